@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <string>
+
+class QLabel;
+class QStackedWidget;
+class QTimer;
+class QToolButton;
+class QPushButton;
+
+namespace kdr {
+
+class Desktop;
+struct Workspace;
+class TfChars;
+class TfStages;
+class TfSetup;
+class TfMSystem;
+class TfMFight;
+class TfAddchar;
+class TfAutoSearch;
+class TfFightEdit;
+class TfScreenPacks;
+class TfPreview;
+class TfOpcoes;
+
+// The main window: the top bar with the screenpack label and the navigation buttons, the
+// title bar with Play and Save, and the client area that shows one editor window at a time.
+// Its first showing runs the start-up sequence.
+class TfMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    TfMain(Workspace& ws, Desktop& desktop, std::string startFolder, QWidget* parent = nullptr);
+    ~TfMain() override;
+
+    // How the program ends (Play with AutoClose, or a start without engine folder); the
+    // program's entry leaves the event loop with the code.
+    void SetExitHandler(std::function<void(int)> handler) { m_exit = std::move(handler); }
+
+    // The editor window shown in the client area.
+    QWidget* CurrentEditor() const;
+
+    QLabel* Label2 = nullptr;
+    QLabel* lbScreenPack = nullptr;
+    QToolButton* btAbreChars = nullptr;
+    QToolButton* btAbreStages = nullptr;
+    QToolButton* btAbreMugen = nullptr;
+    QToolButton* btAbreSystem = nullptr;
+    QToolButton* btAbreFight = nullptr;
+    QToolButton* btAbreScreenpacks = nullptr;
+    QToolButton* btAbreOpcoes = nullptr;
+    QLabel* lbTitulo = nullptr;
+    QPushButton* btJogar = nullptr;
+    QPushButton* btSalvar = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    TfChars* fChars = nullptr;
+    TfStages* fStages = nullptr;
+    TfSetup* fSetup = nullptr;
+    TfMSystem* fMSystem = nullptr;
+    TfMFight* fMFight = nullptr;
+    TfAddchar* fAddchar = nullptr;
+    TfAutoSearch* fAutoSearch = nullptr;
+    TfFightEdit* fFightEdit = nullptr;
+    TfScreenPacks* fScreenPacks = nullptr;
+    TfPreview* fPreview = nullptr;
+    TfOpcoes* fOpcoes = nullptr;
+
+public slots:
+    void btAbreCharsClick();
+    void btAbreStagesClick();
+    void btAbreMugenClick();
+    void btAbreSystemClick();
+    void btAbreFightClick();
+    void btAbreScreenpacksClick();
+    void btAbreOpcoesClick();
+    void btSalvarClick();
+    void btJogarClick();
+    void Timer1Timer();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    enum class TimerUse { Off, On, Restart };
+
+    void BuildLayout();
+    void CreateWindows();
+    void FormShow();
+    // Refills every editor window from its model, after a read.
+    void ShowModels();
+    void ShowEditorByCode(const std::string& code);
+    void ShowEditor(QWidget* editor, const QString& title);
+    void TakePlacement();
+    void UpdateMaximizado();
+    void End(int code);
+
+    Workspace& m_ws;
+    Desktop& m_desktop;
+    std::string m_startFolder;
+    QStackedWidget* m_client = nullptr;
+    std::function<void(int)> m_exit;
+    bool m_started = false;
+    bool m_ending = false;
+};
+
+}  // namespace kdr

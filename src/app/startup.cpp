@@ -1,0 +1,50 @@
+#include "app/startup.h"
+
+#include "app/workspace.h"
+#include "deffile/ini_file.h"
+#include "platform/desktop.h"
+#include "platform/fs.h"
+#include "platform/text.h"
+
+namespace kdr {
+
+std::string EngineFolderOf(const std::string& chosenPath) {
+    const std::size_t at = FindNoCase(chosenPath, "mugen.exe");
+    return at == std::string::npos ? std::string() : chosenPath.substr(0, at);
+}
+
+void ReadStartupSettings(Workspace& ws, const std::string& currentFolder) {
+    ws.state.Loading = false;
+    ws.state.StartPath = currentFolder;
+    if (ws.state.StartPath.empty() || ws.state.StartPath.back() != fs::Separator()) {
+        ws.state.StartPath += fs::Separator();
+    }
+    ReadSettings(IniFile(SettingsPath(ws)).Load(), ws);
+}
+
+void FindEngineFolder(Workspace& ws, Desktop& desktop) {
+    AppState& state = ws.state;
+    if (EngineFolderKnown(state))
+        return;
+    if (fs::FileExists(state.StartPath + "mugen.exe")) {
+        state.MugenPath = state.StartPath;
+    } else if (auto chosen =
+                   desktop.PickFile("Localizar o Mugen", "mugen.exe|mugen.exe", state.StartPath)) {
+        state.MugenPath = EngineFolderOf(*chosen);
+    }
+    IniFile(SettingsPath(ws)).WriteText("MUGEN", "Path", state.MugenPath);
+}
+
+bool ReadStartupPacks(Workspace& ws) {
+    const IniDocument settings = IniFile(SettingsPath(ws)).Load();
+    ReadScreenPackList(settings, ws);
+    return settings.ReadFlag("Translate", "Translate", false);
+}
+
+bool LoadStartupSettings(Workspace& ws, Desktop& desktop, const std::string& currentFolder) {
+    ReadStartupSettings(ws, currentFolder);
+    FindEngineFolder(ws, desktop);
+    return ReadStartupPacks(ws);
+}
+
+}  // namespace kdr

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+namespace kdr {
+
+class Desktop;
+struct Workspace;
+
+// The start-up steps before the engine's files are read, one function a step so that kdr can
+// run them without dialogs.
+
+// StartPath := the current folder (with its separator), then the [Mugen] and [KDR] settings of
+// StartPath + "kdr.ini".
+void ReadStartupSettings(Workspace& ws, const std::string& currentFolder);
+
+// Finds the engine folder while MugenPath is "erro" or empty: the start folder when it holds
+// mugen.exe, else the file chosen in the dialog "Localizar o Mugen" (cancel keeps MugenPath).
+// The result is written to [MUGEN] Path at once. Throws when kdr.ini cannot be written.
+void FindEngineFolder(Workspace& ws, Desktop& desktop);
+
+// The [Screenpacks] list of kdr.ini, and whether [Translate] Translate is on.
+bool ReadStartupPacks(Workspace& ws);
+
+// All three in their order; returns whether the translation is on.
+bool LoadStartupSettings(Workspace& ws, Desktop& desktop, const std::string& currentFolder);
+
+// The engine folder of a path chosen in the file dialog: the text up to the first "mugen.exe"
+// (without regard to case), or empty when the path has none.
+std::string EngineFolderOf(const std::string& chosenPath);
+
+}  // namespace kdr

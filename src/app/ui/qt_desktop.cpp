@@ -1,0 +1,79 @@
+#include "app/ui/qt_desktop.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QUrl>
+
+#include "app/ui/qt_text.h"
+
+namespace kdr {
+
+QtDesktop::QtDesktop() = default;
+
+QtDesktop::~QtDesktop() {
+    delete m_openDialog;
+}
+
+QWidget* QtDesktop::DialogParent() const {
+    return QApplication::activeWindow();
+}
+
+QStringList QtDesktop::NameFilters(const std::string& filter) {
+    const QStringList parts = ToQt(filter).split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        filters << parts[i] + " (" + patterns + ")";
+    }
+    return filters;
+}
+
+std::optional<std::string> QtDesktop::PickFile(const std::string& title, const std::string& filter,
+                                               const std::string& startFolder) {
+    if (m_openDialog == nullptr) {
+        m_openDialog = new QFileDialog();
+        m_openDialog->setObjectName("OpenDialog");
+        m_openDialog->setFileMode(QFileDialog::ExistingFile);
+        m_openDialog->setAcceptMode(QFileDialog::AcceptOpen);
+        m_openDialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    }
+    m_openDialog->setWindowTitle(ToQt(title));
+    m_openDialog->setNameFilters(NameFilters(filter));
+    m_openDialog->setDirectory(PathToQt(startFolder));
+    if (!m_lastChosen.isEmpty())
+        m_openDialog->selectFile(m_lastChosen);
+    if (m_openDialog->exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList chosen = m_openDialog->selectedFiles();
+    if (chosen.isEmpty())
+        return std::nullopt;
+    m_lastChosen = QFileInfo(chosen.first()).fileName();
+    return PathFromQt(QDir::toNativeSeparators(chosen.first()));
+}
+
+void QtDesktop::ShowMessage(const std::string& text) {
+    QMessageBox::information(DialogParent(), QApplication::applicationDisplayName(), ToQt(text));
+}
+
+void QtDesktop::ShowError(const std::string& text) {
+    QMessageBox::critical(DialogParent(), QApplication::applicationDisplayName(), ToQt(text));
+}
+
+bool QtDesktop::StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+                             const std::string& workingFolder) {
+    QStringList args;
+    for (const std::string& argument : arguments)
+        args << PathToQt(argument);
+    return QProcess::startDetached(PathToQt(program), args, PathToQt(workingFolder));
+}
+
+bool QtDesktop::OpenUrl(const std::string& url) {
+    return QDesktopServices::openUrl(QUrl(ToQt(url)));
+}
+
+}  // namespace kdr

@@ -1,0 +1,27 @@
+#include "app/ui/qt_text.h"
+
+#include <QFile>
+
+#include "platform/codepage.h"
+
+namespace kdr {
+
+QString ToQt(const std::string& bytes) {
+    const std::u16string text = DecodeCp1252(bytes);
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string FromQt(const QString& text) {
+    return EncodeCp1252(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                            static_cast<std::size_t>(text.size())));
+}
+
+QString PathToQt(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+std::string PathFromQt(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+}  // namespace kdr

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+namespace kdr {
+
+// Engine texts (Windows-1252 bytes) to and from QString, every byte kept.
+QString ToQt(const std::string& bytes);
+std::string FromQt(const QString& text);
+
+// Native file names to and from QString.
+QString PathToQt(const std::string& path);
+std::string PathFromQt(const QString& path);
+
+}  // namespace kdr

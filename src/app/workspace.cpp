@@ -1,0 +1,18 @@
+#include "app/workspace.h"
+
+namespace kdr {
+
+void ReloadAll(Workspace& ws) {
+    ws.state.Loading = true;
+    // The engine readers run here in their fixed order: mugen.cfg, system.def, select.def,
+    // fight.def.
+    ws.state.Loading = false;
+}
+
+void SaveAll(Workspace& ws) {
+    // The engine writers run here, when an engine folder is known, in their fixed order:
+    // select.def, mugen.cfg, system.def, fight.def.
+    WriteSettings(ws);
+}
+
+}  // namespace kdr

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/app_state.h"
+#include "app/settings.h"
+#include "packs/options.h"
+#include "packs/screen_pack_list.h"
+
+namespace kdr {
+
+// Everything the tool holds while it runs: the shared state and every model.
+struct Workspace {
+    AppState state;
+    Options options;
+    ViewSettings view;
+    ScreenPackList packs;
+    Backups backups;
+};
+
+// Reads the engine's files into the models, each reader from what the one before it set:
+// mugen.cfg gives the motif, the motif's system.def its folder and the select and fight files.
+// Loading is set meanwhile; an error ends the chain where it happens and leaves it set.
+void ReloadAll(Workspace& ws);
+
+// Writes every engine file from its model, then kdr.ini. An error ends the chain where it
+// happens. While no engine folder is known only kdr.ini is written.
+void SaveAll(Workspace& ws);
+
+}  // namespace kdr

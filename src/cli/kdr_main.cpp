@@ -1,0 +1,111 @@
+// kdr: the tool's start-up and save code without windows, for scripts and checks.
+
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "app/workspace.h"
+#include "cli/dump.h"
+#include "platform/desktop.h"
+#include "platform/fs.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: kdr COMMAND [--engine DIR]\n"
+    "\n"
+    "Runs the start-up of the tool in the current folder (its kdr.ini is read; the engine\n"
+    "folder is kdr.ini's [Mugen] Path, else the current folder when it holds mugen.exe) and\n"
+    "never shows a dialog.\n"
+    "\n"
+    "Commands:\n"
+    "  dump     read every file and print the models as one JSON object\n"
+    "  resave   read every file, then write them all back as the Save button does\n"
+    "  --help   show this text\n"
+    "\n"
+    "Options:\n"
+    "  --engine DIR   use DIR as the engine folder instead of the one found\n"
+    "\n"
+    "Exit codes: 0 done, 1 an error ended the reading or the saving (its message is in the\n"
+    "JSON's \"error\"), 2 no engine folder is known, 64 wrong usage.\n";
+
+// No dialog and no message box: a question is answered with "cancel", messages are dropped
+// (errors reach the JSON instead).
+class SilentDesktop : public kdr::Desktop {
+public:
+    std::optional<std::string> PickFile(const std::string&, const std::string&,
+                                        const std::string&) override {
+        return std::nullopt;
+    }
+    void ShowMessage(const std::string&) override {}
+    void ShowError(const std::string&) override {}
+    bool StartProgram(const std::string&, const std::vector<std::string>&,
+                      const std::string&) override {
+        return false;
+    }
+    bool OpenUrl(const std::string&) override { return false; }
+};
+
+std::string WithSeparator(std::string folder) {
+    if (folder.empty() || (folder.back() != '/' && folder.back() != '\\')) {
+        folder += kdr::fs::Separator();
+    }
+    return folder;
+}
+
+int Run(const std::string& command, const std::optional<std::string>& engine) {
+    kdr::Workspace ws;
+    SilentDesktop desktop;
+    std::optional<std::string> error;
+    int code = 0;
+    try {
+        kdr::ReadStartupSettings(ws, kdr::fs::CurrentFolder());
+        if (engine) {
+            ws.state.MugenPath = WithSeparator(kdr::fs::AbsolutePath(*engine));
+        } else if (!kdr::EngineFolderKnown(ws.state) &&
+                   kdr::fs::FileExists(ws.state.StartPath + "mugen.exe")) {
+            kdr::FindEngineFolder(ws, desktop);
+        }
+        if (!kdr::EngineFolderKnown(ws.state)) {
+            std::cerr << "kdr: no engine folder is known: start in the folder of mugen.exe, "
+                         "or give --engine DIR\n";
+            return 2;
+        }
+        kdr::ReadStartupPacks(ws);
+        kdr::ReloadAll(ws);
+        if (command == "resave")
+            kdr::SaveAll(ws);
+    } catch (const std::exception& e) {
+        error = e.what();
+        code = 1;
+    }
+    std::cout << kdr::DumpWorkspace(ws, error).dump(2) << "\n";
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        std::cout << kUsage;
+        return args.empty() ? 64 : 0;
+    }
+    const std::string& command = args[0];
+    if (command != "dump" && command != "resave") {
+        std::cerr << "kdr: unknown command '" << command << "'\n\n" << kUsage;
+        return 64;
+    }
+    std::optional<std::string> engine;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--engine" && i + 1 < args.size()) {
+            engine = args[++i];
+        } else {
+            std::cerr << "kdr: unexpected argument '" << args[i] << "'\n\n" << kUsage;
+            return 64;
+        }
+    }
+    return Run(command, engine);
+}

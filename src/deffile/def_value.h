@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The split of a raw value of the engine's files into the value the windows show and the
+// comment that a write keeps behind the new value. Blanks here are all bytes 0 to 32.
+namespace kdr {
+
+// The text before the first ";", blanks removed at both ends, every double quote removed.
+std::string DefValue(std::string_view text);
+// The text from the first ";" (included) to its end, blanks removed at its end; empty when
+// there is no ";".
+std::string DefComment(std::string_view text);
+std::string DefTrim(std::string_view text);
+
+}  // namespace kdr

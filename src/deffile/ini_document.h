@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kdr {
+
+// One INI-style definition file held as its lines, each with its own line end, so that a
+// write changes only the line it must and every other byte stays as it was.
+//
+// Section header: first non-blank character "["; the name runs to the next "]".
+// Comment line: first non-blank character ";". Key line: any other line of a section with
+// "="; the name is the text before the first "=" without its blanks, the raw value the text
+// after it without blanks and without one outer pair of equal quotes. Names are compared
+// without regard to case; the first section and the first key of a name win.
+class IniDocument {
+public:
+    static IniDocument Parse(std::string_view bytes);
+    std::string Serialize() const;
+
+    std::optional<std::string> Find(std::string_view section, std::string_view key) const;
+    std::string ReadText(std::string_view section, std::string_view key,
+                         const std::string& fallback) const;
+    // A whole number (decimal, or hexadecimal after "0x") read as yes when not 0; any other
+    // text, an empty or missing value included, gives `fallback`.
+    bool ReadFlag(std::string_view section, std::string_view key, bool fallback) const;
+    // Key names of the first section of that name, in file order, repeats included.
+    std::vector<std::string> ReadKeys(std::string_view section) const;
+    // Sets "name=value" entries of `list` from the section (an empty value removes the entry).
+    void ReadEntries(std::string_view section, std::vector<std::string>& list) const;
+
+    // Replaces the key's line in place as key=value (keeping the key's spelling and the
+    // line's end), else adds it after the last key line of its section, else adds the section
+    // at the end of the file.
+    void WriteText(std::string_view section, std::string_view key, std::string_view value);
+    // Removes every section of that name, header and lines up to the next header. False when
+    // there was none.
+    bool DropSection(std::string_view section);
+
+private:
+    enum class Kind { Other, Header, Key };
+    struct Line {
+        std::string text;
+        std::string end;  // "\r\n", "\n", or empty for a last line without end
+        Kind kind = Kind::Other;
+        std::string name;  // section or key name as written, blanks removed
+    };
+
+    static Line Classify(std::string text, std::string end);
+    std::optional<std::size_t> FindSection(std::string_view section) const;
+    std::size_t SectionEnd(std::size_t header) const;
+    std::string NewLineEnd() const;
+    void InsertLine(std::size_t at, std::string text);
+
+    std::string m_bom;
+    std::vector<Line> m_lines;
+};
+
+}  // namespace kdr

@@ -1,0 +1,49 @@
+#include "deffile/ini_file.h"
+
+#include "platform/fs.h"
+
+namespace kdr {
+
+IniDocument IniFile::Load() const {
+    return IniDocument::Parse(fs::TryReadFile(m_path).value_or(std::string()));
+}
+
+void IniFile::Store(const IniDocument& doc) {
+    fs::ReplaceFile(m_path, doc.Serialize());
+}
+
+std::string IniFile::ReadText(const std::string& section, const std::string& key,
+                              const std::string& fallback) const {
+    return Load().ReadText(section, key, fallback);
+}
+
+bool IniFile::ReadFlag(const std::string& section, const std::string& key, bool fallback) const {
+    return Load().ReadFlag(section, key, fallback);
+}
+
+std::vector<std::string> IniFile::ReadKeys(const std::string& section) const {
+    return Load().ReadKeys(section);
+}
+
+void IniFile::ReadEntries(const std::string& section, std::vector<std::string>& list) const {
+    Load().ReadEntries(section, list);
+}
+
+void IniFile::WriteText(const std::string& section, const std::string& key,
+                        const std::string& value) {
+    IniDocument doc = Load();
+    doc.WriteText(section, key, value);
+    Store(doc);
+}
+
+void IniFile::WriteFlag(const std::string& section, const std::string& key, bool flag) {
+    WriteText(section, key, flag ? "1" : "0");
+}
+
+void IniFile::DropSection(const std::string& section) {
+    IniDocument doc = Load();
+    if (doc.DropSection(section))
+        Store(doc);
+}
+
+}  // namespace kdr

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "deffile/ini_document.h"
+
+namespace kdr {
+
+// Keyed access to one definition file on disk. It holds only the file's path: every read sees
+// the file as it is on disk at that moment (a missing or unreadable file reads as empty), and
+// every write is on disk, in one piece, when it returns. A refused write throws
+// "Unable to write to %s" and leaves the file as it was.
+class IniFile {
+public:
+    explicit IniFile(std::string path) : m_path(std::move(path)) {}
+
+    const std::string& Path() const { return m_path; }
+
+    std::string ReadText(const std::string& section, const std::string& key,
+                         const std::string& fallback) const;
+    bool ReadFlag(const std::string& section, const std::string& key, bool fallback) const;
+    std::vector<std::string> ReadKeys(const std::string& section) const;
+    void ReadEntries(const std::string& section, std::vector<std::string>& list) const;
+
+    void WriteText(const std::string& section, const std::string& key, const std::string& value);
+    void WriteFlag(const std::string& section, const std::string& key, bool flag);
+    void DropSection(const std::string& section);
+
+    // One reading or writing pass: the parsed view of the file as it is on disk now, and the
+    // write of a whole changed view in one piece.
+    IniDocument Load() const;
+    void Store(const IniDocument& doc);
+
+private:
+    std::string m_path;
+};
+
+}  // namespace kdr

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace kdr {
+
+// The tool's own options, stored in [KDR] of kdr.ini.
+struct Options {
+    bool AutoClose = false;  // Play minimises the window first and ends the tool after the start
+    bool AutoSave = true;    // stored and restored only
+    bool Backup = true;      // the readers make the backups of the engine files
+    bool ExtraInfo = false;  // the add dialog also reads a character's Extra Info
+};
+
+// The backup file of each engine file, as the readers last worked it out.
+struct Backups {
+    std::string mugen;
+    std::string select;
+    std::string system;
+    std::string fight;
+};
+
+}  // namespace kdr

@@ -1,0 +1,368 @@
+#include "platform/fs.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "platform/error.h"
+#include "platform/text.h"
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace kdr::fs {
+
+namespace stdfs = std::filesystem;
+
+namespace {
+
+bool Exists(const stdfs::path& p) {
+    std::error_code ec;
+    return stdfs::exists(stdfs::symlink_status(p, ec));
+}
+
+#ifndef _WIN32
+// The entry of `folder` whose name equals `name` without regard to case; the first in byte
+// order when several do, so the choice does not depend on the order of the folder listing.
+std::optional<std::string> FindEntryNoCase(const stdfs::path& folder, const std::string& name) {
+    std::error_code ec;
+    stdfs::directory_iterator it(folder.empty() ? stdfs::path(".") : folder, ec);
+    if (ec)
+        return std::nullopt;
+    std::optional<std::string> best;
+    for (const auto& entry : it) {
+        std::string candidate = entry.path().filename().string();
+        if (EqualsNoCase(candidate, name) && (!best || candidate < *best))
+            best = candidate;
+    }
+    return best;
+}
+
+stdfs::path ResolveNoCase(const std::string& path) {
+    std::string resolved;
+    std::size_t pos = 0;
+    if (!path.empty() && path[0] == '/') {
+        resolved = "/";
+        pos = 1;
+    }
+    bool found = true;
+    while (pos <= path.size()) {
+        std::size_t next = path.find('/', pos);
+        if (next == std::string::npos)
+            next = path.size();
+        const std::string part = path.substr(pos, next - pos);
+        pos = next + 1;
+        if (part.empty()) {
+            if (next == path.size() && !resolved.empty() && resolved.back() != '/')
+                resolved += '/';
+            continue;
+        }
+        if (!resolved.empty() && resolved.back() != '/')
+            resolved += '/';
+        if (found && part != "." && part != ".." && !Exists(resolved + part)) {
+            if (auto match = FindEntryNoCase(resolved, part)) {
+                resolved += *match;
+                continue;
+            }
+            found = false;  // the rest cannot exist either: keep it as written
+        }
+        resolved += part;
+    }
+    return stdfs::path(resolved);
+}
+#endif
+
+std::vector<std::string> ListEntries(const std::string& folder, const std::string& pattern,
+                                     bool folders) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    stdfs::directory_iterator it(NativePath(folder), ec);
+    if (ec)
+        return names;
+    for (const auto& entry : it) {
+        std::error_code typeError;
+        const bool isFolder = entry.is_directory(typeError);
+        const bool isFile = entry.is_regular_file(typeError);
+        if (folders ? !isFolder : !isFile)
+            continue;
+        std::string name = entry.path().filename().string();
+        if (MatchesPattern(name, pattern))
+            names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return LessNoCase(a, b); });
+    return names;
+}
+
+bool MatchFrom(std::string_view name, std::string_view pattern) {
+    std::size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() &&
+                   (pattern[p] == '?' || AsciiLower(pattern[p]) == AsciiLower(name[n]))) {
+            ++p;
+            ++n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+}  // namespace
+
+char Separator() {
+#ifdef _WIN32
+    return '\\';
+#else
+    return '/';
+#endif
+}
+
+stdfs::path NativePath(const std::string& path) {
+#ifdef _WIN32
+    return stdfs::path(path);
+#else
+    std::string posix = path;
+    std::replace(posix.begin(), posix.end(), '\\', '/');
+    if (posix.empty() || Exists(posix))
+        return stdfs::path(posix);
+    return ResolveNoCase(posix);
+#endif
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return stdfs::is_regular_file(NativePath(path), ec);
+}
+
+bool FolderExists(const std::string& path) {
+    std::error_code ec;
+    return stdfs::is_directory(NativePath(path), ec);
+}
+
+std::optional<std::string> TryReadFile(const std::string& path) {
+    const stdfs::path native = NativePath(path);
+    std::error_code ec;
+    if (!stdfs::is_regular_file(native, ec))
+        return std::nullopt;
+    std::ifstream in(native, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
+}
+
+std::string ReadFile(const std::string& path) {
+    const stdfs::path native = NativePath(path);
+    std::error_code ec;
+    if (stdfs::is_directory(native, ec)) {
+        throw Error("Cannot open file \"" + path + "\". " + std::strerror(EISDIR));
+    }
+    errno = 0;
+    std::ifstream in(native, std::ios::binary);
+    if (!in) {
+        const int code = errno != 0 ? errno : ENOENT;
+        throw Error("Cannot open file \"" + path + "\". " + std::strerror(code));
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        throw Error("Cannot read file \"" + path + "\".");
+    return bytes;
+}
+
+namespace {
+
+bool HasWriteBit(stdfs::perms p) {
+    return (p & (stdfs::perms::owner_write | stdfs::perms::group_write |
+                 stdfs::perms::others_write)) != stdfs::perms::none;
+}
+
+// The file a write must replace: links are followed, so a file the player keeps elsewhere
+// through a link is updated and the link stays.
+stdfs::path WriteTarget(const stdfs::path& native) {
+    std::error_code ec;
+    if (stdfs::is_symlink(stdfs::symlink_status(native, ec))) {
+        stdfs::path real = stdfs::weakly_canonical(native, ec);
+        if (!ec)
+            return real;
+    }
+    return native;
+}
+
+}  // namespace
+
+void ReplaceFile(const std::string& path, const std::string& bytes) {
+    const stdfs::path target = WriteTarget(NativePath(path));
+    std::error_code ec;
+    const stdfs::file_status status = stdfs::status(target, ec);
+    const bool exists = stdfs::exists(status);
+    if (exists && (!stdfs::is_regular_file(status) || !HasWriteBit(status.permissions()))) {
+        throw WriteError(path);
+    }
+    const stdfs::path folder = target.has_parent_path() ? target.parent_path() : stdfs::path(".");
+    const stdfs::file_status folderStatus = stdfs::status(folder, ec);
+    if (!stdfs::is_directory(folderStatus) || !HasWriteBit(folderStatus.permissions())) {
+        throw WriteError(path);
+    }
+    stdfs::path temp = target;
+    temp += ".kdr-tmp";
+
+#ifdef _WIN32
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            stdfs::remove(temp, ec);
+            throw WriteError(path);
+        }
+    }
+    stdfs::rename(temp, target, ec);
+    if (ec) {
+        stdfs::remove(temp, ec);
+        throw WriteError(path);
+    }
+#else
+    const mode_t mode = exists ? static_cast<mode_t>(status.permissions()) & 07777 : 0666;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0)
+        throw WriteError(path);
+    bool ok = true;
+    std::size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<std::size_t>(n);
+    }
+    if (ok && exists)
+        ok = ::fchmod(fd, mode) == 0;
+    if (ok)
+        ok = ::fsync(fd) == 0;
+    if (::close(fd) != 0)
+        ok = false;
+    if (ok)
+        ok = ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        throw WriteError(path);
+    }
+    // The rename is durable only once the folder itself is flushed.
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+#endif
+}
+
+void CopyFileOver(const std::string& from, const std::string& to) {
+    ReplaceFile(to, ReadFile(from));
+}
+
+void RenameFile(const std::string& from, const std::string& to) {
+    const stdfs::path target = WriteTarget(NativePath(to));
+    std::error_code ec;
+    // Renaming over a file works on POSIX even when the file is read-only; refuse it as the
+    // writes do.
+    const stdfs::file_status status = stdfs::status(target, ec);
+    if (stdfs::exists(status) && !HasWriteBit(status.permissions()))
+        throw WriteError(to);
+    stdfs::rename(NativePath(from), target, ec);
+    if (ec)
+        throw WriteError(to);
+}
+
+bool RemoveFile(const std::string& path) {
+    const stdfs::path native = NativePath(path);
+    std::error_code ec;
+    if (stdfs::is_directory(stdfs::symlink_status(native, ec)))
+        return false;
+    return stdfs::remove(native, ec);
+}
+
+bool MatchesPattern(const std::string& name, const std::string& pattern) {
+    // As on Windows, "*.*" names every entry, also those without a dot.
+    if (pattern == "*.*" || pattern == "*")
+        return true;
+    return MatchFrom(name, pattern);
+}
+
+std::vector<std::string> ListFiles(const std::string& folder, const std::string& pattern) {
+    return ListEntries(folder, pattern, false);
+}
+
+std::vector<std::string> ListFolders(const std::string& folder, const std::string& pattern) {
+    return ListEntries(folder, pattern, true);
+}
+
+std::string AbsolutePath(const std::string& path) {
+    std::error_code ec;
+    const stdfs::path absolute = stdfs::absolute(NativePath(path), ec);
+    return ec ? path : absolute.string();
+}
+
+std::string CurrentFolder() {
+    std::error_code ec;
+    std::string folder = stdfs::current_path(ec).string();
+    if (folder.empty() || folder.back() != Separator())
+        folder += Separator();
+    return folder;
+}
+
+std::optional<std::string> FindOnPath(const std::string& program) {
+    const char* value = std::getenv("PATH");
+    if (value == nullptr || program.empty())
+        return std::nullopt;
+#ifdef _WIN32
+    const char listSeparator = ';';
+#else
+    const char listSeparator = ':';
+#endif
+    const std::string list = value;
+    std::size_t pos = 0;
+    while (pos <= list.size()) {
+        std::size_t next = list.find(listSeparator, pos);
+        if (next == std::string::npos)
+            next = list.size();
+        std::string folder = list.substr(pos, next - pos);
+        pos = next + 1;
+        if (folder.empty())
+            continue;
+        const stdfs::path candidate = stdfs::path(folder) / program;
+        std::error_code ec;
+        if (!stdfs::is_regular_file(candidate, ec))
+            continue;
+#ifndef _WIN32
+        if (::access(candidate.c_str(), X_OK) != 0)
+            continue;
+#endif
+        return candidate.string();
+    }
+    return std::nullopt;
+}
+
+}  // namespace kdr::fs

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "app/app_state.h"
+#include "app/engine_paths.h"
+#include "packs/backup.h"
+#include "support/temp_folder.h"
+
+namespace kdr {
+namespace {
+
+TEST(MotifFileFolder, MotifFolderWhenTheFileIsThereElseData) {
+    test::TempFolder dir;
+    dir.Write("data/select.def", "[Characters]\n");
+    dir.Write("data/pack/select.def", "[Characters]\n");
+    dir.Write("data/pack/fight.def", "[Files]\n");
+    AppState state;
+    state.MugenPath = dir.Path();
+    state.MotifFolder = "pack/";
+    EXPECT_EQ(MotifFileFolder(state, "select.def"), dir.Path() + "data\\pack/");
+    EXPECT_EQ(MotifFileFolder(state, "other.def"), dir.Path() + "data\\");
+    state.MotifFolder = "";
+    EXPECT_EQ(MotifFileFolder(state, "fight.def"), dir.Path() + "data\\");
+}
+
+TEST(MakeBackup, MadeOnceOnlyWithTheOptionAndFailureIgnored) {
+    test::TempFolder dir;
+    dir.Write("data/mugen.cfg", "[Options]\nLife=100\n");
+    const std::string engineFile = dir.Path("data/mugen.cfg");
+    const std::string backup = dir.Path() + "data\\backup (mugen.cfg).txt";
+
+    MakeBackup(false, engineFile, backup);
+    EXPECT_FALSE(dir.Exists("data/backup (mugen.cfg).txt")) << "no backup without the option";
+
+    MakeBackup(true, engineFile, backup);
+    EXPECT_EQ(dir.Read("data/backup (mugen.cfg).txt"), dir.Read("data/mugen.cfg"));
+
+    dir.Write("data/mugen.cfg", "[Options]\nLife=50\n");
+    MakeBackup(true, engineFile, backup);
+    EXPECT_EQ(dir.Read("data/backup (mugen.cfg).txt"), test::Crlf("[Options]\nLife=100\n"))
+        << "an existing backup is never refreshed";
+
+    EXPECT_NO_THROW(MakeBackup(true, dir.Path("data/missing.def"), dir.Path("data/b.txt")));
+    EXPECT_FALSE(dir.Exists("data/b.txt"));
+}
+
+}  // namespace
+}  // namespace kdr

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include "app/settings.h"
+#include "app/workspace.h"
+#include "deffile/ini_document.h"
+#include "deffile/ini_file.h"
+#include "platform/error.h"
+#include "support/temp_folder.h"
+
+namespace kdr {
+namespace {
+
+Workspace ReadFrom(const std::string& kdrIni) {
+    Workspace ws;
+    const IniDocument doc = IniDocument::Parse(test::Crlf(kdrIni));
+    ReadSettings(doc, ws);
+    ReadScreenPackList(doc, ws);
+    return ws;
+}
+
+TEST(ReadSettings, MissingFile_TakesEveryDefault) {
+    const Workspace ws = ReadFrom("");
+    EXPECT_EQ(ws.state.MugenPath, "erro");
+    EXPECT_EQ(ws.state.Maximizado, "0");
+    EXPECT_EQ(ws.state.Left, "-2");
+    EXPECT_EQ(ws.state.Top, "-2");
+    EXPECT_EQ(ws.state.WindowCode, "0");
+    EXPECT_EQ(ws.view.WinSetup, 0);
+    EXPECT_EQ(ws.view.WinSystem, 0);
+    EXPECT_FALSE(ws.options.AutoClose);
+    EXPECT_TRUE(ws.options.AutoSave);
+    EXPECT_TRUE(ws.options.Backup);
+    EXPECT_FALSE(ws.options.ExtraInfo);
+    EXPECT_FALSE(ws.view.TravaEspaco);
+    EXPECT_TRUE(ws.view.ShowNames);
+    EXPECT_TRUE(ws.view.ShowSpaces);
+    EXPECT_TRUE(ws.view.AutoScale);
+    EXPECT_TRUE(ws.view.IconsNames);
+    ASSERT_EQ(ws.packs.rows.size(), 1u);
+    EXPECT_EQ(ws.packs.rows[0], ScreenPackEntry{});
+}
+
+TEST(ReadSettings, ValuesAsWritten_TextsExactFlagsAsNumbers) {
+    const Workspace ws = ReadFrom(
+        "[mugen]\n"
+        "path=C:\\Games\\Mugen\\\n"
+        "[KDR]\n"
+        "Window=5\n"
+        "WinSetup=3\n"
+        "WinSystem=x\n"
+        "AutoClose=2\n"
+        "AutoSave=yes\n"
+        "Backup=0\n"
+        "ExtraInfo=0x10\n"
+        "Maximizado=1\n"
+        "Left=120\n"
+        "Top=top\n"
+        "TravaEspaco=1\n"
+        "ShowNames=0\n"
+        "ShowSpaces=\n"
+        "AutoScale=0\n"
+        "Icons=Names\n");
+    EXPECT_EQ(ws.state.MugenPath, "C:\\Games\\Mugen\\");
+    EXPECT_EQ(ws.state.WindowCode, "5");
+    EXPECT_EQ(ws.view.WinSetup, 3);
+    EXPECT_EQ(ws.view.WinSystem, 0) << "a page index that is not a number selects page 0";
+    EXPECT_TRUE(ws.options.AutoClose) << "2 is not 0";
+    EXPECT_TRUE(ws.options.AutoSave) << "a word takes the default";
+    EXPECT_FALSE(ws.options.Backup);
+    EXPECT_TRUE(ws.options.ExtraInfo);
+    EXPECT_EQ(ws.state.Maximizado, "1");
+    EXPECT_EQ(ws.state.Left, "120");
+    EXPECT_EQ(ws.state.Top, "-2") << "a Top that is not a whole number takes its default";
+    EXPECT_TRUE(ws.view.TravaEspaco);
+    EXPECT_FALSE(ws.view.ShowNames);
+    EXPECT_TRUE(ws.view.ShowSpaces) << "an empty value takes the default";
+    EXPECT_FALSE(ws.view.AutoScale);
+    EXPECT_FALSE(ws.view.IconsNames) << "Icons is compared exactly: Names checks the folder choice";
+}
+
+TEST(ReadScreenPackList, TakesNamesAndPathsByRule) {
+    const Workspace ws = ReadFrom(
+        "[Screenpacks]\n"
+        "sp1=Harborlight;data/system.def\n"
+        "sp2=\"Night Fall\" ; data\\nightfall\\system.def \n"
+        "sp3=No path at all\n"
+        "sp4=Quoted;\"data/q/system.def\"\n");
+    const std::vector<ScreenPackEntry> expected = {
+        {"Harborlight", "data/system.def"},
+        {"Night Fall", "data\\nightfall\\system.def"},
+        {"No path at all", ""},
+        {"Quoted", "\"data/q/system.def\""},
+    };
+    EXPECT_EQ(ws.packs.rows, expected);
+}
+
+TEST(ReadScreenPackList, TwelvePacksComeBackInSavedOrder) {
+    std::string ini = "[Screenpacks]\n";
+    // Written as the writer numbers them, but listed in the file in text order.
+    for (int i : {1, 10, 11, 12, 2, 3, 4, 5, 6, 7, 8, 9}) {
+        ini += "sp" + std::to_string(i) + "=Pack " + std::to_string(i) + ";data/p" +
+               std::to_string(i) + "/system.def\n";
+    }
+    ini += "other=Other;data/o/system.def\n";
+    const Workspace ws = ReadFrom(ini);
+    ASSERT_EQ(ws.packs.rows.size(), 13u);
+    for (int i = 1; i <= 12; ++i) {
+        EXPECT_EQ(ws.packs.rows[i - 1].name, "Pack " + std::to_string(i));
+    }
+    EXPECT_EQ(ws.packs.rows[12].name, "Other");
+}
+
+class WriteSettingsTest : public ::testing::Test {
+protected:
+    Workspace Load() {
+        Workspace ws;
+        ws.state.StartPath = dir.Path();
+        const IniDocument doc = IniFile(SettingsPath(ws)).Load();
+        ReadSettings(doc, ws);
+        ReadScreenPackList(doc, ws);
+        return ws;
+    }
+
+    test::TempFolder dir;
+};
+
+TEST_F(WriteSettingsTest, RoundTrip_KeepsUnknownLinesAndTranslateAndWritesInOrder) {
+    dir.Write("kdr.ini",
+              "; my settings\n"
+              "[mugen]\n"
+              "path=/games/mugen/\n"
+              "\n"
+              "[Translate]\n"
+              "Translate=0\n"
+              "chars.title=Fighters\n"
+              "[KDR]\n"
+              "Window=3\n"
+              "Custom=kept\n"
+              "Icons=pastas\n"
+              "[Screenpacks]\n"
+              "sp1=Old;data/old/system.def\n"
+              "sp7=Gone;data/gone/system.def\n");
+    Workspace ws = Load();
+    ws.state.Left = "10";
+    ws.state.Top = "20";
+    ws.view.WinSetup = 4;
+    ws.options.AutoClose = true;
+    ws.packs.rows = {{"A", "data/a/system.def"}, {"B", ""}, {"C", "data\\c\\system.def"}};
+    WriteSettings(ws);
+
+    EXPECT_EQ(dir.Read("kdr.ini"), test::Crlf("; my settings\n"
+                                              "[mugen]\n"
+                                              "path=/games/mugen/\n"
+                                              "\n"
+                                              "[Translate]\n"
+                                              "Translate=0\n"
+                                              "chars.title=Fighters\n"
+                                              "[KDR]\n"
+                                              "Window=3\n"
+                                              "Custom=kept\n"
+                                              "Icons=pastas\n"
+                                              "WinSetup=4\n"
+                                              "WinSystem=0\n"
+                                              "AutoClose=1\n"
+                                              "AutoSave=1\n"
+                                              "ExtraInfo=0\n"
+                                              "Maximizado=0\n"
+                                              "Left=10\n"
+                                              "Top=20\n"
+                                              "Backup=1\n"
+                                              "TravaEspaco=0\n"
+                                              "ShowNames=1\n"
+                                              "ShowSpaces=1\n"
+                                              "AutoScale=1\n"
+                                              "[Screenpacks]\n"
+                                              "sp1=A;data/a/system.def\n"
+                                              "sp3=C;data\\c\\system.def\n"));
+
+    const Workspace again = Load();
+    EXPECT_EQ(again.state.MugenPath, "/games/mugen/");
+    EXPECT_TRUE(again.options.AutoClose);
+    EXPECT_EQ(again.view.WinSetup, 4);
+    EXPECT_FALSE(again.view.IconsNames);
+    const std::vector<ScreenPackEntry> packs = {{"A", "data/a/system.def"},
+                                                {"C", "data\\c\\system.def"}};
+    EXPECT_EQ(again.packs.rows, packs);
+}
+
+TEST_F(WriteSettingsTest, NewFile_OnlyRowsWithPathsAndIconsChoice) {
+    Workspace ws;
+    ws.state.StartPath = dir.Path();
+    ws.state.MugenPath = "/m/";
+    ws.view.IconsNames = false;
+    ws.packs.rows = {ScreenPackEntry{}};
+    WriteSettings(ws);
+    const std::string written = dir.Read("kdr.ini");
+    EXPECT_EQ(written.rfind("[Mugen]\r\npath=/m/\r\n[KDR]\r\nWindow=0\r\n", 0), 0u) << written;
+    EXPECT_NE(written.find("Icons=pastas\r\n"), std::string::npos);
+    EXPECT_EQ(written.find("Screenpacks"), std::string::npos) << "an empty list writes no section";
+}
+
+TEST_F(WriteSettingsTest, ReadOnlyFile_FailsAndKeepsFile) {
+    dir.Write("kdr.ini", "[KDR]\nWindow=2\n");
+    std::filesystem::permissions(dir.Path("kdr.ini"), std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::group_read);
+    Workspace ws = Load();
+    ws.state.WindowCode = "4";
+    try {
+        WriteSettings(ws);
+        FAIL() << "the write should be refused";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + dir.Path("kdr.ini"));
+    }
+    EXPECT_EQ(dir.Read("kdr.ini"), test::Crlf("[KDR]\nWindow=2\n"));
+}
+
+}  // namespace
+}  // namespace kdr

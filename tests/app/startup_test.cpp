@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "app/startup.h"
+#include "app/workspace.h"
+#include "platform/error.h"
+#include "support/fake_desktop.h"
+#include "support/temp_folder.h"
+
+namespace kdr {
+namespace {
+
+TEST(EngineFolderOf, CutsAtFirstMugenExeWithoutRegardToCase) {
+    const struct {
+        std::string chosen, folder;
+    } cases[] = {
+        {"/games/mugen/mugen.exe", "/games/mugen/"},
+        {"C:\\Games\\MUGEN\\MUGEN.EXE", "C:\\Games\\MUGEN\\"},
+        {"/a/mugen.exe.old/mugen.exe", "/a/"},
+        {"/games/mugen/game.exe", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EngineFolderOf(c.chosen), c.folder) << c.chosen;
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    test::TempFolder dir;
+    test::FakeDesktop desktop;
+    Workspace ws;
+};
+
+TEST_F(StartupTest, FolderWithMugenExe_NoSettings_CreatesKdrIniWithPath) {
+    dir.Write("mugen.exe", "#!/bin/sh\n", false);
+    const bool translate = LoadStartupSettings(ws, desktop, dir.Path());
+    EXPECT_FALSE(translate);
+    EXPECT_TRUE(desktop.picks.empty()) << "no dialog when the start folder holds mugen.exe";
+    EXPECT_EQ(ws.state.StartPath, dir.Path());
+    EXPECT_EQ(ws.state.MugenPath, dir.Path());
+    EXPECT_EQ(dir.Read("kdr.ini"), "[MUGEN]\r\nPath=" + dir.Path() + "\r\n");
+}
+
+TEST_F(StartupTest, MugenExeInOtherCase_IsFound) {
+    dir.Write("MUGEN.EXE", "", false);
+    LoadStartupSettings(ws, desktop, dir.Path());
+    EXPECT_EQ(ws.state.MugenPath, dir.Path());
+}
+
+TEST_F(StartupTest, KnownPath_IsKeptAndNothingIsWritten) {
+    dir.Write("kdr.ini", "[Mugen]\nPath=/games/mugen/\n[Translate]\nTranslate=1\n");
+    EXPECT_TRUE(LoadStartupSettings(ws, desktop, dir.Path()));
+    EXPECT_EQ(ws.state.MugenPath, "/games/mugen/");
+    EXPECT_EQ(dir.Read("kdr.ini"),
+              test::Crlf("[Mugen]\nPath=/games/mugen/\n[Translate]\nTranslate=1\n"));
+}
+
+TEST_F(StartupTest, DialogAnswers_SetAndWritePath) {
+    const struct {
+        std::optional<std::string> answer;
+        std::optional<std::string> before;  // Path in kdr.ini, or no file
+        std::string after;
+    } cases[] = {
+        {std::string("/games/m/Mugen.exe"), std::nullopt, "/games/m/"},
+        {std::string("/games/m/other.exe"), "erro", ""},
+        {std::nullopt, std::nullopt, "erro"},
+        {std::nullopt, "", ""},
+    };
+    for (const auto& c : cases) {
+        test::TempFolder start;
+        test::FakeDesktop d;
+        Workspace w;
+        if (c.before)
+            start.Write("kdr.ini", "[MUGEN]\nPath=" + *c.before + "\n");
+        d.pickAnswers.push_back(c.answer);
+        LoadStartupSettings(w, d, start.Path());
+        ASSERT_EQ(d.picks.size(), 1u);
+        EXPECT_EQ(d.picks[0].title, "Localizar o Mugen");
+        EXPECT_EQ(d.picks[0].filter, "mugen.exe|mugen.exe");
+        EXPECT_EQ(d.picks[0].startFolder, start.Path());
+        EXPECT_EQ(w.state.MugenPath, c.after) << c.answer.value_or("cancel");
+        EXPECT_EQ(start.Read("kdr.ini"), "[MUGEN]\r\nPath=" + c.after + "\r\n");
+    }
+}
+
+TEST_F(StartupTest, ReadOnlySettings_WhenPathMustBeWritten_Fails) {
+    dir.Write("mugen.exe", "", false);
+    dir.Write("kdr.ini", "[KDR]\nWindow=1\n");
+    std::filesystem::permissions(dir.Path("kdr.ini"), std::filesystem::perms::owner_read);
+    EXPECT_THROW(LoadStartupSettings(ws, desktop, dir.Path()), Error);
+    EXPECT_EQ(dir.Read("kdr.ini"), test::Crlf("[KDR]\nWindow=1\n"));
+}
+
+}  // namespace
+}  // namespace kdr

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <array>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "support/temp_folder.h"
+
+namespace kdr {
+namespace {
+
+struct KdrRun {
+    int code = -1;
+    std::string out;
+};
+
+// Runs kdr with `arguments` in `folder`, standard output captured.
+KdrRun RunKdr(const std::string& folder, const std::string& arguments) {
+    const std::string command =
+        "cd '" + folder + "' && '" KDR_BINARY "' " + arguments + " 2>/dev/null";
+    KdrRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    std::array<char, 4096> buffer{};
+    std::size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(Kdr, DumpInEngineFolder_FindsItAndWritesPath) {
+    test::TempFolder dir;
+    dir.CopySampleEngine();
+    const KdrRun run = RunKdr(dir.Path(), "dump");
+    ASSERT_EQ(run.code, 0) << run.out;
+    const auto json = nlohmann::json::parse(run.out);
+    EXPECT_TRUE(json["error"].is_null());
+    EXPECT_EQ(json["state"]["MugenPath"], dir.Path());
+    EXPECT_EQ(json["state"]["StartPath"], dir.Path());
+    EXPECT_EQ(json["state"]["Loading"], false);
+    EXPECT_EQ(json["options"]["Backup"], true);
+    ASSERT_TRUE(json["packs"].is_array());
+    EXPECT_EQ(dir.Read("kdr.ini"), "[MUGEN]\r\nPath=" + dir.Path() + "\r\n");
+}
+
+TEST(Kdr, NoEngineFolder_ExitsTwoAndWritesNothing) {
+    test::TempFolder dir;
+    const KdrRun run = RunKdr(dir.Path(), "dump");
+    EXPECT_EQ(run.code, 2);
+    EXPECT_FALSE(dir.Exists("kdr.ini"));
+}
+
+TEST(Kdr, ResaveWithEngine_WritesSettingsAndKeepsPacks) {
+    test::TempFolder start, engine;
+    engine.CopySampleEngine();
+    start.Write("kdr.ini", "[Screenpacks]\nsp2=Nightfall;data/nightfall/system.def\n");
+    const KdrRun run = RunKdr(start.Path(), "resave --engine '" + engine.Path() + "'");
+    ASSERT_EQ(run.code, 0) << run.out;
+    const auto json = nlohmann::json::parse(run.out);
+    EXPECT_EQ(json["packs"][0]["name"], "Nightfall");
+    const std::string ini = start.Read("kdr.ini");
+    EXPECT_NE(ini.find("sp1=Nightfall;data/nightfall/system.def\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("path=" + engine.Path() + "\r\n"), std::string::npos) << ini;
+}
+
+TEST(Kdr, ResaveRefused_ReportsErrorInJson) {
+    test::TempFolder dir;
+    dir.CopySampleEngine();
+    dir.Write("kdr.ini", "[Mugen]\nPath=" + dir.Path() + "\n");
+    std::filesystem::permissions(dir.Path("kdr.ini"), std::filesystem::perms::owner_read);
+    const KdrRun run = RunKdr(dir.Path(), "resave");
+    EXPECT_EQ(run.code, 1);
+    const auto json = nlohmann::json::parse(run.out);
+    EXPECT_EQ(json["error"], "Unable to write to " + dir.Path() + "kdr.ini");
+}
+
+TEST(Kdr, UsageErrors) {
+    test::TempFolder dir;
+    EXPECT_EQ(RunKdr(dir.Path(), "--help").code, 0);
+    EXPECT_NE(RunKdr(dir.Path(), "--help").out.find("resave"), std::string::npos);
+    EXPECT_EQ(RunKdr(dir.Path(), "frobnicate").code, 64);
+    EXPECT_EQ(RunKdr(dir.Path(), "dump --engine").code, 64);
+}
+
+}  // namespace
+}  // namespace kdr

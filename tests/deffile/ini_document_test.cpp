@@ -1,0 +1,292 @@
+#include "deffile/ini_document.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/temp_folder.h"
+
+namespace kdr {
+namespace {
+
+using test::Crlf;
+
+// A section of the engine's files in every shape the readers meet.
+const std::string kMixed = Crlf(
+    "; leading comment\n"
+    "[Options]\n"
+    "Difficulty = 6 ; level\n"
+    "Name=\"Kung Fu Man\"\n"
+    "Quoted = \"a b\" ; c\n"
+    "Single='x'\n"
+    "Mixed=\"a'\n"
+    "Lone=\"\n"
+    "Empty=\n"
+    "Spaces =   \n"
+    "Tab\t=\tv\t\n"
+    ";Commented=1\n"
+    "  ; Indented=1\n"
+    "NoEquals line\n"
+    "Dup=first\n"
+    "dup=second\n"
+    "Path=c:\\mugen\\data=x\n"
+    "High=\xE7\xE3o\n"
+    "\n"
+    "[options]\n"
+    "Second=s\n"
+    "[Other] trailing text\n"
+    "Key=other ; [not a header]\n"
+    "  [Indented]\n"
+    "k=indented\n");
+
+struct ReadCase {
+    std::string section;
+    std::string key;
+    std::string expected;
+};
+
+TEST(IniDocument, ReadText_ReturnsRawValue) {
+    const IniDocument doc = IniDocument::Parse(kMixed);
+    const std::string fallback = "<default>";
+    const std::vector<ReadCase> cases = {
+        {"Options", "Difficulty", "6 ; level"},
+        {"OPTIONS", "difficulty", "6 ; level"},
+        {"Options", "Name", "Kung Fu Man"},
+        {"Options", "Quoted", "\"a b\" ; c"},
+        {"Options", "Single", "x"},
+        {"Options", "Mixed", "\"a'"},
+        {"Options", "Lone", "\""},
+        {"Options", "Empty", ""},
+        {"Options", "Spaces", ""},
+        {"Options", "Tab", "v"},
+        {"Options", "Commented", fallback},
+        {"Options", ";Commented", fallback},
+        {"Options", "Indented", fallback},
+        {"Options", "NoEquals line", fallback},
+        {"Options", "Dup", "first"},
+        {"Options", "DUP", "first"},
+        {"Options", "Path", "c:\\mugen\\data=x"},
+        {"Options", "High", "\xE7\xE3o"},
+        // Only the first section of a name is looked at.
+        {"Options", "Second", fallback},
+        {"Other", "Key", "other ; [not a header]"},
+        {"Other", "k", fallback},
+        {"Indented", "k", "indented"},
+        {"Missing", "Key", fallback},
+        {"Options", "Missing", fallback},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE("[" + c.section + "] " + c.key);
+        EXPECT_EQ(doc.ReadText(c.section, c.key, fallback), c.expected);
+    }
+}
+
+TEST(IniDocument, ReadText_AcceptsCrLfLfAndLastLineWithoutEnd) {
+    const IniDocument doc = IniDocument::Parse("[A]\nlf=1\n[B]\r\ncrlf=2\r\nlast=3");
+    EXPECT_EQ(doc.ReadText("A", "lf", "-"), "1");
+    EXPECT_EQ(doc.ReadText("B", "crlf", "-"), "2");
+    EXPECT_EQ(doc.ReadText("B", "last", "-"), "3");
+}
+
+TEST(IniDocument, ReadText_ByteOrderMarkIsNotPartOfFirstLine) {
+    const IniDocument doc = IniDocument::Parse("\xEF\xBB\xBF[Info]\r\nname=kfm\r\n");
+    EXPECT_EQ(doc.ReadText("Info", "name", "-"), "kfm");
+    EXPECT_EQ(doc.ReadKeys("Info"), std::vector<std::string>{"name"});
+}
+
+struct FlagCase {
+    std::string key;
+    bool withNo;   // fallback no
+    bool withYes;  // fallback yes
+};
+
+TEST(IniDocument, ReadFlag_ReadsWholeNumbersElseFallback) {
+    const IniDocument doc =
+        IniDocument::Parse(Crlf("[F]\n"
+                                "one=1\n"
+                                "zero=0\n"
+                                "two=2\n"
+                                "word=yes\n"
+                                "empty=\n"
+                                "negative=-1\n"
+                                "spaced = 1 \n"
+                                "commented=1 ; on\n"
+                                "decimal=1.0\n"
+                                "hex=0x10\n"
+                                "hexzero=0x0\n"
+                                "hexupper=0X1f\n"
+                                "hexlong=0xFFFFFFFF\n"
+                                "hexbare=0x\n"
+                                "hexbad=0xZZ\n"
+                                "hexsigned=0x-1\n"
+                                "zeros=000\n"
+                                "quoted=\"1\"\n"));
+    const std::vector<FlagCase> cases = {
+        {"one", true, true},      {"zero", false, false},     {"two", true, true},
+        {"word", false, true},    {"empty", false, true},     {"missing", false, true},
+        {"negative", true, true}, {"spaced", true, true},     {"commented", false, true},
+        {"decimal", false, true}, {"hex", true, true},        {"hexzero", false, false},
+        {"hexupper", true, true}, {"hexlong", true, true},    {"hexbare", false, true},
+        {"hexbad", false, true},  {"hexsigned", false, true}, {"zeros", false, false},
+        {"quoted", true, true},
+    };
+    for (const FlagCase& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(doc.ReadFlag("F", c.key, false), c.withNo);
+        EXPECT_EQ(doc.ReadFlag("F", c.key, true), c.withYes);
+    }
+    EXPECT_FALSE(doc.ReadFlag("NoSection", "one", false));
+    EXPECT_TRUE(doc.ReadFlag("NoSection", "one", true));
+}
+
+TEST(IniDocument, ReadKeys_ListsKeyLinesInOrderWithRepeats) {
+    const IniDocument doc = IniDocument::Parse(kMixed);
+    const std::vector<std::string> expected = {"Difficulty", "Name",  "Quoted", "Single", "Mixed",
+                                               "Lone",       "Empty", "Spaces", "Tab",    "Dup",
+                                               "dup",        "Path",  "High"};
+    EXPECT_EQ(doc.ReadKeys("options"), expected);
+    EXPECT_EQ(doc.ReadKeys("Other"), std::vector<std::string>{"Key"});
+    EXPECT_TRUE(doc.ReadKeys("Missing").empty());
+}
+
+TEST(IniDocument, ReadEntries_ReplacesAddsAndRemovesByName) {
+    const IniDocument doc =
+        IniDocument::Parse(Crlf("[Screenpacks]\n"
+                                "Kfm=data/kfm/system.def\n"
+                                "gone=\n"
+                                "none=\n"
+                                "; hidden=1\n"
+                                "added = \"new pack\"\n"
+                                "dup=first\n"
+                                "dup=second\n"));
+    std::vector<std::string> list = {"first=1", "KFM=old", "GONE=x", "keep=2=3"};
+    doc.ReadEntries("screenpacks", list);
+    const std::vector<std::string> expected = {"first=1", "Kfm=data/kfm/system.def", "keep=2=3",
+                                               "added=new pack", "dup=first"};
+    EXPECT_EQ(list, expected);
+
+    std::vector<std::string> untouched = {"a=1"};
+    doc.ReadEntries("Missing", untouched);
+    EXPECT_EQ(untouched, std::vector<std::string>{"a=1"});
+}
+
+// Files the tool must hand back byte for byte when nothing is changed.
+TEST(IniDocument, Serialize_WithoutEdits_GivesBackEveryByte) {
+    const std::vector<std::string> files = {
+        "",
+        "\r\n",
+        "\n\n",
+        "no end",
+        "\xEF\xBB\xBF",
+        "\xEF\xBB\xBF[A]\r\nk=1\r\n",
+        "lone\rcr\r\n[A]\r\nk = v \t\r\n",
+        "mixed\nends\r\n\n\r\nlast",
+        "\r\n\r\n; c\n[S]  ; x\r\n\tkey\t=\t\"q\"\t\r\n\xE7\xFF\x01\r\n",
+        kMixed,
+    };
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(IniDocument::Parse(file).Serialize(), file);
+    }
+}
+
+struct WriteCase {
+    const char* what;
+    std::string before;
+    std::string section;
+    std::string key;
+    std::string value;
+    std::string after;
+};
+
+TEST(IniDocument, WriteText_ChangesOnlyTheLinesItMust) {
+    const std::string cfg = Crlf(
+        "; Engine settings\n"
+        "\n"
+        "[Options]\n"
+        "Difficulty = 6 ; level\n"
+        "Life=100\n"
+        "\n"
+        "[Video]\n"
+        "Width=640\n");
+    const std::vector<WriteCase> cases = {
+        {"replaced key keeps its spelling and place", cfg, "options", "DIFFICULTY", "8",
+         Crlf("; Engine settings\n\n[Options]\nDifficulty=8\nLife=100\n\n[Video]\nWidth=640\n")},
+        {"new key goes after the last key line, before blank lines", cfg, "Options", "Speed", "5",
+         Crlf("; Engine settings\n\n[Options]\nDifficulty = 6 ; level\nLife=100\nSpeed=5\n\n"
+              "[Video]\nWidth=640\n")},
+        {"new key in the last section", cfg, "VIDEO", "Height", "480",
+         Crlf("; Engine settings\n\n[Options]\nDifficulty = 6 ; level\nLife=100\n\n"
+              "[Video]\nWidth=640\nHeight=480\n")},
+        {"new section goes at the end without a blank line", cfg, "Sound", "Volume", "7",
+         Crlf("; Engine settings\n\n[Options]\nDifficulty = 6 ; level\nLife=100\n\n"
+              "[Video]\nWidth=640\n[Sound]\nVolume=7\n")},
+        {"LF file: replaced line keeps LF", "[A]\nk=1\nj=2\n", "A", "k", "x", "[A]\nk=x\nj=2\n"},
+        {"LF file: new key takes LF", "[A]\nk=1\n\n[B]\n", "A", "j", "2", "[A]\nk=1\nj=2\n\n[B]\n"},
+        {"LF file: new section takes LF", "[A]\nk=1\n", "B", "j", "2", "[A]\nk=1\n[B]\nj=2\n"},
+        {"replaced last line keeps having no end", "[A]\r\nk=1", "A", "k", "2", "[A]\r\nk=2"},
+        {"last line without end gets one before a new key", "[A]\r\nk=1", "A", "j", "2",
+         "[A]\r\nk=1\r\nj=2\r\n"},
+        {"last line without end gets one before a new section", "[A]\nk=1", "B", "j", "2",
+         "[A]\nk=1\n[B]\nj=2\n"},
+        {"empty file gets CR LF lines", "", "S", "k", "v", "[S]\r\nk=v\r\n"},
+        {"section without key lines: right after the header",
+         Crlf("[Empty]\n; note\n\n[Next]\nn=1\n"), "empty", "k", "v",
+         Crlf("[Empty]\nk=v\n; note\n\n[Next]\nn=1\n")},
+        {"a commented key is not the key", Crlf("[A]\n;Life=1\n"), "A", "Life", "2",
+         Crlf("[A]\nLife=2\n;Life=1\n")},
+        {"replaced line loses blanks around = and its comment",
+         Crlf("[A]\n  Name \t=  \"old\" ; c\n"), "A", "name", "new", Crlf("[A]\nName=new\n")},
+        {"first of two equal keys is replaced", Crlf("[A]\nk=1\nK=2\n"), "A", "k", "3",
+         Crlf("[A]\nk=3\nK=2\n")},
+        {"first of two equal sections is written", Crlf("[A]\na=1\n[B]\n[a]\nb=2\n"), "A", "b", "3",
+         Crlf("[A]\na=1\nb=3\n[B]\n[a]\nb=2\n")},
+        {"same key of another section is left", Crlf("[A]\nw=1\n[B]\nw=2\n"), "B", "w", "9",
+         Crlf("[A]\nw=1\n[B]\nw=9\n")},
+        {"header with trailing text", Crlf("[A] ; main\nk=1\n"), "A", "k", "2",
+         Crlf("[A] ; main\nk=2\n")},
+        {"byte-order mark kept on replace", "\xEF\xBB\xBF[A]\r\nk=1\r\n", "A", "k", "2",
+         "\xEF\xBB\xBF[A]\r\nk=2\r\n"},
+        {"byte-order mark kept when adding", "\xEF\xBB\xBF[A]\r\n", "B", "k", "2",
+         "\xEF\xBB\xBF[A]\r\n[B]\r\nk=2\r\n"},
+        {"8-bit bytes and empty value written as given", Crlf("[A]\nn=x\n"), "A", "n", "\xE7\xE3",
+         Crlf("[A]\nn=\xE7\xE3\n")},
+        {"empty value", Crlf("[A]\nn=x\n"), "A", "n", "", Crlf("[A]\nn=\n")},
+    };
+    for (const WriteCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        IniDocument doc = IniDocument::Parse(c.before);
+        doc.WriteText(c.section, c.key, c.value);
+        EXPECT_EQ(doc.Serialize(), c.after);
+    }
+}
+
+// Several writes in one pass see each other: a key added by the first write is the key the
+// second one replaces.
+TEST(IniDocument, WriteText_SecondWriteReplacesAddedKey) {
+    IniDocument doc = IniDocument::Parse("");
+    doc.WriteText("S", "k", "1");
+    doc.WriteText("s", "K", "2");
+    doc.WriteText("S", "j", "3");
+    EXPECT_EQ(doc.Serialize(), "[S]\r\nk=2\r\nj=3\r\n");
+    EXPECT_EQ(doc.ReadText("S", "k", "-"), "2");
+}
+
+TEST(IniDocument, DropSection_RemovesEverySectionOfThatName) {
+    IniDocument doc =
+        IniDocument::Parse(Crlf("; top\n[A]\na=1\n\n[B]\nb=1\n; b note\n[a]\nx=2\n[C]\nc=1"));
+    EXPECT_TRUE(doc.DropSection("A"));
+    EXPECT_EQ(doc.Serialize(), Crlf("; top\n[B]\nb=1\n; b note\n[C]\nc=1"));
+    EXPECT_TRUE(doc.ReadKeys("a").empty());
+    EXPECT_EQ(doc.ReadText("A", "a", "-"), "-");
+
+    EXPECT_TRUE(doc.DropSection("c"));
+    EXPECT_EQ(doc.Serialize(), Crlf("; top\n[B]\nb=1\n; b note\n"));
+
+    EXPECT_FALSE(doc.DropSection("Missing"));
+    EXPECT_EQ(doc.Serialize(), Crlf("; top\n[B]\nb=1\n; b note\n"));
+}
+
+}  // namespace
+}  // namespace kdr

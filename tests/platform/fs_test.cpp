@@ -1,0 +1,363 @@
+#include "platform/fs.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/error.h"
+#include "support/temp_folder.h"
+
+namespace kdr {
+namespace {
+
+namespace stdfs = std::filesystem;
+using test::TempFolder;
+
+constexpr stdfs::perms kReadOnly =
+    stdfs::perms::owner_read | stdfs::perms::group_read | stdfs::perms::others_read;
+
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : stdfs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "<no error>";
+}
+
+stdfs::perms Mode(const std::string& path) {
+    return stdfs::status(path).permissions() & stdfs::perms::all;
+}
+
+struct PathCase {
+    std::string path;      // as the engine's files write it, below the folder
+    std::string expected;  // the native path below the folder
+};
+
+TEST(Fs, NativePath_FindsComponentsWithoutRegardToCase) {
+    TempFolder t;
+    t.Write("Data/System.DEF", "");
+    t.Write("chars/KFM/kfm.def", "");
+    t.Write("twins/a.def", "");
+    t.Write("twins/A.def", "");
+    const std::vector<PathCase> cases = {
+        {"Data/System.DEF", "Data/System.DEF"},
+        {"data\\system.def", "Data/System.DEF"},
+        {"DATA/SYSTEM.def", "Data/System.DEF"},
+        {"chars\\kfm\\KFM.DEF", "chars/KFM/kfm.def"},
+        {"CHARS/kfm/", "chars/KFM/"},
+        {"data\\", "Data/"},
+        // Components that are not there stay as written.
+        {"data\\Missing\\x.DEF", "Data/Missing/x.DEF"},
+        {"Nothing\\data\\system.def", "Nothing/data/system.def"},
+        // A name that exists as written is taken as written.
+        {"twins\\a.def", "twins/a.def"},
+        {"twins\\A.def", "twins/A.def"},
+    };
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(fs::NativePath(t.Path(c.path)), stdfs::path(t.Path(c.expected)));
+    }
+}
+
+TEST(Fs, FileAndFolderExists_TellFilesFromFolders) {
+    TempFolder t;
+    t.Write("Data/mugen.cfg", "");
+    stdfs::create_symlink("Data/mugen.cfg", t.Path("link.cfg"));
+    stdfs::create_directory_symlink("Data", t.Path("linkdir"));
+    struct Case {
+        std::string path;
+        bool file;
+        bool folder;
+    };
+    const std::vector<Case> cases = {
+        {"data\\MUGEN.CFG", true, false}, {"Data/mugen.cfg", true, false},
+        {"link.cfg", true, false},        {"DATA", false, true},
+        {"linkdir\\", false, true},       {"data\\missing.cfg", false, false},
+        {"missing\\", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(fs::FileExists(t.Path(c.path)), c.file);
+        EXPECT_EQ(fs::FolderExists(t.Path(c.path)), c.folder);
+    }
+}
+
+TEST(Fs, ReadFile_ReturnsEveryByteOrFails) {
+    TempFolder t;
+    const std::string bytes = std::string("a\r\nb\nc\0\xE7\xFF", 9);
+    t.Write("Chars/kfm.def", bytes, false);
+    t.Write("folder/x", "");
+    EXPECT_EQ(fs::TryReadFile(t.Path("chars\\KFM.def")), bytes);
+    EXPECT_EQ(fs::ReadFile(t.Path("chars\\KFM.def")), bytes);
+    EXPECT_EQ(fs::TryReadFile(t.Path("missing.def")), std::nullopt);
+    EXPECT_EQ(fs::TryReadFile(t.Path("folder")), std::nullopt);
+    for (const std::string& path : {t.Path("missing.def"), t.Path("folder")}) {
+        SCOPED_TRACE(path);
+        const std::string message = ErrorOf([&] { fs::ReadFile(path); });
+        EXPECT_NE(message, "<no error>");
+        EXPECT_NE(message.find(path), std::string::npos) << message;
+    }
+}
+
+TEST(Fs, ReplaceFile_WritesNewAndExistingFilesWhole) {
+    TempFolder t;
+    const std::string bytes = std::string("[S]\r\nk=\xE7\0\r\n", 11);
+    fs::ReplaceFile(t.Path("new.def"), bytes);
+    EXPECT_EQ(t.Read("new.def"), bytes);
+
+    t.Write("Data/System.def", "a much longer old content than the new one\n", false);
+    fs::ReplaceFile(t.Path("data\\system.DEF"), "new");
+    EXPECT_EQ(t.Read("Data/System.def"), "new");
+    EXPECT_EQ(Entries(t.Path()), (std::vector<std::string>{"Data", "new.def"}));
+    EXPECT_EQ(Entries(t.Path("Data")), std::vector<std::string>{"System.def"});
+}
+
+TEST(Fs, ReplaceFile_KeepsPermissionsAndFollowsLinks) {
+    TempFolder t;
+    t.Write("run.sh", "old");
+    const auto mode =
+        stdfs::perms::owner_all | stdfs::perms::group_read | stdfs::perms::others_write;
+    stdfs::permissions(t.Path("run.sh"), mode);
+    fs::ReplaceFile(t.Path("run.sh"), "new");
+    EXPECT_EQ(t.Read("run.sh"), "new");
+    EXPECT_EQ(Mode(t.Path("run.sh")), mode);
+
+    t.Write("real/mugen.cfg", "old");
+    stdfs::create_directories(t.Path("data"));
+    stdfs::create_symlink("../real/mugen.cfg", t.Path("data/mugen.cfg"));
+    fs::ReplaceFile(t.Path("data\\mugen.cfg"), "new");
+    EXPECT_TRUE(stdfs::is_symlink(t.Path("data/mugen.cfg")));
+    EXPECT_EQ(t.Read("real/mugen.cfg"), "new");
+    EXPECT_EQ(Entries(t.Path("real")), std::vector<std::string>{"mugen.cfg"});
+    EXPECT_EQ(Entries(t.Path("data")), std::vector<std::string>{"mugen.cfg"});
+}
+
+TEST(Fs, ReplaceFile_RefusedWrite_FailsAndKeepsFile) {
+    TempFolder t;
+    t.Write("ro/mugen.cfg", "old\n", false);
+    stdfs::permissions(t.Path("ro/mugen.cfg"), kReadOnly);
+    t.Write("locked/mugen.cfg", "old\n", false);
+    stdfs::permissions(t.Path("locked"), stdfs::perms::owner_read | stdfs::perms::owner_exec);
+    t.Write("folder.cfg/x", "");
+
+    for (const char* name : {"ro\\mugen.cfg", "locked\\mugen.cfg", "locked\\new.cfg",
+                             "nofolder\\mugen.cfg", "folder.cfg"}) {
+        SCOPED_TRACE(name);
+        const std::string path = t.Path(name);
+        EXPECT_EQ(ErrorOf([&] { fs::ReplaceFile(path, "new\n"); }), "Unable to write to " + path);
+    }
+    EXPECT_EQ(t.Read("ro/mugen.cfg"), "old\n");
+    EXPECT_EQ(Mode(t.Path("ro/mugen.cfg")), kReadOnly);
+    EXPECT_EQ(Entries(t.Path("ro")), std::vector<std::string>{"mugen.cfg"});
+    EXPECT_EQ(t.Read("locked/mugen.cfg"), "old\n");
+    EXPECT_EQ(Entries(t.Path("locked")), std::vector<std::string>{"mugen.cfg"});
+    EXPECT_FALSE(t.Exists("nofolder"));
+    EXPECT_EQ(Entries(t.Path("folder.cfg")), std::vector<std::string>{"x"});
+}
+
+// A write that breaks off half-way (here: the disk quota for one file) must leave the old
+// content, not a torn file.
+TEST(Fs, ReplaceFile_WriteBreaksOff_KeepsOldContent) {
+    TempFolder t;
+    const std::string old = "[Options]\r\nDifficulty=4\r\n";
+    t.Write("mugen.cfg", old, false);
+    const std::string big(64 * 1024, 'x');
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::string message = ErrorOf([&] { fs::ReplaceFile(t.Path("mugen.cfg"), big); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(message, "Unable to write to " + t.Path("mugen.cfg"));
+    EXPECT_EQ(t.Read("mugen.cfg"), old);
+    EXPECT_EQ(Entries(t.Path()), std::vector<std::string>{"mugen.cfg"});
+}
+
+TEST(Fs, CopyFileOver_ReplacesTargetOrFails) {
+    TempFolder t;
+    t.Write("data/mugen.cfg", "current\r\n", false);
+    t.Write("data/backup (mugen.cfg).txt", "backup\r\n", false);
+    fs::CopyFileOver(t.Path("DATA\\backup (MUGEN.cfg).txt"), t.Path("data\\Mugen.cfg"));
+    EXPECT_EQ(t.Read("data/mugen.cfg"), "backup\r\n");
+    EXPECT_EQ(t.Read("data/backup (mugen.cfg).txt"), "backup\r\n");
+    EXPECT_EQ(Entries(t.Path("data")),
+              (std::vector<std::string>{"backup (mugen.cfg).txt", "mugen.cfg"}));
+
+    fs::CopyFileOver(t.Path("data/mugen.cfg"), t.Path("data/copy.cfg"));
+    EXPECT_EQ(t.Read("data/copy.cfg"), "backup\r\n");
+
+    EXPECT_NE(ErrorOf([&] { fs::CopyFileOver(t.Path("missing"), t.Path("data/mugen.cfg")); }),
+              "<no error>");
+    EXPECT_EQ(t.Read("data/mugen.cfg"), "backup\r\n");
+
+    stdfs::permissions(t.Path("data/mugen.cfg"), kReadOnly);
+    const std::string target = t.Path("data\\mugen.cfg");
+    EXPECT_EQ(ErrorOf([&] { fs::CopyFileOver(t.Path("data/copy.cfg"), target); }),
+              "Unable to write to " + target);
+}
+
+TEST(Fs, RenameFile_ReplacesTargetInOneStep) {
+    TempFolder t;
+    t.Write("data/select.kdr", "new");
+    t.Write("data/Select.def", "old");
+    fs::RenameFile(t.Path("data\\select.kdr"), t.Path("data\\select.def"));
+    EXPECT_EQ(Entries(t.Path("data")), std::vector<std::string>{"Select.def"});
+    EXPECT_EQ(t.Read("data/Select.def"), "new");
+
+    const std::string to = t.Path("data\\select.old");
+    EXPECT_EQ(ErrorOf([&] { fs::RenameFile(t.Path("data\\missing"), to); }),
+              "Unable to write to " + to);
+    EXPECT_EQ(Entries(t.Path("data")), std::vector<std::string>{"Select.def"});
+}
+
+TEST(Fs, RemoveFile_RemovesFilesOnly) {
+    TempFolder t;
+    t.Write("data/Select.old", "x");
+    stdfs::create_directories(t.Path("data/empty"));
+    EXPECT_TRUE(fs::RemoveFile(t.Path("data\\select.OLD")));
+    EXPECT_FALSE(t.Exists("data/Select.old"));
+    EXPECT_FALSE(fs::RemoveFile(t.Path("data\\select.old")));
+    EXPECT_FALSE(fs::RemoveFile(t.Path("data\\empty")));
+    EXPECT_TRUE(t.Exists("data/empty"));
+}
+
+struct MatchCase {
+    std::string name;
+    std::string pattern;
+    bool matches;
+};
+
+TEST(Fs, MatchesPattern_WildcardsWithoutRegardToCase) {
+    const std::vector<MatchCase> cases = {
+        {"kfm.def", "*.def", true},
+        {"KFM.DEF", "*.def", true},
+        {"kfm.def", "*.DEF", true},
+        {"kfm.cns", "*.def", false},
+        {"kfm.def.bak", "*.def", false},
+        {".def", "*.def", true},
+        {"kfm", "*.*", true},
+        {"kfm", "*", true},
+        {"", "*", true},
+        {"", "?", false},
+        {"kfm.def", "k?m.def", true},
+        {"km.def", "k?m.def", false},
+        {"kfm.def", "kfm.def?", false},
+        {"system.def", "SYSTEM.DEF", true},
+        {"system.def", "system.de", false},
+        {"abcabd", "*abd", true},
+        {"aXbYc", "a*b*c", true},
+        {"aXbY", "a*b*c", false},
+        {"mugen.exe", "mugen*", true},
+        {"my mugen.exe", "mugen*", false},
+        {"a.def", "**.def", true},
+        {"\xC7"
+         "a.def",
+         "?a.def", true},
+    };
+    for (const MatchCase& c : cases) {
+        SCOPED_TRACE(c.name + " ~ " + c.pattern);
+        EXPECT_EQ(fs::MatchesPattern(c.name, c.pattern), c.matches);
+    }
+}
+
+TEST(Fs, ListFilesAndFolders_ByPatternInCaseInsensitiveOrder) {
+    TempFolder t;
+    for (const char* name :
+         {"chars/b.def", "chars/A.DEF", "chars/C.def", "chars/notes.txt", "chars/readme",
+          "chars/Zeta/z.def", "chars/alpha/a.def", "chars/Beta/b.def", "chars/sub.def/x.def"}) {
+        t.Write(name, "");
+    }
+    stdfs::create_symlink("b.def", t.Path("chars/link.def"));
+    const std::string chars = t.Path("CHARS\\");
+
+    EXPECT_EQ(fs::ListFiles(chars, "*.def"),
+              (std::vector<std::string>{"A.DEF", "b.def", "C.def", "link.def"}));
+    EXPECT_EQ(
+        fs::ListFiles(chars, "*.*"),
+        (std::vector<std::string>{"A.DEF", "b.def", "C.def", "link.def", "notes.txt", "readme"}));
+    EXPECT_EQ(fs::ListFiles(chars, "?.DEF"), (std::vector<std::string>{"A.DEF", "b.def", "C.def"}));
+    EXPECT_EQ(fs::ListFolders(chars, "*.*"),
+              (std::vector<std::string>{"alpha", "Beta", "sub.def", "Zeta"}));
+    EXPECT_EQ(fs::ListFolders(chars, "*a"), (std::vector<std::string>{"alpha", "Beta", "Zeta"}));
+    EXPECT_TRUE(fs::ListFiles(t.Path("missing\\"), "*.*").empty());
+    EXPECT_TRUE(fs::ListFolders(t.Path("chars/readme"), "*.*").empty());
+}
+
+// Restores the current folder and PATH a test changed, so no other test sees them.
+class ProcessStateGuard {
+public:
+    ProcessStateGuard() : m_folder(stdfs::current_path()) {
+        if (const char* path = std::getenv("PATH"))
+            m_path = path;
+    }
+    ~ProcessStateGuard() {
+        stdfs::current_path(m_folder);
+        if (m_path) {
+            setenv("PATH", m_path->c_str(), 1);
+        } else {
+            unsetenv("PATH");
+        }
+    }
+
+private:
+    stdfs::path m_folder;
+    std::optional<std::string> m_path;
+};
+
+TEST(Fs, CurrentFolderAndAbsolutePath_UseTheCurrentFolder) {
+    TempFolder t;
+    t.Write("Data/System.DEF", "");
+    ProcessStateGuard guard;
+    stdfs::current_path(t.Path());
+    const std::string here = stdfs::current_path().string() + "/";
+
+    EXPECT_EQ(fs::CurrentFolder(), here);
+    EXPECT_EQ(fs::AbsolutePath("data\\system.def"), here + "Data/System.DEF");
+    EXPECT_EQ(fs::AbsolutePath("new.ini"), here + "new.ini");
+    EXPECT_EQ(fs::AbsolutePath(t.Path("Data/System.DEF")), t.Path("Data/System.DEF"));
+}
+
+TEST(Fs, FindOnPath_FindsExecutableFilesOnly) {
+    TempFolder t;
+    t.Write("plain/runner", "");
+    t.Write("dir/runner/x", "");
+    t.Write("bin/runner", "#!/bin/sh\n");
+    stdfs::permissions(t.Path("bin/runner"), stdfs::perms::owner_all);
+    t.Write("late/runner", "#!/bin/sh\n");
+    stdfs::permissions(t.Path("late/runner"), stdfs::perms::owner_all);
+    ProcessStateGuard guard;
+    const std::string list = t.Path("plain") + "::" + t.Path("dir") + ":" + t.Path("nowhere") +
+                             ":" + t.Path("bin") + ":" + t.Path("late");
+    setenv("PATH", list.c_str(), 1);
+
+    EXPECT_EQ(fs::FindOnPath("runner"), t.Path("bin/runner"));
+    EXPECT_EQ(fs::FindOnPath("missing"), std::nullopt);
+    EXPECT_EQ(fs::FindOnPath(""), std::nullopt);
+}
+
+}  // namespace
+}  // namespace kdr

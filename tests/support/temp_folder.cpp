@@ -1,0 +1,77 @@
+#include "support/temp_folder.h"
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+
+namespace kdr::test {
+
+namespace stdfs = std::filesystem;
+
+std::string Crlf(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+TempFolder::TempFolder() {
+    std::random_device device;
+    const stdfs::path base = stdfs::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        stdfs::path candidate = base / ("kdr-test-" + std::to_string(device()));
+        if (stdfs::create_directory(candidate)) {
+            m_root = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("no temporary folder");
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    // Tests make files read-only on purpose; give the write bits back so removal works.
+    for (auto it = stdfs::recursive_directory_iterator(m_root, ec);
+         it != stdfs::recursive_directory_iterator(); it.increment(ec)) {
+        stdfs::permissions(it->path(), stdfs::perms::owner_all, stdfs::perm_options::add, ec);
+    }
+    stdfs::permissions(m_root, stdfs::perms::owner_all, stdfs::perm_options::add, ec);
+    stdfs::remove_all(m_root, ec);
+}
+
+std::string TempFolder::Path() const {
+    return m_root.string() + "/";
+}
+
+void TempFolder::Write(const std::string& relative, const std::string& text, bool crlf) const {
+    const stdfs::path target = m_root / relative;
+    stdfs::create_directories(target.parent_path());
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    const std::string bytes = crlf ? Crlf(text) : text;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string TempFolder::Read(const std::string& relative) const {
+    std::ifstream in(m_root / relative, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + relative);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool TempFolder::Exists(const std::string& relative) const {
+    return stdfs::exists(m_root / relative);
+}
+
+void TempFolder::CopySampleEngine(const std::string& relative) const {
+    const stdfs::path target = m_root / relative;
+    stdfs::create_directories(target);
+    stdfs::copy(KDR_SAMPLE_ENGINE, target,
+                stdfs::copy_options::recursive | stdfs::copy_options::overwrite_existing);
+}
+
+}  // namespace kdr::test

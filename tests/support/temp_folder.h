@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace kdr::test {
+
+// A fresh folder for one test, removed with everything in it when the test ends.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    // The folder as the tool holds folders: the path followed by the separator.
+    std::string Path() const;
+    std::string Path(const std::string& relative) const { return Path() + relative; }
+
+    // Writes a file below the folder (folders created as needed). `crlf` turns each "\n" of
+    // the literal into "\r\n", as the engine's files end their lines.
+    void Write(const std::string& relative, const std::string& text, bool crlf = true) const;
+    std::string Read(const std::string& relative) const;
+    bool Exists(const std::string& relative) const;
+
+    // Copies the sample engine folder of the project into `relative`.
+    void CopySampleEngine(const std::string& relative = "") const;
+
+private:
+    std::filesystem::path m_root;
+};
+
+std::string Crlf(const std::string& text);
+
+}  // namespace kdr::test
