@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "platform/fs.h"
+#include "platform/text.h"
 
 namespace kdr {
 
@@ -10,6 +11,18 @@ std::string MotifFileFolder(const AppState& state, const std::string& fileValue)
     if (fs::FileExists(data + state.MotifFolder + fileValue))
         return data + state.MotifFolder;
     return data;
+}
+
+std::string CutBasePath(const std::string& chosen, const std::string& base) {
+    if (chosen.size() < base.size())
+        return chosen;
+    for (std::size_t i = 0; i < base.size(); ++i) {
+        const char a = chosen[i] == '\\' ? '/' : AsciiLower(chosen[i]);
+        const char b = base[i] == '\\' ? '/' : AsciiLower(base[i]);
+        if (a != b)
+            return chosen;
+    }
+    return chosen.substr(base.size());
 }
 
 }  // namespace kdr

@@ -11,4 +11,10 @@ struct AppState;
 // Worked out afresh at each call; the roster and fight files and their backups use it.
 std::string MotifFileFolder(const AppState& state, const std::string& fileValue);
 
+// A path chosen in the file dialog as the engine's files hold it: relative to `base` (for
+// example MugenPath, or MugenPath + "chars\"), by cutting the base's characters off its front.
+// The front must be the base, compared without regard to case and with "\" and "/" taken as
+// the same; a path outside the base is kept whole, since a cut one would name nothing.
+std::string CutBasePath(const std::string& chosen, const std::string& base);
+
 }  // namespace kdr

@@ -10,8 +10,11 @@ void ReloadAll(Workspace& ws) {
 }
 
 void SaveAll(Workspace& ws) {
-    // The engine writers run here, when an engine folder is known, in their fixed order:
-    // select.def, mugen.cfg, system.def, fight.def.
+    // Without an engine folder no engine file was read, and none is written.
+    if (EngineFolderKnown(ws.state)) {
+        // The engine writers, in their fixed order: select.def, mugen.cfg, system.def,
+        // fight.def.
+    }
     WriteSettings(ws);
 }
 

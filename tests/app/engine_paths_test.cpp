@@ -22,6 +22,20 @@ TEST(MotifFileFolder, MotifFolderWhenTheFileIsThereElseData) {
     EXPECT_EQ(MotifFileFolder(state, "fight.def"), dir.Path() + "data\\");
 }
 
+TEST(CutBasePath, CutsTheBaseWhateverItsSeparatorsAndCase) {
+    const struct {
+        std::string chosen, base, expected;
+    } cases[] = {
+        {"/games/mugen/chars/kfm/kfm.def", "/games/mugen/chars\\", "kfm/kfm.def"},
+        {"C:\\Mugen\\Stages\\x.def", "c:\\mugen\\", "Stages\\x.def"},
+        {"/elsewhere/kfm.def", "/games/mugen/", "/elsewhere/kfm.def"},
+        {"/games/mu", "/games/mugen/", "/games/mu"},
+        {"/games/mugen/", "/games/mugen/", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CutBasePath(c.chosen, c.base), c.expected) << c.chosen;
+}
+
 TEST(MakeBackup, MadeOnceOnlyWithTheOptionAndFailureIgnored) {
     test::TempFolder dir;
     dir.Write("data/mugen.cfg", "[Options]\nLife=100\n");
