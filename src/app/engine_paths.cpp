@@ -1,6 +1,7 @@
 #include "app/engine_paths.h"
 
 #include "app/app_state.h"
+#include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/text.h"
 
@@ -11,6 +12,13 @@ std::string MotifFileFolder(const AppState& state, const std::string& fileValue)
     if (fs::FileExists(data + state.MotifFolder + fileValue))
         return data + state.MotifFolder;
     return data;
+}
+
+void CheckEngineWrite(const AppState& state, const std::string& path) {
+    if (!fs::IsInside(state.MugenPath, path)) {
+        throw Error("Refused to write " + path + ": the file lies outside the engine folder " +
+                    state.MugenPath);
+    }
 }
 
 std::string CutBasePath(const std::string& chosen, const std::string& base) {

@@ -319,6 +319,18 @@ std::vector<std::string> ListFolders(const std::string& folder, const std::strin
     return ListEntries(folder, pattern, true);
 }
 
+bool IsInside(const std::string& folder, const std::string& path) {
+    std::error_code ec;
+    const stdfs::path root = stdfs::absolute(NativePath(folder), ec).lexically_normal();
+    const stdfs::path target = stdfs::absolute(NativePath(path), ec).lexically_normal();
+    auto r = root.begin(), t = target.begin();
+    for (; r != root.end() && !r->empty(); ++r, ++t) {
+        if (t == target.end() || *r != *t)
+            return false;
+    }
+    return t != target.end() && !t->empty();
+}
+
 std::string AbsolutePath(const std::string& path) {
     std::error_code ec;
     const stdfs::path absolute = stdfs::absolute(NativePath(path), ec);

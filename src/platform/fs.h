@@ -53,6 +53,10 @@ std::vector<std::string> ListFolders(const std::string& folder, const std::strin
 
 bool MatchesPattern(const std::string& name, const std::string& pattern);
 
+// True when `path`, with its "." and ".." parts resolved as written (links are not followed),
+// lies inside `folder`.
+bool IsInside(const std::string& folder, const std::string& path);
+
 // `path` made absolute against the current folder when it is relative.
 std::string AbsolutePath(const std::string& path);
 

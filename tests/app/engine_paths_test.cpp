@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/engine_paths.h"
 #include "packs/backup.h"
+#include "platform/error.h"
 #include "support/temp_folder.h"
 
 namespace kdr {
@@ -20,6 +21,38 @@ TEST(MotifFileFolder, MotifFolderWhenTheFileIsThereElseData) {
     EXPECT_EQ(MotifFileFolder(state, "other.def"), dir.Path() + "data\\");
     state.MotifFolder = "";
     EXPECT_EQ(MotifFileFolder(state, "fight.def"), dir.Path() + "data\\");
+}
+
+TEST(CheckEngineWrite, RefusesTargetsOutsideTheEngineFolder) {
+    test::TempFolder dir;
+    dir.Write("mugen/data/select.def", "");
+    AppState state;
+    state.MugenPath = dir.Path() + "mugen/";
+    const struct {
+        std::string path;
+        bool allowed;
+    } cases[] = {
+        {state.MugenPath + "data\\select.def", true},
+        {state.MugenPath + "data\\pack/../select.def", true},
+        {state.MugenPath + "data\\new.def", true},
+        {state.MugenPath + "data\\../../outside.def", false},
+        {state.MugenPath + "data/../../mugen-other/x.def", false},
+        {state.MugenPath + "..", false},
+        {state.MugenPath, false},
+        {"/etc/passwd", false},
+    };
+    for (const auto& c : cases) {
+        if (c.allowed) {
+            EXPECT_NO_THROW(CheckEngineWrite(state, c.path)) << c.path;
+        } else {
+            try {
+                CheckEngineWrite(state, c.path);
+                ADD_FAILURE() << "allowed " << c.path;
+            } catch (const Error& e) {
+                EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
+            }
+        }
+    }
 }
 
 TEST(CutBasePath, CutsTheBaseWhateverItsSeparatorsAndCase) {
