@@ -19,6 +19,7 @@
 #include "app/ui/qt_text.h"
 #include "app/workspace.h"
 #include "config/setup_window.h"
+#include "deffile/ini_file.h"
 #include "deffile/numbers.h"
 #include "fight/fight_edit_dialog.h"
 #include "fight/mfight_window.h"
@@ -227,7 +228,9 @@ void TfMain::showEvent(QShowEvent* event) {
 void TfMain::FormShow() {
     resize(802, 575);
     Guard(m_desktop, [&] {
-        LoadStartupSettings(m_ws, m_desktop, m_startFolder);
+        if (LoadStartupSettings(m_ws, m_desktop, m_startFolder)) {
+            Traduzir(IniFile(SettingsPath(m_ws)).Load());
+        }
         ShowModels();
         if (EngineFolderKnown(m_ws.state)) {
             ReloadAll(m_ws);

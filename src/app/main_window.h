@@ -13,6 +13,7 @@ class QPushButton;
 namespace kdr {
 
 class Desktop;
+class IniDocument;
 struct Workspace;
 class TfChars;
 class TfStages;
@@ -39,6 +40,11 @@ public:
     // How the program ends (Play with AutoClose, or a start without engine folder); the
     // program's entry leaves the event loop with the code.
     void SetExitHandler(std::function<void(int)> handler) { m_exit = std::move(handler); }
+
+    // Puts the texts of kdr.ini's [Translate] on the captions of every window.
+    void Traduzir(const IniDocument& settings);
+    // The main window or one of the windows it created, by class name.
+    QWidget* WindowNamed(const std::string& name);
 
     // The editor window shown in the client area.
     QWidget* CurrentEditor() const;

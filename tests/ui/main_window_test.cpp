@@ -241,6 +241,27 @@ TEST_F(MainWindowTest, PlayWithAutoClose_MinimisesSavesNotMaximisedAndEnds) {
     EXPECT_NE(dir.Read("kdr.ini").find("Maximizado=0\r\n"), std::string::npos);
 }
 
+TEST_F(MainWindowTest, Translation_RunsBeforeTheTitleIsSetAndOnlyWhenOn) {
+    Engine("[Translate]\nTranslate=1\nplay=Jouer\n");
+    Start();
+    EXPECT_EQ(window->btJogar->text(), "Jouer");
+    EXPECT_EQ(window->btSalvar->text(), "Save");
+    EXPECT_EQ(window->fChars->windowTitle(), "Characters");
+    EXPECT_EQ(window->btAbreChars->text(), "Characters");
+    EXPECT_EQ(window->lbTitulo->text(), "Characters") << "the title shows the translated caption";
+    EXPECT_EQ(window->fOpcoes->ckAutoClose->text(), "Close KDR when game start");
+
+    test::TempFolder other;
+    other.Write("mugen.exe", "", false);
+    other.Write("kdr.ini", "[Translate]\nTranslate=x\nplay=Jouer\n");
+    Workspace w;
+    test::FakeDesktop d;
+    TfMain main(w, d, other.Path());
+    main.show();
+    EXPECT_EQ(main.btJogar->text(), "Jogar") << "a Translate that is not a number is off";
+    EXPECT_EQ(main.lbTitulo->text(), "Personaggi");
+}
+
 TEST_F(MainWindowTest, SaveRefused_ShowsTheMessage) {
     Engine("[KDR]\nWindow=0\n");
     Start();

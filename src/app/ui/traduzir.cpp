@@ -1,0 +1,74 @@
+// The interface translation of the main window and every window it created.
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+
+#include "app/main_window.h"
+#include "app/translation.h"
+#include "app/ui/qt_text.h"
+#include "config/setup_window.h"
+#include "fight/fight_edit_dialog.h"
+#include "fight/mfight_window.h"
+#include "motif/msystem_window.h"
+#include "motif/preview_window.h"
+#include "packs/opcoes_window.h"
+#include "packs/screen_packs_window.h"
+#include "roster/addchar_dialog.h"
+#include "roster/auto_search_dialog.h"
+#include "roster/chars_window.h"
+#include "roster/stages_window.h"
+
+namespace kdr {
+
+namespace {
+
+void SetCaption(QWidget* control, const QString& text) {
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        button->setText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setText(text);
+    } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
+        group->setTitle(text);
+    }
+}
+
+}  // namespace
+
+QWidget* TfMain::WindowNamed(const std::string& name) {
+    const QString wanted = QString::fromStdString(name);
+    if (objectName() == wanted)
+        return this;
+    for (QWidget* window : std::initializer_list<QWidget*>{
+             fChars, fStages, fSetup, fMSystem, fMFight, fAddchar, fAutoSearch, fFightEdit,
+             fScreenPacks, fPreview, fOpcoes}) {
+        if (window->objectName() == wanted)
+            return window;
+    }
+    return nullptr;
+}
+
+void TfMain::Traduzir(const IniDocument& settings) {
+    for (const TranslatedCaption& caption : TranslatedCaptions(settings)) {
+        QWidget* window = WindowNamed(caption.window);
+        if (window == nullptr)
+            continue;
+        const QString text = ToQt(caption.text);
+        if (caption.control.empty()) {
+            window->setWindowTitle(text);
+            continue;
+        }
+        QWidget* control = window->findChild<QWidget*>(QString::fromStdString(caption.control));
+        if (auto* combo = qobject_cast<QComboBox*>(control)) {
+            // The two items keep their order, so the index the reader selects keeps its meaning.
+            if (caption.key == "teamlose")
+                combo->clear();
+            combo->addItem(text);
+        } else if (control != nullptr) {
+            SetCaption(control, text);
+        }
+    }
+}
+
+}  // namespace kdr
