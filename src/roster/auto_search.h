@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kdr {
+
+enum class SearchMode { Characters, Stages, Screenpacks };
+
+// The Extra Info keys a character search can be narrowed by, in the order of the filter's
+// fields.
+inline constexpr std::array<const char*, 9> kExtraInfoTextKeys = {
+    "Manufactory", "Game", "Style", "Race", "Size", "AI", "Buttons", "Combos", "Strenght"};
+inline constexpr std::array<const char*, 4> kExtraInfoFlagKeys = {"Boss", "Secret", "SuperJump",
+                                                                  "Levitate"};
+
+// The filter panel: a text is tested when not empty (contained, without regard to case, in the
+// candidate's value of the same key), a flag when ticked (the candidate's value is not empty,
+// "no" or "0").
+struct ExtraInfoFilter {
+    std::array<std::string, kExtraInfoTextKeys.size()> texts;
+    std::array<bool, kExtraInfoFlagKeys.size()> flags{};
+};
+
+// One file found: its path as the tables hold it and its name, for the list's "path <name".
+struct SearchCandidate {
+    std::string path;
+    std::string name;
+
+    bool operator==(const SearchCandidate&) const = default;
+};
+
+struct SearchResult {
+    std::vector<SearchCandidate> items;
+    // The folders to scan that do not exist, as engine paths.
+    std::vector<std::string> missingFolders;
+};
+
+// The candidates of a mode below `mugenPath`, folders and files in alphabetical order without
+// regard to case. `known` holds the texts the candidates are compared with (the defs of the
+// table's rows, or the screenpack paths); with `newOnly` a candidate equal to one of them (with
+// case) is left out. A candidate without a name is never listed; each candidate file is read
+// once. The filter applies in the character mode only.
+SearchResult SearchCandidates(SearchMode mode, const std::string& mugenPath,
+                              const std::vector<std::string>& known, bool newOnly,
+                              const std::optional<ExtraInfoFilter>& filter = std::nullopt);
+
+// The list item of a candidate, and back.
+std::string SearchItemText(const SearchCandidate& candidate);
+SearchCandidate SearchItemFromText(const std::string& item);
+
+}  // namespace kdr

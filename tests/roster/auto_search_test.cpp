@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "roster/auto_search.h"
+#include "support/temp_folder.h"
+
+namespace kdr {
+namespace {
+
+class AutoSearchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir.Write("chars/kfm/kfm.def",
+                  "[Info]\nname = \"Kung Fu Man\"\ndisplayname = KFM ;short\n");
+        dir.Write("chars/kfm/kfm-alt.def", "[Info]\nname = Kung Fu Man Alt\n");
+        dir.Write("chars/Anon/anon.def", "[Files]\ncmd = anon.cmd\n");
+        dir.Write("chars/brute/brute.DEF",
+                  "[Info]\nname=Brute\n[Extra Info]\nGame=Street Fighter\nBoss=yes\n");
+        dir.Write("chars/calm/calm.def", "[Info]\nname=Calm\n[Extra Info]\nBoss=0\n");
+        dir.Write("chars/loose.def", "[Info]\nname=Not in a folder\n");
+        dir.Write("stages/temple.def", "[Info]\nname = Temple\n");
+        dir.Write("stages/Arena.def", "[Info]\nauthor = Someone\nname = Arena\n");
+        dir.Write("stages/old/deep.def", "[Info]\nname = Deep\n");
+        dir.Write("data/kfm/system.def", "[Info]\nauthor = Pack Author\n");
+        dir.Write("data/plain/system.def", "[Files]\nselect = select.def\n");
+        dir.Write("data/fight.def", "[Info]\nname = Fight Screen\n");
+        dir.Write("data/mugen.cfg", "[Options]\n");
+    }
+
+    std::vector<SearchCandidate> Search(SearchMode mode, std::vector<std::string> known = {},
+                                        bool newOnly = true,
+                                        std::optional<ExtraInfoFilter> filter = std::nullopt) {
+        return SearchCandidates(mode, dir.Path(), known, newOnly, filter).items;
+    }
+
+    test::TempFolder dir;
+};
+
+TEST_F(AutoSearchTest, Characters_InFolderOrderWithDisplayNameElseName) {
+    const std::vector<SearchCandidate> expected = {
+        {"brute\\brute.DEF", "Brute"},
+        {"calm\\calm.def", "Calm"},
+        {"kfm\\kfm-alt.def", "Kung Fu Man Alt"},
+        {"kfm\\kfm.def", "KFM"},
+    };
+    EXPECT_EQ(Search(SearchMode::Characters), expected);
+}
+
+TEST_F(AutoSearchTest, NewOnly_ComparesPathsExactly) {
+    // A row naming the folder does not make its file known; the file's own path does, with case.
+    auto found = Search(SearchMode::Characters, {"kfm", "calm\\calm.def", "BRUTE\\brute.DEF"});
+    std::vector<std::string> paths;
+    for (const auto& c : found)
+        paths.push_back(c.path);
+    EXPECT_EQ(paths,
+              (std::vector<std::string>{"brute\\brute.DEF", "kfm\\kfm-alt.def", "kfm\\kfm.def"}));
+    EXPECT_EQ(Search(SearchMode::Characters, {"calm\\calm.def"}, false).size(), 4u)
+        << "all lists the known ones too";
+}
+
+TEST_F(AutoSearchTest, StagesAndScreenpacks_FollowTheirFolders) {
+    EXPECT_EQ(Search(SearchMode::Stages), (std::vector<SearchCandidate>{
+                                              {"stages\\Arena.def", "Arena"},
+                                              {"stages\\temple.def", "Temple"},
+                                          }))
+        << "the stage search stays out of subfolders";
+    EXPECT_EQ(Search(SearchMode::Screenpacks), (std::vector<SearchCandidate>{
+                                                   {"data\\kfm\\system.def", "Pack Author"},
+                                                   {"data\\fight.def", "Fight Screen"},
+                                               }));
+}
+
+TEST_F(AutoSearchTest, ExtraInfoFilter_TextsContainedFlagsSet) {
+    ExtraInfoFilter fight;
+    fight.texts[1] = "FIGHT";  // Game
+    EXPECT_EQ(Search(SearchMode::Characters, {}, true, fight),
+              (std::vector<SearchCandidate>{{"brute\\brute.DEF", "Brute"}}));
+
+    ExtraInfoFilter boss;
+    boss.flags[0] = true;  // Boss: "0" and a missing value fail
+    EXPECT_EQ(Search(SearchMode::Characters, {}, true, boss),
+              (std::vector<SearchCandidate>{{"brute\\brute.DEF", "Brute"}}));
+    EXPECT_EQ(Search(SearchMode::Stages, {}, true, boss).size(), 2u) << "characters only";
+}
+
+TEST(AutoSearch, MissingFolder_IsNamedAndGivesNoItems) {
+    test::TempFolder dir;
+    const SearchResult result = SearchCandidates(SearchMode::Stages, dir.Path(), {}, true);
+    EXPECT_TRUE(result.items.empty());
+    EXPECT_EQ(result.missingFolders, std::vector<std::string>{dir.Path() + "stages\\"});
+}
+
+TEST(AutoSearch, ItemText_RoundTrips) {
+    const SearchCandidate c{"kfm\\kfm.def", "Kung <Fu> Man"};
+    EXPECT_EQ(SearchItemText(c), "kfm\\kfm.def <Kung <Fu> Man");
+    EXPECT_EQ(SearchItemFromText(SearchItemText(c)), c);
+}
+
+}  // namespace
+}  // namespace kdr
