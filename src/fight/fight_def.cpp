@@ -38,6 +38,18 @@ std::string FightBackupPath(const AppState& state) {
     return MotifFileFolder(state, DefValue(state.FightFile)) + "backup (fight.def).txt";
 }
 
+FightFilePick FightFilePickFor(const AppState& state, std::size_t field) {
+    const std::string data = state.MugenPath + "data\\";
+    const std::string key = kFightFileKeys.at(field).key;
+    if (field >= kFirstFightFont)
+        return {"Font (.fnt)", "*.fnt|*.fnt", state.MugenPath + "font\\", state.MugenPath};
+    if (key == "fightfx.air")
+        return {"Air (.air)", "*.air|*.air", data, data};
+    if (key == "snd" || key == "common.snd")
+        return {"Sound (.snd)", "*.snd|*.snd", data, data};
+    return {"Sprites (.sff)", "*.sff|*.sff", data, data};
+}
+
 void ReadFightFiles(const IniDocument& doc, FightFiles& files) {
     for (std::size_t i = 0; i < FightFiles::kCount; ++i)
         files.Field(i) = DefValue(doc.ReadText("Files", kFightFileKeys[i].key, {}));

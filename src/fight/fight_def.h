@@ -17,6 +17,19 @@ std::string FightFilePath(const AppState& state);
 // "backup (fight.def).txt" beside the fight file.
 std::string FightBackupPath(const AppState& state);
 
+// What the "..." button of a [Files] field shows in the file dialog, and the folder that a
+// chosen path is made relative to before it goes into the field.
+struct FightFilePick {
+    std::string title;
+    std::string filter;
+    std::string startFolder;  // an engine path text
+    std::string base;
+};
+// The pick of row `field` of kFightFileKeys: sprites, sounds and the effect files from the
+// data folder and relative to it; fonts from the font folder but relative to the engine
+// folder, so a chosen font reads "font\" and its name, as the engine looks fonts up.
+FightFilePick FightFilePickFor(const AppState& state, std::size_t field);
+
 // Every field from the [Files] values of `doc`; a missing key gives an empty field.
 void ReadFightFiles(const IniDocument& doc, FightFiles& files);
 // sff, snd, fightfx.sff, fightfx.air and common.snd always, the fonts only when not empty, so
