@@ -200,6 +200,7 @@ void TfMain::CreateWindows() {
     fAddchar = new TfAddchar(m_ws, m_desktop, this);
     fAutoSearch = new TfAutoSearch(m_ws, m_desktop, this);
     fFightEdit = new TfFightEdit(m_ws, m_desktop, this);
+    fMFight->SetFightEdit(fFightEdit);
     fScreenPacks = new TfScreenPacks(m_ws, m_desktop, m_client);
     fPreview = new TfPreview(m_ws, m_desktop, this);
     fOpcoes = new TfOpcoes(m_ws, m_desktop, m_client);
@@ -247,6 +248,7 @@ void TfMain::FormShow() {
 
 void TfMain::ShowModels() {
     fOpcoes->ShowModel();
+    fMFight->ShowModel();
 }
 
 void TfMain::ShowEditorByCode(const std::string& code) {
@@ -302,6 +304,7 @@ void TfMain::btAbreFightClick() {
     Timer1->stop();
     m_ws.state.WindowCode = "4";
     ShowEditor(fMFight, "Fight.def");
+    fMFight->ShowLifebar();
 }
 
 void TfMain::btAbreScreenpacksClick() {

@@ -1,6 +1,7 @@
 #include "cli/dump.h"
 
 #include "app/workspace.h"
+#include "fight/fight_files.h"
 #include "platform/codepage.h"
 
 namespace kdr {
@@ -30,11 +31,16 @@ nlohmann::ordered_json DumpWorkspace(const Workspace& ws, const std::optional<st
         {"Backup", ws.options.Backup},        {"ExtraInfo", ws.options.ExtraInfo},
         {"TravaEspaco", ws.view.TravaEspaco},
     };
+    Json fight = Json::object();
+    for (std::size_t i = 0; i < FightFiles::kCount; ++i)
+        fight[kFightFileKeys[i].field] = Utf8(ws.fight.Field(i));
+    out["fight"] = std::move(fight);
     Json packs = Json::array();
     for (const ScreenPackEntry& row : ws.packs.rows) {
         packs.push_back({{"name", Utf8(row.name)}, {"path", Utf8(row.path)}});
     }
     out["packs"] = std::move(packs);
+    out["backups"]["fight"] = Utf8(ws.backups.fight);
     return out;
 }
 

@@ -1,0 +1,84 @@
+#include "fight/fight_def.h"
+
+#include "app/engine_paths.h"
+#include "app/workspace.h"
+#include "deffile/def_value.h"
+#include "deffile/ini_file.h"
+#include "packs/backup.h"
+
+namespace kdr {
+
+std::string& FightFiles::Field(std::size_t i) {
+    return const_cast<std::string&>(static_cast<const FightFiles&>(*this).Field(i));
+}
+
+const std::string& FightFiles::Field(std::size_t i) const {
+    switch (i) {
+        case 0:
+            return sff;
+        case 1:
+            return snd;
+        case 2:
+            return fightfxSff;
+        case 3:
+            return fightfxAir;
+        case 4:
+            return commonSnd;
+        default:
+            return fonts.at(i - kFirstFightFont);
+    }
+}
+
+std::string FightFilePath(const AppState& state) {
+    const std::string name = DefValue(state.FightFile);
+    return MotifFileFolder(state, name) + name;
+}
+
+std::string FightBackupPath(const AppState& state) {
+    return MotifFileFolder(state, DefValue(state.FightFile)) + "backup (fight.def).txt";
+}
+
+FightFilePick FightFilePickFor(const AppState& state, std::size_t field) {
+    const std::string data = state.MugenPath + "data\\";
+    const std::string key = kFightFileKeys.at(field).key;
+    if (field >= kFirstFightFont)
+        return {"Font (.fnt)", "*.fnt|*.fnt", state.MugenPath + "font\\", state.MugenPath};
+    if (key == "fightfx.air")
+        return {"Air (.air)", "*.air|*.air", data, data};
+    if (key == "snd" || key == "common.snd")
+        return {"Sound (.snd)", "*.snd|*.snd", data, data};
+    return {"Sprites (.sff)", "*.sff|*.sff", data, data};
+}
+
+void ReadFightFiles(const IniDocument& doc, FightFiles& files) {
+    for (std::size_t i = 0; i < FightFiles::kCount; ++i)
+        files.Field(i) = DefValue(doc.ReadText("Files", kFightFileKeys[i].key, {}));
+}
+
+void WriteFightFiles(IniDocument& doc, const FightFiles& files) {
+    for (std::size_t i = 0; i < FightFiles::kCount; ++i) {
+        const std::string& value = files.Field(i);
+        if (i >= kFirstFightFont && value.empty())
+            continue;
+        doc.WriteText("Files", kFightFileKeys[i].key, value);
+    }
+}
+
+void ReadFightDef(Workspace& ws) {
+    const std::string file = FightFilePath(ws.state);
+    ws.backups.fight = FightBackupPath(ws.state);
+    MakeBackup(ws.options.Backup, file, ws.backups.fight);
+    ReadFightFiles(IniFile(file).Load(), ws.fight);
+}
+
+void WriteFightDef(const Workspace& ws) {
+    // Without a name the path is the data folder itself, which no write can replace.
+    if (DefValue(ws.state.FightFile).empty())
+        return;
+    IniFile file(FightFilePath(ws.state));
+    IniDocument doc = file.Load();
+    WriteFightFiles(doc, ws.fight);
+    file.Store(doc);
+}
+
+}  // namespace kdr

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+#include "deffile/ini_document.h"
+#include "fight/fight_files.h"
+
+namespace kdr {
+
+struct AppState;
+struct Workspace;
+
+// The fight file that [Files] fight of the active system.def names: data\ + MotifFolder +
+// name when that file exists, else data\ + name. Worked out afresh at each call, so every
+// operation follows the file as it lies on disk now.
+std::string FightFilePath(const AppState& state);
+// "backup (fight.def).txt" beside the fight file.
+std::string FightBackupPath(const AppState& state);
+
+// What the "..." button of a [Files] field shows in the file dialog, and the folder that a
+// chosen path is made relative to before it goes into the field.
+struct FightFilePick {
+    std::string title;
+    std::string filter;
+    std::string startFolder;  // an engine path text
+    std::string base;
+};
+// The pick of row `field` of kFightFileKeys: sprites, sounds and the effect files from the
+// data folder and relative to it; fonts from the font folder but relative to the engine
+// folder, so a chosen font reads "font\" and its name, as the engine looks fonts up.
+FightFilePick FightFilePickFor(const AppState& state, std::size_t field);
+
+// Every field from the [Files] values of `doc`; a missing key gives an empty field.
+void ReadFightFiles(const IniDocument& doc, FightFiles& files);
+// sff, snd, fightfx.sff, fightfx.air and common.snd always, the fonts only when not empty, so
+// an emptied font field leaves its line alone. Values are written bare: a comment that stood
+// behind one of these values in the file is gone afterwards.
+void WriteFightFiles(IniDocument& doc, const FightFiles& files);
+
+// The backup step (path into ws.backups.fight), then the fields from the fight file. A missing
+// fight file gives empty fields.
+void ReadFightDef(Workspace& ws);
+// The fields into the fight file, in one piece; throws "Unable to write to %s" with the file's
+// path when the write is refused, and the file stays as it was. With no fight file named in
+// the motif there is no file to write, and nothing is written.
+void WriteFightDef(const Workspace& ws);
+
+}  // namespace kdr

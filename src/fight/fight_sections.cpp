@@ -1,0 +1,43 @@
+#include "fight/fight_sections.h"
+
+#include <algorithm>
+
+#include "deffile/ini_file.h"
+#include "fight/fight_def.h"
+#include "platform/text.h"
+
+namespace kdr {
+
+std::vector<FightSectionRow> SectionRows(const IniDocument& doc, std::string_view section) {
+    std::vector<FightSectionRow> rows;
+    for (const std::string& key : doc.ReadKeys(section)) {
+        const bool seen = std::any_of(rows.begin(), rows.end(), [&](const FightSectionRow& row) {
+            return EqualsNoCase(row.key, key);
+        });
+        if (seen)
+            continue;
+        // The look-up returns the first line of the key, whichever spelling found it.
+        std::string value = doc.ReadText(section, key, {});
+        if (!value.empty())
+            rows.push_back({key, std::move(value)});
+    }
+    if (rows.empty())
+        rows.push_back({});
+    return rows;
+}
+
+std::vector<FightSectionRow> ReadFightSection(const AppState& state, const std::string& section) {
+    return SectionRows(IniFile(FightFilePath(state)).Load(), section);
+}
+
+void StoreFightValue(const AppState& state, const std::string& section, const std::string& key,
+                     const std::string& value) {
+    if (key.empty())
+        return;
+    std::string line = value;
+    std::replace_if(
+        line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    IniFile(FightFilePath(state)).WriteText(section, key, line);
+}
+
+}  // namespace kdr

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/workspace.h"
+#include "fight/fight_def.h"
+#include "fight/fight_sections.h"
+#include "platform/error.h"
+#include "support/temp_folder.h"
+
+namespace kdr {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+void MakeReadOnly(const std::string& path) {
+    stdfs::permissions(
+        path, stdfs::perms::owner_read | stdfs::perms::group_read | stdfs::perms::others_read);
+}
+
+// An engine folder whose motif lies in data/pack/, as the system.def reader leaves the state.
+class FightDefTest : public ::testing::Test {
+protected:
+    FightDefTest() {
+        ws.state.MugenPath = dir.Path();
+        ws.state.StartPath = dir.Path();
+        ws.state.MotifFolder = "pack/";
+        ws.state.FightFile = "\"fight.def\"   ;fight screen";
+    }
+
+    test::TempFolder dir;
+    Workspace ws;
+};
+
+TEST_F(FightDefTest, FileInBothPlaces_EveryOperationUsesTheMotifFolder_ElseData) {
+    const std::string pack = "[Files]\nsff = pack.sff\n[Lifebar]\np1.pos = 1,1\n";
+    const std::string data = "[Files]\nsff = data.sff\n[Lifebar]\np1.pos = 2,2\n";
+    for (const bool inPack : {true, false}) {
+        SCOPED_TRACE(inPack ? "fight.def in data/pack/ and data/" : "fight.def in data/ only");
+        test::TempFolder engine;
+        ws.state.MugenPath = engine.Path();
+        engine.Write("data/fight.def", data);
+        if (inPack)
+            engine.Write("data/pack/fight.def", pack);
+        const std::string used = inPack ? "data/pack/" : "data/";
+        const std::string folder = engine.Path() + (inPack ? "data\\pack/" : "data\\");
+
+        EXPECT_EQ(FightFilePath(ws.state), folder + "fight.def");
+        ReadFightDef(ws);
+        EXPECT_EQ(ws.fight.sff, inPack ? "pack.sff" : "data.sff");
+        EXPECT_EQ(ws.backups.fight, folder + "backup (fight.def).txt");
+        EXPECT_EQ(engine.Read(used + "backup (fight.def).txt"), test::Crlf(inPack ? pack : data));
+        EXPECT_EQ(engine.Exists("data/backup (fight.def).txt"), !inPack);
+
+        EXPECT_EQ(ReadFightSection(ws.state, "Lifebar"),
+                  (std::vector<FightSectionRow>{{"p1.pos", inPack ? "1,1" : "2,2"}}));
+
+        ws.fight.sff = "new.sff";
+        WriteFightDef(ws);
+        StoreFightValue(ws.state, "Lifebar", "p1.pos", "9,9");
+        EXPECT_EQ(engine.Read(used + "fight.def"),
+                  test::Crlf("[Files]\nsff=new.sff\nsnd=\nfightfx.sff=\nfightfx.air=\n"
+                             "common.snd=\n[Lifebar]\np1.pos=9,9\n"));
+        if (inPack)
+            EXPECT_EQ(engine.Read("data/fight.def"), test::Crlf(data));
+        else
+            EXPECT_FALSE(engine.Exists("data/pack/fight.def"));
+    }
+}
+
+TEST_F(FightDefTest, Backup_MadeOnceAndOnlyWithTheOption) {
+    dir.Write("data/pack/fight.def", "[Files]\nsff = a.sff\n");
+    ws.options.Backup = false;
+    ReadFightDef(ws);
+    EXPECT_FALSE(dir.Exists("data/pack/backup (fight.def).txt"));
+    EXPECT_EQ(ws.backups.fight, dir.Path() + "data\\pack/backup (fight.def).txt");
+
+    ws.options.Backup = true;
+    ReadFightDef(ws);
+    EXPECT_EQ(dir.Read("data/pack/backup (fight.def).txt"), test::Crlf("[Files]\nsff = a.sff\n"));
+    dir.Write("data/pack/fight.def", "[Files]\nsff = b.sff\n");
+    ReadFightDef(ws);
+    EXPECT_EQ(ws.fight.sff, "b.sff");
+    EXPECT_EQ(dir.Read("data/pack/backup (fight.def).txt"), test::Crlf("[Files]\nsff = a.sff\n"));
+}
+
+TEST_F(FightDefTest, Read_TakesValuesWithoutCommentsOrQuotes_MissingFileGivesEmptyFields) {
+    const IniDocument doc = IniDocument::Parse(
+        test::Crlf("[files]\nSFF = \"my fight.sff\" ; sprites\nsnd=a.snd;\n"
+                   "FightFX.Air = fx.air\ncommon.snd =\nfont9 = font/nine.fnt ;last\n"
+                   "[Lifebar]\nfont1 = not.fnt\n"));
+    FightFiles files;
+    files.fonts[0] = "left over";
+    ReadFightFiles(doc, files);
+    FightFiles expected;
+    expected.sff = "my fight.sff";
+    expected.snd = "a.snd";
+    expected.fightfxAir = "fx.air";
+    expected.fonts[8] = "font/nine.fnt";
+    EXPECT_EQ(files, expected);
+
+    ws.fight = expected;
+    ReadFightDef(ws);
+    EXPECT_EQ(ws.fight, FightFiles{});
+    EXPECT_FALSE(dir.Exists("data/backup (fight.def).txt"));
+}
+
+TEST(WriteFightFiles, FiveFileKeysAlways_FontsOnlyWhenSet_CommentsLost) {
+    IniDocument doc = IniDocument::Parse(
+        test::Crlf("; fight screen\n[Files]\nsff = old.sff   ;sprites\nsnd = s.snd ; sounds\n"
+                   "font3 = font/three.fnt ;digits\nfont4 = font/four.fnt\n\n[Round]\n"
+                   "pos = 1,2\n"));
+    FightFiles files;
+    files.snd = "s.snd";
+    files.commonSnd = "common.snd";
+    files.fonts[3] = "font/4.fnt";
+    files.fonts[5] = "font/six.fnt";
+    WriteFightFiles(doc, files);
+    EXPECT_EQ(
+        doc.Serialize(),
+        test::Crlf("; fight screen\n[Files]\nsff=\nsnd=s.snd\nfont3 = font/three.fnt ;digits\n"
+                   "font4=font/4.fnt\nfightfx.sff=\nfightfx.air=\ncommon.snd=common.snd\n"
+                   "font6=font/six.fnt\n\n[Round]\npos = 1,2\n"));
+}
+
+TEST_F(FightDefTest, SampleFile_ReadAndWrittenUnchanged_GivesThePredictedBytes) {
+    dir.CopySampleEngine();
+    ws.state.MotifFolder.clear();
+    const std::string original = dir.Read("data/fight.def");
+    ReadFightDef(ws);
+    EXPECT_EQ(ws.fight.sff, "fight.sff");
+    EXPECT_EQ(ws.fight.fonts[5], "font/hl-title.fnt");
+    EXPECT_EQ(ws.fight.fonts[6], "");
+    WriteFightDef(ws);
+
+    const std::string rest = original.substr(original.find("\r\n[Lifebar]") + 2);
+    EXPECT_EQ(dir.Read("data/fight.def"),
+              test::Crlf("; Harborlight fight screen\n\n[Files]\nsff=fight.sff\nsnd=fight.snd\n"
+                         "fightfx.sff=fightfx.sff\nfightfx.air=fightfx.air\ncommon.snd=common.snd\n"
+                         "font1=font/hl-small.fnt\nfont2=font/hl-name.fnt\n"
+                         "font3=font/hl-digits.fnt\nfont4=font/hl-combo.fnt\n"
+                         "font5=font/hl-round.fnt\nfont6=font/hl-title.fnt\n; spare font slots\n"
+                         "font7 =\nfont8 =\nfont9 =\n\n") +
+                  rest);
+    EXPECT_EQ(dir.Read("data/backup (fight.def).txt"), original);
+}
+
+TEST_F(FightDefTest, ReadOnlyFile_WriteAndStoreFailWithTheMessageAndKeepTheFile) {
+    dir.Write("data/pack/fight.def", "[Files]\nsff = a.sff\n[Time]\npos = 1,1\n");
+    MakeReadOnly(dir.Path("data/pack/fight.def"));
+    const std::string message = "Unable to write to " + dir.Path() + "data\\pack/fight.def";
+    ws.fight.sff = "b.sff";
+    try {
+        WriteFightDef(ws);
+        ADD_FAILURE() << "the writer took a read-only file";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), message);
+    }
+    try {
+        StoreFightValue(ws.state, "Time", "pos", "2,2");
+        ADD_FAILURE() << "the value dialog's store took a read-only file";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), message);
+    }
+    EXPECT_EQ(dir.Read("data/pack/fight.def"),
+              test::Crlf("[Files]\nsff = a.sff\n[Time]\npos = 1,1\n"));
+}
+
+TEST_F(FightDefTest, NoFightFileNamed_WriterWritesNothing) {
+    ws.state.FightFile = " ; none";
+    ws.fight.sff = "typed.sff";
+    WriteFightDef(ws);
+    EXPECT_TRUE(stdfs::is_empty(dir.Path()));
+}
+
+TEST_F(FightDefTest, ReloadAllAndSaveAll_RunTheFightReaderAndWriter) {
+    dir.CopySampleEngine();
+    ws.state.MotifFolder.clear();
+    ws.state.FightFile = "fight.def";
+    ReloadAll(ws);
+    EXPECT_FALSE(ws.state.Loading);
+    EXPECT_EQ(ws.fight.fonts[0], "font/hl-small.fnt");
+    EXPECT_TRUE(dir.Exists("data/backup (fight.def).txt"));
+
+    ws.fight.fonts[0] = "font/other.fnt";
+    SaveAll(ws);
+    EXPECT_NE(dir.Read("data/fight.def").find("\r\nfont1=font/other.fnt\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kdr
