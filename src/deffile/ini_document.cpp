@@ -197,12 +197,15 @@ void IniDocument::InsertLine(std::size_t at, std::string text) {
                    Classify(std::move(text), end));
 }
 
-void IniDocument::WriteText(std::string_view section, std::string_view key,
-                            std::string_view value) {
+void IniDocument::WriteText(std::string_view section, std::string_view key, std::string_view text) {
+    // A line break inside a value would start new lines, keys or sections of the file.
+    std::string value(text);
+    std::replace_if(
+        value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     const auto header = FindSection(section);
     if (!header) {
         InsertLine(m_lines.size(), "[" + std::string(section) + "]");
-        InsertLine(m_lines.size(), std::string(key) + "=" + std::string(value));
+        InsertLine(m_lines.size(), std::string(key) + "=" + value);
         return;
     }
     const std::size_t end = SectionEnd(*header);
@@ -212,12 +215,12 @@ void IniDocument::WriteText(std::string_view section, std::string_view key,
             continue;
         if (EqualsNoCase(m_lines[i].name, key)) {
             Line& line = m_lines[i];
-            line.text = line.name + "=" + std::string(value);
+            line.text = line.name + "=" + value;
             return;
         }
         lastKey = i;
     }
-    InsertLine(lastKey + 1, std::string(key) + "=" + std::string(value));
+    InsertLine(lastKey + 1, std::string(key) + "=" + value);
 }
 
 bool IniDocument::DropSection(std::string_view section) {

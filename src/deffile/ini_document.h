@@ -34,7 +34,7 @@ public:
 
     // Replaces the key's line in place as key=value (keeping the key's spelling and the
     // line's end), else adds it after the last key line of its section, else adds the section
-    // at the end of the file.
+    // at the end of the file. A line break in the value becomes a blank.
     void WriteText(std::string_view section, std::string_view key, std::string_view value);
     // Removes every section of that name, header and lines up to the next header. False when
     // there was none.

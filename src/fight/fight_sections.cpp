@@ -34,10 +34,7 @@ void StoreFightValue(const AppState& state, const std::string& section, const st
                      const std::string& value) {
     if (key.empty())
         return;
-    std::string line = value;
-    std::replace_if(
-        line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    IniFile(FightFilePath(state)).WriteText(section, key, line);
+    IniFile(FightFilePath(state)).WriteText(section, key, value);
 }
 
 }  // namespace kdr

@@ -288,5 +288,13 @@ TEST(IniDocument, DropSection_RemovesEverySectionOfThatName) {
     EXPECT_EQ(doc.Serialize(), Crlf("; top\n[B]\nb=1\n; b note\n"));
 }
 
+TEST(IniDocument, WriteText_LineBreakInValue_StaysOneLine) {
+    IniDocument doc = IniDocument::Parse(Crlf("[A]\nk=1\n"));
+    doc.WriteText("A", "k", "x\r\n[B]\nevil=1");
+    doc.WriteText("A", "new", "y\nz");
+    EXPECT_EQ(doc.Serialize(), Crlf("[A]\nk=x  [B] evil=1\nnew=y z\n"));
+    EXPECT_TRUE(doc.ReadKeys("B").empty());
+}
+
 }  // namespace
 }  // namespace kdr
