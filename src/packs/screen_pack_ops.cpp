@@ -1,0 +1,79 @@
+#include "packs/screen_pack_ops.h"
+
+#include <algorithm>
+
+#include "app/engine_paths.h"
+#include "deffile/def_value.h"
+#include "deffile/ini_file.h"
+
+namespace kdr {
+
+namespace {
+
+void ClampSelection(ScreenPackList& list) {
+    const int last = static_cast<int>(list.rows.size()) - 1;
+    list.selected = std::clamp(list.selected, 0, std::max(last, 0));
+}
+
+}  // namespace
+
+bool IsEmptyList(const ScreenPackList& list) {
+    return list.rows.empty() || (list.rows.size() == 1 && list.rows[0] == ScreenPackEntry{});
+}
+
+ScreenPackEntry PackEntryFor(const std::string& mugenPath, const std::string& chosenFile) {
+    ScreenPackEntry entry;
+    entry.path = CutBasePath(chosenFile, mugenPath);
+    entry.name = DefTrim(DefValue(IniFile(chosenFile).ReadText("Info", "name", "erro")));
+    if (entry.name == "erro")
+        entry.name = entry.path;
+    return entry;
+}
+
+void InsertPack(ScreenPackList& list, ScreenPackEntry entry) {
+    if (IsEmptyList(list)) {
+        list.rows.assign(1, std::move(entry));
+        list.selected = 0;
+        return;
+    }
+    ClampSelection(list);
+    list.rows.insert(list.rows.begin() + list.selected, std::move(entry));
+}
+
+void DeletePack(ScreenPackList& list) {
+    ClampSelection(list);
+    if (list.rows.size() <= 1) {
+        list.rows.assign(1, ScreenPackEntry{});
+        list.selected = 0;
+        return;
+    }
+    list.rows.erase(list.rows.begin() + list.selected);
+    ClampSelection(list);
+}
+
+void MovePackUp(ScreenPackList& list) {
+    ClampSelection(list);
+    if (list.selected == 0)
+        return;
+    std::swap(list.rows[list.selected], list.rows[list.selected - 1]);
+    --list.selected;
+}
+
+void MovePackDown(ScreenPackList& list) {
+    ClampSelection(list);
+    if (list.selected + 1 >= static_cast<int>(list.rows.size()))
+        return;
+    std::swap(list.rows[list.selected], list.rows[list.selected + 1]);
+    ++list.selected;
+}
+
+void SortPacks(ScreenPackList& list, const Collation& collate) {
+    std::stable_sort(list.rows.begin(), list.rows.end(),
+                     [&](const ScreenPackEntry& a, const ScreenPackEntry& b) {
+                         const int byName = collate(a.name, b.name);
+                         return byName != 0 ? byName < 0 : collate(a.path, b.path) < 0;
+                     });
+    list.selected = 0;
+}
+
+}  // namespace kdr

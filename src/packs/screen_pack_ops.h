@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "packs/screen_pack_list.h"
+
+namespace kdr {
+
+// Compares two texts as the user's language orders them: negative, zero or positive.
+using Collation = std::function<int(std::string_view, std::string_view)>;
+
+// The entry for a system.def chosen in the file dialog: its path relative to the engine folder
+// and the [Info] name of the file, or the path when the file has none.
+ScreenPackEntry PackEntryFor(const std::string& mugenPath, const std::string& chosenFile);
+
+// Puts the entry at the selected row, the rows from there on moving down; the new entry is
+// selected. In an empty list (its one empty row) it fills the first row.
+void InsertPack(ScreenPackList& list, ScreenPackEntry entry);
+// Removes the selected row; the only row becomes the empty row; the selection stays or moves to
+// the new last row.
+void DeletePack(ScreenPackList& list);
+// Exchange the selected row with its neighbour, which becomes the selected row; nothing at the
+// ends.
+void MovePackUp(ScreenPackList& list);
+void MovePackDown(ScreenPackList& list);
+// Orders the rows by name, then path, through `collate`; selects the first row.
+void SortPacks(ScreenPackList& list, const Collation& collate);
+
+bool IsEmptyList(const ScreenPackList& list);
+
+}  // namespace kdr
