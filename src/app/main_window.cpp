@@ -204,6 +204,7 @@ void TfMain::CreateWindows() {
     fScreenPacks = new TfScreenPacks(m_ws, m_desktop, m_client);
     fPreview = new TfPreview(m_ws, m_desktop, this);
     fOpcoes = new TfOpcoes(m_ws, m_desktop, m_client);
+    connect(fOpcoes, &TfOpcoes::reloaded, this, &TfMain::AfterReload);
     for (QWidget* editor : std::initializer_list<QWidget*>{fChars, fStages, fSetup, fMSystem,
                                                            fMFight, fScreenPacks, fOpcoes}) {
         m_client->addWidget(editor);
@@ -244,6 +245,11 @@ void TfMain::FormShow() {
         if (m_ws.state.Maximizado == "1")
             showMaximized();
     });
+}
+
+void TfMain::AfterReload() {
+    ShowModels();
+    lbScreenPack->setText(ToQt(PackCaption(m_ws.state)));
 }
 
 void TfMain::ShowModels() {

@@ -86,6 +86,8 @@ public slots:
     void btSalvarClick();
     void btJogarClick();
     void Timer1Timer();
+    // After a window read the engine's files again.
+    void AfterReload();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -54,6 +54,8 @@ void ReadSettings(const IniDocument& settings, Workspace& ws) {
     ws.options.AutoSave = settings.ReadFlag(kKdr, "AutoSave", true);
     ws.options.Backup = settings.ReadFlag(kKdr, "Backup", true);
     ws.options.ExtraInfo = settings.ReadFlag(kKdr, "ExtraInfo", false);
+    ws.options.Link1 = settings.ReadText(kKdr, "Link1", "");
+    ws.options.Link2 = settings.ReadText(kKdr, "Link2", "");
     ws.view.TravaEspaco = settings.ReadFlag(kKdr, "TravaEspaco", false);
     ws.view.ShowNames = settings.ReadFlag(kKdr, "ShowNames", true);
     ws.view.ShowSpaces = settings.ReadFlag(kKdr, "ShowSpaces", true);

@@ -1,15 +1,22 @@
 #include "packs/opcoes_window.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/ui/qt_text.h"
 #include "app/workspace.h"
+#include "packs/engine_folder.h"
+#include "platform/desktop.h"
 
 namespace kdr {
 
@@ -20,6 +27,40 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& captio
     box->setObjectName(name);
     QObject::connect(box, &QCheckBox::toggled, parent, [&field](bool on) { field = on; });
     return box;
+}
+
+QPixmap Banner() {
+    QPixmap pixmap(360, 56);
+    pixmap.fill(Qt::black);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fade(0, 0, 360, 0);
+    fade.setColorAt(0, QColor(0x80, 0x00, 0x00));
+    fade.setColorAt(1, Qt::black);
+    p.fillRect(QRect(0, 8, 360, 40), fade);
+    QFont font("Arial", 24, QFont::Black);
+    font.setItalic(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRect(12, 0, 348, 56), Qt::AlignVCenter | Qt::AlignLeft, "KODRANE");
+    return pixmap;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text = {}) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+QString LinkText(const std::string& url) {
+    const QString shown = ToQt(url).toHtmlEscaped();
+    return "<a href=\"#\" style=\"color: white;\">" + shown + "</a>";
 }
 
 }  // namespace
@@ -34,8 +75,11 @@ TfOpcoes::TfOpcoes(Workspace& ws, Desktop& desktop, QWidget* parent)
     palette.setColor(QPalette::WindowText, Qt::white);
     setPalette(palette);
 
-    lbCompativel = new QLabel(QString::fromUtf8("compatível com mugen 2001.04.14"), this);
-    lbCompativel->setObjectName("lbCompativel");
+    imBanner = MakeLabel(this, "imBanner");
+    imBanner->setPixmap(Banner());
+    imBanner->setAlignment(Qt::AlignCenter);
+    lbCompativel =
+        MakeLabel(this, "lbCompativel", QString::fromUtf8("compatível com mugen 2001.04.14"));
     lbCompativel->setAlignment(Qt::AlignCenter);
 
     ckAutoClose =
@@ -45,29 +89,76 @@ TfOpcoes::TfOpcoes(Workspace& ws, Desktop& desktop, QWidget* parent)
     ckExtraInfo = MakeCheckBox(this, "ckExtraInfo", "Usar \"Extra Info\" nos Personagens",
                                m_ws.options.ExtraInfo);
 
-    lbMugenPath = new QLabel("Mugen", this);
-    lbMugenPath->setObjectName("lbMugenPath");
-    btMugenPath = new QPushButton(this);
-    btMugenPath->setObjectName("btMugenPath");
+    lbMugenPath = MakeLabel(this, "lbMugenPath", "Mugen");
+    btMugenPath = MakeButton(this, "btMugenPath", {});
+    connect(btMugenPath, &QPushButton::clicked, this, &TfOpcoes::btMugenPathClick);
 
     gbBackups = new QGroupBox("Backups", this);
     gbBackups->setObjectName("gbBackups");
     ckBackup = MakeCheckBox(gbBackups, "ckBackup", "Backup", m_ws.options.Backup);
-    auto* backupLayout = new QVBoxLayout(gbBackups);
-    backupLayout->addWidget(ckBackup);
+    auto* backups = new QGridLayout(gbBackups);
+    backups->addWidget(ckBackup, 0, 0, 1, 2);
+    struct Row {
+        QPushButton** button;
+        const char* buttonName;
+        const char* caption;
+        QLabel** label;
+        const char* labelName;
+    };
+    const Row rows[] = {
+        {&btBackupMugen, "btBackupMugen", "Restora Mugen.cfg", &lbMugenBakDir, "lbMugenBakDir"},
+        {&btBackupSelect, "btBackupSelect", "Restora Select.def", &lbSelectBakDir,
+         "lbSelectBakDir"},
+        {&btBackupSystem, "btBackupSystem", "Restora System.def", &lbSystemBakDir,
+         "lbSystemBakDir"},
+        {&btBackupFight, "btBackupFight", "Restora Fight.def", &lbFightBakDir, "lbFightBakDir"},
+    };
+    int line = 1;
+    for (const Row& row : rows) {
+        *row.button = MakeButton(gbBackups, row.buttonName, row.caption);
+        *row.label = MakeLabel(gbBackups, row.labelName);
+        backups->addWidget(*row.button, line, 0);
+        backups->addWidget(*row.label, line, 1);
+        ++line;
+    }
+    backups->setColumnStretch(1, 1);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lbCompativel);
-    layout->addSpacing(12);
-    layout->addWidget(ckAutoClose);
-    layout->addWidget(ckAutoSave);
-    layout->addWidget(ckExtraInfo);
-    layout->addSpacing(12);
-    layout->addWidget(lbMugenPath);
-    layout->addWidget(btMugenPath, 0, Qt::AlignLeft);
-    layout->addSpacing(12);
-    layout->addWidget(gbBackups);
-    layout->addStretch(1);
+    imLinks = new QToolButton(this);
+    imLinks->setObjectName("imLinks");
+    imLinks->setAutoRaise(true);
+    imLinks->setIcon(
+        QIcon(Banner().scaled(120, 19, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    imLinks->setIconSize(QSize(120, 19));
+    imLinks->setCursor(Qt::PointingHandCursor);
+    connect(imLinks, &QToolButton::clicked, this, &TfOpcoes::lbLink1Click);
+    lbLink1 = MakeLabel(this, "lbLink1");
+    lbLink2 = MakeLabel(this, "lbLink2");
+    connect(lbLink1, &QLabel::linkActivated, this, &TfOpcoes::lbLink1Click);
+    connect(lbLink2, &QLabel::linkActivated, this, &TfOpcoes::lbLink2Click);
+
+    auto* left = new QVBoxLayout();
+    left->addWidget(imBanner);
+    left->addWidget(lbCompativel);
+    left->addSpacing(10);
+    left->addWidget(ckAutoClose);
+    left->addWidget(ckAutoSave);
+    left->addWidget(ckExtraInfo);
+    left->addSpacing(10);
+    left->addWidget(lbMugenPath);
+    left->addWidget(btMugenPath, 0, Qt::AlignLeft);
+    left->addSpacing(10);
+    left->addWidget(gbBackups);
+    left->addStretch(1);
+
+    auto* right = new QVBoxLayout();
+    right->addStretch(1);
+    right->addWidget(imLinks, 0, Qt::AlignRight);
+    right->addWidget(lbLink1, 0, Qt::AlignRight);
+    right->addWidget(lbLink2, 0, Qt::AlignRight);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addLayout(right);
 }
 
 void TfOpcoes::ShowModel() {
@@ -77,6 +168,42 @@ void TfOpcoes::ShowModel() {
     ckExtraInfo->setChecked(m_ws.options.ExtraInfo);
     ckBackup->setChecked(m_ws.options.Backup);
     btMugenPath->setText(ToQt(m_ws.state.MugenPath).toLower());
+    // The labels show the backup paths in lower case; the restores use them as worked out.
+    lbMugenBakDir->setText(ToQt(m_ws.backups.mugen).toLower());
+    lbSelectBakDir->setText(ToQt(m_ws.backups.select).toLower());
+    lbSystemBakDir->setText(ToQt(m_ws.backups.system).toLower());
+    lbFightBakDir->setText(ToQt(m_ws.backups.fight).toLower());
+    lbLink1->setText(LinkText(m_ws.options.Link1));
+    lbLink2->setText(LinkText(m_ws.options.Link2));
+    lbLink1->setVisible(!m_ws.options.Link1.empty());
+    lbLink2->setVisible(!m_ws.options.Link2.empty());
+    imLinks->setVisible(!m_ws.options.Link1.empty());
+}
+
+void TfOpcoes::btMugenPathClick() {
+    Guard(m_desktop, [&] {
+        if (!ChooseEngineFolder(m_ws, m_desktop))
+            return;
+        btMugenPath->setText(ToQt(m_ws.state.MugenPath).toLower());
+        // Without an engine folder there is nothing to read: readers would take paths
+        // relative to the current folder.
+        if (EngineFolderKnown(m_ws.state))
+            ReloadAll(m_ws);
+        emit reloaded();
+    });
+}
+
+void TfOpcoes::OpenLink(const std::string& url) {
+    if (IsWebAddress(url))
+        m_desktop.OpenUrl(url);
+}
+
+void TfOpcoes::lbLink1Click() {
+    OpenLink(m_ws.options.Link1);
+}
+
+void TfOpcoes::lbLink2Click() {
+    OpenLink(m_ws.options.Link2);
 }
 
 }  // namespace kdr

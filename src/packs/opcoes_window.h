@@ -6,6 +6,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QToolButton;
 
 namespace kdr {
 
@@ -19,9 +20,10 @@ class TfOpcoes : public QWidget {
 public:
     TfOpcoes(Workspace& ws, Desktop& desktop, QWidget* parent = nullptr);
 
-    // Fills the controls from the options and the engine folder.
+    // Fills the controls from the options, the engine folder and the backup paths.
     void ShowModel();
 
+    QLabel* imBanner = nullptr;
     QLabel* lbCompativel = nullptr;
     QCheckBox* ckAutoClose = nullptr;
     QCheckBox* ckAutoSave = nullptr;
@@ -30,8 +32,30 @@ public:
     QPushButton* btMugenPath = nullptr;
     QGroupBox* gbBackups = nullptr;
     QCheckBox* ckBackup = nullptr;
+    QPushButton* btBackupMugen = nullptr;
+    QPushButton* btBackupSelect = nullptr;
+    QPushButton* btBackupSystem = nullptr;
+    QPushButton* btBackupFight = nullptr;
+    QLabel* lbMugenBakDir = nullptr;
+    QLabel* lbSelectBakDir = nullptr;
+    QLabel* lbSystemBakDir = nullptr;
+    QLabel* lbFightBakDir = nullptr;
+    QToolButton* imLinks = nullptr;
+    QLabel* lbLink1 = nullptr;
+    QLabel* lbLink2 = nullptr;
+
+signals:
+    // The engine's files were read again: every window shows new content.
+    void reloaded();
+
+public slots:
+    void btMugenPathClick();
+    void lbLink1Click();
+    void lbLink2Click();
 
 private:
+    void OpenLink(const std::string& url);
+
     Workspace& m_ws;
     Desktop& m_desktop;
 };

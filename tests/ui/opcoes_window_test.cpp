@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include "app/workspace.h"
+#include "packs/opcoes_window.h"
+#include "support/fake_desktop.h"
+#include "support/temp_folder.h"
+
+namespace kdr {
+namespace {
+
+class OpcoesTest : public ::testing::Test {
+protected:
+    OpcoesTest() : window(ws, desktop) {
+        ws.state.StartPath = start.Path();
+        ws.state.MugenPath = "/old/Mugen/";
+    }
+
+    test::TempFolder start;
+    test::FakeDesktop desktop;
+    Workspace ws;
+    TfOpcoes window;
+};
+
+TEST_F(OpcoesTest, EngineFolderButton_StoresAtOnceAndReloads) {
+    test::TempFolder engine;
+    engine.Write("MUGEN.exe", "", false);
+    desktop.pickAnswers.push_back(engine.Path("MUGEN.exe"));
+    QSignalSpy reloaded(&window, &TfOpcoes::reloaded);
+    window.btMugenPath->click();
+    ASSERT_EQ(desktop.picks.size(), 1u);
+    EXPECT_EQ(desktop.picks[0].title, "Localizar o Mugen");
+    EXPECT_EQ(desktop.picks[0].startFolder, "/old/Mugen/");
+    EXPECT_EQ(ws.state.MugenPath, engine.Path());
+    EXPECT_EQ(start.Read("kdr.ini"), "[MUGEN]\r\nPath=" + engine.Path() + "\r\n");
+    EXPECT_EQ(window.btMugenPath->text(), QString::fromStdString(engine.Path()).toLower());
+    EXPECT_EQ(reloaded.count(), 1);
+    EXPECT_FALSE(ws.state.Loading);
+
+    window.btMugenPath->click();  // cancelled
+    EXPECT_EQ(ws.state.MugenPath, engine.Path());
+    EXPECT_EQ(reloaded.count(), 1);
+}
+
+TEST_F(OpcoesTest, BoundOptionsAndLowerCaseBackupLabels) {
+    ws.backups.select = "/Games/MUGEN/data/Pack/backup (select.def).txt";
+    ws.options.ExtraInfo = true;
+    window.ShowModel();
+    EXPECT_TRUE(window.ckExtraInfo->isChecked());
+    EXPECT_EQ(window.lbSelectBakDir->text(), "/games/mugen/data/pack/backup (select.def).txt");
+    window.ckAutoClose->click();
+    EXPECT_TRUE(ws.options.AutoClose);
+    EXPECT_EQ(window.btBackupFight->text(), "Restora Fight.def");
+}
+
+TEST_F(OpcoesTest, Links_HiddenWithoutAddressAndOnlyWebPagesOpened) {
+    ws.options.Link1 = "https://example.org/kodrane";
+    ws.options.Link2 = "";
+    window.ShowModel();
+    EXPECT_FALSE(window.lbLink2->isVisibleTo(&window));
+    EXPECT_TRUE(window.lbLink1->isVisibleTo(&window));
+    window.lbLink1Click();
+    EXPECT_EQ(desktop.urls, std::vector<std::string>{"https://example.org/kodrane"});
+
+    ws.options.Link1 = "file:///etc/passwd";
+    window.lbLink1Click();
+    ws.options.Link2 = "javascript:alert(1)";
+    window.lbLink2Click();
+    EXPECT_EQ(desktop.urls.size(), 1u) << "only http and https addresses are opened";
+}
+
+}  // namespace
+}  // namespace kdr
