@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/settings.h"
+#include "config/engine_config.h"
 #include "packs/options.h"
 #include "packs/screen_pack_list.h"
 
@@ -14,6 +15,7 @@ struct Workspace {
     ViewSettings view;
     ScreenPackList packs;
     Backups backups;
+    EngineConfig config;
 };
 
 // Reads the engine's files into the models, each reader from what the one before it set:

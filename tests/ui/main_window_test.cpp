@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <filesystem>
 #include <memory>
 
 #include "app/main_window.h"
@@ -34,9 +35,12 @@ T* Find(QWidget* root, const char* name) {
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    // An engine folder that is also the start folder, with kdr.ini holding `settings`.
+    // An engine folder that is also the start folder, with kdr.ini holding `settings`, and the
+    // sample's mugen.cfg, without which the reading chain stops at its first key.
     void Engine(const std::string& settings = "") {
         dir.Write("mugen.exe", "#!/bin/sh\n", false);
+        std::filesystem::create_directories(dir.Path("data"));
+        std::filesystem::copy_file(KDR_SAMPLE_ENGINE "/data/mugen.cfg", dir.Path("data/mugen.cfg"));
         if (!settings.empty())
             dir.Write("kdr.ini", settings);
     }
@@ -145,6 +149,9 @@ TEST_F(MainWindowTest, WindowCode_ChoosesTheEditorShownAtStart) {
         test::TempFolder start;
         start.Write("mugen.exe", "", false);
         start.Write("kdr.ini", "[KDR]\nWindow=" + c.code + "\n");
+        std::filesystem::create_directories(start.Path("data"));
+        std::filesystem::copy_file(KDR_SAMPLE_ENGINE "/data/mugen.cfg",
+                                   start.Path("data/mugen.cfg"));
         Workspace w;
         test::FakeDesktop d;
         TfMain main(w, d, start.Path());
