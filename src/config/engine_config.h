@@ -16,12 +16,16 @@ namespace kdr {
 struct CdaDeviceState {
     int row = -1;  // 0 (the default drive) or -1
     std::string text;
+
+    bool operator==(const CdaDeviceState&) const = default;
 };
 
 // A player's control as the engine stores it: the raw text of the key and the name shown.
 struct InputAssignment {
     std::string raw;
     std::string name;
+
+    bool operator==(const InputAssignment&) const = default;
 };
 
 constexpr std::size_t kInputCount = 44;
@@ -109,6 +113,7 @@ struct EngineConfig {
     std::array<InputAssignment, kInputCount> inputs;
 
     EngineConfig();
+    bool operator==(const EngineConfig&) const = default;
 };
 
 // How a key's value becomes its state and back.
