@@ -244,6 +244,7 @@ void TfMain::FormShow() {
 
 void TfMain::ShowModels() {
     fOpcoes->ShowModel();
+    fSetup->ShowModel();
 }
 
 void TfMain::ShowEditorByCode(const std::string& code) {
