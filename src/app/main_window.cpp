@@ -235,7 +235,14 @@ void TfMain::FormShow() {
         }
         ShowModels();
         if (EngineFolderKnown(m_ws.state)) {
-            ReloadAll(m_ws);
+            try {
+                ReloadAll(m_ws);
+            } catch (...) {
+                // The rows read before the error are in the models; Save writes them, so the
+                // windows show them too.
+                ShowModels();
+                throw;
+            }
             ShowModels();
             lbScreenPack->setText(ToQt(PackCaption(m_ws.state)));
             ShowEditorByCode(m_ws.state.WindowCode);
@@ -254,6 +261,7 @@ void TfMain::AfterReload() {
 
 void TfMain::ShowModels() {
     fOpcoes->ShowModel();
+    fSetup->ShowModel();
     fMFight->ShowModel();
 }
 

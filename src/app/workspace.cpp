@@ -1,5 +1,6 @@
 #include "app/workspace.h"
 
+#include "config/mugen_cfg.h"
 #include "fight/fight_def.h"
 
 namespace kdr {
@@ -8,6 +9,7 @@ void ReloadAll(Workspace& ws) {
     ws.state.Loading = true;
     // The engine readers run here in their fixed order: mugen.cfg, system.def, select.def,
     // fight.def.
+    ReadMugenCfg(ws);
     ReadFightDef(ws);
     ws.state.Loading = false;
 }
@@ -17,6 +19,7 @@ void SaveAll(Workspace& ws) {
     if (EngineFolderKnown(ws.state)) {
         // The engine writers, in their fixed order: select.def, mugen.cfg, system.def,
         // fight.def.
+        WriteMugenCfg(ws);
         WriteFightDef(ws);
     }
     WriteSettings(ws);

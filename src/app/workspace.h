@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/settings.h"
+#include "config/engine_config.h"
 #include "fight/fight_files.h"
 #include "packs/options.h"
 #include "packs/screen_pack_list.h"
@@ -15,6 +16,7 @@ struct Workspace {
     ViewSettings view;
     ScreenPackList packs;
     Backups backups;
+    EngineConfig config;
     FightFiles fight;
 };
 

@@ -1,6 +1,7 @@
 #include "cli/dump.h"
 
 #include "app/workspace.h"
+#include "config/engine_config.h"
 #include "fight/fight_files.h"
 #include "platform/codepage.h"
 
@@ -10,6 +11,39 @@ namespace {
 
 std::string Utf8(const std::string& bytes) {
     return Cp1252ToUtf8(bytes);
+}
+
+// Each state as the window shows it: positions and rows as numbers (-1 for no row), texts,
+// flags, and the CD-audio device's row with its text.
+nlohmann::ordered_json DumpConfig(const EngineConfig& config) {
+    using Json = nlohmann::ordered_json;
+    Json out = Json::object();
+    for (const ConfigKey& row : ConfigKeys()) {
+        if (row.control == nullptr)
+            continue;
+        if (row.kind == KeyKind::CdaDevice) {
+            out[row.control] = {{"row", config.cbSoundCdaDevice.row},
+                                {"text", Utf8(config.cbSoundCdaDevice.text)}};
+        } else if (row.text != nullptr) {
+            out[row.control] = Utf8(config.*row.text);
+        } else if (row.flag != nullptr) {
+            out[row.control] = config.*row.flag;
+        } else {
+            out[row.control] = config.*row.number;
+        }
+    }
+    out["cbVideoRes"] = config.cbVideoRes;
+    return out;
+}
+
+nlohmann::ordered_json DumpConfigRaw(const EngineConfig& config, const AppState& state) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    const auto& keys = ConfigKeys();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const std::string& raw = i == MotifKeyRow() ? state.MotifPath : config.raw[i];
+        out[std::string(keys[i].section) + "/" + keys[i].key] = Utf8(raw);
+    }
+    return out;
 }
 
 }  // namespace
@@ -31,6 +65,12 @@ nlohmann::ordered_json DumpWorkspace(const Workspace& ws, const std::optional<st
         {"Backup", ws.options.Backup},        {"ExtraInfo", ws.options.ExtraInfo},
         {"TravaEspaco", ws.view.TravaEspaco},
     };
+    out["config"] = DumpConfig(ws.config);
+    out["configRaw"] = DumpConfigRaw(ws.config, s);
+    Json inputs = Json::object();
+    for (std::size_t i = 0; i < kInputCount; ++i)
+        inputs[InputLabels()[i]] = Utf8(ws.config.inputs[i].name);
+    out["inputs"] = std::move(inputs);
     Json fight = Json::object();
     for (std::size_t i = 0; i < FightFiles::kCount; ++i)
         fight[kFightFileKeys[i].field] = Utf8(ws.fight.Field(i));
@@ -40,6 +80,7 @@ nlohmann::ordered_json DumpWorkspace(const Workspace& ws, const std::optional<st
         packs.push_back({{"name", Utf8(row.name)}, {"path", Utf8(row.path)}});
     }
     out["packs"] = std::move(packs);
+    out["backups"]["mugen"] = Utf8(ws.backups.mugen);
     out["backups"]["fight"] = Utf8(ws.backups.fight);
     return out;
 }

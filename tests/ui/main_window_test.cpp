@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <filesystem>
 #include <memory>
 
 #include "app/main_window.h"
@@ -34,9 +35,10 @@ T* Find(QWidget* root, const char* name) {
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    // An engine folder that is also the start folder, with kdr.ini holding `settings`.
+    // A copy of the sample engine folder that is also the start folder, with kdr.ini holding
+    // `settings`.
     void Engine(const std::string& settings = "") {
-        dir.Write("mugen.exe", "#!/bin/sh\n", false);
+        dir.CopySampleEngine();
         if (!settings.empty())
             dir.Write("kdr.ini", settings);
     }
@@ -143,7 +145,7 @@ TEST_F(MainWindowTest, WindowCode_ChoosesTheEditorShownAtStart) {
     };
     for (const auto& c : cases) {
         test::TempFolder start;
-        start.Write("mugen.exe", "", false);
+        start.CopySampleEngine();
         start.Write("kdr.ini", "[KDR]\nWindow=" + c.code + "\n");
         Workspace w;
         test::FakeDesktop d;
@@ -252,7 +254,7 @@ TEST_F(MainWindowTest, Translation_RunsBeforeTheTitleIsSetAndOnlyWhenOn) {
     EXPECT_EQ(window->fOpcoes->ckAutoClose->text(), "Close KDR when game start");
 
     test::TempFolder other;
-    other.Write("mugen.exe", "", false);
+    other.CopySampleEngine();
     other.Write("kdr.ini", "[Translate]\nTranslate=x\nplay=Jouer\n");
     Workspace w;
     test::FakeDesktop d;

@@ -28,8 +28,8 @@ protected:
 
 TEST_F(OpcoesTest, EngineFolderButton_StoresAtOnceAndReloads) {
     test::TempFolder engine;
-    engine.Write("MUGEN.exe", "", false);
-    desktop.pickAnswers.push_back(engine.Path("MUGEN.exe"));
+    engine.CopySampleEngine();
+    desktop.pickAnswers.push_back(engine.Path("mugen.exe"));
     QSignalSpy reloaded(&window, &TfOpcoes::reloaded);
     window.btMugenPath->click();
     ASSERT_EQ(desktop.picks.size(), 1u);
