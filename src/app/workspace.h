@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "packs/options.h"
 #include "packs/screen_pack_list.h"
+#include "roster/roster_model.h"
 
 namespace kdr {
 
@@ -14,6 +15,7 @@ struct Workspace {
     ViewSettings view;
     ScreenPackList packs;
     Backups backups;
+    RosterModel roster;
 };
 
 // Reads the engine's files into the models, each reader from what the one before it set:
