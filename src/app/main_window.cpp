@@ -197,6 +197,7 @@ void TfMain::CreateWindows() {
     fMSystem = new TfMSystem(m_ws, m_desktop, m_client);
     fMFight = new TfMFight(m_ws, m_desktop, m_client);
     fAddchar = new TfAddchar(m_ws, m_desktop, this);
+    fChars->SetAddchar(fAddchar);
     fAutoSearch = new TfAutoSearch(m_ws, m_desktop, this);
     fFightEdit = new TfFightEdit(m_ws, m_desktop, this);
     fScreenPacks = new TfScreenPacks(m_ws, m_desktop, m_client);
@@ -244,6 +245,8 @@ void TfMain::FormShow() {
 
 void TfMain::ShowModels() {
     fOpcoes->ShowModel();
+    fChars->ShowModel();
+    fStages->ShowModel();
 }
 
 void TfMain::ShowEditorByCode(const std::string& code) {
