@@ -167,16 +167,19 @@ TEST_F(RosterWindowsTest, GridAndFieldsShowTheRoster) {
 }
 
 TEST_F(RosterWindowsTest, ButtonRunsItsOperationAndEnterOrSpaceRepeatsIt) {
+    chars->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(chars.get()));
     SelectChar(1);
-    chars->btDown->click();
+    QTest::mouseClick(chars->btDown, Qt::LeftButton);
     EXPECT_EQ(Defs()[2], "brenna/brenna.def");
     EXPECT_EQ(ws.roster.selectedChar, 2u);
     EXPECT_EQ(Cell(chars->sgChars, 2, 3), "brenna/brenna.def");
     EXPECT_EQ(chars->sgChars->currentIndex().row(), 2);
+    ASSERT_EQ(QApplication::focusWidget(), chars->btFoco);
 
-    QTest::keyClick(chars->btFoco, Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(Defs()[3], "brenna/brenna.def");
-    QTest::keyClick(chars->btFoco, Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_EQ(Defs()[4], "brenna/brenna.def");
     EXPECT_EQ(chars->sgChars->currentIndex().row(), 4);
 
@@ -357,17 +360,63 @@ TEST_F(RosterWindowsTest, StagesButtonsAndRepeat) {
     EXPECT_EQ(Cell(stages->sgStages, 1, 0), "stages/belltower.def");
 }
 
-TEST_F(RosterWindowsTest, SaveAfterEditsWritesWhatTheRulesPredict) {
-    SelectChar(3);
-    chars->btDelete->click();  // the first blank
+// A session on the sample roster: the edits of both windows, then Save, give exactly the
+// roster file the rules predict, every other line kept.
+TEST_F(RosterWindowsTest, EditsThenSaveWriteTheRosterTheRulesPredict) {
+    SelectChar(0);
+    desktop.pickAnswers.push_back(dir.Path() + "chars/oswin/oswin.def");
+    QTimer::singleShot(0, [this] { dialog->btOK->click(); });
+    chars->btAddChar->click();
+    SelectChar(2);
+    chars->btAddSpace->click();
+    SelectChar(0);
     chars->btAddRandom->click();
+    chars->ckTrava->click();
+    SelectChar(4);
+    chars->btUP->click();  // brenna jumps over the blank above it
+    chars->btDelete->click();
+    QTest::keyClicks(chars->edArcadeOrd[9], "\b2");
+
+    stages->sgStages->setCurrentIndex(stages->sgStages->model()->index(0, 0));
+    desktop.pickAnswers.push_back(dir.Path() + "stages/quarry.def");
+    stages->btAddStage->click();
+
     SaveAll(ws);
-    const std::string text = dir.Read("data/select.def");
-    EXPECT_NE(text.find(Crlf("oswin,random,order=2,includestage=0;oswin\n"
-                             "randomselect,,includestage=0;[ ? ]\n"
-                             "randomselect,,includestage=0;randomselect\n")),
-              std::string::npos)
-        << text;
+    EXPECT_EQ(dir.Read("data/select.def"),
+              Crlf("; Character and stage selection list\n"
+                   ";\n"
+                   "; [Characters]: one character per line, in the order of the select grid.\n"
+                   ";   folder or folder/file.def, stage, order=n, music=file, includestage=0/1\n"
+                   ";   A comment behind the line is the name shown in lists.\n"
+                   ";   \"randomselect\" is the random cell, \"blank\" leaves a cell empty.\n"
+                   "\n"
+                   "[Characters]\n"
+                   "randomselect,,includestage=0;[ ? ]\n"
+                   "oswin/oswin.def,random,order=1,includestage=0;Oswin\n"
+                   "kaito,stages/harbor.def,order=1,music=sound/harbor.mp3,includestage=1;Kaito\n"
+                   "blank,,includestage=0;\n"
+                   "oswin,random,order=2,includestage=0;oswin\n"
+                   "randomselect,,includestage=0;randomselect\n"
+                   "blank,,includestage=0;\n"
+                   "brenna/brenna.def,stages/harbor.def,order=1,includestage=0;Brenna (harbor)\n"
+                   "kaito,random,includestage=0;kaito\n"
+                   "oswin,stages/belltower.def,order=3,music=sound/belltower.mid,includestage=1;"
+                   "Oswin (boss)\n"
+                   "blank,,includestage=0;\n"
+                   "\n"
+                   "; second row\n"
+                   "\n"
+                   "[ExtraStages]\n"
+                   "stages/quarry.def;Red Quarry\n"
+                   "stages/harbor.def;Old Harbor\n"
+                   "stages/quarry.def;Red Quarry\n"
+                   "stages/belltower.def;stages/belltower.def\n"
+                   "; stages that can be picked in versus mode\n"
+                   "\n"
+                   "[Options]\n"
+                   "; Matches of each order group in arcade mode, groups 1 to 10.\n"
+                   "arcade.maxmatches=6,1,1,0,0,0,0,0,0,2\n"
+                   "team.maxmatches=4,1,1,0,0,0,0,0,0,0\n"));
 }
 
 TEST(RosterGridModels, PassTheModelTester) {
