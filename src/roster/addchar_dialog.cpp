@@ -104,8 +104,10 @@ void TfAddchar::BuildLayout() {
     cbCharStage = NewCombo("cbCharStage", {"random"}, this);
     btPesqStage = NewButton("btPesqStage", "...", this);
     ckCharInclude = NewCheck("ckCharInclude", "Includi o directory", this);
-    for (QPushButton* button : {btPesqMusic, btPesqStage})
+    for (QPushButton* button : {btPesqMusic, btPesqStage}) {
         button->setFixedWidth(28);
+        button->setAutoDefault(false);
+    }
 
     fields->addWidget(lbCharName, 0, 0, 1, 2);
     fields->addWidget(lbCharOrder, 0, 2);
@@ -128,6 +130,8 @@ void TfAddchar::BuildLayout() {
     auto* buttons = new QHBoxLayout();
     btOK = NewButton("btOK", "OK", this);
     btCancel = NewButton("btCancel", "Cancella", this);
+    btOK->setDefault(true);
+    btCancel->setAutoDefault(false);
     buttons->addStretch(1);
     buttons->addWidget(btOK);
     buttons->addWidget(btCancel);
@@ -175,6 +179,7 @@ void TfAddchar::BuildLayout() {
     ckSuperJump = NewCheck("ckSuperJump", "Super colpo", gbExtraInfo);
     ckLevitate = NewCheck("ckLevitate", "Levitaizone", gbExtraInfo);
     btSalvar = NewButton("btSalvar", "Salvare", gbExtraInfo);
+    btSalvar->setAutoDefault(false);
     extra->addWidget(ckBoss, 6, 0);
     extra->addWidget(ckSecret, 6, 1);
     extra->addWidget(ckSuperJump, 6, 2);

@@ -13,12 +13,12 @@ namespace {
 // A table from "A|blank|B": a space marker gives a space row, an empty part an empty row, any
 // other text a fighter whose fields all carry its name, so that a row that moves only in part
 // shows.
-CharTable Table(const std::string& spec) {
+CharTable Table(const std::string& text) {
     CharTable table;
     std::size_t pos = 0;
     while (true) {
-        const std::size_t bar = spec.find('|', pos);
-        const std::string part = spec.substr(pos, bar == std::string::npos ? bar : bar - pos);
+        const std::size_t bar = text.find('|', pos);
+        const std::string part = text.substr(pos, bar == std::string::npos ? bar : bar - pos);
         CharRow row;
         row.def = part;
         if (!part.empty() && !IsLooseSpace(row)) {
@@ -32,7 +32,7 @@ CharTable Table(const std::string& spec) {
 }
 
 // The table as "A|blank|B"; a fighter row that lost its other fields shows as "A?".
-std::string Spec(const CharTable& table) {
+std::string Describe(const CharTable& table) {
     std::string out;
     for (std::size_t i = 0; i < table.size(); ++i) {
         const CharRow& row = table[i];
@@ -132,7 +132,7 @@ TEST(CharTable, OperationsWithAndWithoutLock) {
         const std::string label = c.rows + " row " + std::to_string(c.s) +
                                   (c.lock ? " locked" : "") + " op " +
                                   std::to_string(static_cast<int>(c.op));
-        EXPECT_EQ(Spec(table), c.after) << label;
+        EXPECT_EQ(Describe(table), c.after) << label;
         EXPECT_EQ(s, c.selected) << label;
     }
 }
@@ -142,7 +142,7 @@ TEST(CharTable, InsertsAtOneSelectionEndInReverseOrder) {
     std::size_t s = 0;
     for (const char* name : {"A", "B", "C"})
         InsertRow(table, s, false, Table(name)[0]);
-    EXPECT_EQ(Spec(table), "C|B|A");
+    EXPECT_EQ(Describe(table), "C|B|A");
 }
 
 TEST(CharTable, SortKeepsEqualRowsStableAndComparesFurtherFields) {

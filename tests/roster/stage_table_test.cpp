@@ -10,12 +10,12 @@ namespace kdr {
 namespace {
 
 // A table from "a|B": each row named as written, its path made from the name.
-StageTable Table(const std::string& spec) {
+StageTable Table(const std::string& text) {
     StageTable table;
     std::size_t pos = 0;
     while (true) {
-        const std::size_t bar = spec.find('|', pos);
-        const std::string name = spec.substr(pos, bar == std::string::npos ? bar : bar - pos);
+        const std::size_t bar = text.find('|', pos);
+        const std::string name = text.substr(pos, bar == std::string::npos ? bar : bar - pos);
         table.push_back(name.empty() ? StageRow{} : StageRow{name, "stages/" + name + ".def"});
         if (bar == std::string::npos)
             return table;
@@ -23,7 +23,7 @@ StageTable Table(const std::string& spec) {
     }
 }
 
-std::string Spec(const StageTable& table) {
+std::string Describe(const StageTable& table) {
     std::string out;
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (i > 0)
@@ -80,7 +80,7 @@ TEST(StageTable, Operations) {
         }
         const std::string label = c.rows + " row " + std::to_string(c.s) + " op " +
                                   std::to_string(static_cast<int>(c.op));
-        EXPECT_EQ(Spec(table), c.after) << label;
+        EXPECT_EQ(Describe(table), c.after) << label;
         EXPECT_EQ(s, c.selected) << label;
     }
 }

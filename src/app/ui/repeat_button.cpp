@@ -8,6 +8,8 @@ namespace kdr {
 RepeatButton::RepeatButton(QWidget* cover)
     : QPushButton("btFoco", cover->parentWidget()), m_cover(cover) {
     setObjectName("btFoco");
+    // Reached only by the actions that hand it the focus, never by Tab.
+    setFocusPolicy(Qt::ClickFocus);
     setGeometry(cover->geometry());
     stackUnder(cover);
     cover->installEventFilter(this);
