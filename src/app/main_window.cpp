@@ -198,6 +198,7 @@ void TfMain::CreateWindows() {
     fMSystem = new TfMSystem(m_ws, m_desktop, m_client);
     fMFight = new TfMFight(m_ws, m_desktop, m_client);
     fAddchar = new TfAddchar(m_ws, m_desktop, this);
+    fChars->SetAddchar(fAddchar);
     fAutoSearch = new TfAutoSearch(m_ws, m_desktop, this);
     fFightEdit = new TfFightEdit(m_ws, m_desktop, this);
     fMFight->SetFightEdit(fFightEdit);
@@ -263,6 +264,8 @@ void TfMain::ShowModels() {
     fOpcoes->ShowModel();
     fSetup->ShowModel();
     fMFight->ShowModel();
+    fChars->ShowModel();
+    fStages->ShowModel();
 }
 
 void TfMain::ShowEditorByCode(const std::string& code) {

@@ -2,6 +2,7 @@
 
 #include "config/mugen_cfg.h"
 #include "fight/fight_def.h"
+#include "roster/select_def.h"
 
 namespace kdr {
 
@@ -10,6 +11,7 @@ void ReloadAll(Workspace& ws) {
     // The engine readers run here in their fixed order: mugen.cfg, system.def, select.def,
     // fight.def.
     ReadMugenCfg(ws);
+    ReadSelectDef(ws);
     ReadFightDef(ws);
     ws.state.Loading = false;
 }
@@ -19,6 +21,7 @@ void SaveAll(Workspace& ws) {
     if (EngineFolderKnown(ws.state)) {
         // The engine writers, in their fixed order: select.def, mugen.cfg, system.def,
         // fight.def.
+        WriteSelectDef(ws);
         WriteMugenCfg(ws);
         WriteFightDef(ws);
     }

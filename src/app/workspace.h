@@ -6,6 +6,7 @@
 #include "fight/fight_files.h"
 #include "packs/options.h"
 #include "packs/screen_pack_list.h"
+#include "roster/roster_model.h"
 
 namespace kdr {
 
@@ -18,6 +19,7 @@ struct Workspace {
     Backups backups;
     EngineConfig config;
     FightFiles fight;
+    RosterModel roster;
 };
 
 // Reads the engine's files into the models, each reader from what the one before it set:

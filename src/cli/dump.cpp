@@ -71,6 +71,29 @@ nlohmann::ordered_json DumpWorkspace(const Workspace& ws, const std::optional<st
     for (std::size_t i = 0; i < kInputCount; ++i)
         inputs[InputLabels()[i]] = Utf8(ws.config.inputs[i].name);
     out["inputs"] = std::move(inputs);
+    Json chars = Json::array();
+    for (const CharRow& row : ws.roster.chars) {
+        chars.push_back({{"nome", Utf8(row.nome)},
+                         {"stage", Utf8(row.stage)},
+                         {"order", Utf8(row.order)},
+                         {"def", Utf8(row.def)},
+                         {"music", Utf8(row.music)},
+                         {"include", Utf8(row.include)},
+                         {"extra", Utf8(row.extra)}});
+    }
+    Json stages = Json::array();
+    for (const StageRow& row : ws.roster.stages)
+        stages.push_back({{"nome", Utf8(row.nome)}, {"def", Utf8(row.def)}});
+    Json arcade = Json::array();
+    Json team = Json::array();
+    for (const std::string& text : ws.roster.ArcadeMaxMatches)
+        arcade.push_back(Utf8(text));
+    for (const std::string& text : ws.roster.TeamMaxMatches)
+        team.push_back(Utf8(text));
+    out["roster"] = {{"chars", std::move(chars)},
+                     {"stages", std::move(stages)},
+                     {"arcade", std::move(arcade)},
+                     {"team", std::move(team)}};
     Json fight = Json::object();
     for (std::size_t i = 0; i < FightFiles::kCount; ++i)
         fight[kFightFileKeys[i].field] = Utf8(ws.fight.Field(i));
@@ -81,6 +104,7 @@ nlohmann::ordered_json DumpWorkspace(const Workspace& ws, const std::optional<st
     }
     out["packs"] = std::move(packs);
     out["backups"]["mugen"] = Utf8(ws.backups.mugen);
+    out["backups"]["select"] = Utf8(ws.backups.select);
     out["backups"]["fight"] = Utf8(ws.backups.fight);
     return out;
 }

@@ -1,11 +1,352 @@
 #include "roster/addchar_dialog.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/engine_paths.h"
+#include "app/ui/qt_text.h"
+#include "app/workspace.h"
+#include "deffile/def_value.h"
+#include "deffile/ini_file.h"
+#include "platform/desktop.h"
+#include "platform/fs.h"
+#include "roster/char_table.h"
+#include "roster/extra_info.h"
+
 namespace kdr {
+
+namespace {
+
+constexpr int kWidth = 400;
+constexpr int kHeightWithExtraInfo = 414;
+constexpr int kHeightWithout = 223;
+
+QLabel* NewLabel(const char* name, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QComboBox* NewCombo(const char* name, const QStringList& items, QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->addItems(items);
+    combo->setEditText(QString());
+    return combo;
+}
+
+QLineEdit* NewEdit(const char* name, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    return edit;
+}
+
+QCheckBox* NewCheck(const char* name, const QString& text, QWidget* parent) {
+    auto* check = new QCheckBox(text, parent);
+    check->setObjectName(name);
+    return check;
+}
+
+QPushButton* NewButton(const char* name, const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+// The start folder of a file dialog, as the desktop takes it.
+std::string Native(const std::string& folder) {
+    return fs::NativePath(folder).string();
+}
+
+std::string InfoName(const IniDocument& doc, const char* key) {
+    return DefTrim(DefValue(doc.ReadText("Info", key, "erro")));
+}
+
+}  // namespace
 
 TfAddchar::TfAddchar(Workspace& ws, Desktop& desktop, QWidget* parent)
     : QDialog(parent), m_ws(ws), m_desktop(desktop) {
     setObjectName("TfAddchar");
     setWindowTitle("Aggiungere");
+    BuildLayout();
+    FitExtraInfo();
+}
+
+void TfAddchar::BuildLayout() {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 6, 8, 6);
+    column->setSpacing(4);
+
+    auto* fields = new QGridLayout();
+    fields->setVerticalSpacing(1);
+    fields->setHorizontalSpacing(4);
+    lbCharName = NewLabel("lbCharName", "Nome", this);
+    cbCharName = NewCombo("cbCharName", {}, this);
+    lbCharOrder = NewLabel("lbCharOrder", "Ordine", this);
+    edCharOrder = NewEdit("edCharOrder", this);
+    edCharOrder->setText("0");
+    edCharOrder->setFixedWidth(40);
+    lbCharDef = NewLabel("lbCharDef", "Directory", this);
+    edCharDef = NewEdit("edCharDef", this);
+    lbCharMusic = NewLabel("lbCharMusic", "Musica", this);
+    edCharMusic = NewEdit("edCharMusic", this);
+    btPesqMusic = NewButton("btPesqMusic", "...", this);
+    lbCharStage = NewLabel("lbCharStage", "Includi Directory", this);
+    cbCharStage = NewCombo("cbCharStage", {"random"}, this);
+    btPesqStage = NewButton("btPesqStage", "...", this);
+    ckCharInclude = NewCheck("ckCharInclude", "Includi o directory", this);
+    for (QPushButton* button : {btPesqMusic, btPesqStage}) {
+        button->setFixedWidth(28);
+        button->setAutoDefault(false);
+    }
+
+    fields->addWidget(lbCharName, 0, 0, 1, 2);
+    fields->addWidget(lbCharOrder, 0, 2);
+    fields->addWidget(cbCharName, 1, 0, 1, 2);
+    fields->addWidget(edCharOrder, 1, 2);
+    fields->addWidget(lbCharDef, 2, 0, 1, 3);
+    fields->addWidget(edCharDef, 3, 0, 1, 3);
+    fields->addWidget(lbCharMusic, 4, 0, 1, 3);
+    fields->addWidget(edCharMusic, 5, 0, 1, 2);
+    fields->addWidget(btPesqMusic, 5, 2, Qt::AlignLeft);
+    fields->addWidget(lbCharStage, 6, 0, 1, 3);
+    auto* stageRow = new QHBoxLayout();
+    stageRow->addWidget(cbCharStage, 1);
+    stageRow->addWidget(btPesqStage);
+    stageRow->addWidget(ckCharInclude);
+    fields->addLayout(stageRow, 7, 0, 1, 3);
+    fields->setColumnStretch(0, 1);
+    column->addLayout(fields);
+
+    auto* buttons = new QHBoxLayout();
+    btOK = NewButton("btOK", "OK", this);
+    btCancel = NewButton("btCancel", "Cancella", this);
+    btOK->setDefault(true);
+    btCancel->setAutoDefault(false);
+    buttons->addStretch(1);
+    buttons->addWidget(btOK);
+    buttons->addWidget(btCancel);
+    column->addLayout(buttons);
+
+    gbExtraInfo = new QGroupBox("Extra Info", this);
+    gbExtraInfo->setObjectName("gbExtraInfo");
+    auto* extra = new QGridLayout(gbExtraInfo);
+    extra->setContentsMargins(6, 4, 6, 4);
+    extra->setVerticalSpacing(1);
+    edManuf = NewCombo("edManuf", {"CAPCOM", "SNK", "BANDAI", "KONAMI", "ORIGINALe"}, gbExtraInfo);
+    edGame = NewCombo("edGame",
+                      {"Street Fighter", "King of Fighters", "Marvels", "Marvels vs Capcom",
+                       "X-Men", "Dragon Ball"},
+                      gbExtraInfo);
+    edStyle = NewCombo("edStyle",
+                       {"Misc Fight", "Sword", "Karate", "Fung-fu", "Capoeira", "Magic", "Weapon"},
+                       gbExtraInfo);
+    edRace = NewCombo(
+        "edRace", {"Umano", "Alieno", "Robot", "Cyborg", "Mutante", "Demone", "Animale", "Mystic"},
+        gbExtraInfo);
+    edSize = NewCombo("edSize", {"Normale", "Pocket", "Gigante"}, gbExtraInfo);
+    edAI = NewEdit("edAI", gbExtraInfo);
+    edButtons = NewCombo("edButtons", {"2", "4", "6"}, gbExtraInfo);
+    edCombos = NewEdit("edCombos", gbExtraInfo);
+    edStrenght = NewEdit("edStrenght", gbExtraInfo);
+    const struct {
+        const char* name;
+        const char* caption;
+        QWidget* field;
+    } labelled[] = {
+        {"lbManuf", "Autore", edManuf},         {"lbGame", "Gioco di Origine", edGame},
+        {"lbStyle", "Stile di lotta", edStyle}, {"lbRace", "Razza", edRace},
+        {"lbSize", "Dimenisoni", edSize},       {"lbAI", "Livello di A.I.", edAI},
+        {"lbButtons", "Bottone", edButtons},    {"lbCombos", "Combo", edCombos},
+        {"lbStrenght", "Forza", edStrenght},
+    };
+    for (int i = 0; i < 9; ++i) {
+        const int row = (i / 3) * 2, col = i % 3;
+        extra->addWidget(NewLabel(labelled[i].name, labelled[i].caption, gbExtraInfo), row, col);
+        extra->addWidget(labelled[i].field, row + 1, col);
+    }
+    ckBoss = NewCheck("ckBoss", "Capo", gbExtraInfo);
+    ckSecret = NewCheck("ckSecret", "Segreto", gbExtraInfo);
+    ckSuperJump = NewCheck("ckSuperJump", "Super colpo", gbExtraInfo);
+    ckLevitate = NewCheck("ckLevitate", "Levitaizone", gbExtraInfo);
+    btSalvar = NewButton("btSalvar", "Salvare", gbExtraInfo);
+    btSalvar->setAutoDefault(false);
+    extra->addWidget(ckBoss, 6, 0);
+    extra->addWidget(ckSecret, 6, 1);
+    extra->addWidget(ckSuperJump, 6, 2);
+    extra->addWidget(ckLevitate, 7, 0);
+    extra->addWidget(btSalvar, 7, 2);
+    column->addWidget(gbExtraInfo);
+    column->addStretch(1);
+
+    connect(btOK, &QPushButton::clicked, this, &TfAddchar::btOKClick);
+    connect(btCancel, &QPushButton::clicked, this, &TfAddchar::reject);
+    connect(btPesqMusic, &QPushButton::clicked, this, &TfAddchar::btPesqMusicClick);
+    connect(btPesqStage, &QPushButton::clicked, this, &TfAddchar::btPesqStageClick);
+    connect(btSalvar, &QPushButton::clicked, this, &TfAddchar::btSalvarClick);
+}
+
+void TfAddchar::FitExtraInfo() {
+    const bool on = m_ws.options.ExtraInfo;
+    gbExtraInfo->setVisible(on);
+    setFixedSize(kWidth, on ? kHeightWithExtraInfo : kHeightWithout);
+}
+
+void TfAddchar::ShowExtraInfo(const ExtraInfo& info) {
+    edManuf->setEditText(ToQt(info.Manufactory));
+    edGame->setEditText(ToQt(info.Game));
+    edStyle->setEditText(ToQt(info.Style));
+    edAI->setText(ToQt(info.AI));
+    edRace->setEditText(ToQt(info.Race));
+    edSize->setEditText(ToQt(info.Size));
+    edStrenght->setText(ToQt(info.Strenght));
+    edButtons->setEditText(ToQt(info.Buttons));
+    edCombos->setText(ToQt(info.Combos));
+    ckBoss->setChecked(info.Boss);
+    ckSuperJump->setChecked(info.SuperJump);
+    ckLevitate->setChecked(info.Levitate);
+    ckSecret->setChecked(info.Secret);
+}
+
+ExtraInfo TfAddchar::TakeExtraInfo() const {
+    ExtraInfo info;
+    info.Manufactory = FromQt(edManuf->currentText());
+    info.Game = FromQt(edGame->currentText());
+    info.Style = FromQt(edStyle->currentText());
+    info.AI = FromQt(edAI->text());
+    info.Race = FromQt(edRace->currentText());
+    info.Size = FromQt(edSize->currentText());
+    info.Strenght = FromQt(edStrenght->text());
+    info.Buttons = FromQt(edButtons->currentText());
+    info.Combos = FromQt(edCombos->text());
+    info.Boss = ckBoss->isChecked();
+    info.SuperJump = ckSuperJump->isChecked();
+    info.Levitate = ckLevitate->isChecked();
+    info.Secret = ckSecret->isChecked();
+    return info;
+}
+
+bool TfAddchar::AbrirAdicionar() {
+    setWindowTitle("Adicionar Personagem");
+    AddcharMode = "add";
+    cbCharName->clear();
+    edCharOrder->setText("1");
+    edCharDef->clear();
+    edCharMusic->clear();
+    cbCharStage->setEditText("random");
+    ckCharInclude->setChecked(false);
+
+    const std::string chars = m_ws.state.MugenPath + "chars\\";
+    const std::optional<std::string> chosen =
+        m_desktop.PickFile("Adicionar Personagem", "Personagem (*.def)|*.def", Native(chars));
+    if (!chosen)
+        return false;
+    edCharDef->setText(ToQt(CutBasePath(*chosen, chars)));
+    const IniDocument doc = IniFile(*chosen).Load();
+    const std::string name = InfoName(doc, "name");
+    const std::string displayName = InfoName(doc, "displayname");
+    // The display name, when there is one, comes first and is shown.
+    if (displayName != "erro")
+        cbCharName->addItem(ToQt(displayName));
+    if (name != "erro")
+        cbCharName->addItem(ToQt(name));
+    cbCharName->setCurrentIndex(0);
+    if (m_ws.options.ExtraInfo)
+        ShowExtraInfo(ReadExtraInfo(*chosen));
+    FitExtraInfo();
+    return name != "erro" || displayName != "erro";
+}
+
+void TfAddchar::AbrirAlterar() {
+    AddcharMode = "alt";
+    setWindowTitle("Alterar Personagem");
+    RosterModel& roster = m_ws.roster;
+    if (roster.chars.empty())
+        roster.chars.emplace_back();
+    roster.selectedChar = std::min(roster.selectedChar, roster.chars.size() - 1);
+    const CharRow& row = roster.chars[roster.selectedChar];
+    cbCharName->setEditText(ToQt(row.nome));
+    edCharOrder->setText(ToQt(row.order));
+    edCharDef->setText(ToQt(row.def));
+    edCharMusic->setText(ToQt(row.music));
+    cbCharStage->setEditText(ToQt(row.stage));
+    ckCharInclude->setChecked(row.include == "X");
+    if (m_ws.options.ExtraInfo) {
+        const std::string file = CharDefFile(m_ws.state.MugenPath, row.def);
+        if (fs::FileExists(file))
+            ShowExtraInfo(ReadExtraInfo(file));
+    }
+    FitExtraInfo();
+}
+
+void TfAddchar::Adicionar(const std::string& nome, const std::string& def, const std::string& music,
+                          const std::string& stage, const std::string& order,
+                          const std::string& include) {
+    kdr::Adicionar(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.TravaEspaco, AddcharMode,
+                   nome, def, music, stage, order, include);
+    emit RosterChanged();
+}
+
+void TfAddchar::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TfAddchar::FormShow() {
+    cbCharName->setFocus();
+}
+
+void TfAddchar::btPesqMusicClick() {
+    Guard(m_desktop, [&] {
+        const std::string& base = m_ws.state.MugenPath;
+        const std::optional<std::string> chosen =
+            m_desktop.PickFile("M\xFAsica", "M\xFAsicas (*.mp3;*.mid;*.mod)|*.mp3;*.mid;*.mod|",
+                               Native(base + "sound\\"));
+        if (chosen)
+            edCharMusic->setText(ToQt(CutBasePath(*chosen, base)));
+    });
+}
+
+void TfAddchar::btPesqStageClick() {
+    Guard(m_desktop, [&] {
+        const std::string& base = m_ws.state.MugenPath;
+        const std::optional<std::string> chosen = m_desktop.PickFile(
+            "Cen\xE1rio", "Cen\xE1rio (*.def)|*.def|", Native(base + "stages\\"));
+        if (chosen)
+            cbCharStage->setEditText(ToQt(CutBasePath(*chosen, base)));
+    });
+}
+
+void TfAddchar::btOKClick() {
+    Guard(m_desktop, [&] {
+        Adicionar(FromQt(cbCharName->currentText()), FromQt(edCharDef->text()),
+                  FromQt(edCharMusic->text()), FromQt(cbCharStage->currentText()),
+                  FromQt(edCharOrder->text()), ckCharInclude->isChecked() ? "X" : " ");
+    });
+    accept();
+}
+
+void TfAddchar::btSalvarClick() {
+    Guard(m_desktop, [&] {
+        std::string def = FromQt(edCharDef->text());
+        if (AddcharMode != "add") {
+            const CharTable& chars = m_ws.roster.chars;
+            def = chars.empty() ? std::string()
+                                : chars[std::min(m_ws.roster.selectedChar, chars.size() - 1)].def;
+        }
+        const std::string file = CharDefFile(m_ws.state.MugenPath, def);
+        if (fs::FileExists(file))
+            WriteExtraInfo(file, TakeExtraInfo());
+    });
 }
 
 }  // namespace kdr

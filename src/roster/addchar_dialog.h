@@ -1,20 +1,94 @@
 #pragma once
 
 #include <QDialog>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace kdr {
 
 class Desktop;
+struct ExtraInfo;
 struct Workspace;
 
-// The add or change character dialog.
+// The add or change character dialog. Opening it is split from showing it: AbrirAdicionar and
+// AbrirAlterar fill the fields, exec() shows them, btOKClick puts the row into the roster.
 class TfAddchar : public QDialog {
     Q_OBJECT
 
 public:
     TfAddchar(Workspace& ws, Desktop& desktop, QWidget* parent = nullptr);
 
+    // Add mode: asks for a character's definition file below chars and offers its names.
+    // False when the user cancels or the file has neither name: then nothing is to be shown.
+    bool AbrirAdicionar();
+    // Change mode: the fields of the roster's selected row.
+    void AbrirAlterar();
+
+    // Puts the row into the character table by the mode: "add" inserts it at the roster's
+    // selected row with the space lock, any other mode changes the selected row.
+    void Adicionar(const std::string& nome, const std::string& def, const std::string& music,
+                   const std::string& stage, const std::string& order, const std::string& include);
+
+    std::string AddcharMode = "add";
+
+    QLabel* lbCharName = nullptr;
+    QComboBox* cbCharName = nullptr;
+    QLabel* lbCharOrder = nullptr;
+    QLineEdit* edCharOrder = nullptr;
+    QLabel* lbCharDef = nullptr;
+    QLineEdit* edCharDef = nullptr;
+    QLabel* lbCharMusic = nullptr;
+    QLineEdit* edCharMusic = nullptr;
+    QPushButton* btPesqMusic = nullptr;
+    QLabel* lbCharStage = nullptr;
+    QComboBox* cbCharStage = nullptr;
+    QPushButton* btPesqStage = nullptr;
+    QCheckBox* ckCharInclude = nullptr;
+    QPushButton* btOK = nullptr;
+    QPushButton* btCancel = nullptr;
+    QGroupBox* gbExtraInfo = nullptr;
+    QComboBox* edManuf = nullptr;
+    QComboBox* edGame = nullptr;
+    QComboBox* edStyle = nullptr;
+    QLineEdit* edAI = nullptr;
+    QComboBox* edRace = nullptr;
+    QComboBox* edSize = nullptr;
+    QLineEdit* edStrenght = nullptr;
+    QComboBox* edButtons = nullptr;
+    QLineEdit* edCombos = nullptr;
+    QCheckBox* ckBoss = nullptr;
+    QCheckBox* ckSuperJump = nullptr;
+    QCheckBox* ckLevitate = nullptr;
+    QCheckBox* ckSecret = nullptr;
+    QPushButton* btSalvar = nullptr;
+
+signals:
+    // A row was put into the character table.
+    void RosterChanged();
+
+public slots:
+    void FormShow();
+    void btPesqMusicClick();
+    void btPesqStageClick();
+    void btOKClick();
+    void btSalvarClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void BuildLayout();
+    // Shows or leaves out the Extra Info group by the option, at the dialog's two heights.
+    void FitExtraInfo();
+    void ShowExtraInfo(const ExtraInfo& info);
+    ExtraInfo TakeExtraInfo() const;
+
     Workspace& m_ws;
     Desktop& m_desktop;
 };

@@ -1,11 +1,344 @@
 #include "roster/chars_window.h"
 
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/ui/locale_collation.h"
+#include "app/ui/qt_text.h"
+#include "app/ui/repeat_button.h"
+#include "app/workspace.h"
+#include "platform/desktop.h"
+#include "roster/addchar_dialog.h"
+#include "roster/char_table.h"
+#include "roster/roster_tables_view.h"
+
 namespace kdr {
+
+namespace {
+
+constexpr int kColumnWidths[] = {110, 146, 19, 133, 128, 16};
+
+QLabel* NewLabel(const char* name, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QPushButton* NewButton(const char* name, const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+QFont SmallFont(const QWidget* widget) {
+    QFont font = widget->font();
+    font.setPointSizeF(font.pointSizeF() * 0.8);
+    return font;
+}
+
+}  // namespace
 
 TfChars::TfChars(Workspace& ws, Desktop& desktop, QWidget* parent)
     : QWidget(parent), m_ws(ws), m_desktop(desktop) {
     setObjectName("TfChars");
     setWindowTitle("Personaggi");
+    m_grid = new CharGridModel(m_ws.roster.chars, this);
+    BuildLayout();
+    m_ws.roster.RememberedRow = 0;
+}
+
+void TfChars::BuildLayout() {
+    auto* columns = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout();
+    left->setSpacing(2);
+
+    sgChars = NewRosterGrid("sgChars", m_grid,
+                            {kColumnWidths[0], kColumnWidths[1], kColumnWidths[2], kColumnWidths[3],
+                             kColumnWidths[4], kColumnWidths[5]},
+                            18, this);
+
+    // The headings are labels over the columns, as wide as their column or a little wider.
+    auto* headings = new QWidget(this);
+    headings->setObjectName("pnHeadings");
+    headings->setFixedHeight(30);
+    lbNome = NewLabel("lbNome", "Nome", headings);
+    lbCenario = NewLabel("lbCenario", "stage", headings);
+    lbOrdem = NewLabel("lbOrdem", "Ordine", headings);
+    lbCaminho = NewLabel("lbCaminho", "Directoy", headings);
+    lbMusica = NewLabel("lbMusica", "Musica", headings);
+    lbInclude = NewLabel("lbInclude", "Includere", headings);
+    lbCenario3 = NewLabel("lbCenario3", "stage", headings);
+    const int frame = sgChars->frameWidth();
+    int x = frame;
+    QLabel* const overColumns[] = {lbNome, lbCenario, lbOrdem, lbCaminho, lbMusica};
+    for (int i = 0; i < 5; ++i) {
+        overColumns[i]->move(x + 2, 12);
+        x += kColumnWidths[i];
+    }
+    lbOrdem->setFont(SmallFont(lbOrdem));
+    lbOrdem->move(lbOrdem->x() - 6, 0);
+    for (QLabel* label : {lbInclude, lbCenario3})
+        label->setFont(SmallFont(label));
+    // The last column is narrow: its two labels end at the grid's edge at the latest.
+    for (QLabel* label : {lbInclude, lbCenario3})
+        label->adjustSize();
+    lbInclude->move(std::min(x - 10, sgChars->width() - lbInclude->width()), 0);
+    lbCenario3->move(std::min(x - 2, sgChars->width() - lbCenario3->width()), 14);
+
+    left->addWidget(headings);
+    left->addWidget(sgChars, 1);
+
+    auto* matches = new QGridLayout();
+    matches->setHorizontalSpacing(2);
+    matches->setVerticalSpacing(1);
+    lbArcade = NewLabel("lbArcade", "Numero di combattenti nel modo Arcade", this);
+    lbTeam = NewLabel("lbTeam", "Numero di combattenti nel modo Team", this);
+    const struct {
+        QLabel* heading;
+        std::array<QLineEdit*, 10>* edits;
+        const char* prefix;
+        std::array<std::string, 10>* values;
+        int row;
+    } rows[] = {
+        {lbArcade, &edArcadeOrd, "edArcadeOrd", &m_ws.roster.ArcadeMaxMatches, 0},
+        {lbTeam, &edTeamOrd, "edTeamOrd", &m_ws.roster.TeamMaxMatches, 3},
+    };
+    for (const auto& r : rows) {
+        matches->addWidget(r.heading, r.row, 0, 1, 10);
+        for (int k = 0; k < 10; ++k) {
+            auto* number = new QLabel(QString::number(k + 1), this);
+            number->setAlignment(Qt::AlignCenter);
+            number->setFont(SmallFont(number));
+            auto* edit = new QLineEdit(this);
+            edit->setObjectName(QString(r.prefix) + QString::number(k + 1));
+            edit->setFixedWidth(30);
+            edit->setAlignment(Qt::AlignCenter);
+            (*r.edits)[static_cast<std::size_t>(k)] = edit;
+            matches->addWidget(number, r.row + 1, k);
+            matches->addWidget(edit, r.row + 2, k);
+            std::string* value = &(*r.values)[static_cast<std::size_t>(k)];
+            connect(edit, &QLineEdit::textEdited, this,
+                    [value](const QString& text) { *value = FromQt(text); });
+        }
+    }
+    matches->setColumnStretch(10, 1);
+    left->addLayout(matches);
+    columns->addLayout(left);
+
+    auto* right = new QVBoxLayout();
+    auto* mover = new QHBoxLayout();
+    btUP = NewButton("btUP", QString(), this);
+    btUP->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    lbMover = NewLabel("lbMover", "Mover", this);
+    lbMover->setAlignment(Qt::AlignCenter);
+    btDown = NewButton("btDown", QString(), this);
+    btDown->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    mover->addWidget(btUP);
+    mover->addWidget(lbMover, 1);
+    mover->addWidget(btDown);
+    right->addLayout(mover);
+    right->addSpacing(8);
+    lbAcidionar = NewLabel("lbAcidionar", "Aggiungere", this);
+    right->addWidget(lbAcidionar);
+    btAddChar = NewButton("btAddChar", "Personaggi", this);
+    btAddSpace = NewButton("btAddSpace", "Spazio bianco", this);
+    btAddRandom = NewButton("btAddRandom", "Random", this);
+    btAuto = NewButton("btAuto", "Automatico", this);
+    for (QPushButton* button : {btAddChar, btAddSpace, btAddRandom, btAuto})
+        right->addWidget(button);
+    right->addSpacing(8);
+    btSort = NewButton("btSort", "Organizza", this);
+    btAlterar = NewButton("btAlterar", "Modifica", this);
+    btDelete = NewButton("btDelete", "Elimina", this);
+    for (QPushButton* button : {btSort, btAlterar, btDelete})
+        right->addWidget(button);
+    right->addSpacing(8);
+    ckTrava = new QCheckBox("spazio", this);
+    ckTrava->setObjectName("ckTrava");
+    right->addWidget(ckTrava);
+    right->addStretch(1);
+    columns->addLayout(right);
+    columns->addStretch(1);
+
+    btFoco = new RepeatButton(sgChars);
+
+    connect(btAddChar, &QPushButton::clicked, this, &TfChars::btAddCharClick);
+    connect(btAddSpace, &QPushButton::clicked, this, &TfChars::btAddSpaceClick);
+    connect(btAddRandom, &QPushButton::clicked, this, &TfChars::btAddRandomClick);
+    connect(btUP, &QPushButton::clicked, this, &TfChars::btUPClick);
+    connect(btDown, &QPushButton::clicked, this, &TfChars::btDownClick);
+    connect(btDelete, &QPushButton::clicked, this, &TfChars::btDeleteClick);
+    connect(btAlterar, &QPushButton::clicked, this, &TfChars::btAlterarClick);
+    connect(btAuto, &QPushButton::clicked, this, &TfChars::btAutoClick);
+    connect(btSort, &QPushButton::clicked, this, &TfChars::btSortClick);
+    connect(sgChars, &QTableView::doubleClicked, this, &TfChars::sgCharsDblClick);
+    connect(sgChars->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { CurrentRowChanged(current.row()); });
+    connect(ckTrava, &QCheckBox::clicked, this, [this](bool checked) {
+        m_ws.view.TravaEspaco = checked;
+        ckTravaClick();
+    });
+}
+
+void TfChars::SetAddchar(TfAddchar* dialog) {
+    m_addchar = dialog;
+    connect(dialog, &TfAddchar::RosterChanged, this,
+            [this] { ShowRows(m_ws.roster.selectedChar); });
+}
+
+void TfChars::ShowModel() {
+    RosterModel& roster = m_ws.roster;
+    if (roster.chars.empty())
+        roster.chars.emplace_back();
+    roster.selectedChar = std::min(roster.selectedChar, roster.chars.size() - 1);
+    m_grid->Refresh();
+    SelectRow(roster.selectedChar);
+    for (std::size_t k = 0; k < 10; ++k) {
+        const QSignalBlocker arcade(edArcadeOrd[k]);
+        const QSignalBlocker team(edTeamOrd[k]);
+        edArcadeOrd[k]->setText(ToQt(roster.ArcadeMaxMatches[k]));
+        edTeamOrd[k]->setText(ToQt(roster.TeamMaxMatches[k]));
+    }
+    {
+        const QSignalBlocker blocker(ckTrava);
+        ckTrava->setChecked(m_ws.view.TravaEspaco);
+    }
+    ckTravaClick();
+}
+
+void TfChars::ShowRows(std::size_t before) {
+    m_grid->Refresh();
+    SelectRow(m_ws.roster.selectedChar);
+    if (m_ws.roster.selectedChar != before)
+        sgCharsClick();
+}
+
+void TfChars::SelectRow(std::size_t row) {
+    m_selecting = true;
+    const QModelIndex index = m_grid->index(static_cast<int>(row), 0);
+    sgChars->setCurrentIndex(index);
+    sgChars->scrollTo(index);
+    m_selecting = false;
+}
+
+void TfChars::CurrentRowChanged(int row) {
+    if (m_selecting || row < 0)
+        return;
+    m_ws.roster.selectedChar = static_cast<std::size_t>(row);
+    sgCharsClick();
+}
+
+void TfChars::sgCharsClick() {
+    RosterModel& roster = m_ws.roster;
+    const std::size_t to = RememberedRowClick(roster.chars, roster.selectedChar,
+                                              roster.RememberedRow, m_ws.view.TravaEspaco);
+    if (to == roster.selectedChar)
+        return;
+    roster.selectedChar = to;
+    // The grid may be amid a mouse press that selects the clicked row after this signal; the
+    // grid follows the model once the press is done.
+    QTimer::singleShot(0, this, [this] { SelectRow(m_ws.roster.selectedChar); });
+}
+
+void TfChars::ckTravaClick() {
+    btAddSpace->setEnabled(!m_ws.view.TravaEspaco);
+}
+
+void TfChars::btAddCharClick() {
+    btFoco->Remember([this] { btAddCharClick(); });
+    Guard(m_desktop, [&] {
+        if (m_addchar != nullptr && m_addchar->AbrirAdicionar())
+            m_addchar->exec();
+    });
+}
+
+void TfChars::btAddSpaceClick() {
+    btFoco->Remember([this] { btAddSpaceClick(); });
+    Guard(m_desktop, [&] {
+        if (m_ws.view.TravaEspaco)
+            return;
+        const std::size_t before = m_ws.roster.selectedChar;
+        InsertRow(m_ws.roster.chars, m_ws.roster.selectedChar, false, NewSpaceRow());
+        ShowRows(before);
+    });
+}
+
+void TfChars::btAddRandomClick() {
+    btFoco->Remember([this] { btAddRandomClick(); });
+    Guard(m_desktop, [&] {
+        const std::size_t before = m_ws.roster.selectedChar;
+        InsertRow(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.TravaEspaco,
+                  NewRandomRow());
+        ShowRows(before);
+    });
+}
+
+void TfChars::btUPClick() {
+    btFoco->Remember([this] { btUPClick(); });
+    Guard(m_desktop, [&] {
+        const std::size_t before = m_ws.roster.selectedChar;
+        MoveRowUp(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.TravaEspaco);
+        ShowRows(before);
+    });
+}
+
+void TfChars::btDownClick() {
+    btFoco->Remember([this] { btDownClick(); });
+    Guard(m_desktop, [&] {
+        const std::size_t before = m_ws.roster.selectedChar;
+        MoveRowDown(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.TravaEspaco);
+        ShowRows(before);
+    });
+}
+
+void TfChars::btDeleteClick() {
+    btFoco->Remember([this] { btDeleteClick(); });
+    Guard(m_desktop, [&] {
+        const std::size_t before = m_ws.roster.selectedChar;
+        DeleteRow(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.TravaEspaco);
+        ShowRows(before);
+    });
+}
+
+void TfChars::btAlterarClick() {
+    btFoco->Remember([this] { btAlterarClick(); });
+    Guard(m_desktop, [&] {
+        if (m_addchar == nullptr)
+            return;
+        m_addchar->AbrirAlterar();
+        m_addchar->exec();
+    });
+}
+
+void TfChars::sgCharsDblClick() {
+    btAlterarClick();
+}
+
+void TfChars::btAutoClick() {
+    btFoco->Remember([this] { btAutoClick(); });
+    // The automatic search for new characters opens here once it exists.
+}
+
+void TfChars::btSortClick() {
+    btFoco->Remember([this] { btSortClick(); });
+    Guard(m_desktop, [&] {
+        const std::size_t before = m_ws.roster.selectedChar;
+        SortRows(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.TravaEspaco,
+                 LocaleCollation());
+        ShowRows(before);
+    });
 }
 
 }  // namespace kdr

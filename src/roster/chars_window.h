@@ -1,22 +1,92 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
+#include <cstddef>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
 
 namespace kdr {
 
+class CharGridModel;
 class Desktop;
+class RepeatButton;
+class TfAddchar;
 struct Workspace;
 
-// The characters window: the fighters of the select screen.
+// The characters window: the fighters of the select screen in select-grid order, the
+// operations on them, the space lock and the max-matches rows of the roster.
 class TfChars : public QWidget {
     Q_OBJECT
 
 public:
     TfChars(Workspace& ws, Desktop& desktop, QWidget* parent = nullptr);
 
+    // The add or change dialog that btAddChar and btAlterar open.
+    void SetAddchar(TfAddchar* dialog);
+    // Refills the grid, the max-matches fields and the lock from the model; the selection stays
+    // where it was, inside the table.
+    void ShowModel();
+
+    CharGridModel* GridModel() const { return m_grid; }
+
+    QLabel* lbNome = nullptr;
+    QLabel* lbCenario = nullptr;
+    QLabel* lbOrdem = nullptr;
+    QLabel* lbCaminho = nullptr;
+    QLabel* lbMusica = nullptr;
+    QLabel* lbInclude = nullptr;
+    QLabel* lbCenario3 = nullptr;
+    QTableView* sgChars = nullptr;
+    QPushButton* btUP = nullptr;
+    QLabel* lbMover = nullptr;
+    QPushButton* btDown = nullptr;
+    QLabel* lbAcidionar = nullptr;
+    QPushButton* btAddChar = nullptr;
+    QPushButton* btAddSpace = nullptr;
+    QPushButton* btAddRandom = nullptr;
+    QPushButton* btAuto = nullptr;
+    QPushButton* btSort = nullptr;
+    QPushButton* btAlterar = nullptr;
+    QPushButton* btDelete = nullptr;
+    QCheckBox* ckTrava = nullptr;
+    QLabel* lbArcade = nullptr;
+    std::array<QLineEdit*, 10> edArcadeOrd{};
+    QLabel* lbTeam = nullptr;
+    std::array<QLineEdit*, 10> edTeamOrd{};
+    RepeatButton* btFoco = nullptr;
+
+public slots:
+    void btAddCharClick();
+    void btAddSpaceClick();
+    void btAddRandomClick();
+    void btUPClick();
+    void btDownClick();
+    void btDeleteClick();
+    void btAlterarClick();
+    void sgCharsDblClick();
+    void btAutoClick();
+    void btSortClick();
+    void sgCharsClick();
+    void ckTravaClick();
+
 private:
+    void BuildLayout();
+    // Repaints the grid after an operation and moves the grid to the model's selected row; a
+    // change of the row runs sgCharsClick.
+    void ShowRows(std::size_t before);
+    void SelectRow(std::size_t row);
+    void CurrentRowChanged(int row);
+
     Workspace& m_ws;
     Desktop& m_desktop;
+    CharGridModel* m_grid = nullptr;
+    TfAddchar* m_addchar = nullptr;
+    bool m_selecting = false;
 };
 
 }  // namespace kdr

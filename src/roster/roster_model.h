@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,15 @@ struct StageRow {
 using CharTable = std::vector<CharRow>;
 using StageTable = std::vector<StageRow>;
 
+// The empty character table: no row, or a single row whose fields are all blank. A single row
+// that holds anything (a name, parameters) is a row, even with an empty def, so that the next
+// row added never overwrites it.
+bool CharTableEmpty(const CharTable& table);
+
+// The empty stage table: no row, or a single row whose name and path are both blank. A stage
+// line always has a path, so a first row with an empty name (a path and a lone ";") is a row.
+bool StageTableEmpty(const StageTable& table);
+
 // The roster of select.def.
 struct RosterModel {
     CharTable chars{CharRow{}};
@@ -40,6 +50,13 @@ struct RosterModel {
     // [Options] arcade.maxmatches and team.maxmatches, entries 1 to 10, as read or typed.
     std::array<std::string, 10> ArcadeMaxMatches;
     std::array<std::string, 10> TeamMaxMatches;
+
+    // The rows selected in the characters and stages grids; the add dialog and the automatic
+    // search put their rows there. A read keeps them; the windows bring them inside the table.
+    std::size_t selectedChar = 0;
+    std::size_t selectedStage = 0;
+    // The characters grid's last selected row other than row 0 under the space lock.
+    std::size_t RememberedRow = 0;
 };
 
 }  // namespace kdr

@@ -1,11 +1,175 @@
 #include "roster/stages_window.h"
 
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/engine_paths.h"
+#include "app/ui/locale_collation.h"
+#include "app/ui/repeat_button.h"
+#include "app/workspace.h"
+#include "deffile/def_value.h"
+#include "deffile/ini_file.h"
+#include "platform/desktop.h"
+#include "platform/fs.h"
+#include "roster/roster_tables_view.h"
+#include "roster/stage_table.h"
+
 namespace kdr {
+
+namespace {
+
+constexpr int kNameWidth = 225;
+constexpr int kPathWidth = 217;
+
+QPushButton* NewButton(const char* name, const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+}  // namespace
 
 TfStages::TfStages(Workspace& ws, Desktop& desktop, QWidget* parent)
     : QWidget(parent), m_ws(ws), m_desktop(desktop) {
     setObjectName("TfStages");
     setWindowTitle("Stage");
+    m_grid = new StageGridModel(m_ws.roster.stages, this);
+    BuildLayout();
+}
+
+void TfStages::BuildLayout() {
+    auto* columns = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout();
+    left->setSpacing(2);
+    sgStages = NewRosterGrid("sgStages", m_grid, {kNameWidth, kPathWidth}, 16, this);
+
+    auto* headings = new QHBoxLayout();
+    headings->setSpacing(0);
+    headings->setContentsMargins(sgStages->frameWidth() + 2, 0, 0, 0);
+    lbNome3 = new QLabel("Nome", this);
+    lbNome3->setObjectName("lbNome3");
+    lbNome3->setFixedWidth(kNameWidth);
+    lbCaminho3 = new QLabel("Caminho", this);
+    lbCaminho3->setObjectName("lbCaminho3");
+    headings->addWidget(lbNome3);
+    headings->addWidget(lbCaminho3, 1);
+    left->addLayout(headings);
+    left->addWidget(sgStages, 1);
+    columns->addLayout(left);
+
+    auto* right = new QVBoxLayout();
+    auto* mover = new QHBoxLayout();
+    btUP = NewButton("btUP", QString(), this);
+    btUP->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    lbMover2 = new QLabel("Mover", this);
+    lbMover2->setObjectName("lbMover2");
+    lbMover2->setAlignment(Qt::AlignCenter);
+    btDown = NewButton("btDown", QString(), this);
+    btDown->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    mover->addWidget(btUP);
+    mover->addWidget(lbMover2, 1);
+    mover->addWidget(btDown);
+    right->addLayout(mover);
+    right->addSpacing(8);
+    btAddStage = NewButton("btAddStage", "Aggiungere stage", this);
+    btDelete = NewButton("btDelete", "Eliminare stage", this);
+    btAuto = NewButton("btAuto", "Automatico", this);
+    btSort = NewButton("btSort", "Organiza", this);
+    for (QPushButton* button : {btAddStage, btDelete, btAuto, btSort})
+        right->addWidget(button);
+    right->addStretch(1);
+    columns->addLayout(right);
+    columns->addStretch(1);
+
+    btFoco = new RepeatButton(sgStages);
+
+    connect(btUP, &QPushButton::clicked, this, &TfStages::btUPClick);
+    connect(btDown, &QPushButton::clicked, this, &TfStages::btDownClick);
+    connect(btAddStage, &QPushButton::clicked, this, &TfStages::btAddStageClick);
+    connect(btDelete, &QPushButton::clicked, this, &TfStages::btDeleteClick);
+    connect(btAuto, &QPushButton::clicked, this, &TfStages::btAutoClick);
+    connect(btSort, &QPushButton::clicked, this, &TfStages::btSortClick);
+    connect(sgStages->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (!m_selecting && current.row() >= 0)
+                    m_ws.roster.selectedStage = static_cast<std::size_t>(current.row());
+            });
+}
+
+void TfStages::ShowModel() {
+    if (m_ws.roster.stages.empty())
+        m_ws.roster.stages.emplace_back();
+    ShowRows();
+}
+
+void TfStages::ShowRows() {
+    RosterModel& roster = m_ws.roster;
+    roster.selectedStage = std::min(roster.selectedStage, roster.stages.size() - 1);
+    m_grid->Refresh();
+    m_selecting = true;
+    const QModelIndex index = m_grid->index(static_cast<int>(roster.selectedStage), 0);
+    sgStages->setCurrentIndex(index);
+    sgStages->scrollTo(index);
+    m_selecting = false;
+}
+
+void TfStages::btUPClick() {
+    btFoco->Remember([this] { btUPClick(); });
+    Guard(m_desktop, [&] {
+        MoveRowUp(m_ws.roster.stages, m_ws.roster.selectedStage);
+        ShowRows();
+    });
+}
+
+void TfStages::btDownClick() {
+    btFoco->Remember([this] { btDownClick(); });
+    Guard(m_desktop, [&] {
+        MoveRowDown(m_ws.roster.stages, m_ws.roster.selectedStage);
+        ShowRows();
+    });
+}
+
+void TfStages::btAddStageClick() {
+    btFoco->Remember([this] { btAddStageClick(); });
+    Guard(m_desktop, [&] {
+        const std::string& base = m_ws.state.MugenPath;
+        const std::optional<std::string> chosen =
+            m_desktop.PickFile("Adicionar Cen\xE1rio", "Cen\xE1rio (*.def)|*.def",
+                               fs::NativePath(base + "stages\\").string());
+        if (!chosen)
+            return;
+        StageRow row;
+        row.def = CutBasePath(*chosen, base);
+        row.nome = DefTrim(DefValue(IniFile(*chosen).ReadText("Info", "name", "erro")));
+        InsertRow(m_ws.roster.stages, m_ws.roster.selectedStage, row);
+        ShowRows();
+    });
+}
+
+void TfStages::btDeleteClick() {
+    btFoco->Remember([this] { btDeleteClick(); });
+    Guard(m_desktop, [&] {
+        DeleteRow(m_ws.roster.stages, m_ws.roster.selectedStage);
+        ShowRows();
+    });
+}
+
+void TfStages::btAutoClick() {
+    btFoco->Remember([this] { btAutoClick(); });
+    // The automatic search for new stages opens here once it exists.
+}
+
+void TfStages::btSortClick() {
+    btFoco->Remember([this] { btSortClick(); });
+    Guard(m_desktop, [&] {
+        SortRows(m_ws.roster.stages, m_ws.roster.selectedStage, LocaleCollation());
+        ShowRows();
+    });
 }
 
 }  // namespace kdr

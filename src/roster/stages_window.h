@@ -1,10 +1,17 @@
 #pragma once
 
 #include <QWidget>
+#include <cstddef>
+
+class QLabel;
+class QPushButton;
+class QTableView;
 
 namespace kdr {
 
 class Desktop;
+class RepeatButton;
+class StageGridModel;
 struct Workspace;
 
 // The stage list window: the extra stages of the roster file.
@@ -14,9 +21,39 @@ class TfStages : public QWidget {
 public:
     TfStages(Workspace& ws, Desktop& desktop, QWidget* parent = nullptr);
 
+    // Refills the grid from the stage table; the selection stays, inside the table.
+    void ShowModel();
+
+    StageGridModel* GridModel() const { return m_grid; }
+
+    QLabel* lbNome3 = nullptr;
+    QLabel* lbCaminho3 = nullptr;
+    QTableView* sgStages = nullptr;
+    QPushButton* btUP = nullptr;
+    QLabel* lbMover2 = nullptr;
+    QPushButton* btDown = nullptr;
+    QPushButton* btAddStage = nullptr;
+    QPushButton* btDelete = nullptr;
+    QPushButton* btAuto = nullptr;
+    QPushButton* btSort = nullptr;
+    RepeatButton* btFoco = nullptr;
+
+public slots:
+    void btUPClick();
+    void btDownClick();
+    void btAddStageClick();
+    void btDeleteClick();
+    void btAutoClick();
+    void btSortClick();
+
 private:
+    void BuildLayout();
+    void ShowRows();
+
     Workspace& m_ws;
     Desktop& m_desktop;
+    StageGridModel* m_grid = nullptr;
+    bool m_selecting = false;
 };
 
 }  // namespace kdr

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "roster/roster_model.h"
+
+namespace kdr {
+
+// A locale ordering of texts: negative, zero or positive as a sorts before, with or after b.
+// The windows pass the user's locale order; tests pass a fixed one.
+using Collation = std::function<int(const std::string& a, const std::string& b)>;
+
+// The space markers of the character table, as each operation recognises them.
+// Loose: def, blanks removed and in lower case, is ".", "space", "blank" or "empty" (moving,
+// deleting, and the rows an insert moves down).
+bool IsLooseSpace(const CharRow& row);
+// Strict: def is exactly "blank", "space", "empty" or "." (sorting, the grid click).
+bool IsStrictSpace(const CharRow& row);
+
+// The rows the space and random buttons add.
+CharRow NewSpaceRow();
+CharRow NewRandomRow();
+
+// The operations of the characters window over the table, the selected row `s` and the space
+// lock. Whole rows move, their parameters included. Each leaves `s` on the row it selects.
+//
+// Up and down swap the selected row with its neighbour; under the lock they jump over the
+// spaces to the nearest other row, and a space never moves.
+void MoveRowUp(CharTable& table, std::size_t& s, bool lock);
+void MoveRowDown(CharTable& table, std::size_t& s, bool lock);
+// Removes the selected row; under the lock the spaces keep their rows and the other rows move
+// up into the next free places. A selected space (other than the last row) is kept under the
+// lock. The table keeps at least one row.
+void DeleteRow(CharTable& table, std::size_t& s, bool lock);
+// Sorts by the name, then the other fields, without regard to case, in the order of
+// `collate`; an empty name sorts first. Under the lock the spaces stay on their rows. Selects
+// row 0.
+void SortRows(CharTable& table, std::size_t& s, bool lock, const Collation& collate);
+// Puts `row` at the selection and moves the rows from there down by one; under the lock the
+// spaces stay and the other rows move into the next place that is not a space. Into the empty
+// table `row` becomes the only row. The selection stays.
+void InsertRow(CharTable& table, std::size_t& s, bool lock, const CharRow& row);
+
+// The grid click under the lock: a space can be selected only at row 0; selecting one
+// elsewhere selects the remembered row instead. Every selection other than row 0 becomes the
+// remembered row. Returns the row to select.
+std::size_t RememberedRowClick(const CharTable& table, std::size_t selected,
+                               std::size_t& remembered, bool lock);
+
+// The add or change dialog's result: mode "add" inserts the row at the selection (InsertRow
+// with the lock); any other mode gives the selected row these six fields and keeps its further
+// parameters.
+void Adicionar(CharTable& table, std::size_t& s, bool lock, std::string_view mode,
+               const std::string& nome, const std::string& def, const std::string& music,
+               const std::string& stage, const std::string& order, const std::string& include);
+
+}  // namespace kdr

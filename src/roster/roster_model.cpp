@@ -1,0 +1,31 @@
+#include "roster/roster_model.h"
+
+#include "deffile/def_value.h"
+
+namespace kdr {
+
+namespace {
+
+bool Blank(const std::string& text) {
+    return DefTrim(text).empty();
+}
+
+}  // namespace
+
+bool CharTableEmpty(const CharTable& table) {
+    if (table.empty())
+        return true;
+    if (table.size() > 1)
+        return false;
+    const CharRow& row = table.front();
+    return Blank(row.nome) && Blank(row.stage) && Blank(row.order) && Blank(row.def) &&
+           Blank(row.music) && Blank(row.include) && Blank(row.extra);
+}
+
+bool StageTableEmpty(const StageTable& table) {
+    if (table.empty())
+        return true;
+    return table.size() == 1 && Blank(table.front().nome) && Blank(table.front().def);
+}
+
+}  // namespace kdr

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QAbstractTableModel>
+
+#include "roster/roster_model.h"
+
+class QTableView;
+
+namespace kdr {
+
+// The character table as the characters grid sees it: six columns in the order of CharRow's
+// fields, each cell read from the table when it is painted. The table stays the core's.
+class CharGridModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    CharGridModel(const CharTable& table, QObject* parent);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    // The table changed: a new row count resets the views, else every cell is repainted.
+    void Refresh();
+
+private:
+    const CharTable& m_table;
+    int m_rows = 0;
+};
+
+// The stage table for the stages grid: name and path.
+class StageGridModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    StageGridModel(const StageTable& table, QObject* parent);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    void Refresh();
+
+private:
+    const StageTable& m_table;
+    int m_rows = 0;
+};
+
+// A grid of the list windows: whole rows selected one at a time, no header row, fixed column
+// widths and row height, read only.
+QTableView* NewRosterGrid(const char* name, QAbstractItemModel* model,
+                          std::initializer_list<int> widths, int rowHeight, QWidget* parent);
+
+}  // namespace kdr

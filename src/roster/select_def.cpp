@@ -1,0 +1,336 @@
+#include "roster/select_def.h"
+
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "app/engine_paths.h"
+#include "app/workspace.h"
+#include "deffile/def_value.h"
+#include "deffile/ini_document.h"
+#include "packs/backup.h"
+#include "platform/error.h"
+#include "platform/fs.h"
+#include "platform/text.h"
+
+namespace kdr {
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr const char* kArcadeDefault = "6,1,0,0,0,0,0,0,0,0";
+constexpr const char* kTeamDefault = "4,1,0,0,0,0,0,0,0,0";
+
+enum class Section { None, Characters, ExtraStages, Options };
+
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+std::string_view TrimRight(std::string_view text) {
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// A header counts only when the whole line, less trailing blanks, is it: a blank in front or
+// a comment behind makes it an ordinary line. Other sections' headers are not headers here.
+std::optional<Section> Header(std::string_view line) {
+    const std::string_view text = TrimRight(line);
+    if (EqualsNoCase(text, "[Characters]"))
+        return Section::Characters;
+    if (EqualsNoCase(text, "[ExtraStages]"))
+        return Section::ExtraStages;
+    if (EqualsNoCase(text, "[Options]"))
+        return Section::Options;
+    return std::nullopt;
+}
+
+// Comment lines and blank lines are no rows.
+bool IsRowLine(std::string_view line) {
+    for (char c : line) {
+        if (!IsBlank(c))
+            return c != ';';
+    }
+    return false;
+}
+
+// The lines of a file without their ends (CR LF, LF, or none for the last one); a leading
+// UTF-8 mark is split off into `bom`.
+std::vector<std::string_view> SplitLines(std::string_view text, std::string_view& bom) {
+    bom = {};
+    if (text.substr(0, kBom.size()) == kBom) {
+        bom = text.substr(0, kBom.size());
+        text.remove_prefix(kBom.size());
+    }
+    std::vector<std::string_view> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+        pos = next;
+    }
+    return lines;
+}
+
+std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t pos = 0;
+    while (true) {
+        const std::size_t at = text.find(separator, pos);
+        if (at == std::string_view::npos) {
+            parts.push_back(text.substr(pos));
+            return parts;
+        }
+        parts.push_back(text.substr(pos, at - pos));
+        pos = at + 1;
+    }
+}
+
+bool IsPlaceholderName(const std::string& nome) {
+    return nome == "blank" || nome == "space" || nome == "." || nome == "espa\xE7o" ||
+           nome == "empty";
+}
+
+// A max-matches value: every "," ends a part, and a last part without one counts too. Parts
+// past the tenth are ignored; entries the value does not reach keep their texts.
+void SplitMaxMatches(const std::string& raw, std::array<std::string, 10>& entries) {
+    const std::string text = raw + ",";
+    std::size_t start = 0, k = 0;
+    for (std::size_t i = 0; i < text.size() && k < entries.size(); ++i) {
+        if (text[i] == ',') {
+            entries[k++] = text.substr(start, i - start);
+            start = i + 1;
+        }
+    }
+}
+
+std::string JoinMaxMatches(const std::array<std::string, 10>& entries) {
+    std::string out;
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        if (k > 0)
+            out += ',';
+        out += entries[k];
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string SelectFolder(const AppState& state) {
+    return MotifFileFolder(state, DefValue(state.SelectFile));
+}
+
+std::string RosterFile(const AppState& state) {
+    return SelectFolder(state) + DefValue(state.SelectFile);
+}
+
+CharRow ParseCharLine(std::string_view line) {
+    CharRow row;
+    const std::size_t semicolon = line.find(';');
+    const std::string_view fields = line.substr(0, semicolon);
+    const std::string comment = semicolon == std::string_view::npos
+                                    ? std::string()
+                                    : std::string(line.substr(semicolon + 1));
+
+    const std::vector<std::string_view> parts = SplitAt(fields, ',');
+    row.def = DefValue(parts[0]);
+    if (parts.size() > 1)
+        row.stage = DefValue(parts[1]);
+    row.include = " ";
+    bool order = false, music = false, include = false;
+    std::string extra;
+    for (std::size_t i = 2; i < parts.size(); ++i) {
+        const std::string_view part = parts[i];
+        const std::size_t eq = part.find('=');
+        if (eq != std::string_view::npos) {
+            // The engine reads one value of each of its parameters: a repeat is dropped.
+            const std::string name = DefTrim(part.substr(0, eq));
+            const std::string_view value = part.substr(eq + 1);
+            if (EqualsNoCase(name, "order")) {
+                if (!std::exchange(order, true))
+                    row.order = DefValue(value);
+                continue;
+            }
+            if (EqualsNoCase(name, "music")) {
+                if (!std::exchange(music, true))
+                    row.music = DefValue(value);
+                continue;
+            }
+            if (EqualsNoCase(name, "includestage")) {
+                if (!std::exchange(include, true))
+                    row.include = DefTrim(value).starts_with('1') ? "X" : " ";
+                continue;
+            }
+        }
+        // Parameters of newer engines and of content authors travel with the row unchanged;
+        // an empty part carries nothing.
+        const std::string kept = DefTrim(part);
+        if (kept.empty())
+            continue;
+        if (!extra.empty())
+            extra += ',';
+        extra += kept;
+    }
+    row.extra = std::move(extra);
+    row.nome = comment.empty() ? row.def : comment;
+    if (IsPlaceholderName(row.nome))
+        row.nome.clear();
+    return row;
+}
+
+StageRow ParseStageLine(std::string_view line) {
+    StageRow row;
+    const std::size_t semicolon = line.find(';');
+    if (semicolon == std::string_view::npos) {
+        row.nome = std::string(line);
+        row.def = DefTrim(line);
+    } else {
+        row.nome = DefTrim(line.substr(semicolon + 1));
+        row.def = DefTrim(line.substr(0, semicolon));
+    }
+    return row;
+}
+
+std::string FormatCharLine(const CharRow& row) {
+    std::string line = row.def + "," + row.stage;
+    if (!row.order.empty())
+        line += ",order=" + row.order;
+    if (!row.music.empty())
+        line += ",music=" + row.music;
+    line += DefTrim(row.include).empty() ? ",includestage=0" : ",includestage=1";
+    if (!row.extra.empty())
+        line += "," + row.extra;
+    return line + ";" + row.nome;
+}
+
+std::string FormatStageLine(const StageRow& row) {
+    return row.def + ";" + row.nome;
+}
+
+void ParseSelectText(std::string_view text, RosterModel& roster) {
+    CharTable chars{CharRow{}};
+    StageTable stages{StageRow{}};
+    std::string_view bom;
+    Section state = Section::None;
+    for (std::string_view line : SplitLines(text, bom)) {
+        // A header line is never a row, also when it repeats the section it is in.
+        if (const std::optional<Section> header = Header(line)) {
+            state = *header;
+            continue;
+        }
+        if (!IsRowLine(line))
+            continue;
+        if (state == Section::ExtraStages) {
+            if (!StageTableEmpty(stages))
+                stages.emplace_back();
+            stages.back() = ParseStageLine(line);
+        } else if (state == Section::Characters) {
+            if (!CharTableEmpty(chars))
+                chars.emplace_back();
+            chars.back() = ParseCharLine(line);
+        }
+    }
+    roster.chars = std::move(chars);
+    roster.stages = std::move(stages);
+
+    const IniDocument doc = IniDocument::Parse(text);
+    SplitMaxMatches(doc.ReadText("Options", "arcade.maxmatches", kArcadeDefault),
+                    roster.ArcadeMaxMatches);
+    SplitMaxMatches(doc.ReadText("Options", "team.maxmatches", kTeamDefault),
+                    roster.TeamMaxMatches);
+}
+
+std::string BuildSelectText(std::string_view text, const RosterModel& roster) {
+    std::string_view bom;
+    const std::vector<std::string_view> lines = SplitLines(text, bom);
+    std::string out(bom);
+    out.reserve(text.size() + 64 * (roster.chars.size() + roster.stages.size()));
+    auto put = [&out](std::string_view line) {
+        out += line;
+        out += "\r\n";
+    };
+
+    Section state = Section::None;
+    bool charsWritten = false, stagesWritten = false;
+    for (std::string_view line : lines) {
+        const std::optional<Section> header = Header(line);
+        if (header == Section::Characters) {
+            state = Section::Characters;
+            put(line);
+            // The rows go under the first header only: a repeated header would write them
+            // twice, and the next read would take both copies.
+            if (!std::exchange(charsWritten, true) && !CharTableEmpty(roster.chars)) {
+                for (const CharRow& row : roster.chars)
+                    put(FormatCharLine(row));
+            }
+            continue;
+        }
+        if (header == Section::ExtraStages) {
+            state = Section::ExtraStages;
+            put(line);
+            if (!std::exchange(stagesWritten, true) && !StageTableEmpty(roster.stages)) {
+                for (const StageRow& row : roster.stages)
+                    put(FormatStageLine(row));
+            }
+            continue;
+        }
+        if (header == Section::Options)
+            state = Section::None;
+        // The old rows of the two sections are dropped; their comments and blank lines stay.
+        if ((state == Section::Characters || state == Section::ExtraStages) && IsRowLine(line))
+            continue;
+        put(line);
+    }
+
+    IniDocument doc = IniDocument::Parse(out);
+    doc.WriteText("Options", "arcade.maxmatches", JoinMaxMatches(roster.ArcadeMaxMatches));
+    doc.WriteText("Options", "team.maxmatches", JoinMaxMatches(roster.TeamMaxMatches));
+    return doc.Serialize();
+}
+
+void ReadSelectDef(Workspace& ws) {
+    const std::string file = DefValue(ws.state.SelectFile);
+    if (file.empty()) {
+        ws.roster.chars.assign(1, CharRow{});
+        ws.roster.stages.assign(1, StageRow{});
+        ws.backups.select.clear();
+        return;
+    }
+    const std::string folder = MotifFileFolder(ws.state, file);
+    const std::string roster = folder + file;
+    // The backup keeps its name whatever the motif calls its roster file.
+    ws.backups.select = folder + "backup (select.def).txt";
+    MakeBackup(ws.options.Backup, roster, ws.backups.select);
+    ParseSelectText(fs::ReadFile(roster), ws.roster);
+}
+
+void WriteSelectDef(const Workspace& ws) {
+    const std::string file = DefValue(ws.state.SelectFile);
+    if (file.empty())
+        return;
+    const std::string folder = MotifFileFolder(ws.state, file);
+    const std::string roster = folder + file;
+    const std::string bytes = BuildSelectText(fs::ReadFile(roster), ws.roster);
+
+    const std::string work = folder + "select.kdr";
+    // Left by an earlier run that stopped halfway; nothing needs it.
+    fs::RemoveFile(folder + "select.old");
+    try {
+        fs::ReplaceFile(work, bytes);
+        // One rename puts the new file in place: at no moment is there no roster file.
+        fs::RenameFile(work, roster);
+    } catch (const Error&) {
+        fs::RemoveFile(work);
+        throw WriteError(roster);
+    }
+}
+
+}  // namespace kdr

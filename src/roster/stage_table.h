@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+
+#include "roster/char_table.h"
+#include "roster/roster_model.h"
+
+namespace kdr {
+
+// The operations of the stage window over the stage table and its selected row `s`. There is
+// no lock and no space: every row is a stage. Each leaves `s` on the row it selects.
+void MoveRowUp(StageTable& table, std::size_t& s);
+void MoveRowDown(StageTable& table, std::size_t& s);
+// Removes the selected row; a table of one row keeps it, emptied.
+void DeleteRow(StageTable& table, std::size_t& s);
+// Sorts by name, then path, without regard to case, in the order of `collate`; an empty name
+// sorts first. Selects row 0.
+void SortRows(StageTable& table, std::size_t& s, const Collation& collate);
+// Puts `row` in front of the selected row; into the empty table it becomes the only row.
+void InsertRow(StageTable& table, std::size_t& s, const StageRow& row);
+
+}  // namespace kdr

@@ -1,0 +1,203 @@
+#include "roster/char_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace kdr {
+namespace {
+
+// A table from "A|blank|B": a space marker gives a space row, an empty part an empty row, any
+// other text a fighter whose fields all carry its name, so that a row that moves only in part
+// shows.
+CharTable Table(const std::string& text) {
+    CharTable table;
+    std::size_t pos = 0;
+    while (true) {
+        const std::size_t bar = text.find('|', pos);
+        const std::string part = text.substr(pos, bar == std::string::npos ? bar : bar - pos);
+        CharRow row;
+        row.def = part;
+        if (!part.empty() && !IsLooseSpace(row)) {
+            row = {part, "st-" + part, "1", part, "mu-" + part, "X", "p=" + part};
+        }
+        table.push_back(row);
+        if (bar == std::string::npos)
+            return table;
+        pos = bar + 1;
+    }
+}
+
+// The table as "A|blank|B"; a fighter row that lost its other fields shows as "A?".
+std::string Describe(const CharTable& table) {
+    std::string out;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const CharRow& row = table[i];
+        if (i > 0)
+            out += '|';
+        out += row.def;
+        CharRow probe;
+        probe.def = row.def;
+        if (!row.def.empty() && !IsLooseSpace(probe) && row != Table(row.def)[0])
+            out += '?';
+    }
+    return out;
+}
+
+int NoCase(const std::string& a, const std::string& b) {
+    return AsciiLower(a).compare(AsciiLower(b));
+}
+
+enum class Op { Up, Down, Delete, Sort, Insert };
+
+TEST(CharTable, OperationsWithAndWithoutLock) {
+    const struct {
+        std::string rows;
+        std::size_t s;
+        bool lock;
+        Op op;
+        std::string after;
+        std::size_t selected;
+    } cases[] = {
+        // Up and down at the ends do nothing.
+        {"A|B", 0, false, Op::Up, "A|B", 0},
+        {"A|B", 1, false, Op::Down, "A|B", 1},
+        {"A|B", 0, true, Op::Up, "A|B", 0},
+        {"A|B", 1, true, Op::Down, "A|B", 1},
+        {"A|blank|B", 2, false, Op::Up, "A|B|blank", 1},
+        {"A|blank|B", 2, true, Op::Up, "B|blank|A", 0},
+        {"A|blank|B", 0, true, Op::Down, "B|blank|A", 2},
+        {"A|blank|B", 1, true, Op::Up, "A|blank|B", 1},
+        {"A|blank|B", 1, true, Op::Down, "A|blank|B", 1},
+        {"blank|blank|A", 2, true, Op::Up, "blank|blank|A", 2},
+        {"A|empty|.", 0, true, Op::Down, "A|empty|.", 0},
+        // The loose test: a blank in front or capitals still make a space.
+        {"A| Blank|B", 2, true, Op::Up, "B| Blank|A", 0},
+        {"A|SPACE|B", 0, true, Op::Down, "B|SPACE|A", 2},
+        // Delete.
+        {"A|B|C", 1, false, Op::Delete, "A|C", 1},
+        {"A|B", 1, false, Op::Delete, "A", 0},
+        {"A", 0, false, Op::Delete, "", 0},
+        {"A", 0, true, Op::Delete, "", 0},
+        {"A|blank|B|C", 0, true, Op::Delete, "B|blank|C", 0},
+        {"A|B|blank", 0, true, Op::Delete, "B||blank", 0},
+        {"A|blank|B", 1, true, Op::Delete, "A|blank|B", 1},
+        {"A|blank", 1, true, Op::Delete, "A", 0},
+        {"A|BLANK|B", 0, true, Op::Delete, "B|BLANK", 0},
+        {"A|blank|B", 1, false, Op::Delete, "A|B", 1},
+        // Sort: spaces (empty names) first without the lock, kept in place with it.
+        {"b|A|c", 2, false, Op::Sort, "A|b|c", 0},
+        {"b|blank|A", 1, false, Op::Sort, "blank|A|b", 0},
+        {"b|blank|A|c", 3, true, Op::Sort, "A|blank|b|c", 0},
+        // Only the exact markers stay put: " Blank" is sorted as a row with an empty name.
+        {"c| Blank|a", 0, true, Op::Sort, " Blank|a|c", 0},
+        // A name that begins another sorts before it.
+        {"Ab|Abc|A", 0, false, Op::Sort, "A|Ab|Abc", 0},
+        // Insert: before the selected row; into the empty table as its only row.
+        {"A|B", 1, false, Op::Insert, "A|new|B", 1},
+        {"", 0, false, Op::Insert, "new", 0},
+        {"", 0, true, Op::Insert, "new", 0},
+        {"A|blank|B", 0, true, Op::Insert, "new|blank|A|B", 0},
+        {"A|blank|B", 2, true, Op::Insert, "A|blank|new|B", 2},
+        {"A|blank|B", 0, false, Op::Insert, "new|A|blank|B", 0},
+        // Every space marker keeps its row under the lock; none is overwritten by a copy.
+        {"A|space|B", 0, true, Op::Insert, "new|space|A|B", 0},
+        {"A|B|empty", 0, true, Op::Insert, "new|A|empty|B", 0},
+        {"blank|A", 0, true, Op::Insert, "new|blank|A", 0},
+    };
+    const CharRow fresh = Table("new")[0];
+    for (const auto& c : cases) {
+        CharTable table = Table(c.rows);
+        std::size_t s = c.s;
+        switch (c.op) {
+            case Op::Up:
+                MoveRowUp(table, s, c.lock);
+                break;
+            case Op::Down:
+                MoveRowDown(table, s, c.lock);
+                break;
+            case Op::Delete:
+                DeleteRow(table, s, c.lock);
+                break;
+            case Op::Sort:
+                SortRows(table, s, c.lock, NoCase);
+                break;
+            case Op::Insert:
+                InsertRow(table, s, c.lock, fresh);
+                break;
+        }
+        const std::string label = c.rows + " row " + std::to_string(c.s) +
+                                  (c.lock ? " locked" : "") + " op " +
+                                  std::to_string(static_cast<int>(c.op));
+        EXPECT_EQ(Describe(table), c.after) << label;
+        EXPECT_EQ(s, c.selected) << label;
+    }
+}
+
+TEST(CharTable, InsertsAtOneSelectionEndInReverseOrder) {
+    CharTable table = Table("");
+    std::size_t s = 0;
+    for (const char* name : {"A", "B", "C"})
+        InsertRow(table, s, false, Table(name)[0]);
+    EXPECT_EQ(Describe(table), "C|B|A");
+}
+
+TEST(CharTable, SortKeepsEqualRowsStableAndComparesFurtherFields) {
+    CharTable table = Table("x|x|x");
+    table[0].def = "b";
+    table[1].def = "a";
+    table[2].nome = "X";
+    table[2].def = "a";
+    std::size_t s = 2;
+    SortRows(table, s, false, NoCase);
+    EXPECT_EQ(table[0].nome, "x");
+    EXPECT_EQ(table[0].def, "a");
+    EXPECT_EQ(table[1].nome, "X");
+    EXPECT_EQ(table[2].def, "b");
+}
+
+TEST(CharTable, RememberedRowUnderTheLock) {
+    const CharTable table = Table("A|blank|B|C");
+    const struct {
+        bool lock;
+        std::size_t remembered, clicked;
+        std::size_t selected, rememberedAfter;
+    } cases[] = {
+        {false, 3, 1, 1, 3},  // without the lock nothing is remembered
+        {true, 0, 2, 2, 2},
+        {true, 2, 1, 2, 2},  // a space goes back to the remembered row
+        {true, 3, 0, 0, 3},  // row 0 is never remembered
+        {true, 0, 1, 0, 0},
+        {true, 9, 1, 3, 3},  // a remembered row past the end becomes the last row
+    };
+    for (const auto& c : cases) {
+        std::size_t remembered = c.remembered;
+        EXPECT_EQ(RememberedRowClick(table, c.clicked, remembered, c.lock), c.selected)
+            << c.clicked << " from " << c.remembered;
+        EXPECT_EQ(remembered, c.rememberedAfter) << c.clicked << " from " << c.remembered;
+    }
+    // While nothing else was remembered, a space at row 0 stays selected.
+    std::size_t remembered = 0;
+    EXPECT_EQ(RememberedRowClick(Table("blank|A"), 0, remembered, true), 0u);
+    remembered = 1;
+    EXPECT_EQ(RememberedRowClick(Table("blank|A"), 0, remembered, true), 1u);
+}
+
+TEST(CharTable, AdicionarInsertsOrChangesTheSelectedRow) {
+    CharTable table = Table("A|blank|B");
+    std::size_t s = 2;
+    Adicionar(table, s, true, "add", "N", "n", "m.mp3", "random", "1", " ");
+    EXPECT_EQ(table[2], (CharRow{"N", "random", "1", "n", "m.mp3", " ", ""}));
+    EXPECT_EQ(table[3].def, "B");
+
+    s = 0;
+    Adicionar(table, s, false, "alt", "", "k", "", "s.def", "", "X");
+    EXPECT_EQ(table[0], (CharRow{"", "s.def", "", "k", "", "X", "p=A"}));
+    EXPECT_EQ(table.size(), 4u);
+}
+
+}  // namespace
+}  // namespace kdr

@@ -1,0 +1,463 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include "app/ui/locale_collation.h"
+#include "app/ui/repeat_button.h"
+#include "app/workspace.h"
+#include "roster/addchar_dialog.h"
+#include "roster/chars_window.h"
+#include "roster/roster_tables_view.h"
+#include "roster/select_def.h"
+#include "roster/stages_window.h"
+#include "support/fake_desktop.h"
+#include "support/temp_folder.h"
+
+namespace kdr {
+namespace {
+
+using test::Crlf;
+
+template <typename T>
+T* Find(QWidget* root, const QString& name) {
+    T* found = root->findChild<T*>(name);
+    EXPECT_NE(found, nullptr) << "no control named " << name.toStdString();
+    return found;
+}
+
+QString Cell(QTableView* grid, int row, int column) {
+    return grid->model()->index(row, column).data().toString();
+}
+
+// The sample engine's roster, read, in the characters and stages windows.
+class RosterWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        dir.CopySampleEngine();
+        ws.state.MugenPath = dir.Path();
+        ws.state.StartPath = dir.Path();
+        ws.state.SelectFile = "select.def";
+        ReadSelectDef(ws);
+        chars = std::make_unique<TfChars>(ws, desktop);
+        stages = std::make_unique<TfStages>(ws, desktop);
+        dialog = std::make_unique<TfAddchar>(ws, desktop);
+        chars->SetAddchar(dialog.get());
+        chars->ShowModel();
+        stages->ShowModel();
+        chars->show();
+    }
+
+    void SelectChar(int row) {
+        chars->sgChars->setCurrentIndex(chars->sgChars->model()->index(row, 0));
+        QApplication::processEvents();
+    }
+
+    std::vector<std::string> Defs() const {
+        std::vector<std::string> defs;
+        for (const CharRow& row : ws.roster.chars)
+            defs.push_back(row.def);
+        return defs;
+    }
+
+    test::TempFolder dir;
+    test::FakeDesktop desktop;
+    Workspace ws;
+    std::unique_ptr<TfChars> chars;
+    std::unique_ptr<TfStages> stages;
+    std::unique_ptr<TfAddchar> dialog;
+};
+
+TEST_F(RosterWindowsTest, CharsControlsHaveTheirNamesAndCaptions) {
+    EXPECT_EQ(chars->windowTitle(), "Personaggi");
+    const struct {
+        const char* name;
+        const char* caption;
+    } buttons[] = {
+        {"btAddChar", "Personaggi"},
+        {"btAddSpace", "Spazio bianco"},
+        {"btAddRandom", "Random"},
+        {"btAuto", "Automatico"},
+        {"btSort", "Organizza"},
+        {"btAlterar", "Modifica"},
+        {"btDelete", "Elimina"},
+        {"btUP", ""},
+        {"btDown", ""},
+        {"btFoco", "btFoco"},
+    };
+    for (const auto& b : buttons) {
+        if (auto* button = Find<QPushButton>(chars.get(), b.name)) {
+            EXPECT_EQ(button->text(), b.caption) << b.name;
+        }
+    }
+    const struct {
+        const char* name;
+        const char* caption;
+    } labels[] = {
+        {"lbNome", "Nome"},
+        {"lbCenario", "stage"},
+        {"lbOrdem", "Ordine"},
+        {"lbCaminho", "Directoy"},
+        {"lbMusica", "Musica"},
+        {"lbInclude", "Includere"},
+        {"lbCenario3", "stage"},
+        {"lbMover", "Mover"},
+        {"lbAcidionar", "Aggiungere"},
+        {"lbArcade", "Numero di combattenti nel modo Arcade"},
+        {"lbTeam", "Numero di combattenti nel modo Team"},
+    };
+    for (const auto& l : labels) {
+        if (auto* label = Find<QLabel>(chars.get(), l.name)) {
+            EXPECT_EQ(label->text(), l.caption) << l.name;
+        }
+    }
+    EXPECT_EQ(Find<QCheckBox>(chars.get(), "ckTrava")->text(), "spazio");
+    for (int k = 1; k <= 10; ++k) {
+        Find<QLineEdit>(chars.get(), "edArcadeOrd" + QString::number(k));
+        Find<QLineEdit>(chars.get(), "edTeamOrd" + QString::number(k));
+    }
+    QTableView* grid = Find<QTableView>(chars.get(), "sgChars");
+    ASSERT_NE(grid, nullptr);
+    const int widths[] = {110, 146, 19, 133, 128, 16};
+    ASSERT_EQ(grid->model()->columnCount(), 6);
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(grid->columnWidth(c), widths[c]) << c;
+    EXPECT_EQ(grid->rowHeight(0), 18);
+    EXPECT_FALSE(grid->horizontalHeader()->isVisible());
+    EXPECT_FALSE(grid->verticalHeader()->isVisible());
+    EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
+}
+
+TEST_F(RosterWindowsTest, GridAndFieldsShowTheRoster) {
+    QTableView* grid = chars->sgChars;
+    ASSERT_EQ(grid->model()->rowCount(), 9);
+    EXPECT_EQ(Cell(grid, 0, 0), "Kaito");
+    EXPECT_EQ(Cell(grid, 0, 1), "stages/harbor.def");
+    EXPECT_EQ(Cell(grid, 0, 2), "1");
+    EXPECT_EQ(Cell(grid, 0, 3), "kaito");
+    EXPECT_EQ(Cell(grid, 0, 4), "sound/harbor.mp3");
+    EXPECT_EQ(Cell(grid, 0, 5), "X");
+    EXPECT_EQ(Cell(grid, 3, 0), "");
+    EXPECT_EQ(Cell(grid, 3, 3), "blank");
+    EXPECT_EQ(chars->edArcadeOrd[2]->text(), "1");
+    EXPECT_EQ(chars->edTeamOrd[0]->text(), "4");
+
+    QTest::keyClicks(chars->edArcadeOrd[9], "7");
+    EXPECT_EQ(ws.roster.ArcadeMaxMatches[9], "07");
+
+    QTableView* stageGrid = stages->sgStages;
+    EXPECT_EQ(stages->windowTitle(), "Stage");
+    ASSERT_EQ(stageGrid->model()->rowCount(), 3);
+    EXPECT_EQ(Cell(stageGrid, 1, 0), "Red Quarry");
+    EXPECT_EQ(Cell(stageGrid, 1, 1), "stages/quarry.def");
+    EXPECT_EQ(stageGrid->columnWidth(0), 225);
+    EXPECT_EQ(stageGrid->columnWidth(1), 217);
+    EXPECT_EQ(stageGrid->rowHeight(0), 16);
+}
+
+TEST_F(RosterWindowsTest, ButtonRunsItsOperationAndEnterOrSpaceRepeatsIt) {
+    chars->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(chars.get()));
+    SelectChar(1);
+    QTest::mouseClick(chars->btDown, Qt::LeftButton);
+    EXPECT_EQ(Defs()[2], "brenna/brenna.def");
+    EXPECT_EQ(ws.roster.selectedChar, 2u);
+    EXPECT_EQ(Cell(chars->sgChars, 2, 3), "brenna/brenna.def");
+    EXPECT_EQ(chars->sgChars->currentIndex().row(), 2);
+    ASSERT_EQ(QApplication::focusWidget(), chars->btFoco);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(Defs()[3], "brenna/brenna.def");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(Defs()[4], "brenna/brenna.def");
+    EXPECT_EQ(chars->sgChars->currentIndex().row(), 4);
+
+    chars->btDelete->click();
+    EXPECT_EQ(ws.roster.chars.size(), 8u);
+    QTest::keyClick(chars->btFoco, Qt::Key_Enter);
+    EXPECT_EQ(ws.roster.chars.size(), 7u);
+    EXPECT_EQ(chars->sgChars->model()->rowCount(), 7);
+}
+
+TEST_F(RosterWindowsTest, LockKeepsSpacesAndDisablesAddSpace) {
+    chars->ckTrava->click();
+    EXPECT_TRUE(ws.view.TravaEspaco);
+    EXPECT_FALSE(chars->btAddSpace->isEnabled());
+
+    // A space cannot be selected under the lock: the remembered row is selected instead.
+    SelectChar(2);
+    SelectChar(3);
+    EXPECT_EQ(ws.roster.selectedChar, 2u);
+    EXPECT_EQ(chars->sgChars->currentIndex().row(), 2);
+
+    chars->btDown->click();  // oswin jumps over the blank at row 3
+    EXPECT_EQ(Defs()[3], "blank");
+    EXPECT_EQ(Defs()[4], "oswin");
+    EXPECT_EQ(ws.roster.selectedChar, 4u);
+
+    chars->ckTrava->click();
+    EXPECT_TRUE(chars->btAddSpace->isEnabled());
+    chars->btAddSpace->click();
+    EXPECT_EQ(Defs()[4], "blank");
+    EXPECT_EQ(Defs()[5], "oswin");
+    chars->btAddRandom->click();
+    EXPECT_EQ(ws.roster.chars[4].nome, "[ ? ]");
+    EXPECT_EQ(Cell(chars->sgChars, 4, 3), "randomselect");
+}
+
+TEST_F(RosterWindowsTest, SortInTheUserLocale) {
+    ws.roster.chars = {
+        CharRow{"b", "", "", "b", "", " ", ""}, CharRow{"A", "", "", "a", "", " ", ""},
+        CharRow{"c", "", "", "c", "", " ", ""}, CharRow{"", "", "", "blank", "", " ", ""},
+        CharRow{"Ab", "", "", "ab", "", " ", ""}};
+    chars->ShowModel();
+    chars->btSort->click();
+    EXPECT_EQ(Defs(), (std::vector<std::string>{"blank", "a", "ab", "b", "c"}));
+    EXPECT_EQ(chars->sgChars->currentIndex().row(), 0);
+    EXPECT_EQ(Cell(chars->sgChars, 1, 0), "A");
+
+    const auto collate = LocaleCollation();
+    EXPECT_EQ(collate("b", "B"), 0);
+    EXPECT_LT(collate("\xE9t\xE9", "f"), 0);
+}
+
+TEST_F(RosterWindowsTest, AddDialogInsertsAtTheSelection) {
+    SelectChar(1);
+    desktop.pickAnswers.push_back(dir.Path() + "chars/brenna/brenna.def");
+    QTimer::singleShot(0, [this] {
+        ASSERT_TRUE(dialog->isVisible());
+        dialog->btOKClick();
+    });
+    chars->btAddCharClick();
+
+    ASSERT_EQ(desktop.picks.size(), 1u);
+    EXPECT_EQ(desktop.picks[0].title, "Adicionar Personagem");
+    EXPECT_EQ(desktop.picks[0].filter, "Personagem (*.def)|*.def");
+    EXPECT_EQ(desktop.picks[0].startFolder, dir.Path() + "chars/");
+    EXPECT_EQ(dialog->windowTitle(), "Adicionar Personagem");
+    EXPECT_EQ(dialog->cbCharName->count(), 2);
+    EXPECT_EQ(dialog->cbCharName->itemText(1), "Brenna");
+    ASSERT_EQ(ws.roster.chars.size(), 10u);
+    EXPECT_EQ(ws.roster.chars[1],
+              (CharRow{"Brenna of the Quarry", "random", "1", "brenna/brenna.def", "", " ", ""}));
+    EXPECT_EQ(Defs()[2], "brenna/brenna.def");
+    EXPECT_EQ(chars->sgChars->model()->rowCount(), 10);
+    EXPECT_EQ(Cell(chars->sgChars, 1, 0), "Brenna of the Quarry");
+
+    // Enter repeats the add: the dialog is asked for again.
+    QTest::keyClick(chars->btFoco, Qt::Key_Return);
+    EXPECT_EQ(desktop.picks.size(), 2u);
+}
+
+TEST_F(RosterWindowsTest, AddDialogWithoutNames_IsNotShownAndCancelAddsNothing) {
+    dir.Write("chars/anon/anon.def", "[Files]\ncmd=anon.cmd\n");
+    desktop.pickAnswers.push_back(dir.Path() + "chars/anon/anon.def");
+    EXPECT_FALSE(dialog->AbrirAdicionar());
+    EXPECT_EQ(dialog->edCharDef->text(), "anon/anon.def");
+    EXPECT_FALSE(dialog->AbrirAdicionar());  // cancelled
+
+    desktop.pickAnswers.push_back(dir.Path() + "chars/oswin/oswin.def");
+    ASSERT_TRUE(dialog->AbrirAdicionar());
+    EXPECT_EQ(dialog->cbCharName->currentText(), "Oswin");
+    dialog->btCancel->click();
+    EXPECT_EQ(ws.roster.chars.size(), 9u);
+}
+
+TEST_F(RosterWindowsTest, ChangeDialogChangesTheSelectedRowAndKeepsItsParameters) {
+    ws.roster.chars[0].extra = "hidden=1";
+    SelectChar(0);
+    dialog->AbrirAlterar();
+    EXPECT_EQ(dialog->windowTitle(), "Alterar Personagem");
+    EXPECT_EQ(dialog->cbCharName->currentText(), "Kaito");
+    EXPECT_EQ(dialog->edCharOrder->text(), "1");
+    EXPECT_EQ(dialog->cbCharStage->currentText(), "stages/harbor.def");
+    EXPECT_TRUE(dialog->ckCharInclude->isChecked());
+
+    dialog->cbCharName->setEditText("Kaito A.");
+    dialog->edCharMusic->clear();
+    desktop.pickAnswers.push_back(dir.Path() + "stages/quarry.def");
+    dialog->btPesqStage->click();
+    EXPECT_EQ(desktop.picks.back().title, "Cen\xE1rio");
+    EXPECT_EQ(desktop.picks.back().startFolder, dir.Path() + "stages/");
+    dialog->ckCharInclude->setChecked(false);
+    dialog->btOK->click();
+    EXPECT_EQ(ws.roster.chars[0],
+              (CharRow{"Kaito A.", "stages/quarry.def", "1", "kaito", "", " ", "hidden=1"}));
+    EXPECT_EQ(ws.roster.chars.size(), 9u);
+    EXPECT_EQ(Cell(chars->sgChars, 0, 1), "stages/quarry.def");
+}
+
+TEST_F(RosterWindowsTest, ExtraInfoGroupByTheOptionAndItsSave) {
+    desktop.pickAnswers.push_back(dir.Path() + "chars/brenna/brenna.def");
+    ASSERT_TRUE(dialog->AbrirAdicionar());
+    EXPECT_EQ(dialog->height(), 223);
+    EXPECT_FALSE(dialog->gbExtraInfo->isVisibleTo(dialog.get()));
+    EXPECT_EQ(dialog->edStyle->currentText(), "");
+
+    ws.options.ExtraInfo = true;
+    desktop.pickAnswers.push_back(dir.Path() + "chars/brenna/brenna.def");
+    ASSERT_TRUE(dialog->AbrirAdicionar());
+    EXPECT_EQ(dialog->height(), 414);
+    EXPECT_TRUE(dialog->gbExtraInfo->isVisibleTo(dialog.get()));
+    EXPECT_EQ(dialog->edStyle->currentText(), "Weapon");
+    EXPECT_EQ(dialog->edStrenght->text(), "7");
+    EXPECT_TRUE(dialog->ckSuperJump->isChecked());
+    EXPECT_FALSE(dialog->ckLevitate->isChecked());
+
+    dialog->ckBoss->setChecked(true);
+    dialog->edRace->setEditText("Umano");
+    dialog->btSalvar->click();
+    const std::string def = dir.Read("chars/brenna/brenna.def");
+    EXPECT_NE(def.find(Crlf("Race=Umano\nSize=Normal\n")), std::string::npos);
+    EXPECT_NE(def.find(Crlf("Boss=1\nSuperJump=1\nLevitate=0\n")), std::string::npos);
+    EXPECT_EQ(ws.roster.chars.size(), 9u);
+
+    // The change mode reads the selected row's file by its def.
+    SelectChar(2);
+    dialog->AbrirAlterar();
+    EXPECT_EQ(dialog->edStyle->currentText(), "") << "oswin's file has no Extra Info";
+    dialog->edStyle->setEditText("Karate");
+    ws.roster.chars[2].def = "nobody";
+    dialog->AbrirAlterar();
+    EXPECT_EQ(dialog->edStyle->currentText(), "Karate") << "no file: the fields keep their texts";
+    SelectChar(1);
+    dialog->AbrirAlterar();
+    EXPECT_TRUE(dialog->ckBoss->isChecked());
+}
+
+TEST_F(RosterWindowsTest, StagesButtonsAndRepeat) {
+    stages->sgStages->setCurrentIndex(stages->sgStages->model()->index(1, 0));
+    desktop.pickAnswers.push_back(dir.Path() + "stages/belltower.def");
+    stages->btAddStage->click();
+    EXPECT_EQ(desktop.picks.back().title, "Adicionar Cen\xE1rio");
+    EXPECT_EQ(desktop.picks.back().filter, "Cen\xE1rio (*.def)|*.def");
+    ASSERT_EQ(ws.roster.stages.size(), 4u);
+    EXPECT_EQ(ws.roster.stages[1], (StageRow{"Bell Tower at Dusk", "stages/belltower.def"}));
+    EXPECT_EQ(Cell(stages->sgStages, 1, 0), "Bell Tower at Dusk");
+
+    stages->btUP->click();
+    EXPECT_EQ(ws.roster.stages[0].nome, "Bell Tower at Dusk");
+    EXPECT_EQ(stages->sgStages->currentIndex().row(), 0);
+    stages->btDelete->click();
+    QTest::keyClick(stages->btFoco, Qt::Key_Return);
+    ASSERT_EQ(ws.roster.stages.size(), 2u);
+    EXPECT_EQ(ws.roster.stages[0].nome, "Red Quarry");
+
+    stages->btSort->click();
+    EXPECT_EQ(ws.roster.stages[0].nome, "Red Quarry");
+    EXPECT_EQ(ws.roster.stages[1].nome, "stages/belltower.def");
+    EXPECT_EQ(Cell(stages->sgStages, 1, 0), "stages/belltower.def");
+}
+
+// A session on the sample roster: the edits of both windows, then Save, give exactly the
+// roster file the rules predict, every other line kept.
+TEST_F(RosterWindowsTest, EditsThenSaveWriteTheRosterTheRulesPredict) {
+    SelectChar(0);
+    desktop.pickAnswers.push_back(dir.Path() + "chars/oswin/oswin.def");
+    QTimer::singleShot(0, [this] { dialog->btOK->click(); });
+    chars->btAddChar->click();
+    SelectChar(2);
+    chars->btAddSpace->click();
+    SelectChar(0);
+    chars->btAddRandom->click();
+    chars->ckTrava->click();
+    SelectChar(4);
+    chars->btUP->click();  // brenna jumps over the blank above it
+    chars->btDelete->click();
+    QTest::keyClicks(chars->edArcadeOrd[9], "\b2");
+
+    stages->sgStages->setCurrentIndex(stages->sgStages->model()->index(0, 0));
+    desktop.pickAnswers.push_back(dir.Path() + "stages/quarry.def");
+    stages->btAddStage->click();
+
+    SaveAll(ws);
+    EXPECT_EQ(dir.Read("data/select.def"),
+              Crlf("; Character and stage selection list\n"
+                   ";\n"
+                   "; [Characters]: one character per line, in the order of the select grid.\n"
+                   ";   folder or folder/file.def, stage, order=n, music=file, includestage=0/1\n"
+                   ";   A comment behind the line is the name shown in lists.\n"
+                   ";   \"randomselect\" is the random cell, \"blank\" leaves a cell empty.\n"
+                   "\n"
+                   "[Characters]\n"
+                   "randomselect,,includestage=0;[ ? ]\n"
+                   "oswin/oswin.def,random,order=1,includestage=0;Oswin\n"
+                   "kaito,stages/harbor.def,order=1,music=sound/harbor.mp3,includestage=1;Kaito\n"
+                   "blank,,includestage=0;\n"
+                   "oswin,random,order=2,includestage=0;oswin\n"
+                   "randomselect,,includestage=0;randomselect\n"
+                   "blank,,includestage=0;\n"
+                   "brenna/brenna.def,stages/harbor.def,order=1,includestage=0;Brenna (harbor)\n"
+                   "kaito,random,includestage=0;kaito\n"
+                   "oswin,stages/belltower.def,order=3,music=sound/belltower.mid,includestage=1;"
+                   "Oswin (boss)\n"
+                   "blank,,includestage=0;\n"
+                   "\n"
+                   "; second row\n"
+                   "\n"
+                   "[ExtraStages]\n"
+                   "stages/quarry.def;Red Quarry\n"
+                   "stages/harbor.def;Old Harbor\n"
+                   "stages/quarry.def;Red Quarry\n"
+                   "stages/belltower.def;stages/belltower.def\n"
+                   "; stages that can be picked in versus mode\n"
+                   "\n"
+                   "[Options]\n"
+                   "; Matches of each order group in arcade mode, groups 1 to 10.\n"
+                   "arcade.maxmatches=6,1,1,0,0,0,0,0,0,2\n"
+                   "team.maxmatches=4,1,1,0,0,0,0,0,0,0\n"));
+}
+
+TEST(RosterGridModels, PassTheModelTester) {
+    CharTable chars{CharRow{"A", "s", "1", "a", "m", "X", ""}, CharRow{}};
+    StageTable stages{StageRow{"S", "stages/s.def"}};
+    CharGridModel charModel(chars, nullptr);
+    StageGridModel stageModel(stages, nullptr);
+    QAbstractItemModelTester charTester(&charModel,
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester stageTester(&stageModel,
+                                         QAbstractItemModelTester::FailureReportingMode::Fatal);
+    chars.push_back(CharRow{});
+    charModel.Refresh();
+    chars.resize(1);
+    charModel.Refresh();
+    chars[0].nome = "B";
+    charModel.Refresh();
+    EXPECT_EQ(charModel.rowCount(), 1);
+    EXPECT_EQ(charModel.index(0, 0).data().toString(), "B");
+    stages.clear();
+    stageModel.Refresh();
+    EXPECT_EQ(stageModel.rowCount(), 0);
+}
+
+TEST(RepeatButtonTest, RunsTheLastRememberedActionBehindItsCover) {
+    QWidget window;
+    auto* cover = new QWidget(&window);
+    cover->setGeometry(10, 20, 100, 50);
+    RepeatButton button(cover);
+    window.show();
+    EXPECT_EQ(button.geometry(), cover->geometry());
+    int a = 0, b = 0;
+    button.Remember([&] { ++a; });
+    button.Remember([&] { ++b; });
+    QTest::keyClick(&button, Qt::Key_Return);
+    QTest::keyClick(&button, Qt::Key_Space);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 2);
+    cover->setGeometry(0, 0, 30, 30);
+    EXPECT_EQ(button.geometry(), cover->geometry());
+}
+
+}  // namespace
+}  // namespace kdr
