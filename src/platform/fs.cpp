@@ -291,6 +291,9 @@ void RenameFile(const std::string& from, const std::string& to) {
     const stdfs::file_status status = stdfs::status(target, ec);
     if (stdfs::exists(status) && !HasWriteBit(status.permissions()))
         throw WriteError(to);
+    // The new file takes the old one's place, permissions included.
+    if (stdfs::exists(status))
+        stdfs::permissions(NativePath(from), status.permissions(), ec);
     stdfs::rename(NativePath(from), target, ec);
     if (ec)
         throw WriteError(to);

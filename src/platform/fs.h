@@ -39,7 +39,8 @@ void ReplaceFile(const std::string& path, const std::string& bytes);
 // `from` cannot be read or `to` cannot be written.
 void CopyFileOver(const std::string& from, const std::string& to);
 
-// Renames `from` to `to`, replacing `to` in one step. Throws "Unable to write to %s" with `to`.
+// Renames `from` to `to`, replacing `to` in one step; the new file keeps the permissions `to`
+// had. Throws "Unable to write to %s" with `to`.
 void RenameFile(const std::string& from, const std::string& to);
 
 // Removes a file; false when there was none or it could not be removed.

@@ -228,6 +228,14 @@ TEST(Fs, RenameFile_ReplacesTargetInOneStep) {
     EXPECT_EQ(Entries(t.Path("data")), std::vector<std::string>{"Select.def"});
     EXPECT_EQ(t.Read("data/Select.def"), "new");
 
+    // The file put in place keeps the permissions of the one it replaced.
+    t.Write("data/select.kdr", "newer");
+    stdfs::permissions(t.Path("data/Select.def"),
+                       stdfs::perms::owner_read | stdfs::perms::owner_write);
+    fs::RenameFile(t.Path("data\\select.kdr"), t.Path("data\\select.def"));
+    EXPECT_EQ(stdfs::status(t.Path("data/Select.def")).permissions(),
+              stdfs::perms::owner_read | stdfs::perms::owner_write);
+
     const std::string to = t.Path("data\\select.old");
     EXPECT_EQ(ErrorOf([&] { fs::RenameFile(t.Path("data\\missing"), to); }),
               "Unable to write to " + to);

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "app/ui/qt_text.h"
+#include "platform/fs.h"
 
 namespace kdr {
 
@@ -44,7 +45,7 @@ std::optional<std::string> QtDesktop::PickFile(const std::string& title, const s
     }
     m_openDialog->setWindowTitle(ToQt(title));
     m_openDialog->setNameFilters(NameFilters(filter));
-    m_openDialog->setDirectory(PathToQt(startFolder));
+    m_openDialog->setDirectory(PathToQt(fs::NativePath(startFolder).string()));
     if (!m_lastChosen.isEmpty())
         m_openDialog->selectFile(m_lastChosen);
     if (m_openDialog->exec() != QDialog::Accepted)
