@@ -1,15 +1,11 @@
 #pragma once
 
-#include <functional>
 #include <string>
-#include <string_view>
 
+#include "app/collation.h"
 #include "packs/screen_pack_list.h"
 
 namespace kdr {
-
-// Compares two texts as the user's language orders them: negative, zero or positive.
-using Collation = std::function<int(std::string_view, std::string_view)>;
 
 // The entry for a system.def chosen in the file dialog: its path relative to the engine folder
 // and the [Info] name of the file, or the path when the file has none.

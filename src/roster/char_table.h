@@ -5,13 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "app/collation.h"
 #include "roster/roster_model.h"
 
 namespace kdr {
-
-// A locale ordering of texts: negative, zero or positive as a sorts before, with or after b.
-// The windows pass the user's locale order; tests pass a fixed one.
-using Collation = std::function<int(const std::string& a, const std::string& b)>;
 
 // The space markers of the character table, as each operation recognises them.
 // Loose: def, blanks removed and in lower case, is ".", "space", "blank" or "empty" (moving,

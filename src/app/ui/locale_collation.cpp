@@ -8,7 +8,7 @@
 
 namespace kdr {
 
-std::function<int(const std::string&, const std::string&)> LocaleCollation() {
+Collation LocaleCollation() {
     auto collator = std::make_shared<QCollator>(QLocale());
     collator->setCaseSensitivity(Qt::CaseInsensitive);
     // Punctuation counts: the sort keys join the fields with "@" and ",", and a name that

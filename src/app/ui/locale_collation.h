@@ -1,13 +1,12 @@
 #pragma once
 
-#include <functional>
-#include <string>
+#include "app/collation.h"
 
 namespace kdr {
 
 // The order in which the user's locale sorts texts, without regard to case, as a sorted list
 // of the desktop orders its items: engine texts (code-page bytes) compared as the user reads
 // them. The sorts of the list windows take it.
-std::function<int(const std::string&, const std::string&)> LocaleCollation();
+Collation LocaleCollation();
 
 }  // namespace kdr
