@@ -198,14 +198,20 @@ void TfMain::CreateWindows() {
     fMSystem = new TfMSystem(m_ws, m_desktop, m_client);
     fMFight = new TfMFight(m_ws, m_desktop, m_client);
     fAddchar = new TfAddchar(m_ws, m_desktop, this);
-    fChars->SetAddchar(fAddchar);
     fAutoSearch = new TfAutoSearch(m_ws, m_desktop, this);
     fFightEdit = new TfFightEdit(m_ws, m_desktop, this);
-    fMFight->SetFightEdit(fFightEdit);
     fScreenPacks = new TfScreenPacks(m_ws, m_desktop, m_client);
     fPreview = new TfPreview(m_ws, m_desktop, this);
     fOpcoes = new TfOpcoes(m_ws, m_desktop, m_client);
+
+    fChars->SetAddchar(fAddchar);
+    fChars->SetAutoSearch(fAutoSearch);
+    fStages->SetAutoSearch(fAutoSearch);
+    fScreenPacks->SetAutoSearch(fAutoSearch);
+    fAutoSearch->SetAddchar(fAddchar);
+    fMFight->SetFightEdit(fFightEdit);
     connect(fOpcoes, &TfOpcoes::reloaded, this, &TfMain::AfterReload);
+    connect(fScreenPacks, &TfScreenPacks::reloaded, this, &TfMain::AfterReload);
     for (QWidget* editor : std::initializer_list<QWidget*>{fChars, fStages, fSetup, fMSystem,
                                                            fMFight, fScreenPacks, fOpcoes}) {
         m_client->addWidget(editor);
@@ -262,6 +268,7 @@ void TfMain::AfterReload() {
 
 void TfMain::ShowModels() {
     fOpcoes->ShowModel();
+    fScreenPacks->ShowModel();
     fSetup->ShowModel();
     fMFight->ShowModel();
     fChars->ShowModel();

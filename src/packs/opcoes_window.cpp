@@ -16,6 +16,7 @@
 #include "app/ui/qt_text.h"
 #include "app/workspace.h"
 #include "packs/engine_folder.h"
+#include "packs/restore.h"
 #include "platform/desktop.h"
 
 namespace kdr {
@@ -122,6 +123,10 @@ TfOpcoes::TfOpcoes(Workspace& ws, Desktop& desktop, QWidget* parent)
         ++line;
     }
     backups->setColumnStretch(1, 1);
+    connect(btBackupMugen, &QPushButton::clicked, this, &TfOpcoes::btBackupMugenClick);
+    connect(btBackupSelect, &QPushButton::clicked, this, &TfOpcoes::btBackupSelectClick);
+    connect(btBackupSystem, &QPushButton::clicked, this, &TfOpcoes::btBackupSystemClick);
+    connect(btBackupFight, &QPushButton::clicked, this, &TfOpcoes::btBackupFightClick);
 
     imLinks = new QToolButton(this);
     imLinks->setObjectName("imLinks");
@@ -191,6 +196,37 @@ void TfOpcoes::btMugenPathClick() {
             ReloadAll(m_ws);
         emit reloaded();
     });
+}
+
+void TfOpcoes::Restore(int kind) {
+    const auto which = static_cast<BackupKind>(kind);
+    Guard(m_desktop, [&] {
+        if (!RestoreBackupFile(m_ws, which)) return;
+        m_desktop.ShowMessage("Backup Restaurado");
+        try {
+            ReadRestored(m_ws, which);
+        } catch (...) {
+            emit reloaded();
+            throw;
+        }
+        emit reloaded();
+    });
+}
+
+void TfOpcoes::btBackupMugenClick() {
+    Restore(static_cast<int>(BackupKind::Mugen));
+}
+
+void TfOpcoes::btBackupSelectClick() {
+    Restore(static_cast<int>(BackupKind::Select));
+}
+
+void TfOpcoes::btBackupSystemClick() {
+    Restore(static_cast<int>(BackupKind::System));
+}
+
+void TfOpcoes::btBackupFightClick() {
+    Restore(static_cast<int>(BackupKind::Fight));
 }
 
 void TfOpcoes::OpenLink(const std::string& url) {

@@ -50,11 +50,16 @@ signals:
 
 public slots:
     void btMugenPathClick();
+    void btBackupMugenClick();
+    void btBackupSelectClick();
+    void btBackupSystemClick();
+    void btBackupFightClick();
     void lbLink1Click();
     void lbLink2Click();
 
 private:
     void OpenLink(const std::string& url);
+    void Restore(int kind);
 
     Workspace& m_ws;
     Desktop& m_desktop;

@@ -1,11 +1,221 @@
 #include "packs/screen_packs_window.h"
 
+#include <QFont>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/ui/locale_collation.h"
+#include "app/ui/qt_text.h"
+#include "app/ui/repeat_button.h"
+#include "app/workspace.h"
+#include "packs/screen_pack_load.h"
+#include "packs/screen_pack_ops.h"
+#include "platform/desktop.h"
+#include "roster/auto_search_dialog.h"
+#include "roster/roster_tables_view.h"
+
 namespace kdr {
+
+namespace {
+
+constexpr int kNameWidth = 258;
+constexpr int kPathWidth = 194;
+
+QPushButton* NewButton(const char* name, const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+}  // namespace
+
+PackGridModel::PackGridModel(const ScreenPackList& list, QObject* parent)
+    : QAbstractTableModel(parent), m_list(list), m_rows(static_cast<int>(list.rows.size())) {}
+
+int PackGridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int PackGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 2;
+}
+
+QVariant PackGridModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_rows) return {};
+    const ScreenPackEntry& row = m_list.rows[static_cast<std::size_t>(index.row())];
+    return ToQt(index.column() == 0 ? row.name : row.path);
+}
+
+void PackGridModel::Refresh() {
+    const int rows = static_cast<int>(m_list.rows.size());
+    if (rows != m_rows) {
+        beginResetModel();
+        m_rows = rows;
+        endResetModel();
+    } else if (rows > 0) {
+        emit dataChanged(index(0, 0), index(rows - 1, 1));
+    }
+}
 
 TfScreenPacks::TfScreenPacks(Workspace& ws, Desktop& desktop, QWidget* parent)
     : QWidget(parent), m_ws(ws), m_desktop(desktop) {
     setObjectName("TfScreenPacks");
     setWindowTitle("fScreenPacks");
+    m_grid = new PackGridModel(m_ws.packs, this);
+    BuildLayout();
+}
+
+void TfScreenPacks::BuildLayout() {
+    auto* columns = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout();
+    left->setSpacing(2);
+    sgScreenPacks = NewRosterGrid("sgScreenPacks", m_grid, {kNameWidth, kPathWidth}, 20, this);
+    QFont bold("Arial");
+    bold.setBold(true);
+    sgScreenPacks->setFont(bold);
+    // The grid's cells on the window's face colour.
+    QPalette palette = sgScreenPacks->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    sgScreenPacks->setPalette(palette);
+
+    auto* headings = new QHBoxLayout();
+    headings->setSpacing(0);
+    headings->setContentsMargins(sgScreenPacks->frameWidth() + 2, 0, 0, 0);
+    lbNome4 = new QLabel("Nome", this);
+    lbNome4->setObjectName("lbNome4");
+    lbNome4->setFixedWidth(kNameWidth);
+    lbCaminho4 = new QLabel("Caminho", this);
+    lbCaminho4->setObjectName("lbCaminho4");
+    headings->addWidget(lbNome4);
+    headings->addWidget(lbCaminho4, 1);
+    left->addLayout(headings);
+    left->addWidget(sgScreenPacks, 1);
+    columns->addLayout(left);
+
+    auto* right = new QVBoxLayout();
+    auto* mover = new QHBoxLayout();
+    btUP = NewButton("btUP", QString(), this);
+    btUP->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    lbMover3 = new QLabel("Mover", this);
+    lbMover3->setObjectName("lbMover3");
+    lbMover3->setAlignment(Qt::AlignCenter);
+    btDown = NewButton("btDown", QString(), this);
+    btDown->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    mover->addWidget(btUP);
+    mover->addWidget(lbMover3, 1);
+    mover->addWidget(btDown);
+    right->addLayout(mover);
+    right->addSpacing(8);
+    btAddpack = NewButton("btAddpack", "Aggiungere  chars", this);
+    btDelete = NewButton("btDelete", "Elimina chars", this);
+    btAuto = NewButton("btAuto", "Automatico", this);
+    btSort = NewButton("btSort", "Organiza", this);
+    for (QPushButton* button : {btAddpack, btDelete, btAuto, btSort}) right->addWidget(button);
+    right->addSpacing(16);
+    btLoad = NewButton("btLoad", "Carregar", this);
+    btDefault = NewButton("btDefault", QString::fromUtf8("Definir Padrão"), this);
+    right->addWidget(btLoad);
+    right->addWidget(btDefault);
+    right->addStretch(1);
+    columns->addLayout(right);
+    columns->addStretch(1);
+
+    btFoco = new RepeatButton(sgScreenPacks);
+
+    connect(btUP, &QPushButton::clicked, this, &TfScreenPacks::btUPClick);
+    connect(btDown, &QPushButton::clicked, this, &TfScreenPacks::btDownClick);
+    connect(btAddpack, &QPushButton::clicked, this, &TfScreenPacks::btAddpackClick);
+    connect(btDelete, &QPushButton::clicked, this, &TfScreenPacks::btDeleteClick);
+    connect(btAuto, &QPushButton::clicked, this, &TfScreenPacks::btAutoClick);
+    connect(btSort, &QPushButton::clicked, this, &TfScreenPacks::btSortClick);
+    connect(btLoad, &QPushButton::clicked, this, &TfScreenPacks::btLoadClick);
+    connect(btDefault, &QPushButton::clicked, this, &TfScreenPacks::btDefaultClick);
+    connect(sgScreenPacks, &QTableView::doubleClicked, this, [this] { btLoadClick(); });
+    connect(sgScreenPacks->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (!m_selecting && current.row() >= 0) m_ws.packs.selected = current.row();
+            });
+}
+
+void TfScreenPacks::ShowModel() {
+    if (m_ws.packs.rows.empty()) m_ws.packs.rows.emplace_back();
+    ShowRows();
+}
+
+void TfScreenPacks::ShowRows() {
+    ScreenPackList& list = m_ws.packs;
+    list.selected = std::clamp(list.selected, 0, static_cast<int>(list.rows.size()) - 1);
+    m_grid->Refresh();
+    m_selecting = true;
+    const QModelIndex index = m_grid->index(list.selected, 0);
+    sgScreenPacks->setCurrentIndex(index);
+    sgScreenPacks->scrollTo(index);
+    m_selecting = false;
+}
+
+void TfScreenPacks::btUPClick() {
+    btFoco->Remember([this] { btUPClick(); });
+    MovePackUp(m_ws.packs);
+    ShowRows();
+}
+
+void TfScreenPacks::btDownClick() {
+    btFoco->Remember([this] { btDownClick(); });
+    MovePackDown(m_ws.packs);
+    ShowRows();
+}
+
+void TfScreenPacks::btAddpackClick() {
+    btFoco->Remember([this] { btAddpackClick(); });
+    Guard(m_desktop, [&] {
+        const auto chosen = m_desktop.PickFile("Screen Pack", "Screenpack (*.def)|*.def",
+                                               m_ws.state.MugenPath + "data\\");
+        if (!chosen) return;
+        InsertPack(m_ws.packs, PackEntryFor(m_ws.state.MugenPath, *chosen));
+        ShowRows();
+    });
+}
+
+void TfScreenPacks::btDeleteClick() {
+    btFoco->Remember([this] { btDeleteClick(); });
+    DeletePack(m_ws.packs);
+    ShowRows();
+}
+
+void TfScreenPacks::btAutoClick() {
+    btFoco->Remember([this] { btAutoClick(); });
+    if (m_autoSearch != nullptr && m_autoSearch->Open(SearchMode::Screenpacks)) ShowRows();
+}
+
+void TfScreenPacks::btSortClick() {
+    btFoco->Remember([this] { btSortClick(); });
+    SortPacks(m_ws.packs, LocaleCollation());
+    ShowRows();
+}
+
+void TfScreenPacks::btLoadClick() {
+    btFoco->Remember([this] { btLoadClick(); });
+    Guard(m_desktop, [&] {
+        bool loaded = false;
+        try {
+            loaded = LoadScreenPack(m_ws);
+        } catch (...) {
+            emit reloaded();  // what was read before the error is shown, as Save would write it
+            throw;
+        }
+        if (loaded) emit reloaded();
+    });
+}
+
+void TfScreenPacks::btDefaultClick() {
+    btFoco->Remember([this] { btDefaultClick(); });
+    SetDefaultMotif(m_ws);
+    emit reloaded();
 }
 
 }  // namespace kdr

@@ -1,22 +1,87 @@
 #pragma once
 
+#include <QAbstractTableModel>
 #include <QWidget>
+
+#include "packs/screen_pack_list.h"
+
+class QLabel;
+class QPushButton;
+class QTableView;
 
 namespace kdr {
 
 class Desktop;
+class RepeatButton;
+class TfAutoSearch;
 struct Workspace;
 
-// The screenpack list window.
+// The screenpack list as its grid sees it: name and path, read in place.
+class PackGridModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    PackGridModel(const ScreenPackList& list, QObject* parent);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    void Refresh();
+
+private:
+    const ScreenPackList& m_list;
+    int m_rows = 0;
+};
+
+// The screenpack list window: the installed screenpacks, which one the tool works on (Load)
+// and which one the engine starts by default (Set default).
 class TfScreenPacks : public QWidget {
     Q_OBJECT
 
 public:
     TfScreenPacks(Workspace& ws, Desktop& desktop, QWidget* parent = nullptr);
 
+    void ShowModel();
+    void SetAutoSearch(TfAutoSearch* dialog) { m_autoSearch = dialog; }
+
+    QLabel* lbNome4 = nullptr;
+    QLabel* lbCaminho4 = nullptr;
+    QTableView* sgScreenPacks = nullptr;
+    QPushButton* btUP = nullptr;
+    QLabel* lbMover3 = nullptr;
+    QPushButton* btDown = nullptr;
+    QPushButton* btAddpack = nullptr;
+    QPushButton* btDelete = nullptr;
+    QPushButton* btAuto = nullptr;
+    QPushButton* btSort = nullptr;
+    QPushButton* btLoad = nullptr;
+    QPushButton* btDefault = nullptr;
+    RepeatButton* btFoco = nullptr;
+
+signals:
+    // A pack was loaded: its motif, roster and fight files were read.
+    void reloaded();
+
+public slots:
+    void btUPClick();
+    void btDownClick();
+    void btAddpackClick();
+    void btDeleteClick();
+    void btAutoClick();
+    void btSortClick();
+    void btLoadClick();
+    void btDefaultClick();
+
 private:
+    void BuildLayout();
+    void ShowRows();
+
     Workspace& m_ws;
     Desktop& m_desktop;
+    PackGridModel* m_grid = nullptr;
+    TfAutoSearch* m_autoSearch = nullptr;
+    bool m_selecting = false;
 };
 
 }  // namespace kdr

@@ -1,5 +1,7 @@
 #include "roster/chars_window.h"
 
+#include "roster/auto_search_dialog.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -328,7 +330,11 @@ void TfChars::sgCharsDblClick() {
 
 void TfChars::btAutoClick() {
     btFoco->Remember([this] { btAutoClick(); });
-    // The automatic search for new characters opens here once it exists.
+    if (m_autoSearch == nullptr)
+        return;
+    const std::size_t before = m_ws.roster.selectedChar;
+    if (m_autoSearch->Open(SearchMode::Characters))
+        ShowRows(before);
 }
 
 void TfChars::btSortClick() {

@@ -16,6 +16,7 @@ class CharGridModel;
 class Desktop;
 class RepeatButton;
 class TfAddchar;
+class TfAutoSearch;
 struct Workspace;
 
 // The characters window: the fighters of the select screen in select-grid order, the
@@ -28,6 +29,7 @@ public:
 
     // The add or change dialog that btAddChar and btAlterar open.
     void SetAddchar(TfAddchar* dialog);
+    void SetAutoSearch(TfAutoSearch* dialog) { m_autoSearch = dialog; }
     // Refills the grid, the max-matches fields and the lock from the model; the selection stays
     // where it was, inside the table.
     void ShowModel();
@@ -86,6 +88,7 @@ private:
     Desktop& m_desktop;
     CharGridModel* m_grid = nullptr;
     TfAddchar* m_addchar = nullptr;
+    TfAutoSearch* m_autoSearch = nullptr;
     bool m_selecting = false;
 };
 

@@ -16,6 +16,7 @@
 #include "deffile/ini_file.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
+#include "roster/auto_search_dialog.h"
 #include "roster/roster_tables_view.h"
 #include "roster/stage_table.h"
 
@@ -161,7 +162,8 @@ void TfStages::btDeleteClick() {
 
 void TfStages::btAutoClick() {
     btFoco->Remember([this] { btAutoClick(); });
-    // The automatic search for new stages opens here once it exists.
+    if (m_autoSearch != nullptr && m_autoSearch->Open(SearchMode::Stages))
+        ShowRows();
 }
 
 void TfStages::btSortClick() {

@@ -12,6 +12,7 @@ namespace kdr {
 class Desktop;
 class RepeatButton;
 class StageGridModel;
+class TfAutoSearch;
 struct Workspace;
 
 // The stage list window: the extra stages of the roster file.
@@ -25,6 +26,7 @@ public:
     void ShowModel();
 
     StageGridModel* GridModel() const { return m_grid; }
+    void SetAutoSearch(TfAutoSearch* dialog) { m_autoSearch = dialog; }
 
     QLabel* lbNome3 = nullptr;
     QLabel* lbCaminho3 = nullptr;
@@ -53,6 +55,7 @@ private:
     Workspace& m_ws;
     Desktop& m_desktop;
     StageGridModel* m_grid = nullptr;
+    TfAutoSearch* m_autoSearch = nullptr;
     bool m_selecting = false;
 };
 

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "app/play.h"
+#include "app/workspace.h"
+#include "packs/restore.h"
+#include "packs/screen_pack_load.h"
+#include "platform/error.h"
+#include "support/temp_folder.h"
+
+namespace kdr {
+namespace {
+
+class PackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir.CopySampleEngine();
+        ws.state.MugenPath = dir.Path();
+        ws.state.StartPath = dir.Path();
+        ReloadAll(ws);
+        ws.packs.rows = {{"Harborlight", "data/system.def"},
+                         {"Nightfall", "data/nightfall/system.def"},
+                         {"Gone", "data/gone/system.def"}};
+    }
+
+    bool Load(int row) {
+        ws.packs.selected = row;
+        return LoadScreenPack(ws);
+    }
+
+    test::TempFolder dir;
+    Workspace ws;
+};
+
+TEST_F(PackTest, Load_ReadsThePacksOwnFilesAndLeavesMugenCfg) {
+    const std::string cfg = dir.Read("data/mugen.cfg");
+    const std::size_t mainRows = ws.roster.chars.size();
+    ASSERT_TRUE(Load(1));
+    EXPECT_EQ(ws.state.MotifPath, "data/nightfall/system.def");
+    EXPECT_EQ(ws.state.MotifFolder, "nightfall/");
+    EXPECT_EQ(ws.state.PackName, "Nightfall");
+    EXPECT_FALSE(ws.state.Loading);
+    EXPECT_NE(ws.roster.chars.size(), mainRows) << "the pack's own roster is shown";
+    EXPECT_EQ(ws.roster.chars[0].def, "oswin");
+    EXPECT_EQ(ws.backups.select, dir.Path() + "data\\nightfall/backup (select.def).txt");
+    EXPECT_TRUE(dir.Exists("data/nightfall/backup (system.def).txt"));
+    EXPECT_TRUE(dir.Exists("data/nightfall/backup (fight.def).txt"));
+    EXPECT_EQ(MotifArgument(ws.state.MotifPath), "nightfall/system.def");
+
+    SaveAll(ws);
+    EXPECT_EQ(dir.Read("data/mugen.cfg").find("nightfall"), std::string::npos)
+        << "Load does not change the engine's default";
+}
+
+TEST_F(PackTest, Load_OfAMissingFileDoesNothing) {
+    const std::string motif = ws.state.MotifPath;
+    EXPECT_FALSE(Load(2));
+    EXPECT_EQ(ws.state.MotifPath, motif);
+}
+
+TEST_F(PackTest, SetDefault_WithoutLoad_TakesTheMotifWithoutCommentOrQuotes) {
+    ws.state.MotifPath = "\"data/system.def\" ; the default";
+    SetDefaultMotif(ws);
+    EXPECT_EQ(ws.config.edMotif, "data/system.def");
+    ASSERT_TRUE(Load(1));
+    SetDefaultMotif(ws);
+    SaveAll(ws);
+    EXPECT_NE(dir.Read("data/mugen.cfg").find("motif=data/nightfall/system.def"), std::string::npos);
+}
+
+TEST_F(PackTest, Restore_PutsTheBackupOverTheFileItsReaderUses) {
+    ASSERT_TRUE(Load(1));
+    const std::string original = dir.Read("data/nightfall/fight.def");
+    const std::string mainFight = dir.Read("data/fight.def");
+    dir.Write("data/nightfall/fight.def", "[Files]\nsff = broken.sff\n");
+    ASSERT_TRUE(RestoreBackupFile(ws, BackupKind::Fight));
+    ReadRestored(ws, BackupKind::Fight);
+    EXPECT_EQ(dir.Read("data/nightfall/fight.def"), original);
+    EXPECT_EQ(dir.Read("data/fight.def"), mainFight) << "the file of the same name in data stays";
+
+    // A later change of the engine file never refreshes an existing backup.
+    ReloadAll(ws);
+    EXPECT_EQ(dir.Read("data/backup (mugen.cfg).txt"), dir.Read("data/mugen.cfg"));
+}
+
+TEST_F(PackTest, RestoreMugenCfg_ReadsTheMotifItNames) {
+    ASSERT_TRUE(Load(1));
+    std::string cfg = dir.Read("data/mugen.cfg");
+    dir.Write("data/mugen.cfg", "[Options]\nmotif = data/nightfall/system.def\n");
+    ASSERT_TRUE(RestoreBackupFile(ws, BackupKind::Mugen));
+    ReadRestored(ws, BackupKind::Mugen);
+    EXPECT_EQ(dir.Read("data/mugen.cfg"), cfg);
+    EXPECT_EQ(ws.state.MotifPath.rfind("data/system.def", 0), 0u) << ws.state.MotifPath;
+    EXPECT_EQ(ws.state.MotifFolder, "");
+}
+
+TEST_F(PackTest, Restore_WithoutBackupDoesNothingAndAFailedCopyIsReported) {
+    ws.backups.select = dir.Path("data/no such backup.txt");
+    EXPECT_FALSE(RestoreBackupFile(ws, BackupKind::Select));
+
+    ReloadAll(ws);
+    std::filesystem::permissions(dir.Path("data/select.def"), std::filesystem::perms::owner_read);
+    const std::string before = dir.Read("data/select.def");
+    EXPECT_THROW(RestoreBackupFile(ws, BackupKind::Select), Error);
+    EXPECT_EQ(dir.Read("data/select.def"), before);
+}
+
+TEST(PackBackups, WithoutTheOptionNoneIsMade) {
+    test::TempFolder dir;
+    dir.CopySampleEngine();
+    Workspace ws;
+    ws.state.MugenPath = dir.Path();
+    ws.options.Backup = false;
+    ReloadAll(ws);
+    for (const char* backup : {"data/backup (mugen.cfg).txt", "data/backup (system.def).txt",
+                               "data/backup (select.def).txt", "data/backup (fight.def).txt"}) {
+        EXPECT_FALSE(dir.Exists(backup)) << backup;
+    }
+    ws.options.Backup = true;
+    ReloadAll(ws);
+    for (const char* backup : {"data/backup (mugen.cfg).txt", "data/backup (system.def).txt",
+                               "data/backup (select.def).txt", "data/backup (fight.def).txt"}) {
+        EXPECT_TRUE(dir.Exists(backup)) << backup;
+    }
+}
+
+}  // namespace
+}  // namespace kdr

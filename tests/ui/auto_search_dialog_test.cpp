@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/workspace.h"
+#include "roster/auto_search_dialog.h"
+#include "support/fake_desktop.h"
+#include "support/temp_folder.h"
+
+namespace kdr {
+namespace {
+
+class AutoSearchDialogTest : public ::testing::Test {
+protected:
+    AutoSearchDialogTest() : dialog(ws, desktop) {
+        dir.CopySampleEngine();
+        ws.state.MugenPath = dir.Path();
+        ReloadAll(ws);
+    }
+
+    std::vector<std::string> Paths(const std::vector<SearchCandidate>& items) {
+        std::vector<std::string> paths;
+        for (const auto& item : items) paths.push_back(item.path);
+        return paths;
+    }
+
+    test::TempFolder dir;
+    test::FakeDesktop desktop;
+    Workspace ws;
+    TfAutoSearch dialog;
+};
+
+TEST_F(AutoSearchDialogTest, FormShow_NewOnlyTickedAndTheFilterOnlyForCharacters) {
+    dialog.FormShow(SearchMode::Characters);
+    EXPECT_TRUE(dialog.brNovos->isChecked());
+    EXPECT_EQ(dialog.width(), 405);
+    EXPECT_FALSE(dialog.btFiltro->isHidden());
+    EXPECT_EQ(Paths(dialog.TickedItems()),
+              (std::vector<std::string>{"brenna\\brenna.def", "kaito\\kaito.def", "oswin\\oswin.def"}))
+        << "rows naming a folder or another separator do not make a file known";
+    EXPECT_EQ(dialog.Items()[1].name, "Kaito Arashi");
+
+    dialog.FormShow(SearchMode::Stages);
+    EXPECT_TRUE(dialog.btFiltro->isHidden());
+    EXPECT_TRUE(dialog.Items().empty()) << "every stage of the folder is in the list already";
+    dialog.brTodos->click();
+    EXPECT_EQ(dialog.Items().size(), 3u);
+}
+
+TEST_F(AutoSearchDialogTest, Filter_OpensWiderAndNarrowsTheCharacters) {
+    dialog.FormShow(SearchMode::Characters);
+    dialog.btFiltro->click();
+    EXPECT_TRUE(dialog.FilterOpen());
+    EXPECT_EQ(dialog.width(), 715);
+    dialog.edGame->setEditText("quarry");
+    dialog.btStartFiltro->click();
+    EXPECT_EQ(Paths(dialog.Items()), std::vector<std::string>{"brenna\\brenna.def"});
+    dialog.btFiltro->click();
+    EXPECT_EQ(dialog.width(), 405);
+    EXPECT_EQ(dialog.Items().size(), 1u) << "closing the panel does not search again";
+}
+
+TEST_F(AutoSearchDialogTest, OK_PutsTheTickedInFrontOfTheSelectionInReverseOrder) {
+    dialog.FormShow(SearchMode::Characters);
+    dialog.btUncheckAll->click();
+    EXPECT_TRUE(dialog.TickedItems().empty());
+    dialog.CheckListBox1->item(0)->setCheckState(Qt::Checked);  // brenna
+    dialog.CheckListBox1->item(2)->setCheckState(Qt::Checked);  // oswin
+    const CharRow third = ws.roster.chars[3];
+    ws.roster.selectedChar = 3;
+    dialog.btOKClick();
+    EXPECT_EQ(ws.roster.chars[3].def, "oswin\\oswin.def");
+    EXPECT_EQ(ws.roster.chars[4].def, "brenna\\brenna.def");
+    EXPECT_EQ(ws.roster.chars[5], third);
+    EXPECT_EQ(ws.roster.chars[4].stage, "random");
+    EXPECT_EQ(ws.roster.chars[4].nome, "Brenna of the Quarry");
+    EXPECT_TRUE(ws.roster.chars[4].order.empty());
+}
+
+TEST_F(AutoSearchDialogTest, Screenpacks_TakenIntoTheList) {
+    dialog.FormShow(SearchMode::Screenpacks);
+    std::vector<std::string> paths = Paths(dialog.Items());
+    EXPECT_EQ(paths.front(), "data\\nightfall\\system.def");
+    dialog.btUncheckAll->click();
+    dialog.CheckListBox1->item(0)->setCheckState(Qt::Checked);
+    dialog.btOKClick();
+    EXPECT_EQ(ws.packs.rows, (std::vector<ScreenPackEntry>{{"Nightfall", "data\\nightfall\\system.def"}}));
+}
+
+TEST(AutoSearchDialog, MissingFolder_IsNamed) {
+    test::TempFolder dir;
+    Workspace ws;
+    ws.state.MugenPath = dir.Path();
+    test::FakeDesktop desktop;
+    TfAutoSearch dialog(ws, desktop);
+    dialog.FormShow(SearchMode::Stages);
+    EXPECT_TRUE(dialog.Items().empty());
+    EXPECT_FALSE(dialog.lbMissing->isHidden());
+    EXPECT_TRUE(dialog.lbMissing->text().contains("stages")) << dialog.lbMissing->text().toStdString();
+}
+
+}  // namespace
+}  // namespace kdr
