@@ -2,8 +2,10 @@
 
 #include "app/app_state.h"
 #include "app/settings.h"
+#include "motif/motif_model.h"
 #include "packs/options.h"
 #include "packs/screen_pack_list.h"
+#include "roster/roster_model.h"
 
 namespace kdr {
 
@@ -14,6 +16,8 @@ struct Workspace {
     ViewSettings view;
     ScreenPackList packs;
     Backups backups;
+    MotifModel motif;
+    RosterModel roster;
 };
 
 // Reads the engine's files into the models, each reader from what the one before it set:

@@ -1,6 +1,7 @@
 #include "cli/dump.h"
 
 #include "app/workspace.h"
+#include "motif/system_def.h"
 #include "platform/codepage.h"
 
 namespace kdr {
@@ -30,11 +31,30 @@ nlohmann::ordered_json DumpWorkspace(const Workspace& ws, const std::optional<st
         {"Backup", ws.options.Backup},        {"ExtraInfo", ws.options.ExtraInfo},
         {"TravaEspaco", ws.view.TravaEspaco},
     };
+    Json motif = Json::object();
+    for (const MotifKey& key : MotifKeys()) {
+        if (key.text != nullptr)
+            motif[key.name] = Utf8(ws.motif.*key.text);
+        else if (key.flag != nullptr)
+            motif[key.name] = ws.motif.*key.flag;
+        else
+            motif[key.name] = ws.motif.cbP2CurBlink;
+    }
+    for (const MotifTextField& field : MotifPreviewFields())
+        motif[field.name] = Utf8(ws.motif.*field.field);
+    out["motif"] = std::move(motif);
+    Json motifRaw = Json::object();
+    for (const MotifKey& key : MotifKeys()) {
+        const auto raw = ws.motif.Raw.find(key.RawName());
+        motifRaw[key.RawName()] = Utf8(raw == ws.motif.Raw.end() ? "" : raw->second);
+    }
+    out["motifRaw"] = std::move(motifRaw);
     Json packs = Json::array();
     for (const ScreenPackEntry& row : ws.packs.rows) {
         packs.push_back({{"name", Utf8(row.name)}, {"path", Utf8(row.path)}});
     }
     out["packs"] = std::move(packs);
+    out["backups"]["system"] = Utf8(ws.backups.system);
     return out;
 }
 
