@@ -202,6 +202,8 @@ void TfMain::CreateWindows() {
     fScreenPacks = new TfScreenPacks(m_ws, m_desktop, m_client);
     fPreview = new TfPreview(m_ws, m_desktop, this);
     fOpcoes = new TfOpcoes(m_ws, m_desktop, m_client);
+    fMSystem->SetPreview(fPreview);
+    fPreview->SetMotifWindow(fMSystem);
     for (QWidget* editor : std::initializer_list<QWidget*>{fChars, fStages, fSetup, fMSystem,
                                                            fMFight, fScreenPacks, fOpcoes}) {
         m_client->addWidget(editor);
@@ -244,6 +246,7 @@ void TfMain::FormShow() {
 
 void TfMain::ShowModels() {
     fOpcoes->ShowModel();
+    fMSystem->ShowModel();
 }
 
 void TfMain::ShowEditorByCode(const std::string& code) {
