@@ -839,11 +839,8 @@ void TfMSystem::btPesqClick(int picker) {
         const std::string base = spec.base == Base::Data ? engine + "data\\" : engine;
         m_ws.motif.*spec.field = CutBasePath(*chosen, base);
         for (const TextBinding& b : m_texts) {
-            if (b.field == spec.field) {
+            if (b.field == spec.field)
                 b.edit->setText(ToQt(m_ws.motif.*spec.field));
-                if (b.edit == edInfoName)
-                    edInfoNameChange();
-            }
         }
     });
 }
