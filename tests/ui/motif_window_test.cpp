@@ -261,5 +261,15 @@ TEST_F(MotifWindowTest, NothingRedrawsWhileLoadingOrAfterTheClose) {
     EXPECT_NE(preview->Picture(), closed);
 }
 
+TEST_F(MotifWindowTest, SelectPreviewPageOpensThePreviewOnlyWhenItIsHidden) {
+    motif->pgSystem->setCurrentIndex(3);
+    motif->PageControl3->setCurrentIndex(3);
+    ASSERT_TRUE(preview->isVisible());
+    motif->btZoomSelect->click();
+    motif->PageControl3->setCurrentIndex(0);
+    motif->PageControl3->setCurrentIndex(3);
+    EXPECT_EQ(preview->State().zoom, 2);
+}
+
 }  // namespace
 }  // namespace kdr
