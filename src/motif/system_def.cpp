@@ -356,19 +356,19 @@ void ReadKey(const IniDocument& doc, const MotifKey& key, MotifModel& model, App
     std::string raw = doc.ReadText(key.section, key.key, key.kind == K::Choice ? "0" : "");
     if (key.defaultOneOne && raw.empty())
         raw = "1,1";
-    model.Raw[key.RawName()] = raw;
-    const std::string value = DefValue(raw);
-
-    const std::string raws = key.RawName();
-    if (raws == "Info/name")
+    const std::string name = key.RawName();
+    model.Raw[name] = raw;
+    // The raw values the main window and the roster and fight readers use, as of this read.
+    if (name == "Info/name")
         state.PackName = raw;
-    else if (raws == "Info/author")
+    else if (name == "Info/author")
         state.PackAuthor = raw;
-    else if (raws == "Files/select")
+    else if (name == "Files/select")
         state.SelectFile = raw;
-    else if (raws == "Files/fight")
+    else if (name == "Files/fight")
         state.FightFile = raw;
 
+    const std::string value = DefValue(raw);
     switch (key.kind) {
         case K::Flag:
             model.*key.flag = value == "1";
