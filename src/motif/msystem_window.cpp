@@ -33,7 +33,7 @@ using M = MotifModel;
 
 enum class Base { Data, Engine };
 
-struct PickerSpec {
+struct FilePicker {
     const char* button;
     MotifText field;
     const char* title;
@@ -51,7 +51,7 @@ constexpr const char* kMusicFilter = "M\xfasicas (*.mp3;*.mid;*.mod)|*.mp3;*.mid
 
 // The file pickers: data files are kept relative to the data folder, fonts and music relative
 // to the engine folder, as the engine looks them up.
-const std::array<PickerSpec, 21> kPickers = {{
+const std::array<FilePicker, 21> kPickers = {{
     {"btPesqSprite", &M::edFilesSpr, "Sprites (.sff)", "*.sff|*.sff", "data\\", Base::Data},
     {"btPesqSound", &M::edFilesSnd, "Sound (.snd)", "*.snd|*.snd", "data\\", Base::Data},
     {"btPesqSelect", &M::edFilesSelect, "Select (.def)", "Select (*.def)|*.def|", "data\\",
@@ -830,17 +830,17 @@ void TfMSystem::btApplyVersusClick() {
 
 void TfMSystem::btPesqClick(int picker) {
     Guard(m_desktop, [&] {
-        const PickerSpec& spec = kPickers[static_cast<std::size_t>(picker)];
+        const FilePicker& p = kPickers[static_cast<std::size_t>(picker)];
         const std::string& engine = m_ws.state.MugenPath;
-        const auto chosen = m_desktop.PickFile(spec.title, spec.filter,
-                                               fs::NativePath(engine + spec.start).string());
+        const auto chosen =
+            m_desktop.PickFile(p.title, p.filter, fs::NativePath(engine + p.start).string());
         if (!chosen)
             return;
-        const std::string base = spec.base == Base::Data ? engine + "data\\" : engine;
-        m_ws.motif.*spec.field = CutBasePath(*chosen, base);
+        const std::string base = p.base == Base::Data ? engine + "data\\" : engine;
+        m_ws.motif.*p.field = CutBasePath(*chosen, base);
         for (const TextBinding& b : m_texts) {
-            if (b.field == spec.field)
-                b.edit->setText(ToQt(m_ws.motif.*spec.field));
+            if (b.field == p.field)
+                b.edit->setText(ToQt(m_ws.motif.*p.field));
         }
     });
 }
