@@ -1,11 +1,14 @@
 #include "app/workspace.h"
 
+#include "motif/system_def.h"
+
 namespace kdr {
 
 void ReloadAll(Workspace& ws) {
     ws.state.Loading = true;
     // The engine readers run here in their fixed order: mugen.cfg, system.def, select.def,
     // fight.def.
+    ReadSystemDef(ws);
     ws.state.Loading = false;
 }
 
@@ -14,6 +17,7 @@ void SaveAll(Workspace& ws) {
     if (EngineFolderKnown(ws.state)) {
         // The engine writers, in their fixed order: select.def, mugen.cfg, system.def,
         // fight.def.
+        WriteSystemDef(ws);
     }
     WriteSettings(ws);
 }

@@ -16,8 +16,8 @@ struct Workspace {
     ViewSettings view;
     ScreenPackList packs;
     Backups backups;
-    MotifModel motif;
     RosterModel roster;
+    MotifModel motif;
 };
 
 // Reads the engine's files into the models, each reader from what the one before it set:

@@ -32,11 +32,20 @@ T* Find(QWidget* root, const char* name) {
     return found;
 }
 
+// A start reads the motif that mugen.cfg names and stops at one that is missing: this one holds
+// the scales that a read needs.
+void WriteMotif(const test::TempFolder& engine) {
+    engine.Write("data/system.def",
+                 "[Select Info]\nportrait.scale = 1,1\n"
+                 "p1.face.scale = 1,1\np2.face.scale = 1,1\n");
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
     // An engine folder that is also the start folder, with kdr.ini holding `settings`.
     void Engine(const std::string& settings = "") {
         dir.Write("mugen.exe", "#!/bin/sh\n", false);
+        WriteMotif(dir);
         if (!settings.empty())
             dir.Write("kdr.ini", settings);
     }
@@ -145,6 +154,7 @@ TEST_F(MainWindowTest, WindowCode_ChoosesTheEditorShownAtStart) {
         test::TempFolder start;
         start.Write("mugen.exe", "", false);
         start.Write("kdr.ini", "[KDR]\nWindow=" + c.code + "\n");
+        WriteMotif(start);
         Workspace w;
         test::FakeDesktop d;
         TfMain main(w, d, start.Path());
@@ -213,6 +223,7 @@ TEST_F(MainWindowTest, SaveAndPlay_WriteSettingsAndStartTheEngine) {
     EXPECT_TRUE(window->isMaximized());
     EXPECT_EQ(ws.state.Maximizado, "1");
     ws.state.MotifPath = "data/nightfall/system.def ; second pack";
+    dir.Write("data/nightfall/system.def", "");
 
     window->btJogar->click();
     ASSERT_EQ(desktop.starts.size(), 1u);
