@@ -206,6 +206,8 @@ void TfMain::CreateWindows() {
     fPreview = new TfPreview(m_ws, m_desktop, this);
     fOpcoes = new TfOpcoes(m_ws, m_desktop, m_client);
     connect(fOpcoes, &TfOpcoes::reloaded, this, &TfMain::AfterReload);
+    fMSystem->SetPreview(fPreview);
+    fPreview->SetMotifWindow(fMSystem);
     for (QWidget* editor : std::initializer_list<QWidget*>{fChars, fStages, fSetup, fMSystem,
                                                            fMFight, fScreenPacks, fOpcoes}) {
         m_client->addWidget(editor);
@@ -266,6 +268,7 @@ void TfMain::ShowModels() {
     fMFight->ShowModel();
     fChars->ShowModel();
     fStages->ShowModel();
+    fMSystem->ShowModel();
 }
 
 void TfMain::ShowEditorByCode(const std::string& code) {
