@@ -212,6 +212,8 @@ void TfMain::CreateWindows() {
     fMFight->SetFightEdit(fFightEdit);
     connect(fOpcoes, &TfOpcoes::reloaded, this, &TfMain::AfterReload);
     connect(fScreenPacks, &TfScreenPacks::reloaded, this, &TfMain::AfterReload);
+    fMSystem->SetPreview(fPreview);
+    fPreview->SetMotifWindow(fMSystem);
     for (QWidget* editor : std::initializer_list<QWidget*>{fChars, fStages, fSetup, fMSystem,
                                                            fMFight, fScreenPacks, fOpcoes}) {
         m_client->addWidget(editor);
@@ -264,6 +266,9 @@ void TfMain::FormShow() {
 void TfMain::AfterReload() {
     ShowModels();
     lbScreenPack->setText(ToQt(PackCaption(m_ws.state)));
+    // An open preview shows the newly read motif and roster at once.
+    if (fPreview->isVisible())
+        fPreview->Refresh1Click();
 }
 
 void TfMain::ShowModels() {
@@ -273,6 +278,7 @@ void TfMain::ShowModels() {
     fMFight->ShowModel();
     fChars->ShowModel();
     fStages->ShowModel();
+    fMSystem->ShowModel();
 }
 
 void TfMain::ShowEditorByCode(const std::string& code) {

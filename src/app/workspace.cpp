@@ -2,6 +2,7 @@
 
 #include "config/mugen_cfg.h"
 #include "fight/fight_def.h"
+#include "motif/system_def.h"
 #include "roster/select_def.h"
 
 namespace kdr {
@@ -11,6 +12,7 @@ void ReloadAll(Workspace& ws) {
     // The engine readers run here in their fixed order: mugen.cfg, system.def, select.def,
     // fight.def.
     ReadMugenCfg(ws);
+    ReadSystemDef(ws);
     ReadSelectDef(ws);
     ReadFightDef(ws);
     ws.state.Loading = false;
@@ -23,6 +25,7 @@ void SaveAll(Workspace& ws) {
         // fight.def.
         WriteSelectDef(ws);
         WriteMugenCfg(ws);
+        WriteSystemDef(ws);
         WriteFightDef(ws);
     }
     WriteSettings(ws);

@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "config/engine_config.h"
 #include "fight/fight_files.h"
+#include "motif/motif_model.h"
 #include "packs/options.h"
 #include "packs/screen_pack_list.h"
 #include "roster/roster_model.h"
@@ -18,8 +19,9 @@ struct Workspace {
     ScreenPackList packs;
     Backups backups;
     EngineConfig config;
-    FightFiles fight;
+    MotifModel motif;
     RosterModel roster;
+    FightFiles fight;
 };
 
 // Reads the engine's files into the models, each reader from what the one before it set:

@@ -3,6 +3,7 @@
 #include "app/workspace.h"
 #include "config/engine_config.h"
 #include "fight/fight_files.h"
+#include "motif/system_def.h"
 #include "platform/codepage.h"
 
 namespace kdr {
@@ -71,6 +72,24 @@ nlohmann::ordered_json DumpWorkspace(const Workspace& ws, const std::optional<st
     for (std::size_t i = 0; i < kInputCount; ++i)
         inputs[InputLabels()[i]] = Utf8(ws.config.inputs[i].name);
     out["inputs"] = std::move(inputs);
+    Json motif = Json::object();
+    for (const MotifKey& key : MotifKeys()) {
+        if (key.text != nullptr)
+            motif[key.name] = Utf8(ws.motif.*key.text);
+        else if (key.flag != nullptr)
+            motif[key.name] = ws.motif.*key.flag;
+        else
+            motif[key.name] = ws.motif.cbP2CurBlink;
+    }
+    for (const MotifTextField& field : MotifPreviewFields())
+        motif[field.name] = Utf8(ws.motif.*field.field);
+    out["motif"] = std::move(motif);
+    Json motifRaw = Json::object();
+    for (const MotifKey& key : MotifKeys()) {
+        const auto raw = ws.motif.Raw.find(key.RawName());
+        motifRaw[key.RawName()] = Utf8(raw == ws.motif.Raw.end() ? "" : raw->second);
+    }
+    out["motifRaw"] = std::move(motifRaw);
     Json chars = Json::array();
     for (const CharRow& row : ws.roster.chars) {
         chars.push_back({{"nome", Utf8(row.nome)},
@@ -105,6 +124,7 @@ nlohmann::ordered_json DumpWorkspace(const Workspace& ws, const std::optional<st
     out["packs"] = std::move(packs);
     out["backups"]["mugen"] = Utf8(ws.backups.mugen);
     out["backups"]["select"] = Utf8(ws.backups.select);
+    out["backups"]["system"] = Utf8(ws.backups.system);
     out["backups"]["fight"] = Utf8(ws.backups.fight);
     return out;
 }

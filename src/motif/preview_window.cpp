@@ -1,12 +1,211 @@
 #include "motif/preview_window.h"
 
+#include <QAction>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+#include "app/ui/qt_text.h"
+#include "app/workspace.h"
+#include "motif/msystem_window.h"
+#include "platform/desktop.h"
+
 namespace kdr {
+
+namespace {
+
+QColor ToColour(Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+// Font sizes are points on a screen of 96 dots per inch; the picture is in pixels, so the text
+// keeps its size in pixels whatever the screen.
+QFont PreviewFont(const std::string& family, int points) {
+    QFont font(QString::fromStdString(family));
+    font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
+    // Smoothed text would mix colours that the mouse does not recognise as any box's.
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+}  // namespace
+
+PreviewImage::PreviewImage(QWidget* parent)
+    : QWidget(parent), m_picture(640, 480, QImage::Format_RGB32) {
+    setObjectName("Image");
+    setFixedSize(640, 480);
+    setMouseTracking(true);
+    m_picture.fill(Qt::black);
+}
+
+void PreviewImage::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_picture);
+}
+
+void PreviewImage::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    emit MouseMoved(event->buttons(), at.x(), at.y());
+}
+
+void PreviewImage::contextMenuEvent(QContextMenuEvent* event) {
+    emit MenuRequested(event->globalPos());
+}
 
 TfPreview::TfPreview(Workspace& ws, Desktop& desktop, QWidget* parent)
     : QWidget(parent), m_ws(ws), m_desktop(desktop) {
     setObjectName("TfPreview");
     setWindowTitle("Anteprima");
-    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint |
+                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    // The preview shows beside the motif window and leaves the keyboard there.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+
+    Image = new PreviewImage(this);
+    Image->move(0, 0);
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    Zoom1 = PopupMenu1->addAction("Zoom");
+    Zoom1->setObjectName("Zoom1");
+    Refresh1 = PopupMenu1->addAction("Refresh");
+    Refresh1->setObjectName("Refresh1");
+    connect(Zoom1, &QAction::triggered, this, &TfPreview::Zoom1Click);
+    connect(Refresh1, &QAction::triggered, this, &TfPreview::Refresh1Click);
+    connect(Image, &PreviewImage::MouseMoved, this, &TfPreview::ImageMouseMove);
+    connect(Image, &PreviewImage::MenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(at); });
+    Resize();
+}
+
+void TfPreview::Abrir(PreviewMode mode, const QPoint& place) {
+    m_state.open = true;
+    m_state.mode = mode;
+    setWindowTitle(mode == PreviewMode::Select ? "Preview - Select Screen"
+                                               : "Preview - Versus Screen");
+    move(place);
+    m_state.dragged.clear();
+    m_state.zoom = 1;
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    Guard(m_desktop, [&] { Refresh1Click(); });
+    show();
+}
+
+void TfPreview::Resize() {
+    setFixedSize(320 * m_state.zoom, 240 * m_state.zoom);
+}
+
+void TfPreview::Paint(const std::vector<PreviewBox>& boxes) {
+    QPainter p(&Image->Picture());
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    for (const PreviewBox& b : boxes) {
+        const QRect box(b.left, b.top, b.right - b.left, b.bottom - b.top);
+        p.setClipping(false);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(ToColour(b.pen), 0));
+        switch (b.shape) {
+            case PreviewBox::Shape::Rectangle:
+                p.fillRect(box, ToColour(b.fill));
+                if (box.width() > 0 && box.height() > 0)
+                    p.drawRect(box.adjusted(0, 0, -1, -1));
+                break;
+            case PreviewBox::Shape::TextBox:
+                p.fillRect(box, ToColour(b.fill));
+                p.setClipRect(box);
+                p.setFont(PreviewFont(b.font, b.fontSize));
+                p.drawText(QRect(b.textX, b.textY, 2000, 2000), Qt::AlignLeft | Qt::AlignTop,
+                           ToQt(b.label));
+                break;
+            case PreviewBox::Shape::Frame:
+                if (box.width() > 0 && box.height() > 0)
+                    p.drawRect(box.adjusted(0, 0, -1, -1));
+                break;
+            case PreviewBox::Shape::Line:
+                p.drawLine(b.left, b.top, b.right, b.bottom);
+                break;
+        }
+    }
+    p.end();
+    Image->update();
+}
+
+void TfPreview::DrawSelect() {
+    if (!m_state.open)
+        return;
+    Resize();
+    const PreviewOptions options{m_ws.view.ShowNames, m_ws.view.ShowSpaces, !m_ws.view.IconsNames};
+    std::vector<PreviewBox> boxes;
+    try {
+        LayoutSelect(m_ws.motif, m_ws.roster.chars, options, m_state.zoom, boxes);
+    } catch (...) {
+        Paint(boxes);
+        throw;
+    }
+    Paint(boxes);
+}
+
+void TfPreview::DrawVersus() {
+    if (!m_state.open)
+        return;
+    Resize();
+    std::vector<PreviewBox> boxes;
+    try {
+        LayoutVersus(m_ws.motif, m_state.zoom, boxes);
+    } catch (...) {
+        Paint(boxes);
+        throw;
+    }
+    Paint(boxes);
+}
+
+void TfPreview::Refresh1Click() {
+    if (m_state.mode == PreviewMode::Select)
+        DrawSelect();
+    else if (m_state.mode == PreviewMode::Versus)
+        DrawVersus();
+}
+
+void TfPreview::Zoom1Click() {
+    if (m_motif != nullptr)
+        m_motif->btZoomSelectClick();
+}
+
+void TfPreview::ImageMouseMove(Qt::MouseButtons buttons, int x, int y) {
+    if (!(buttons & Qt::LeftButton)) {
+        m_state.dragged.clear();
+        return;
+    }
+    Guard(m_desktop, [&] {
+        const QImage& picture = Image->Picture();
+        Rgb pixel;
+        if (picture.valid(x, y)) {
+            const QRgb c = picture.pixel(x, y);
+            pixel = Rgb{static_cast<std::uint8_t>(qRed(c)), static_cast<std::uint8_t>(qGreen(c)),
+                        static_cast<std::uint8_t>(qBlue(c))};
+        }
+        std::vector<PreviewAssignment> set;
+        if (m_state.mode == PreviewMode::Select)
+            set = MouseSelect(m_state, m_ws.motif, pixel, x, y);
+        else if (m_state.mode == PreviewMode::Versus)
+            set = MouseVersus(m_state, m_ws.motif, pixel, x, y);
+        for (const PreviewAssignment& a : set) {
+            if (m_motif != nullptr)
+                m_motif->SetPreviewField(a.field, a.value);
+        }
+    });
+}
+
+void TfPreview::FormClose() {
+    m_state.open = false;
+}
+
+void TfPreview::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QWidget::closeEvent(event);
 }
 
 }  // namespace kdr

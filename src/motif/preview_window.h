@@ -1,22 +1,90 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
+#include <vector>
+
+#include "motif/preview_layout.h"
+
+class QAction;
+class QMenu;
 
 namespace kdr {
 
 class Desktop;
+class TfMSystem;
 struct Workspace;
 
-// The floating preview of the select and versus screens; it stays on top.
+// The picture of the preview: 640 by 480 pixels, of which a drawing fills the top left 320 by
+// 240 times the zoom. Mouse movements and the popup menu go to the preview window.
+class PreviewImage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PreviewImage(QWidget* parent);
+
+    QImage& Picture() { return m_picture; }
+    const QImage& Picture() const { return m_picture; }
+
+signals:
+    void MouseMoved(Qt::MouseButtons buttons, int x, int y);
+    void MenuRequested(const QPoint& globalPos);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    QImage m_picture;
+};
+
+// The floating preview of the select and versus screens; it stays on top. It draws from the
+// motif's preview layout fields and the character table, and a drag of one of its boxes sets
+// those fields through the motif window, which redraws it.
 class TfPreview : public QWidget {
     Q_OBJECT
 
 public:
     TfPreview(Workspace& ws, Desktop& desktop, QWidget* parent = nullptr);
 
+    // The motif window whose fields a drag sets and whose zoom the popup menu runs.
+    void SetMotifWindow(TfMSystem* motif) { m_motif = motif; }
+
+    // Opens the preview of one screen at `place` (screen coordinates): open flag, mode,
+    // caption, place, no drag, zoom 1, normal state, a drawing, then shown.
+    void Abrir(PreviewMode mode, const QPoint& place);
+
+    // Draw the select or versus screen; nothing while the preview is closed. A field that is
+    // not a whole number stops the drawing with its message, what was drawn before it shown.
+    void DrawSelect();
+    void DrawVersus();
+
+    PreviewState& State() { return m_state; }
+    const QImage& Picture() const { return Image->Picture(); }
+
+    PreviewImage* Image = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Zoom1 = nullptr;
+    QAction* Refresh1 = nullptr;
+
+public slots:
+    void Refresh1Click();
+    void Zoom1Click();
+    void ImageMouseMove(Qt::MouseButtons buttons, int x, int y);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void FormClose();
+    void Resize();
+    void Paint(const std::vector<PreviewBox>& boxes);
+
     Workspace& m_ws;
     Desktop& m_desktop;
+    TfMSystem* m_motif = nullptr;
+    PreviewState m_state;
 };
 
 }  // namespace kdr

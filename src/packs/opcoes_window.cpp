@@ -201,7 +201,8 @@ void TfOpcoes::btMugenPathClick() {
 void TfOpcoes::Restore(int kind) {
     const auto which = static_cast<BackupKind>(kind);
     Guard(m_desktop, [&] {
-        if (!RestoreBackupFile(m_ws, which)) return;
+        if (!RestoreBackupFile(m_ws, which))
+            return;
         m_desktop.ShowMessage("Backup Restaurado");
         try {
             ReadRestored(m_ws, which);

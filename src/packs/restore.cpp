@@ -13,10 +13,14 @@ namespace {
 
 const std::string& BackupOf(const Workspace& ws, BackupKind kind) {
     switch (kind) {
-        case BackupKind::Mugen: return ws.backups.mugen;
-        case BackupKind::Select: return ws.backups.select;
-        case BackupKind::System: return ws.backups.system;
-        case BackupKind::Fight: return ws.backups.fight;
+        case BackupKind::Mugen:
+            return ws.backups.mugen;
+        case BackupKind::Select:
+            return ws.backups.select;
+        case BackupKind::System:
+            return ws.backups.system;
+        case BackupKind::Fight:
+            return ws.backups.fight;
     }
     return ws.backups.mugen;
 }
@@ -25,10 +29,14 @@ const std::string& BackupOf(const Workspace& ws, BackupKind kind) {
 
 std::string RestoredFile(const Workspace& ws, BackupKind kind) {
     switch (kind) {
-        case BackupKind::Mugen: return ws.state.MugenPath + "data\\mugen.cfg";
-        case BackupKind::Select: return RosterFile(ws.state);
-        case BackupKind::System: return SystemDefPath(ws.state);
-        case BackupKind::Fight: return FightFilePath(ws.state);
+        case BackupKind::Mugen:
+            return ws.state.MugenPath + "data\\mugen.cfg";
+        case BackupKind::Select:
+            return RosterFile(ws.state);
+        case BackupKind::System:
+            return SystemDefPath(ws.state);
+        case BackupKind::Fight:
+            return FightFilePath(ws.state);
     }
     return {};
 }
@@ -37,7 +45,8 @@ bool RestoreBackupFile(Workspace& ws, BackupKind kind) {
     // The path as worked out, not the lower-case text the window shows: on a file system that
     // tells capitals apart only that one names the file.
     const std::string& backup = BackupOf(ws, kind);
-    if (backup.empty() || !fs::FileExists(backup)) return false;
+    if (backup.empty() || !fs::FileExists(backup))
+        return false;
     const std::string target = RestoredFile(ws, kind);
     CheckEngineWrite(ws.state, target);
     fs::CopyFileOver(backup, target);
@@ -50,9 +59,12 @@ void ReadRestored(Workspace& ws, BackupKind kind) {
         return;
     }
     ws.state.Loading = true;
-    if (kind == BackupKind::System) ReadSystemDef(ws);
-    if (kind != BackupKind::Fight) ReadSelectDef(ws);
-    if (kind != BackupKind::Select) ReadFightDef(ws);
+    if (kind == BackupKind::System)
+        ReadSystemDef(ws);
+    if (kind != BackupKind::Fight)
+        ReadSelectDef(ws);
+    if (kind != BackupKind::Select)
+        ReadFightDef(ws);
     ws.state.Loading = false;
 }
 

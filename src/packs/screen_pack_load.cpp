@@ -11,9 +11,11 @@ namespace kdr {
 
 bool LoadScreenPack(Workspace& ws) {
     const ScreenPackList& list = ws.packs;
-    if (list.selected < 0 || list.selected >= static_cast<int>(list.rows.size())) return false;
+    if (list.selected < 0 || list.selected >= static_cast<int>(list.rows.size()))
+        return false;
     const std::string path = list.rows[static_cast<std::size_t>(list.selected)].path;
-    if (path.empty() || !fs::FileExists(ws.state.MugenPath + path)) return false;
+    if (path.empty() || !fs::FileExists(ws.state.MugenPath + path))
+        return false;
     ws.state.MotifPath = path;
     ws.state.Loading = true;
     ReadSystemDef(ws);

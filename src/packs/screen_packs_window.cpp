@@ -46,7 +46,8 @@ int PackGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant PackGridModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_rows) return {};
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_rows)
+        return {};
     const ScreenPackEntry& row = m_list.rows[static_cast<std::size_t>(index.row())];
     return ToQt(index.column() == 0 ? row.name : row.path);
 }
@@ -115,7 +116,8 @@ void TfScreenPacks::BuildLayout() {
     btDelete = NewButton("btDelete", "Elimina chars", this);
     btAuto = NewButton("btAuto", "Automatico", this);
     btSort = NewButton("btSort", "Organiza", this);
-    for (QPushButton* button : {btAddpack, btDelete, btAuto, btSort}) right->addWidget(button);
+    for (QPushButton* button : {btAddpack, btDelete, btAuto, btSort})
+        right->addWidget(button);
     right->addSpacing(16);
     btLoad = NewButton("btLoad", "Carregar", this);
     btDefault = NewButton("btDefault", QString::fromUtf8("Definir Padrão"), this);
@@ -138,12 +140,14 @@ void TfScreenPacks::BuildLayout() {
     connect(sgScreenPacks, &QTableView::doubleClicked, this, [this] { btLoadClick(); });
     connect(sgScreenPacks->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                if (!m_selecting && current.row() >= 0) m_ws.packs.selected = current.row();
+                if (!m_selecting && current.row() >= 0)
+                    m_ws.packs.selected = current.row();
             });
 }
 
 void TfScreenPacks::ShowModel() {
-    if (m_ws.packs.rows.empty()) m_ws.packs.rows.emplace_back();
+    if (m_ws.packs.rows.empty())
+        m_ws.packs.rows.emplace_back();
     ShowRows();
 }
 
@@ -175,7 +179,8 @@ void TfScreenPacks::btAddpackClick() {
     Guard(m_desktop, [&] {
         const auto chosen = m_desktop.PickFile("Screen Pack", "Screenpack (*.def)|*.def",
                                                m_ws.state.MugenPath + "data\\");
-        if (!chosen) return;
+        if (!chosen)
+            return;
         InsertPack(m_ws.packs, PackEntryFor(m_ws.state.MugenPath, *chosen));
         ShowRows();
     });
@@ -189,7 +194,8 @@ void TfScreenPacks::btDeleteClick() {
 
 void TfScreenPacks::btAutoClick() {
     btFoco->Remember([this] { btAutoClick(); });
-    if (m_autoSearch != nullptr && m_autoSearch->Open(SearchMode::Screenpacks)) ShowRows();
+    if (m_autoSearch != nullptr && m_autoSearch->Open(SearchMode::Screenpacks))
+        ShowRows();
 }
 
 void TfScreenPacks::btSortClick() {
@@ -208,7 +214,8 @@ void TfScreenPacks::btLoadClick() {
             emit reloaded();  // what was read before the error is shown, as Save would write it
             throw;
         }
-        if (loaded) emit reloaded();
+        if (loaded)
+            emit reloaded();
     });
 }
 

@@ -99,17 +99,22 @@ void TfAutoSearch::BuildLayout() {
         QString caption;
         QWidget* field;
     } rows[] = {
-        {"lbManuf", "Empresa de Origem", edManuf}, {"lbGame", "Jogo de Origem", edGame},
-        {"lbStyle", "Estilo de Luta", edStyle},    {"lbRace", QString::fromUtf8("Raça"), edRace},
-        {"lbSize", "Tamanho", edSize},             {"lbAI", "Nivel de A.I.", edAI},
+        {"lbManuf", "Empresa de Origem", edManuf},
+        {"lbGame", "Jogo de Origem", edGame},
+        {"lbStyle", "Estilo de Luta", edStyle},
+        {"lbRace", QString::fromUtf8("Raça"), edRace},
+        {"lbSize", "Tamanho", edSize},
+        {"lbAI", "Nivel de A.I.", edAI},
         {"lbButtons", QString::fromUtf8("Botões"), edButtons},
-        {"lbCombos", "Combos", edCombos},          {"lbStrenght", QString::fromUtf8("Força"), edStrenght},
+        {"lbCombos", "Combos", edCombos},
+        {"lbStrenght", QString::fromUtf8("Força"), edStrenght},
     };
     for (const auto& row : rows) {
         fields->addRow(Named(new QLabel(row.caption, GroupBox1), row.name), row.field);
     }
     auto* flags = new QHBoxLayout();
-    for (QCheckBox* box : {ckBoss, ckSecret, ckSuperJump, ckLevitate}) flags->addWidget(box);
+    for (QCheckBox* box : {ckBoss, ckSecret, ckSuperJump, ckLevitate})
+        flags->addWidget(box);
     auto* group = new QVBoxLayout(GroupBox1);
     group->addLayout(fields);
     group->addLayout(flags);
@@ -180,9 +185,15 @@ void TfAutoSearch::FormShow(SearchMode mode) {
 
 void TfAutoSearch::Search() {
     switch (m_mode) {
-        case SearchMode::Characters: PesqChar(); break;
-        case SearchMode::Stages: PesqStage(); break;
-        case SearchMode::Screenpacks: PesqPack(); break;
+        case SearchMode::Characters:
+            PesqChar();
+            break;
+        case SearchMode::Stages:
+            PesqStage();
+            break;
+        case SearchMode::Screenpacks:
+            PesqPack();
+            break;
     }
 }
 
@@ -190,13 +201,16 @@ std::vector<std::string> TfAutoSearch::Known() const {
     std::vector<std::string> known;
     switch (m_mode) {
         case SearchMode::Characters:
-            for (const CharRow& row : m_ws.roster.chars) known.push_back(row.def);
+            for (const CharRow& row : m_ws.roster.chars)
+                known.push_back(row.def);
             break;
         case SearchMode::Stages:
-            for (const StageRow& row : m_ws.roster.stages) known.push_back(row.def);
+            for (const StageRow& row : m_ws.roster.stages)
+                known.push_back(row.def);
             break;
         case SearchMode::Screenpacks:
-            for (const ScreenPackEntry& row : m_ws.packs.rows) known.push_back(row.path);
+            for (const ScreenPackEntry& row : m_ws.packs.rows)
+                known.push_back(row.path);
             break;
     }
     return known;
@@ -204,10 +218,12 @@ std::vector<std::string> TfAutoSearch::Known() const {
 
 ExtraInfoFilter TfAutoSearch::Filter() const {
     ExtraInfoFilter filter;
-    const QString texts[] = {edManuf->currentText(), edGame->currentText(),   edStyle->currentText(),
-                             edRace->currentText(),  edSize->currentText(),   edAI->text(),
-                             edButtons->currentText(), edCombos->text(),      edStrenght->text()};
-    for (std::size_t i = 0; i < filter.texts.size(); ++i) filter.texts[i] = FromQt(texts[i]);
+    const QString texts[] = {
+        edManuf->currentText(),   edGame->currentText(), edStyle->currentText(),
+        edRace->currentText(),    edSize->currentText(), edAI->text(),
+        edButtons->currentText(), edCombos->text(),      edStrenght->text()};
+    for (std::size_t i = 0; i < filter.texts.size(); ++i)
+        filter.texts[i] = FromQt(texts[i]);
     filter.flags = {ckBoss->isChecked(), ckSecret->isChecked(), ckSuperJump->isChecked(),
                     ckLevitate->isChecked()};
     return filter;
@@ -215,8 +231,10 @@ ExtraInfoFilter TfAutoSearch::Filter() const {
 
 void TfAutoSearch::PesqChar() {
     std::optional<ExtraInfoFilter> filter;
-    if (m_filterOpen) filter = Filter();
-    List(SearchCandidates(SearchMode::Characters, m_ws.state.MugenPath, Known(), m_newOnly, filter));
+    if (m_filterOpen)
+        filter = Filter();
+    List(
+        SearchCandidates(SearchMode::Characters, m_ws.state.MugenPath, Known(), m_newOnly, filter));
 }
 
 void TfAutoSearch::PesqStage() {
@@ -254,7 +272,8 @@ std::vector<SearchCandidate> TfAutoSearch::TickedItems() const {
     std::vector<SearchCandidate> items;
     for (int i = 0; i < CheckListBox1->count(); ++i) {
         const QListWidgetItem* item = CheckListBox1->item(i);
-        if (item->checkState() == Qt::Checked) items.push_back(SearchItemFromText(FromQt(item->text())));
+        if (item->checkState() == Qt::Checked)
+            items.push_back(SearchItemFromText(FromQt(item->text())));
     }
     return items;
 }
@@ -293,7 +312,8 @@ void TfAutoSearch::btStartFiltroClick() {
 
 void TfAutoSearch::btOKClick() {
     Guard(m_desktop, [&] {
-        if (m_addchar != nullptr) m_addchar->AddcharMode = "add";
+        if (m_addchar != nullptr)
+            m_addchar->AddcharMode = "add";
         RosterModel& roster = m_ws.roster;
         // Every item goes in at the same selected row, so they end in front of it in reverse.
         for (const SearchCandidate& item : TickedItems()) {

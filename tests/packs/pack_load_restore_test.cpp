@@ -64,7 +64,8 @@ TEST_F(PackTest, SetDefault_WithoutLoad_TakesTheMotifWithoutCommentOrQuotes) {
     ASSERT_TRUE(Load(1));
     SetDefaultMotif(ws);
     SaveAll(ws);
-    EXPECT_NE(dir.Read("data/mugen.cfg").find("motif=data/nightfall/system.def"), std::string::npos);
+    EXPECT_NE(dir.Read("data/mugen.cfg").find("motif=data/nightfall/system.def"),
+              std::string::npos);
 }
 
 TEST_F(PackTest, Restore_PutsTheBackupOverTheFileItsReaderUses) {

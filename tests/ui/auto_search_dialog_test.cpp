@@ -24,7 +24,8 @@ protected:
 
     std::vector<std::string> Paths(const std::vector<SearchCandidate>& items) {
         std::vector<std::string> paths;
-        for (const auto& item : items) paths.push_back(item.path);
+        for (const auto& item : items)
+            paths.push_back(item.path);
         return paths;
     }
 
@@ -39,14 +40,18 @@ TEST_F(AutoSearchDialogTest, FormShow_NewOnlyTickedAndTheFilterOnlyForCharacters
     EXPECT_TRUE(dialog.brNovos->isChecked());
     EXPECT_EQ(dialog.width(), 405);
     EXPECT_FALSE(dialog.btFiltro->isHidden());
-    EXPECT_EQ(Paths(dialog.TickedItems()),
-              (std::vector<std::string>{"brenna\\brenna.def", "kaito\\kaito.def", "oswin\\oswin.def"}))
+    EXPECT_EQ(
+        Paths(dialog.TickedItems()),
+        (std::vector<std::string>{"brenna\\brenna.def", "kaito\\kaito.def", "oswin\\oswin.def"}))
         << "rows naming a folder or another separator do not make a file known";
     EXPECT_EQ(dialog.Items()[1].name, "Kaito Arashi");
 
+    ws.roster.stages[0].def = "stages\\harbor.def";
     dialog.FormShow(SearchMode::Stages);
     EXPECT_TRUE(dialog.btFiltro->isHidden());
-    EXPECT_TRUE(dialog.Items().empty()) << "every stage of the folder is in the list already";
+    EXPECT_EQ(Paths(dialog.Items()),
+              (std::vector<std::string>{"stages\\belltower.def", "stages\\quarry.def"}))
+        << "only the row written as the search writes it is known";
     dialog.brTodos->click();
     EXPECT_EQ(dialog.Items().size(), 3u);
 }
@@ -88,7 +93,8 @@ TEST_F(AutoSearchDialogTest, Screenpacks_TakenIntoTheList) {
     dialog.btUncheckAll->click();
     dialog.CheckListBox1->item(0)->setCheckState(Qt::Checked);
     dialog.btOKClick();
-    EXPECT_EQ(ws.packs.rows, (std::vector<ScreenPackEntry>{{"Nightfall", "data\\nightfall\\system.def"}}));
+    EXPECT_EQ(ws.packs.rows,
+              (std::vector<ScreenPackEntry>{{"Nightfall", "data\\nightfall\\system.def"}}));
 }
 
 TEST(AutoSearchDialog, MissingFolder_IsNamed) {
@@ -100,7 +106,8 @@ TEST(AutoSearchDialog, MissingFolder_IsNamed) {
     dialog.FormShow(SearchMode::Stages);
     EXPECT_TRUE(dialog.Items().empty());
     EXPECT_FALSE(dialog.lbMissing->isHidden());
-    EXPECT_TRUE(dialog.lbMissing->text().contains("stages")) << dialog.lbMissing->text().toStdString();
+    EXPECT_TRUE(dialog.lbMissing->text().contains("stages"))
+        << dialog.lbMissing->text().toStdString();
 }
 
 }  // namespace

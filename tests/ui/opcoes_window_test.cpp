@@ -57,6 +57,27 @@ TEST_F(OpcoesTest, BoundOptionsAndLowerCaseBackupLabels) {
     EXPECT_EQ(window.btBackupFight->text(), "Restora Fight.def");
 }
 
+TEST_F(OpcoesTest, RestoreButtons_BringTheFileBackAndReadItAgain) {
+    test::TempFolder engine;
+    engine.CopySampleEngine();
+    ws.state.MugenPath = engine.Path();
+    ReloadAll(ws);
+    QSignalSpy reloaded(&window, &TfOpcoes::reloaded);
+    const std::string original = engine.Read("data/select.def");
+    engine.Write("data/select.def", "[Characters]\nintruder\n");
+    ws.roster.chars.clear();
+    window.btBackupSelect->click();
+    EXPECT_EQ(desktop.messages, std::vector<std::string>{"Backup Restaurado"});
+    EXPECT_EQ(engine.Read("data/select.def"), original);
+    EXPECT_EQ(ws.roster.chars[0].def, "kaito") << "the restored roster is read again";
+    EXPECT_EQ(reloaded.count(), 1);
+
+    std::filesystem::remove(engine.Path("data/backup (fight.def).txt"));
+    window.btBackupFight->click();
+    EXPECT_EQ(desktop.messages.size(), 1u) << "a missing backup does nothing";
+    EXPECT_EQ(reloaded.count(), 1);
+}
+
 TEST_F(OpcoesTest, Links_HiddenWithoutAddressAndOnlyWebPagesOpened) {
     ws.options.Link1 = "https://example.org/kodrane";
     ws.options.Link2 = "";

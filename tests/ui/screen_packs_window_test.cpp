@@ -54,16 +54,19 @@ TEST_F(ScreenPacksTest, AddPackThenEnterRepeatsIt) {
     EXPECT_EQ(desktop.picks[0].title, "Screen Pack");
     EXPECT_EQ(desktop.picks[0].filter, "Screenpack (*.def)|*.def");
     EXPECT_EQ(desktop.picks[0].startFolder, dir.Path() + "data\\");
-    EXPECT_EQ(ws.packs.rows, (std::vector<ScreenPackEntry>{{"Nightfall", "data/nightfall/system.def"}}));
+    EXPECT_EQ(ws.packs.rows,
+              (std::vector<ScreenPackEntry>{{"Nightfall", "data/nightfall/system.def"}}));
 
     QTest::keyClick(window->btFoco, Qt::Key_Return);
     ASSERT_EQ(ws.packs.rows.size(), 2u);
-    EXPECT_EQ(ws.packs.rows[0].name, "Harborlight") << "the repeat inserts in front of the selection";
+    EXPECT_EQ(ws.packs.rows[0].name, "Harborlight")
+        << "the repeat inserts in front of the selection";
     EXPECT_EQ(window->sgScreenPacks->model()->index(0, 0).data().toString(), "Harborlight");
 }
 
 TEST_F(ScreenPacksTest, LoadByDoubleClick_ReadsThePackAndSignals) {
-    ws.packs.rows = {{"Harborlight", "data/system.def"}, {"Nightfall", "data/nightfall/system.def"}};
+    ws.packs.rows = {{"Harborlight", "data/system.def"},
+                     {"Nightfall", "data/nightfall/system.def"}};
     window->ShowModel();
     QSignalSpy reloaded(window.get(), &TfScreenPacks::reloaded);
     window->sgScreenPacks->setCurrentIndex(window->sgScreenPacks->model()->index(1, 0));

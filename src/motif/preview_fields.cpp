@@ -1,0 +1,137 @@
+#include "motif/preview_fields.h"
+
+#include <cmath>
+
+#include "deffile/def_value.h"
+#include "deffile/numbers.h"
+#include "motif/system_def.h"
+#include "platform/error.h"
+
+namespace kdr {
+
+namespace {
+
+using M = MotifModel;
+
+// The fields of the templates' columns, in the order they are set.
+constexpr std::array<MotifText, 19> kTemplateFields = {
+    &M::edPrevIconPosX,   &M::edPrevIconPosY,   &M::edPrevIconSizeX, &M::edPrevIconSizeY,
+    &M::edPrevIconCols,   &M::edPrevIconRows,   &M::edPrevIconEsp,   &M::edPrevP1PosX,
+    &M::edPrevP1PosY,     &M::edPrevP1ScaleX,   &M::edPrevP1ScaleY,  &M::edPrevP1NamePosX,
+    &M::edPrevP1NamePosY, &M::edPrevP2PosX,     &M::edPrevP2PosY,    &M::edPrevP2ScaleX,
+    &M::edPrevP2ScaleY,   &M::edPrevP2NamePosX, &M::edPrevP2NamePosY};
+
+const std::array<LayoutTemplate, 9> kTemplates = {{
+    {"10 chars", {90, 170, 27, 27, 5, 2, 2, 18, 13, 100, 100, 18, 161, 302, 13, 100, 100, 18, 161}},
+    {"22 chars", {3, 170, 27, 27, 11, 2, 2, 18, 13, 100, 100, 18, 161, 302, 13, 100, 100, 18, 161}},
+    {"24 chars", {125, 19, 23, 23, 3, 8, 1, 0, 45, 100, 100, 0, 193, 320, 45, 100, 100, 0, 193}},
+    {"60 chars", {17, 15, 27, 27, 10, 6, 2, 1, 193, 35, 33, 45, 200, 319, 193, 35, 33, 44, 200}},
+    {"90 chars", {11, 8, 23, 23, 12, 9, 2, 11, 158, 61, 61, 1, 236, 309, 158, 61, 61, 1, 236}},
+    {"180 chars", {0, 90, 16, 16, 20, 9, 0, 3, 4, 59, 59, 76, 30, 317, 4, 59, 59, 76, 71}},
+    // The list has always shown this item with a trailing blank.
+    {"231 chars ", {2, 71, 15, 15, 21, 11, 0, 0, 0, 50, 50, 76, 30, 320, 0, 50, 50, 67, 61}},
+    {"494 chars", {4, 10, 12, 12, 26, 19, 0, 0, 204, 26, 26, 31, 222, 320, 204, 26, 26, 32, 222}},
+    {"682 chars", {4, 10, 10, 10, 31, 22, 0, 0, 204, 26, 26, 31, 236, 320, 204, 26, 26, 32, 236}},
+}};
+
+std::string Joined(const std::string& x, const std::string& y) {
+    return x + "," + y;
+}
+
+// A scale pair from two percentages; the x part is converted (and may fail) first.
+std::string ScalePair(const std::string& x, const std::string& y) {
+    std::string sx = PercentToScale(x);
+    return Joined(sx, PercentToScale(y));
+}
+
+}  // namespace
+
+int PreviewInt(const std::string& text) {
+    if (const auto value = TryStrToInt(DefTrim(text)))
+        return *value;
+    throw Error("'" + text + "' is not a valid integer value");
+}
+
+bool PreviewFieldRedraws(const MotifModel& model, MotifText field) {
+    const std::string& text = model.*field;
+    if (field == &M::edPrevIconCols || field == &M::edPrevIconRows)
+        return !(text < std::string("1"));
+    if (field == &M::edPrevIconEsp || field == &M::edPrevIconPosX || field == &M::edPrevIconPosY ||
+        field == &M::edPrevIconSizeX || field == &M::edPrevIconSizeY) {
+        return !(text < std::string("0"));
+    }
+    if (field == &M::edPrevCellScaleX || field == &M::edPrevCellScaleY)
+        return false;
+    // The title fields share the handler of the player 1 position, which tests that field.
+    if (field == &M::edPrevTitlePosX)
+        return !model.edPrevP1PosX.empty();
+    if (field == &M::edPrevTitlePosY)
+        return !model.edPrevP1PosY.empty();
+    return !text.empty();
+}
+
+void AutoCellScale(MotifModel& model, MotifText size) {
+    MotifText scale = nullptr;
+    if (size == &M::edPrevIconSizeX)
+        scale = &M::edPrevCellScaleX;
+    else if (size == &M::edPrevIconSizeY)
+        scale = &M::edPrevCellScaleY;
+    if (scale == nullptr || (model.*size).empty())
+        return;
+    const double percent = std::nearbyint(PreviewInt(model.*size) * 100.0 / 27.0);
+    model.*scale = std::to_string(static_cast<long long>(percent));
+}
+
+void AutoCellScaleBoth(MotifModel& model) {
+    AutoCellScale(model, &M::edPrevIconSizeX);
+    AutoCellScale(model, &M::edPrevIconSizeY);
+}
+
+const std::array<LayoutTemplate, 9>& LayoutTemplates() {
+    return kTemplates;
+}
+
+std::vector<PreviewAssignment> TemplateAssignments(int index) {
+    std::vector<PreviewAssignment> out;
+    if (index < 0 || index >= static_cast<int>(kTemplates.size()))
+        return out;
+    const LayoutTemplate& t = kTemplates[static_cast<std::size_t>(index)];
+    for (std::size_t i = 0; i < kTemplateFields.size(); ++i)
+        out.push_back({kTemplateFields[i], std::to_string(t.values[i])});
+    return out;
+}
+
+void ApplyTemplate(MotifModel& model, int index, bool autoScale) {
+    for (const PreviewAssignment& a : TemplateAssignments(index)) {
+        model.*a.field = a.value;
+        if (autoScale)
+            AutoCellScale(model, a.field);
+    }
+}
+
+void ApplySelectPreview(MotifModel& m) {
+    m.edSelectRows = m.edPrevIconRows;
+    m.edSelectCols = m.edPrevIconCols;
+    m.edSelectPos = Joined(m.edPrevIconPosX, m.edPrevIconPosY);
+    m.edCellSize = Joined(m.edPrevIconSizeX, m.edPrevIconSizeY);
+    m.edCellSpacing = m.edPrevIconEsp;
+    m.edSelectPortScale = ScalePair(m.edPrevCellScaleX, m.edPrevCellScaleY);
+    m.edP1FaceOffset = Joined(m.edPrevP1PosX, m.edPrevP1PosY);
+    m.edP1FaceScale = ScalePair(m.edPrevP1ScaleX, m.edPrevP1ScaleY);
+    m.edP2FaceOffset = Joined(m.edPrevP2PosX, m.edPrevP2PosY);
+    m.edP2FaceScale = ScalePair(m.edPrevP2ScaleX, m.edPrevP2ScaleY);
+    m.edSelectTitleOffset = Joined(m.edPrevTitlePosX, m.edPrevTitlePosY);
+    m.edP1NameOffset = Joined(m.edPrevP1NamePosX, m.edPrevP1NamePosY);
+    m.edP2NameOffset = Joined(m.edPrevP2NamePosX, m.edPrevP2NamePosY);
+}
+
+void ApplyVersusPreview(MotifModel& m) {
+    m.edVersusP1Pos = Joined(m.edPrevVsP1PosX, m.edPrevVsP1PosY);
+    m.edVersusP2Pos = Joined(m.edPrevVsP2PosX, m.edPrevVsP2PosY);
+    m.edVersusP1Scale = ScalePair(m.edPrevVsP1ScaleX, m.edPrevVsP1ScaleY);
+    m.edVersusP2Scale = ScalePair(m.edPrevVsP2ScaleX, m.edPrevVsP2ScaleY);
+    m.edVersusP1NamePos = Joined(m.edPrevVsP1NameX, m.edPrevVsP1NameY);
+    m.edVersusP2NamePos = Joined(m.edPrevVsP2NameX, m.edPrevVsP2NameY);
+}
+
+}  // namespace kdr

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "motif/motif_model.h"
+
+namespace kdr {
+
+// The rules of the motif window's preview layout fields, without the window: when a change
+// redraws the preview, the automatic cell scale, the layout templates and the two Apply
+// operations that copy the layout into the motif fields.
+
+// A preview field's whole number. Blanks around it are allowed, since a pair such as
+// "90 , 170" leaves one behind its first part. Throws "'%s' is not a valid integer value".
+int PreviewInt(const std::string& text);
+
+// Whether a change of `field` to its current text redraws the preview (the caller skips this
+// while Loading is set). Grid fields compare their text with a threshold as text ("1" for
+// columns and rows, "0" for the others), so an empty text, a negative number and, for columns
+// and rows, a leading 0 do not redraw; the player, title and versus fields redraw when not
+// empty; the cell scales never do.
+bool PreviewFieldRedraws(const MotifModel& model, MotifText field);
+
+// The automatic cell scale of one axis, `size` being edPrevIconSizeX or edPrevIconSizeY: when
+// the size text is not empty, the cell scale of that axis becomes the whole percentage of a
+// 27-pixel cell (23 gives 85). Throws "'%s' is not a valid integer value" for a size that is
+// not a whole number; the scale then keeps its value. Any other field does nothing.
+void AutoCellScale(MotifModel& model, MotifText size);
+// Both axes, as turning Auto on does.
+void AutoCellScaleBoth(MotifModel& model);
+
+// One field set to one value.
+struct PreviewAssignment {
+    MotifText field;
+    std::string value;
+};
+
+struct LayoutTemplate {
+    const char* name;
+    // edPrevIconPosX, edPrevIconPosY, edPrevIconSizeX, edPrevIconSizeY, edPrevIconCols,
+    // edPrevIconRows, edPrevIconEsp, edPrevP1PosX, edPrevP1PosY, edPrevP1ScaleX, edPrevP1ScaleY,
+    // edPrevP1NamePosX, edPrevP1NamePosY, edPrevP2PosX, edPrevP2PosY, edPrevP2ScaleX,
+    // edPrevP2ScaleY, edPrevP2NamePosX, edPrevP2NamePosY
+    std::array<int, 19> values;
+};
+
+// The nine templates of the "Modelos" list, in list order.
+const std::array<LayoutTemplate, 9>& LayoutTemplates();
+// The nineteen field settings of a template, in the order they are made; empty for an index
+// outside the list (nothing chosen).
+std::vector<PreviewAssignment> TemplateAssignments(int index);
+// Sets a template's fields in order, the automatic cell scale following each size when
+// `autoScale` is on.
+void ApplyTemplate(MotifModel& model, int index, bool autoScale);
+
+// The Select Preview page's Apply: rows, columns, pos, cell size and spacing, portrait scale,
+// the faces, the title and the names into their motif fields, scales through PercentToScale.
+// A percentage that is not a number stops it with the floating point message; the fields set
+// before it keep their new values.
+void ApplySelectPreview(MotifModel& model);
+// The versus page's Apply: positions, scales and name positions of both players.
+void ApplyVersusPreview(MotifModel& model);
+
+}  // namespace kdr

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "motif/motif_model.h"
+
+namespace kdr {
+
+class IniDocument;
+struct AppState;
+struct Workspace;
+
+// How a key's raw value reaches its field and how the field is written back.
+enum class MotifKind {
+    Text,    // the DefValue
+    Flag,    // true exactly when the DefValue is "1"; written "1" or "0"
+    Font,    // as Text, but an empty field is not written
+    Copy,    // as Text, the whole value also into one preview field
+    Pair,    // as Text, the value also cut by SplitPair into two preview fields
+    Scale,   // as Pair, each part turned into a percentage
+    Choice,  // p2.cursor.blink: the value as an index, -1 when neither 0 nor 1
+};
+
+struct MotifKey {
+    const char* section;
+    const char* key;
+    MotifKind kind;
+    const char* name;  // the field's control
+    MotifText text = nullptr;
+    MotifFlag flag = nullptr;
+    MotifText previewX = nullptr;  // also the one field of a Copy key
+    MotifText previewY = nullptr;
+    // The versus scales: an absent or empty key reads as "1,1".
+    bool defaultOneOne = false;
+
+    std::string RawName() const { return std::string(section) + "/" + key; }
+};
+
+// The 171 keys in the order they are written, section by section.
+const std::vector<MotifKey>& MotifKeys();
+// Indexes into MotifKeys() in the order they are read. The order differs from the writing
+// order in four sections; it decides where a stopped read ends, and the cell scale that
+// portrait.scale gives replaces the automatic one worked out when cell.size was read.
+const std::vector<std::size_t>& MotifReadOrder();
+
+// The motif's folder below data, from the motif value (a DefValue): the folder that follows
+// the first folder of the path, with its separator ("data/kfm/system.def" gives "kfm/"), or
+// empty.
+std::string MotifFolderOf(const std::string& motif);
+
+// Where the system.def backup lies: MugenPath + "data\" + MotifFolder (only when the motif
+// file exists) + "backup (system.def).txt".
+std::string SystemDefBackupPath(const AppState& state);
+
+// (x, y) of a value: x the text before its first ",", as it stands; y the text after it,
+// trimmed. Without a ",", x is empty and y the whole value trimmed.
+std::pair<std::string, std::string> SplitPair(std::string_view value);
+
+// A scale ("0.35", blanks around it allowed, "." whatever the locale) as a whole percentage
+// ("35"), halfway to even. Throws "'%s' is not a valid floating point value".
+std::string ScaleToPercent(const std::string& scale);
+// A percentage as a scale: times 0.01, in the shortest decimal form of at most fifteen
+// significant digits, without exponent ("35" gives "0.35", "100" gives "1"). Throws
+// "'%s' is not a valid floating point value".
+std::string PercentToScale(const std::string& percent);
+
+// Reads every key from `doc` in the reading order into the model, keeping each raw value, and
+// the raw [Info] name, author and [Files] select, fight into the state's PackName, PackAuthor,
+// SelectFile and FightFile. With `autoScale` on, reading cell.size also works out the cell
+// scale. A scale part that is not a number, or a p2.cursor.blink that is not a whole number,
+// stops the read at that key with its message; what came before it stays read.
+void ReadSystemDefKeys(const IniDocument& doc, MotifModel& model, AppState& state, bool autoScale);
+// Writes every key in table order as its field's value followed by the kept raw value's
+// comment; empty font fields are left as the file has them.
+void WriteSystemDefKeys(IniDocument& doc, const MotifModel& model);
+
+// MugenPath + DefValue(MotifPath).
+std::string SystemDefPath(const AppState& state);
+
+// Derives MotifFolder, makes the backup (with the Backup option, once), keeps its path in
+// ws.backups.system, then reads the file's keys into ws.motif.
+void ReadSystemDef(Workspace& ws);
+// Writes the model into the motif's system.def in one piece; throws "Unable to write to %s"
+// and leaves the file as it was when it cannot be written.
+void WriteSystemDef(const Workspace& ws);
+
+}  // namespace kdr

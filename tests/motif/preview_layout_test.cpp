@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "motif/preview_layout.h"
+#include "platform/error.h"
+
+namespace kdr {
+namespace {
+
+using M = MotifModel;
+using Shape = PreviewBox::Shape;
+namespace c = preview_colour;
+
+// 2 rows of 3 cells at (10, 20), 25 by 25, 2 apart; the portraits, title and names set.
+MotifModel Layout() {
+    MotifModel m;
+    m.edPrevIconRows = "2";
+    m.edPrevIconCols = "3";
+    m.edPrevIconPosX = "10";
+    m.edPrevIconPosY = "20";
+    m.edPrevIconSizeX = m.edPrevIconSizeY = "25";
+    m.edPrevIconEsp = "2";
+    m.edPrevP1PosX = "18";
+    m.edPrevP1PosY = "13";
+    m.edPrevP1ScaleX = m.edPrevP1ScaleY = "100";
+    m.edPrevP2PosX = "300";
+    m.edPrevP2PosY = "13";
+    m.edPrevP2ScaleX = m.edPrevP2ScaleY = "50";
+    m.edPrevTitlePosX = "160";
+    m.edPrevTitlePosY = "20";
+    m.edPrevP1NamePosX = "18";
+    m.edPrevP1NamePosY = "161";
+    m.edPrevP2NamePosX = "10";
+    m.edPrevP2NamePosY = "161";
+    return m;
+}
+
+CharTable Roster(std::vector<std::pair<std::string, std::string>> rows) {
+    CharTable table;
+    for (auto& [nome, def] : rows) {
+        CharRow row;
+        row.nome = nome;
+        row.def = def;
+        table.push_back(row);
+    }
+    return table;
+}
+
+std::vector<PreviewBox> Select(const MotifModel& m, const CharTable& chars,
+                               PreviewOptions options = {}, int zoom = 1) {
+    std::vector<PreviewBox> out;
+    LayoutSelect(m, chars, options, zoom, out);
+    return out;
+}
+
+const PreviewBox* Labelled(const std::vector<PreviewBox>& boxes, const std::string& label) {
+    const auto it = std::find_if(boxes.begin(), boxes.end(), [&](const PreviewBox& b) {
+        return b.shape == Shape::TextBox && b.label == label;
+    });
+    return it == boxes.end() ? nullptr : &*it;
+}
+
+std::vector<int> Edges(const PreviewBox& b) {
+    return {b.left, b.top, b.right, b.bottom};
+}
+
+const CharTable kSix = Roster({{"Kaito", "kaito"},
+                               {"Brenna", "brenna/brenna.def"},
+                               {"Oswin", "oswin"},
+                               {"A", "a"},
+                               {"B", "b"},
+                               {"Sixth", "sixth\\sixth.def"}});
+
+TEST(PreviewLayout, GridCellsFollowRowsColumnsAndSpacing) {
+    for (int z : {1, 2}) {
+        const auto boxes = Select(Layout(), kSix, {}, z);
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(Edges(boxes[0]), (std::vector<int>{0, 0, 320 * z, 240 * z}));
+        EXPECT_EQ(boxes[0].fill, c::Black);
+        const PreviewBox* cell = Labelled(boxes, "Sixth");  // row 1, column 2
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(Edges(*cell), (std::vector<int>{64 * z, 47 * z, 89 * z, 72 * z}));
+        EXPECT_EQ(cell->fill, c::Gray);
+        EXPECT_EQ(cell->pen, c::White);
+        EXPECT_EQ(cell->font, "Arial Narrow");
+        EXPECT_EQ(cell->fontSize, z == 2 ? 8 : 6);
+        EXPECT_EQ(cell->textX, 64 * z + 2);
+        EXPECT_EQ(cell->textY, 47 * z + 2);
+    }
+}
+
+TEST(PreviewLayout, CellsBeyondTheRosterAreEmptyBoxes) {
+    const CharTable two = Roster({{"Kaito", "kaito"}, {"Brenna", "brenna"}});
+    const auto named = Select(Layout(), two);
+    const auto empty = std::count_if(named.begin(), named.end(), [](const PreviewBox& b) {
+        return b.shape == Shape::TextBox && b.label.empty() && b.fill == c::Gray;
+    });
+    EXPECT_EQ(empty, 4);
+
+    const auto plain = Select(Layout(), two, {false, true, false});
+    const auto rects = std::count_if(plain.begin(), plain.end(), [](const PreviewBox& b) {
+        return b.shape == Shape::Rectangle && b.fill == c::Gray && b.pen == c::White;
+    });
+    EXPECT_EQ(rects, 6);
+    EXPECT_EQ(Labelled(plain, "Kaito"), nullptr);
+}
+
+TEST(PreviewLayout, RandomAndSpaceCells) {
+    const CharTable table = Roster({{"", "RandomSelect"}, {"", "BLANK"}, {"Gone", "empty"}});
+    const auto spaces = Select(Layout(), table);
+    const PreviewBox* random = Labelled(spaces, "?");
+    ASSERT_NE(random, nullptr);
+    EXPECT_EQ(random->font, "Arial");
+    EXPECT_EQ(random->fontSize, 9);
+    EXPECT_EQ(Select(Layout(), table, {}, 2)[1].fontSize, 15);
+    // "empty" is no space marker here: it shows like a character.
+    EXPECT_NE(Labelled(spaces, "Gone"), nullptr);
+    // The space at cell (0, 1): a crossed gray box, or nothing at all.
+    const auto crossed = std::find_if(spaces.begin(), spaces.end(),
+                                      [](const PreviewBox& b) { return b.shape == Shape::Line; });
+    ASSERT_NE(crossed, spaces.end());
+    EXPECT_EQ(Edges(*crossed), (std::vector<int>{37, 20, 62, 45}));
+    EXPECT_EQ(Edges(*(crossed - 1)), (std::vector<int>{37, 20, 62, 45}));
+    EXPECT_EQ((crossed - 1)->shape, Shape::Rectangle);
+
+    const auto hidden = Select(Layout(), table, {true, false, false});
+    EXPECT_EQ(std::count_if(hidden.begin(), hidden.end(),
+                            [](const PreviewBox& b) { return b.left == 37 && b.top == 20; }),
+              0);
+    EXPECT_EQ(hidden.size(), spaces.size() - 2);
+}
+
+TEST(PreviewLayout, FolderLabels) {
+    const auto boxes = Select(Layout(), kSix, {true, true, true});
+    for (const char* label : {"kaito", "brenna", "oswin", "sixth"})
+        EXPECT_NE(Labelled(boxes, label), nullptr) << label;
+    EXPECT_EQ(Labelled(boxes, "Brenna"), nullptr);
+}
+
+TEST(PreviewLayout, PortraitsTitleAndNames) {
+    for (int z : {1, 2}) {
+        const auto boxes = Select(Layout(), kSix, {}, z);
+        const PreviewBox* p1 = Labelled(boxes, "Player1");
+        ASSERT_NE(p1, nullptr);
+        EXPECT_EQ(Edges(*p1), (std::vector<int>{18 * z, 13 * z, 138 * z, 153 * z}));
+        EXPECT_EQ(p1->fill, c::Blue);
+        EXPECT_EQ(p1->pen, c::Aqua);
+        EXPECT_EQ(p1->textX, 18 * z + 2);
+        // Player 2 at x = 300, scale 50: 60 by 70 to the left of its position.
+        const PreviewBox* p2 = Labelled(boxes, "Player2");
+        ASSERT_NE(p2, nullptr);
+        EXPECT_EQ(Edges(*p2), (std::vector<int>{240 * z, 13 * z, 300 * z, 83 * z}));
+        EXPECT_EQ(p2->textX, 240 * z + 2);
+        EXPECT_EQ(p2->pen, c::LightRed);
+        const PreviewBox* title = Labelled(boxes, "Titulo");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(Edges(*title), (std::vector<int>{110 * z, 10 * z, 210 * z, 20 * z}));
+        EXPECT_EQ(title->textX, 150 * z);
+        const PreviewBox* n1 = Labelled(boxes, "P1 Nome");
+        ASSERT_NE(n1, nullptr);
+        EXPECT_EQ(Edges(*n1), (std::vector<int>{18 * z, 154 * z, 118 * z, 164 * z}));
+        EXPECT_EQ(n1->textX, 19 * z);
+        // Player 2's name is mirrored: x 10 from the right edge.
+        const PreviewBox* n2 = Labelled(boxes, "P2 Nome");
+        ASSERT_NE(n2, nullptr);
+        EXPECT_EQ(Edges(*n2), (std::vector<int>{210 * z, 154 * z, 310 * z, 164 * z}));
+        EXPECT_EQ(n2->textX, 210 * z);
+        EXPECT_EQ(n2->fill, c::Maroon);
+        EXPECT_EQ(n2->pen, c::NameRed);
+        EXPECT_EQ(n2->fontSize, z == 2 ? 8 : 6);
+    }
+}
+
+TEST(PreviewLayout, WithoutNamesTheItemsAreBlocksOfTheirFillColour) {
+    const auto boxes = Select(Layout(), kSix, {false, true, false});
+    const PreviewBox& n2 = boxes.back();
+    EXPECT_EQ(n2.shape, Shape::Rectangle);
+    EXPECT_EQ(Edges(n2), (std::vector<int>{210, 154, 310, 164}));
+    EXPECT_EQ(n2.fill, c::Maroon);
+    EXPECT_EQ(n2.pen, c::Maroon);
+    EXPECT_EQ(Labelled(boxes, "Player1"), nullptr);
+}
+
+TEST(PreviewLayout, ItemsTakeTheFontTheLastCellLeft) {
+    const auto boxes = Select(
+        Layout(),
+        Roster({{"K", "kaito"}, {"", "x"}, {"", "x"}, {"", "x"}, {"", "x"}, {"", "randomselect"}}));
+    EXPECT_EQ(Labelled(boxes, "Player1")->font, "Arial");
+    EXPECT_EQ(Labelled(Select(Layout(), kSix), "Player1")->font, "Arial Narrow");
+}
+
+TEST(PreviewLayout, FieldThatIsNoNumberStopsTheDrawingAndKeepsWhatCameBefore) {
+    MotifModel m = Layout();
+    m.edPrevTitlePosY = "";
+    std::vector<PreviewBox> out;
+    try {
+        LayoutSelect(m, kSix, {}, 1, out);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "'' is not a valid integer value");
+    }
+    EXPECT_NE(Labelled(out, "Player2"), nullptr);
+    EXPECT_EQ(Labelled(out, "Titulo"), nullptr);
+}
+
+MotifModel Versus() {
+    MotifModel m;
+    m.edPrevVsP1PosX = "20";
+    m.edPrevVsP1PosY = "30";
+    m.edPrevVsP1ScaleX = m.edPrevVsP1ScaleY = "100";
+    m.edPrevVsP2PosX = "300";
+    m.edPrevVsP2PosY = "30";
+    m.edPrevVsP2ScaleX = m.edPrevVsP2ScaleY = "100";
+    m.edPrevVsP1NameX = "80";
+    m.edPrevVsP1NameY = "180";
+    m.edPrevVsP2NameX = "240";
+    m.edPrevVsP2NameY = "180";
+    return m;
+}
+
+TEST(PreviewLayout, VersusScreen) {
+    std::vector<PreviewBox> boxes;
+    LayoutVersus(Versus(), 2, boxes);
+    ASSERT_EQ(boxes.size(), 5u);
+    EXPECT_EQ(Edges(*Labelled(boxes, "Player1")), (std::vector<int>{40, 60, 280, 340}));
+    EXPECT_EQ(Edges(*Labelled(boxes, "Player2")), (std::vector<int>{360, 60, 600, 340}));
+    const PreviewBox* n2 = Labelled(boxes, "P2 Nome");
+    EXPECT_EQ(Edges(*n2), (std::vector<int>{380, 340, 580, 360}));
+    EXPECT_EQ(n2->textX, 450);
+    EXPECT_EQ(n2->font, "Arial");
+    EXPECT_EQ(n2->fontSize, 8);
+}
+
+TEST(PreviewDrag, GridFollowsTheMouseInWholePreviewUnits) {
+    MotifModel m = Layout();
+    PreviewState s;
+    s.zoom = 2;
+    auto set = MouseSelect(s, m, c::Gray, 30, 50);
+    EXPECT_EQ(s.dragged, "icon");
+    ASSERT_EQ(set.size(), 2u);
+    EXPECT_EQ(set[0].field, &M::edPrevIconPosX);
+    EXPECT_EQ(set[0].value, "10");
+    EXPECT_EQ(set[1].field, &M::edPrevIconPosY);
+    EXPECT_EQ(set[1].value, "20");
+    // 7 pixels to the right at zoom 2; during the drag the colour no longer matters.
+    set = MouseSelect(s, m, c::Black, 37, 50);
+    EXPECT_EQ(set[0].value, "13");
+    EXPECT_EQ(set[1].value, "20");
+    set = MouseSelect(s, m, c::Black, 29, 45);
+    EXPECT_EQ(set[0].value, "9");
+    EXPECT_EQ(set[1].value, "17");
+}
+
+TEST(PreviewDrag, ColourPicksTheItem) {
+    const std::vector<std::pair<Rgb, std::string>> cases = {
+        {c::White, "icon"},       {c::Aqua, "p1"},        {c::Blue, "p1"},
+        {c::Red, "p2"},           {c::LightRed, "p2"},    {c::Green, "title"},
+        {c::LightGreen, "title"}, {c::Navy, "p1name"},    {c::LightBlue, "p1name"},
+        {c::Maroon, "p2name"},    {c::NameRed, "p2name"}, {c::Black, ""},
+        {Rgb{1, 2, 3}, ""},
+    };
+    for (const auto& [colour, item] : cases) {
+        PreviewState s;
+        const auto set = MouseSelect(s, Layout(), colour, 100, 100);
+        EXPECT_EQ(s.dragged, item);
+        EXPECT_EQ(set.size(), item.empty() ? 0u : 2u);
+    }
+}
+
+TEST(PreviewDrag, Player2NameMovesAgainstTheMouse) {
+    for (int z : {1, 2}) {
+        MotifModel m = Layout();
+        PreviewState s;
+        s.zoom = z;
+        MouseSelect(s, m, c::Maroon, 250, 160);
+        EXPECT_EQ(s.dragged, "p2name");
+        const auto set = MouseSelect(s, m, c::Maroon, 250 + 10 * z, 160 + 4 * z);
+        EXPECT_EQ(set[0].field, &M::edPrevP2NamePosX);
+        EXPECT_EQ(set[0].value, std::to_string(10 - 10)) << z;
+        EXPECT_EQ(set[1].value, "165") << z;
+    }
+}
+
+TEST(PreviewDrag, VersusItems) {
+    MotifModel m = Versus();
+    PreviewState s;
+    s.mode = PreviewMode::Versus;
+    EXPECT_TRUE(MouseVersus(s, m, c::Gray, 10, 10).empty());
+    MouseVersus(s, m, c::NameRed, 250, 175);
+    EXPECT_EQ(s.dragged, "p2name");
+    // Not mirrored on the versus screen.
+    const auto set = MouseVersus(s, m, c::Black, 260, 175);
+    EXPECT_EQ(set[0].field, &M::edPrevVsP2NameX);
+    EXPECT_EQ(set[0].value, "250");
+    EXPECT_EQ(set[1].value, "180");
+}
+
+}  // namespace
+}  // namespace kdr

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "app/workspace.h"
+#include "deffile/ini_document.h"
+#include "motif/system_def.h"
+#include "platform/error.h"
+#include "support/temp_folder.h"
+
+namespace kdr {
+namespace {
+
+std::string Fixture(const std::string& name) {
+    std::ifstream in(std::string(KDR_MOTIF_TEST_DATA) + "/" + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string ErrorOf(const std::function<void()>& body) {
+    try {
+        body();
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+// A workspace on an engine folder in `dir` whose motif is `motif`.
+Workspace EngineWorkspace(const test::TempFolder& dir, const std::string& motif) {
+    Workspace ws;
+    ws.state.MugenPath = dir.Path();
+    ws.state.MotifPath = motif;
+    return ws;
+}
+
+TEST(SystemDef, KeyTablesHold171KeysReadInTheirOwnOrder) {
+    EXPECT_EQ(MotifKeys().size(), 171u);
+    std::vector<std::size_t> order = MotifReadOrder();
+    ASSERT_EQ(order.size(), 171u);
+    std::sort(order.begin(), order.end());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(order[i], i) << "read twice or never: " << MotifKeys()[i].RawName();
+}
+
+TEST(SystemDef, MotifFolderOfTheMotifPath) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"data/system.def", ""},
+        {"data/kfm/system.def", "kfm/"},
+        {"data\\kfm\\system.def", "kfm\\"},
+        {"data/packs/kfm/system.def", "packs/"},
+        {"data\\kfm/system.def", ""},
+        {"system.def", ""},
+    };
+    for (const auto& [motif, folder] : cases)
+        EXPECT_EQ(MotifFolderOf(motif), folder) << motif;
+}
+
+TEST(SystemDef, BackupLiesInThePackFolderOnlyWhenTheMotifExists) {
+    test::TempFolder dir;
+    dir.Write("data/kfm/system.def", "[Info]\nname = kfm\n");
+    Workspace ws = EngineWorkspace(dir, "data/kfm/system.def ;pack");
+    EXPECT_THROW(ReadSystemDef(ws),
+                 Error);  // no portrait.scale: the read stops, the backup is made
+    EXPECT_EQ(ws.state.MotifFolder, "kfm/");
+    EXPECT_EQ(ws.backups.system, dir.Path() + "data\\kfm/backup (system.def).txt");
+    EXPECT_EQ(dir.Read("data/kfm/backup (system.def).txt"), test::Crlf("[Info]\nname = kfm\n"));
+
+    // A later read leaves the backup as it was, even after the file changed.
+    dir.Write("data/kfm/system.def", "[Info]\nname = changed\n");
+    EXPECT_THROW(ReadSystemDef(ws), Error);
+    EXPECT_EQ(dir.Read("data/kfm/backup (system.def).txt"), test::Crlf("[Info]\nname = kfm\n"));
+
+    Workspace missing = EngineWorkspace(dir, "data/other/system.def");
+    EXPECT_THROW(ReadSystemDef(missing), Error);
+    EXPECT_EQ(missing.backups.system, dir.Path() + "data\\backup (system.def).txt");
+    EXPECT_FALSE(dir.Exists("data/backup (system.def).txt"));
+}
+
+TEST(SystemDef, NoBackupWithoutTheOption) {
+    test::TempFolder dir;
+    dir.CopySampleEngine();
+    Workspace ws = EngineWorkspace(dir, "data/system.def");
+    ws.options.Backup = false;
+    ReadSystemDef(ws);
+    EXPECT_FALSE(dir.Exists("data/backup (system.def).txt"));
+    EXPECT_EQ(ws.backups.system, dir.Path() + "data\\backup (system.def).txt");
+}
+
+// The sample pack with quotes, a quoted value followed by a comment, other-case section and
+// keys, odd spacing, a flag of 2 and of "yes", a blink of 2, an empty and a missing font, and
+// neither the versus p1.scale nor the demo debuginfo key.
+TEST(SystemDef, ReadThenWrite_GivesBackWhatTheRulesPredict) {
+    test::TempFolder dir;
+    dir.Write("data/system.def", Fixture("system_in.def"));
+    Workspace ws = EngineWorkspace(dir, "data/system.def");
+    ws.view.AutoScale = false;
+    ReadSystemDef(ws);
+    const MotifModel& m = ws.motif;
+
+    EXPECT_EQ(m.edInfoName, "Harborlight");
+    EXPECT_EQ(ws.state.PackName, "Harborlight");
+    EXPECT_EQ(ws.state.SelectFile, "select.def             ;character and stage list");
+    EXPECT_EQ(m.edFilesSpr, "system.sff");
+    EXPECT_EQ(m.Raw.at("Files/spr"), "system.sff                ;title, select and versus sprites");
+    EXPECT_EQ(m.edTitleArcade, "ARCADE");
+    EXPECT_EQ(m.edTitleVersus, "VS MODE");
+    EXPECT_FALSE(m.ckMusicTitleLoop);  // 2
+    EXPECT_FALSE(m.ckSelectWrapping);  // yes
+    EXPECT_TRUE(m.ckMusicSelectLoop);
+    EXPECT_EQ(m.cbP2CurBlink, -1);
+    EXPECT_EQ(m.edP2CurStartCell, "0,4");
+    EXPECT_EQ(m.edSelectPos, "90 ,170");
+    EXPECT_EQ(m.edPrevIconPosX, "90 ");
+    EXPECT_EQ(m.edPrevIconPosY, "170");
+    EXPECT_EQ(m.edFilesFont4, "");
+    EXPECT_EQ(m.edVersusP1Scale, "1,1");
+    EXPECT_EQ(m.Raw.at("VS Screen/p1.scale"), "1,1");
+    EXPECT_EQ(m.edPrevVsP1ScaleX, "100");
+    EXPECT_EQ(m.edPrevVsP1ScaleY, "100");
+    EXPECT_EQ(m.edPrevP2NamePosX, "10");
+    EXPECT_EQ(m.edPrevP2NamePosY, "162");
+
+    WriteSystemDef(ws);
+    EXPECT_EQ(dir.Read("data/system.def"), test::Crlf(Fixture("system_out.def")));
+}
+
+TEST(SystemDef, WriteTakesTheEditedFieldsAndAddsAMissingFile) {
+    test::TempFolder dir;
+    dir.CopySampleEngine();
+    Workspace ws = EngineWorkspace(dir, "data/system.def");
+    ReadSystemDef(ws);
+    ws.motif.edFilesSpr = "other.sff";
+    ws.motif.edFilesFont4 = "";
+    ws.motif.ckDemoMode = false;
+    ws.motif.cbP2CurBlink = 0;
+    WriteSystemDef(ws);
+    const IniDocument doc = IniDocument::Parse(dir.Read("data/system.def"));
+    EXPECT_EQ(doc.ReadText("Files", "spr", ""), "other.sff;title, select and versus sprites");
+    EXPECT_EQ(doc.ReadText("Files", "font4", ""), "font/hl-title.fnt");
+    EXPECT_EQ(doc.ReadText("Demo Mode", "enabled", ""), "0");
+    EXPECT_EQ(doc.ReadText("Select Info", "p2.cursor.blink", ""),
+              "0;blink when both cursors share a cell");
+    // The select file of the roster stays the one read until the next read.
+    ws.motif.edFilesSelect = "other.def";
+    EXPECT_EQ(ws.state.SelectFile, "select.def             ;character and stage list");
+}
+
+TEST(SystemDef, WriteRefused_LeavesTheFileAsItWas) {
+    test::TempFolder dir;
+    dir.CopySampleEngine();
+    Workspace ws = EngineWorkspace(dir, "data/system.def");
+    ReadSystemDef(ws);
+    ws.motif.edInfoName = "Renamed";
+    const std::string before = dir.Read("data/system.def");
+    std::filesystem::permissions(dir.Path("data/system.def"), std::filesystem::perms::owner_read);
+    EXPECT_EQ(ErrorOf([&] { WriteSystemDef(ws); }),
+              "Unable to write to " + dir.Path() + "data/system.def");
+    EXPECT_EQ(dir.Read("data/system.def"), before);
+}
+
+TEST(SystemDef, NoMotifNamed_WritesNothing) {
+    test::TempFolder dir;
+    dir.CopySampleEngine();
+    Workspace ws = EngineWorkspace(dir, "data/system.def");
+    ReadSystemDef(ws);
+    ws.state.MotifPath = " ; only a comment";
+    EXPECT_NO_THROW(WriteSystemDef(ws));
+    EXPECT_FALSE(dir.Exists(".kdr-tmp"));
+}
+
+// Fields the stopped read did not reach keep what they held; the reading order decides which.
+TEST(SystemDef, StoppedRead_KeepsTheFieldsAfterTheKey) {
+    struct Case {
+        std::string line, message;
+        MotifText readBefore, notReached;
+    };
+    const std::vector<Case> cases = {
+        // stage.pos is read before portrait.scale, p1.cursor.startcell after it.
+        {"portrait.scale = 1", "'' is not a valid floating point value", &MotifModel::edStagePos,
+         &MotifModel::edP1CurStartCell},
+        {"portrait.scale = 1,x ;c", "'x' is not a valid floating point value",
+         &MotifModel::edSelectPortScale, &MotifModel::edSelectTitleOffset},
+        // p2.cursor.move.snd is read before the blink, p2.random.move.snd after it.
+        {"portrait.scale = 1,1\np1.face.scale = 1,1\np2.cursor.blink = y",
+         "'y' is not a valid integer value", &MotifModel::edP2CurMoveSnd,
+         &MotifModel::edP2RandMoveSnd},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder dir;
+        dir.Write("system.def",
+                  "[Select Info]\nstage.pos = new\np1.cursor.startcell = new\n"
+                  "title.offset = new\np2.cursor.move.snd = new\n"
+                  "p2.random.move.snd = new\n" +
+                      c.line + "\n");
+        Workspace ws = EngineWorkspace(dir, "system.def");
+        for (const MotifTextField& f : MotifTextFields())
+            ws.motif.*f.field = "old";
+        ws.motif.edVersusTime = "old";
+        EXPECT_EQ(ErrorOf([&] { ReadSystemDef(ws); }), c.message) << c.line;
+        EXPECT_NE(ws.motif.*c.readBefore, "old") << c.line;
+        EXPECT_EQ(ws.motif.*c.notReached, "old") << c.line;
+        EXPECT_EQ(ws.motif.edVersusTime, "old") << c.line;
+    }
+}
+
+TEST(SystemDef, MissingFile_EmptiesTheFieldsBeforePortraitScaleAndStops) {
+    test::TempFolder dir;
+    Workspace ws = EngineWorkspace(dir, "data/system.def");
+    ws.state.PackName = ws.motif.edInfoName = ws.motif.edP1FaceOffset = "old";
+    ws.motif.ckContinue = ws.motif.ckMusicTitleLoop = true;
+    EXPECT_EQ(ErrorOf([&] { ReadSystemDef(ws); }), "'' is not a valid floating point value");
+    EXPECT_EQ(ws.motif.edInfoName, "");
+    EXPECT_EQ(ws.state.PackName, "");
+    EXPECT_FALSE(ws.motif.ckMusicTitleLoop);
+    EXPECT_EQ(ws.motif.edP1FaceOffset, "old");
+    EXPECT_TRUE(ws.motif.ckContinue);
+}
+
+TEST(SystemDef, AutoScaleFollowsCellSizeUntilPortraitScaleIsRead) {
+    const IniDocument doc = IniDocument::Parse(
+        "[Select Info]\ncell.size = 23,16\nportrait.scale = 0.5, 0.75\n"
+        "p1.face.scale = 1,1\np2.face.scale = 1,1\n");
+    MotifModel m;
+    AppState state;
+    ReadSystemDefKeys(doc, m, state, true);
+    EXPECT_EQ(m.edPrevCellScaleX, "50");
+    EXPECT_EQ(m.edPrevCellScaleY, "75");
+
+    // A read that stops at portrait.scale leaves the automatic scale of the cell size.
+    MotifModel stopped;
+    EXPECT_THROW(ReadSystemDefKeys(IniDocument::Parse("[Select Info]\ncell.size = 23,16\n"),
+                                   stopped, state, true),
+                 Error);
+    EXPECT_EQ(stopped.edPrevCellScaleX, "85");
+    EXPECT_EQ(stopped.edPrevCellScaleY, "59");
+}
+
+TEST(SystemDef, SplitPair) {
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        {"90,170", "90", "170"}, {"90 , 170 ", "90 ", "170"}, {"90", "", "90"}, {"", "", ""},
+        {"1,2,3", "1", "2,3"},   {" ,5", " ", "5"},
+    };
+    for (const auto& [value, x, y] : cases) {
+        EXPECT_EQ(SplitPair(value), std::make_pair(x, y)) << value;
+    }
+}
+
+TEST(SystemDef, ScaleToPercent) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"0.35", "35"},  {"1", "100"},     {"0.125", "12"}, {"0.135", "14"}, {"1.5", "150"},
+        {" 0.5 ", "50"}, {"-0.25", "-25"}, {"-0.001", "0"}, {"2.", "200"},   {".75", "75"},
+    };
+    for (const auto& [scale, percent] : cases)
+        EXPECT_EQ(ScaleToPercent(scale), percent) << scale;
+    for (const std::string bad : {"", "0,5", "abc", "1 1"}) {
+        EXPECT_EQ(ErrorOf([&] { ScaleToPercent(bad); }),
+                  "'" + bad + "' is not a valid floating point value");
+    }
+}
+
+TEST(SystemDef, PercentToScale) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"100", "1"},   {"35", "0.35"}, {"50", "0.5"},   {"133", "1.33"},      {"0", "0"},
+        {"-100", "-1"}, {"1", "0.01"},  {"-7", "-0.07"}, {"0.001", "0.00001"}, {"61", "0.61"},
+    };
+    for (const auto& [percent, scale] : cases) {
+        EXPECT_EQ(PercentToScale(percent), scale) << percent;
+        if (percent.find('.') == std::string::npos) {
+            EXPECT_EQ(ScaleToPercent(scale), percent) << percent;
+        }
+    }
+    EXPECT_EQ(ErrorOf([] { PercentToScale(""); }), "'' is not a valid floating point value");
+}
+
+}  // namespace
+}  // namespace kdr

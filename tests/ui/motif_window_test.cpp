@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+
+#include "app/ui/spin_edit.h"
+#include "app/workspace.h"
+#include "motif/msystem_window.h"
+#include "motif/preview_window.h"
+#include "motif/system_def.h"
+#include "support/fake_desktop.h"
+#include "support/temp_folder.h"
+
+namespace kdr {
+namespace {
+
+template <typename T>
+T* Find(QWidget* root, const std::string& name) {
+    T* found = root->findChild<T*>(QString::fromStdString(name));
+    EXPECT_NE(found, nullptr) << "no control named " << name;
+    return found;
+}
+
+// The motif window and its preview on the sample engine folder, read as a start would.
+class MotifWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir.CopySampleEngine();
+        ws.state.MugenPath = dir.Path();
+        ws.state.MotifPath = "data/system.def";
+        ws.state.Loading = true;
+        ReadSystemDef(ws);
+        ws.state.Loading = false;
+        for (const char* def : {"kaito", "brenna/brenna.def", "randomselect", "blank", "oswin"}) {
+            CharRow row;
+            row.nome = std::string("Name of ") + def;
+            row.def = def;
+            ws.roster.chars.push_back(row);
+        }
+        ws.roster.chars.erase(ws.roster.chars.begin());
+        motif = std::make_unique<TfMSystem>(ws, desktop);
+        preview = std::make_unique<TfPreview>(ws, desktop);
+        motif->SetPreview(preview.get());
+        preview->SetMotifWindow(motif.get());
+        motif->ShowModel();
+        motif->resize(900, 650);
+        motif->show();
+    }
+
+    // Types `text` into a number field as the user would, replacing what it holds.
+    void Type(SpinEdit* spin, const QString& text) {
+        spin->selectAll();
+        QTest::keyClick(spin, Qt::Key_Backspace);
+        QTest::keyClicks(spin, text);
+        ASSERT_EQ(spin->Text(), text);
+    }
+
+    test::TempFolder dir;
+    test::FakeDesktop desktop;
+    Workspace ws;
+    std::unique_ptr<TfMSystem> motif;
+    std::unique_ptr<TfPreview> preview;
+};
+
+TEST_F(MotifWindowTest, EveryFieldHasItsControlShowingTheModel) {
+    EXPECT_EQ(motif->windowTitle(), "system.def");
+    const QStringList pages = {"Info / Files",        "Music",
+                               "Title Screen",        "Select Screen",
+                               "Versus Screen",       "Demo / Continue / Game Over",
+                               "Win / End / Credits", "Options"};
+    ASSERT_EQ(motif->pgSystem->count(), pages.size());
+    for (int i = 0; i < pages.size(); ++i)
+        EXPECT_EQ(motif->pgSystem->tabText(i), pages[i]);
+    const QStringList inner = {"Select Info", "Player 1", "Player 2", "Select Preview"};
+    ASSERT_EQ(motif->PageControl3->count(), inner.size());
+    for (int i = 0; i < inner.size(); ++i)
+        EXPECT_EQ(motif->PageControl3->tabText(i), inner[i]);
+
+    for (const MotifTextField& f : MotifTextFields()) {
+        const std::string name = f.name;
+        const bool preview = name.rfind("edPrev", 0) == 0;
+        const QString shown = preview ? Find<SpinEdit>(motif.get(), name)->Text()
+                                      : Find<QLineEdit>(motif.get(), name)->text();
+        EXPECT_EQ(shown.toStdString(), ws.motif.*f.field) << name;
+    }
+    for (const MotifFlagField& f : MotifFlagFields())
+        EXPECT_EQ(Find<QCheckBox>(motif.get(), f.name)->isChecked(), ws.motif.*f.field) << f.name;
+    EXPECT_EQ(motif->cbP2CurBlink->currentText(), "YES");
+    EXPECT_EQ(motif->edTitleArcade->text(), "ARCADE");
+    EXPECT_EQ(motif->edP2TeamValueSpacing->text(), "-6,0");
+    EXPECT_EQ(motif->edPrevCellScaleX->objectName(), "edPrevCellScaleX");
+    EXPECT_EQ(motif->cbModelos->currentIndex(), -1);
+    EXPECT_EQ(motif->cbModelos->count(), 9);
+    EXPECT_FALSE(motif->edPrevCellScaleX->isEnabled());  // Auto on
+
+    QTest::keyClicks(motif->edWinText, "!");
+    EXPECT_EQ(ws.motif.edWinText, "Well fought!!");
+    motif->ckContinue->click();
+    EXPECT_FALSE(ws.motif.ckContinue);
+    motif->cbP2CurBlink->setCurrentIndex(0);
+    EXPECT_EQ(ws.motif.cbP2CurBlink, 0);
+}
+
+TEST_F(MotifWindowTest, ActivePageFollowsTheViewSettings) {
+    ws.view.WinSystem = 4;
+    motif->ShowModel();
+    EXPECT_EQ(motif->pgSystem->currentIndex(), 4);
+    ws.view.WinSystem = 12;
+    motif->ShowModel();
+    EXPECT_EQ(motif->pgSystem->currentIndex(), 0);
+    motif->pgSystem->setCurrentIndex(6);
+    EXPECT_EQ(ws.view.WinSystem, 6);
+}
+
+TEST_F(MotifWindowTest, PickersFillTheirFieldRelativeToTheirBase) {
+    desktop.pickAnswers = {dir.Path() + "data/kfm/kfm.sff", dir.Path() + "font/f-4x6.fnt",
+                           std::nullopt};
+    motif->btPesqSprite->click();
+    EXPECT_EQ(motif->edFilesSpr->text(), "kfm/kfm.sff");
+    EXPECT_EQ(ws.motif.edFilesSpr, "kfm/kfm.sff");
+    ASSERT_EQ(desktop.picks.size(), 1u);
+    EXPECT_EQ(desktop.picks[0].title, "Sprites (.sff)");
+    EXPECT_EQ(desktop.picks[0].filter, "*.sff|*.sff");
+    EXPECT_EQ(desktop.picks[0].startFolder, dir.Path() + "data/");
+
+    motif->btPesqFont9->click();
+    EXPECT_EQ(ws.motif.edFilesFont9, "font/f-4x6.fnt");
+    EXPECT_EQ(desktop.picks[1].startFolder, dir.Path() + "font/");
+
+    motif->btPesqMusicVersus->click();  // cancelled
+    EXPECT_EQ(ws.motif.edMusicVersus, "sound/hl-versus.mp3");
+    EXPECT_EQ(desktop.picks[2].title, "M\xfasica");
+    EXPECT_EQ(desktop.picks[2].filter, "M\xfasicas (*.mp3;*.mid;*.mod)|*.mp3;*.mid;*.mod|");
+}
+
+TEST_F(MotifWindowTest, NameRenamesTheSelectedScreenpackUnlessLoading) {
+    ws.packs.rows = {{"First", "data/system.def"}, {"Second", "data/nightfall/system.def"}};
+    ws.packs.selected = 1;
+    QTest::keyClicks(motif->edInfoName, "X");
+    EXPECT_EQ(ws.packs.rows[1].name, "HarborlightX");
+    EXPECT_EQ(ws.packs.rows[0].name, "First");
+    ws.state.Loading = true;
+    QTest::keyClicks(motif->edInfoName, "Y");
+    EXPECT_EQ(ws.motif.edInfoName, "HarborlightXY");
+    EXPECT_EQ(ws.packs.rows[1].name, "HarborlightX");
+}
+
+TEST_F(MotifWindowTest, TemplateAndAutoScale) {
+    motif->edPrevCellScaleX->SetText("33");
+    motif->cbModelos->setCurrentIndex(2);  // "24 chars", cells of 23
+    EXPECT_EQ(motif->edPrevIconCols->Text(), "3");
+    EXPECT_EQ(ws.motif.edPrevIconRows, "8");
+    EXPECT_EQ(motif->edPrevCellScaleX->Text(), "85");
+    EXPECT_EQ(ws.motif.edPrevCellScaleY, "85");
+
+    motif->ckAutoScale->click();
+    EXPECT_FALSE(ws.view.AutoScale);
+    EXPECT_TRUE(motif->edPrevCellScaleX->isEnabled());
+    motif->cbModelos->setCurrentIndex(0);  // cells of 27, scale left alone
+    EXPECT_EQ(ws.motif.edPrevCellScaleX, "85");
+    motif->ckAutoScale->click();
+    EXPECT_EQ(motif->edPrevCellScaleX->Text(), "100");
+    EXPECT_FALSE(motif->edPrevCellScaleY->isEnabled());
+}
+
+TEST_F(MotifWindowTest, ApplyWritesTheLayoutIntoTheMotifFields) {
+    motif->ckAutoScale->click();
+    Type(motif->edPrevCellScaleX, "50");
+    Type(motif->edPrevCellScaleY, "75");
+    motif->btApplySelect->click();
+    EXPECT_EQ(motif->edSelectPortScale->text(), "0.5,0.75");
+    EXPECT_EQ(ws.motif.edSelectPortScale, "0.5,0.75");
+    EXPECT_EQ(motif->edSelectPos->text(), "90,170");
+
+    Type(motif->edPrevVsP1ScaleX, "");
+    motif->btApplyVersus->click();
+    ASSERT_EQ(desktop.errors.size(), 1u);
+    EXPECT_EQ(desktop.errors[0], "'' is not a valid floating point value");
+    EXPECT_EQ(motif->edVersusP2Pos->text(), "300,30");
+}
+
+TEST_F(MotifWindowTest, PreviewOpensDrawsZoomsAndDrags) {
+    motif->btPreviewSelect->click();
+    ASSERT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->windowTitle(), "Preview - Select Screen");
+    EXPECT_EQ(preview->State().zoom, 1);
+    EXPECT_EQ(preview->size(), QSize(320, 240));
+    // The first cell at (90, 170) is gray, the screen around it black.
+    EXPECT_EQ(preview->Picture().pixelColor(100, 190), QColor(128, 128, 128));
+    EXPECT_EQ(preview->Picture().pixelColor(85, 190), QColor(Qt::black));
+
+    motif->btZoomSelect->click();
+    EXPECT_EQ(preview->State().zoom, 2);
+    EXPECT_EQ(preview->size(), QSize(640, 480));
+    EXPECT_EQ(preview->Picture().pixelColor(185, 345), QColor(128, 128, 128));
+
+    // Grab the grid at zoom 2 and move it 7 pixels right and 4 down.
+    preview->ImageMouseMove(Qt::LeftButton, 200, 350);
+    EXPECT_EQ(preview->State().dragged, "icon");
+    preview->ImageMouseMove(Qt::LeftButton, 207, 354);
+    EXPECT_EQ(ws.motif.edPrevIconPosX, "93");
+    EXPECT_EQ(motif->edPrevIconPosX->Text(), "93");
+    EXPECT_EQ(ws.motif.edPrevIconPosY, "172");
+    EXPECT_EQ(preview->Picture().pixelColor(182, 345), QColor(Qt::black));
+    EXPECT_EQ(preview->Picture().pixelColor(188, 345), QColor(128, 128, 128));
+    preview->ImageMouseMove(Qt::NoButton, 207, 354);
+    EXPECT_EQ(preview->State().dragged, "");
+
+    preview->Zoom1->trigger();
+    EXPECT_EQ(preview->State().zoom, 1);
+    EXPECT_TRUE(desktop.errors.empty());
+}
+
+TEST_F(MotifWindowTest, DragOfThePlayer2NameAndTheVersusScreen) {
+    motif->btPreviewSelect->click();
+    // The player 2 name, x 10 from the right edge: a maroon box from 210 to 310.
+    ASSERT_EQ(preview->Picture().pixelColor(300, 157), QColor(128, 0, 0));
+    preview->ImageMouseMove(Qt::LeftButton, 300, 157);
+    preview->ImageMouseMove(Qt::LeftButton, 305, 157);
+    EXPECT_EQ(ws.motif.edPrevP2NamePosX, "5");
+
+    motif->btPreviewVersus->click();
+    EXPECT_EQ(preview->windowTitle(), "Preview - Versus Screen");
+    ASSERT_EQ(preview->Picture().pixelColor(40, 100), QColor(0, 0, 255));
+    preview->ImageMouseMove(Qt::LeftButton, 40, 100);
+    preview->ImageMouseMove(Qt::LeftButton, 30, 110);
+    EXPECT_EQ(ws.motif.edPrevVsP1PosX, "10");
+    EXPECT_EQ(motif->edPrevVsP1PosY->Text(), "40");
+}
+
+TEST_F(MotifWindowTest, NothingRedrawsWhileLoadingOrAfterTheClose) {
+    motif->btPreviewSelect->click();
+    const QImage first = preview->Picture();
+    ws.state.Loading = true;
+    Type(motif->edPrevIconPosX, "10");
+    EXPECT_EQ(preview->Picture(), first);
+    ws.state.Loading = false;
+    Type(motif->edPrevIconPosX, "-5");
+    EXPECT_EQ(preview->Picture(), first);
+    Type(motif->edPrevIconPosX, "10");
+    EXPECT_NE(preview->Picture(), first);
+
+    preview->close();
+    EXPECT_FALSE(preview->State().open);
+    const QImage closed = preview->Picture();
+    Type(motif->edPrevIconPosX, "150");
+    motif->cbModelos->setCurrentIndex(8);
+    EXPECT_EQ(preview->Picture(), closed);
+    EXPECT_TRUE(desktop.errors.empty());
+
+    // Selecting the Select Preview page opens the preview again.
+    motif->pgSystem->setCurrentIndex(3);
+    motif->PageControl3->setCurrentIndex(3);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_NE(preview->Picture(), closed);
+}
+
+TEST_F(MotifWindowTest, SelectPreviewPageOpensThePreviewOnlyWhenItIsHidden) {
+    motif->pgSystem->setCurrentIndex(3);
+    motif->PageControl3->setCurrentIndex(3);
+    ASSERT_TRUE(preview->isVisible());
+    motif->btZoomSelect->click();
+    motif->PageControl3->setCurrentIndex(0);
+    motif->PageControl3->setCurrentIndex(3);
+    EXPECT_EQ(preview->State().zoom, 2);
+}
+
+}  // namespace
+}  // namespace kdr
