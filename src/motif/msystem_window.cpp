@@ -81,7 +81,8 @@ class Form {
 public:
     explicit Form(QWidget* owner) : m_grid(new QGridLayout(owner)) {}
     Form& Add(const QString& caption, QWidget* field, QWidget* extra = nullptr) {
-        m_grid->addWidget(new QLabel(caption), m_row, 0);
+        m_last = new QLabel(caption);
+        m_grid->addWidget(m_last, m_row, 0);
         m_grid->addWidget(field, m_row, 1);
         if (extra != nullptr)
             m_grid->addWidget(extra, m_row, 2);
@@ -104,9 +105,15 @@ public:
         return *this;
     }
     void Finish() { m_grid->setRowStretch(m_row, 1); }
+    // Names the caption label of the last row, for the translation to find it.
+    Form& Named(const char* labelName) {
+        m_last->setObjectName(labelName);
+        return *this;
+    }
 
 private:
     QGridLayout* m_grid;
+    QLabel* m_last = nullptr;
     int m_row = 0;
 };
 
@@ -244,7 +251,7 @@ QPushButton* TfMSystem::Picker(int picker) {
 QWidget* TfMSystem::PageInfoFiles() {
     auto* page = new QWidget;
     Form form(page);
-    form.Add("Name", KDR_ED(edInfoName));
+    form.Add("Name", KDR_ED(edInfoName)).Named("lbNome5");
     form.Add("Autore", KDR_ED(edInfoAuthor));
     form.Add("Sprite Data", KDR_ED(edFilesSpr), btPesqSprite = Picker(0));
     form.Add("Sound Data", KDR_ED(edFilesSnd), btPesqSound = Picker(1));
@@ -468,7 +475,9 @@ QWidget* TfMSystem::PageSelectPreview() {
     leftColumn->addLayout(buttons);
 
     auto* templates = new QHBoxLayout;
-    templates->addWidget(new QLabel("Modelos"));
+    auto* lbModelos = new QLabel("Modelos");
+    lbModelos->setObjectName("lbModelos");
+    templates->addWidget(lbModelos);
     cbModelos = new QComboBox;
     cbModelos->setObjectName("cbModelos");
     for (const LayoutTemplate& t : LayoutTemplates())
@@ -485,17 +494,22 @@ QWidget* TfMSystem::PageSelectPreview() {
     leftColumn->addWidget(ckShowEspacos);
 
     QGroupBox* icons = Group("Icones");
+    icons->setObjectName("gbIcons");
     Form iconForm(icons);
     const QString pos = QString::fromUtf8("Posição");
-    iconForm.AddPair(pos, Spin(&M::edPrevIconPosX, -1000), Spin(&M::edPrevIconPosY, 0));
-    iconForm.AddPair("Tamanho", Spin(&M::edPrevIconSizeX, 0), Spin(&M::edPrevIconSizeY, 0));
-    iconForm.Add("Colunas", Spin(&M::edPrevIconCols, 1));
-    iconForm.Add("Linhas", Spin(&M::edPrevIconRows, 1));
-    iconForm.Add(QString::fromUtf8("Espaço"), Spin(&M::edPrevIconEsp, 0));
+    iconForm.AddPair(pos, Spin(&M::edPrevIconPosX, -1000), Spin(&M::edPrevIconPosY, 0))
+        .Named("lbPosition");
+    iconForm.AddPair("Tamanho", Spin(&M::edPrevIconSizeX, 0), Spin(&M::edPrevIconSizeY, 0))
+        .Named("lbSize");
+    iconForm.Add("Colunas", Spin(&M::edPrevIconCols, 1)).Named("lbColunas");
+    iconForm.Add("Linhas", Spin(&M::edPrevIconRows, 1)).Named("lbLinhas");
+    iconForm.Add(QString::fromUtf8("Espaço"), Spin(&M::edPrevIconEsp, 0)).Named("lbSpace");
     ckAutoScale = new QCheckBox("Auto");
     ckAutoScale->setObjectName("ckAutoScale");
-    iconForm.AddPair("Escala %", Spin(&M::edPrevCellScaleX, -1000),
-                     Spin(&M::edPrevCellScaleY, -1000), ckAutoScale);
+    iconForm
+        .AddPair("Escala %", Spin(&M::edPrevCellScaleX, -1000), Spin(&M::edPrevCellScaleY, -1000),
+                 ckAutoScale)
+        .Named("lbScale");
     ckNome = new QRadioButton("Nome");
     ckNome->setObjectName("ckNome");
     ckPasta = new QRadioButton("Pasta");
@@ -512,21 +526,26 @@ QWidget* TfMSystem::PageSelectPreview() {
     auto* right = new QWidget;
     auto* rightColumn = new QVBoxLayout(right);
     auto player = [&](const char* title, MotifText px, MotifText py, MotifText sx, MotifText sy,
-                      MotifText nx, MotifText ny) {
+                      MotifText nx, MotifText ny, int p) {
         QGroupBox* group = Group(title);
         Form form(group);
-        form.AddPair(pos, Spin(px, -1000), Spin(py, -1000));
-        form.AddPair("Escala %", Spin(sx, -1000), Spin(sy, -1000));
-        form.AddPair("Nome", Spin(nx, -1000), Spin(ny, -1000));
+        form.AddPair(pos, Spin(px, -1000), Spin(py, -1000))
+            .Named(p == 1 ? "lbPosition2" : "lbPosition3");
+        form.AddPair("Escala %", Spin(sx, -1000), Spin(sy, -1000))
+            .Named(p == 1 ? "lbScale2" : "lbScale3");
+        form.AddPair("Nome", Spin(nx, -1000), Spin(ny, -1000))
+            .Named(p == 1 ? "lbNome6" : "lbNome7");
         rightColumn->addWidget(group);
     };
     player("Player 1", &M::edPrevP1PosX, &M::edPrevP1PosY, &M::edPrevP1ScaleX, &M::edPrevP1ScaleY,
-           &M::edPrevP1NamePosX, &M::edPrevP1NamePosY);
+           &M::edPrevP1NamePosX, &M::edPrevP1NamePosY, 1);
     player("Player 2", &M::edPrevP2PosX, &M::edPrevP2PosY, &M::edPrevP2ScaleX, &M::edPrevP2ScaleY,
-           &M::edPrevP2NamePosX, &M::edPrevP2NamePosY);
+           &M::edPrevP2NamePosX, &M::edPrevP2NamePosY, 2);
     QGroupBox* title = Group("Titulo");
+    title->setObjectName("gbTitle");
     Form titleForm(title);
-    titleForm.AddPair(pos, Spin(&M::edPrevTitlePosX, -1000), Spin(&M::edPrevTitlePosY, -1000));
+    titleForm.AddPair(pos, Spin(&M::edPrevTitlePosX, -1000), Spin(&M::edPrevTitlePosY, -1000))
+        .Named("lbPosition4");
     rightColumn->addWidget(title);
     rightColumn->addStretch(1);
 
@@ -579,18 +598,21 @@ QWidget* TfMSystem::PageVersus() {
     auto* groups = new QHBoxLayout;
     const QString pos = QString::fromUtf8("Posição");
     auto player = [&](const char* title, MotifText px, MotifText py, MotifText sx, MotifText sy,
-                      MotifText nx, MotifText ny) {
+                      MotifText nx, MotifText ny, int p) {
         QGroupBox* group = Group(title);
         Form form(group);
-        form.AddPair(pos, Spin(px, -1000), Spin(py, -1000));
-        form.AddPair("Escala %", Spin(sx, -1000), Spin(sy, -1000));
-        form.AddPair("Nome", Spin(nx, -1000), Spin(ny, -1000));
+        form.AddPair(pos, Spin(px, -1000), Spin(py, -1000))
+            .Named(p == 1 ? "lbPosition5" : "lbPosition6");
+        form.AddPair("Escala %", Spin(sx, -1000), Spin(sy, -1000))
+            .Named(p == 1 ? "lbScale4" : "lbScale5");
+        form.AddPair("Nome", Spin(nx, -1000), Spin(ny, -1000))
+            .Named(p == 1 ? "lbNome8" : "lbNome9");
         groups->addWidget(group);
     };
     player("Player 1", &M::edPrevVsP1PosX, &M::edPrevVsP1PosY, &M::edPrevVsP1ScaleX,
-           &M::edPrevVsP1ScaleY, &M::edPrevVsP1NameX, &M::edPrevVsP1NameY);
+           &M::edPrevVsP1ScaleY, &M::edPrevVsP1NameX, &M::edPrevVsP1NameY, 1);
     player("Player 2", &M::edPrevVsP2PosX, &M::edPrevVsP2PosY, &M::edPrevVsP2ScaleX,
-           &M::edPrevVsP2ScaleY, &M::edPrevVsP2NameX, &M::edPrevVsP2NameY);
+           &M::edPrevVsP2ScaleY, &M::edPrevVsP2NameX, &M::edPrevVsP2NameY, 2);
     panelColumn->addLayout(groups);
     column->addWidget(panel);
     column->addStretch(1);

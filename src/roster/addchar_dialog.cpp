@@ -89,18 +89,18 @@ void TfAddchar::BuildLayout() {
     auto* fields = new QGridLayout();
     fields->setVerticalSpacing(1);
     fields->setHorizontalSpacing(4);
-    lbCharName = NewLabel("lbCharName", "Nome", this);
+    lbNome2 = NewLabel("lbNome2", "Nome", this);
     cbCharName = NewCombo("cbCharName", {}, this);
-    lbCharOrder = NewLabel("lbCharOrder", "Ordine", this);
+    lbOrdem2 = NewLabel("lbOrdem2", "Ordine", this);
     edCharOrder = NewEdit("edCharOrder", this);
     edCharOrder->setText("0");
     edCharOrder->setFixedWidth(40);
-    lbCharDef = NewLabel("lbCharDef", "Directory", this);
+    lbCaminho2 = NewLabel("lbCaminho2", "Directory", this);
     edCharDef = NewEdit("edCharDef", this);
-    lbCharMusic = NewLabel("lbCharMusic", "Musica", this);
+    lbMusica2 = NewLabel("lbMusica2", "Musica", this);
     edCharMusic = NewEdit("edCharMusic", this);
     btPesqMusic = NewButton("btPesqMusic", "...", this);
-    lbCharStage = NewLabel("lbCharStage", "Includi Directory", this);
+    lbCenario2 = NewLabel("lbCenario2", "Includi Directory", this);
     cbCharStage = NewCombo("cbCharStage", {"random"}, this);
     btPesqStage = NewButton("btPesqStage", "...", this);
     ckCharInclude = NewCheck("ckCharInclude", "Includi o directory", this);
@@ -109,16 +109,16 @@ void TfAddchar::BuildLayout() {
         button->setAutoDefault(false);
     }
 
-    fields->addWidget(lbCharName, 0, 0, 1, 2);
-    fields->addWidget(lbCharOrder, 0, 2);
+    fields->addWidget(lbNome2, 0, 0, 1, 2);
+    fields->addWidget(lbOrdem2, 0, 2);
     fields->addWidget(cbCharName, 1, 0, 1, 2);
     fields->addWidget(edCharOrder, 1, 2);
-    fields->addWidget(lbCharDef, 2, 0, 1, 3);
+    fields->addWidget(lbCaminho2, 2, 0, 1, 3);
     fields->addWidget(edCharDef, 3, 0, 1, 3);
-    fields->addWidget(lbCharMusic, 4, 0, 1, 3);
+    fields->addWidget(lbMusica2, 4, 0, 1, 3);
     fields->addWidget(edCharMusic, 5, 0, 1, 2);
     fields->addWidget(btPesqMusic, 5, 2, Qt::AlignLeft);
-    fields->addWidget(lbCharStage, 6, 0, 1, 3);
+    fields->addWidget(lbCenario2, 6, 0, 1, 3);
     auto* stageRow = new QHBoxLayout();
     stageRow->addWidget(cbCharStage, 1);
     stageRow->addWidget(btPesqStage);

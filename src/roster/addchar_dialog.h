@@ -37,16 +37,16 @@ public:
 
     std::string AddcharMode = "add";
 
-    QLabel* lbCharName = nullptr;
+    QLabel* lbNome2 = nullptr;
     QComboBox* cbCharName = nullptr;
-    QLabel* lbCharOrder = nullptr;
+    QLabel* lbOrdem2 = nullptr;
     QLineEdit* edCharOrder = nullptr;
-    QLabel* lbCharDef = nullptr;
+    QLabel* lbCaminho2 = nullptr;
     QLineEdit* edCharDef = nullptr;
-    QLabel* lbCharMusic = nullptr;
+    QLabel* lbMusica2 = nullptr;
     QLineEdit* edCharMusic = nullptr;
     QPushButton* btPesqMusic = nullptr;
-    QLabel* lbCharStage = nullptr;
+    QLabel* lbCenario2 = nullptr;
     QComboBox* cbCharStage = nullptr;
     QPushButton* btPesqStage = nullptr;
     QCheckBox* ckCharInclude = nullptr;

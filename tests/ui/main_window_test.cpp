@@ -2,14 +2,18 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
 #include <memory>
 
 #include "app/main_window.h"
+#include "app/translation.h"
 #include "app/workspace.h"
 #include "config/setup_window.h"
 #include "fight/mfight_window.h"
@@ -18,6 +22,7 @@
 #include "packs/opcoes_window.h"
 #include "packs/screen_packs_window.h"
 #include "roster/addchar_dialog.h"
+#include "roster/auto_search_dialog.h"
 #include "roster/chars_window.h"
 #include "roster/stages_window.h"
 #include "support/fake_desktop.h"
@@ -262,6 +267,36 @@ TEST_F(MainWindowTest, Translation_RunsBeforeTheTitleIsSetAndOnlyWhenOn) {
     main.show();
     EXPECT_EQ(main.btJogar->text(), "Jogar") << "a Translate that is not a number is off";
     EXPECT_EQ(main.lbTitulo->text(), "Personaggi");
+}
+
+TEST_F(MainWindowTest, TranslationTable_NamesOnlyControlsThatExist) {
+    Engine();
+    Start();
+    for (const TranslationRow& row : TranslationTable()) {
+        for (const TranslationTarget& target : row.targets) {
+            QWidget* form = window->WindowNamed(target.window);
+            ASSERT_NE(form, nullptr) << row.key << ": no window " << target.window;
+            if (target.control.empty())
+                continue;
+            EXPECT_NE(form->findChild<QWidget*>(QString::fromStdString(target.control)), nullptr)
+                << row.key << ": " << target.window << " has no control " << target.control;
+        }
+    }
+}
+
+TEST_F(MainWindowTest, Translation_EveryControlShowsTheEnglishText) {
+    Engine("[Translate]\nTranslate=1\nteamlose=Team loses\n");
+    Start();
+    auto* lose = Find<QComboBox>(window->fSetup, "cbOptionsLoseko");
+    ASSERT_EQ(lose->count(), 2);
+    EXPECT_EQ(lose->itemText(0), "Team loses");
+    EXPECT_EQ(lose->itemText(1), "AI keep fighting");
+    EXPECT_EQ(Find<QLabel>(window->fMSystem, "lbScale3")->text(), "Scale %");
+    EXPECT_EQ(Find<QPushButton>(window->fOpcoes, "btBackupSystem")->text(), "Restore System.def");
+    EXPECT_EQ(Find<QPushButton>(window->fAutoSearch, "btFiltro")->text(), "Filter >>");
+    EXPECT_EQ(window->fAutoSearch->windowTitle(), "Automatic");
+    EXPECT_EQ(Find<QRadioButton>(window->fMSystem, "ckPasta")->text(), "Folder");
+    EXPECT_EQ(Find<QGroupBox>(window->fSetup, "gbTeamMode")->title(), "Team Mode");
 }
 
 TEST_F(MainWindowTest, SaveRefused_ShowsTheMessage) {
