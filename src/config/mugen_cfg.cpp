@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/engine_paths.h"
 #include "app/workspace.h"
 #include "config/key_tables.h"
 #include "deffile/def_value.h"
@@ -169,7 +170,8 @@ void ReadMugenCfg(Workspace& ws) {
 
 void WriteMugenCfg(const Workspace& ws) {
     IniFile file(MugenCfgPath(ws.state.MugenPath));
-    IniDocument doc = file.Load();
+    CheckEngineWrite(ws.state, file.Path());
+    IniDocument doc = file.LoadForWrite();
     WriteEngineConfig(ws.config, ws.state.MotifPath, doc);
     file.Store(doc);
 }

@@ -8,6 +8,12 @@ IniDocument IniFile::Load() const {
     return IniDocument::Parse(fs::TryReadFile(m_path).value_or(std::string()));
 }
 
+IniDocument IniFile::LoadForWrite() const {
+    if (!fs::FileExists(m_path))
+        return IniDocument();
+    return IniDocument::Parse(fs::ReadFile(m_path));
+}
+
 void IniFile::Store(const IniDocument& doc) {
     fs::ReplaceFile(m_path, doc.Serialize());
 }
@@ -31,7 +37,7 @@ void IniFile::ReadEntries(const std::string& section, std::vector<std::string>& 
 
 void IniFile::WriteText(const std::string& section, const std::string& key,
                         const std::string& value) {
-    IniDocument doc = Load();
+    IniDocument doc = LoadForWrite();
     doc.WriteText(section, key, value);
     Store(doc);
 }
@@ -41,7 +47,7 @@ void IniFile::WriteFlag(const std::string& section, const std::string& key, bool
 }
 
 void IniFile::DropSection(const std::string& section) {
-    IniDocument doc = Load();
+    IniDocument doc = LoadForWrite();
     if (doc.DropSection(section))
         Store(doc);
 }

@@ -28,8 +28,11 @@ public:
     void DropSection(const std::string& section);
 
     // One reading or writing pass: the parsed view of the file as it is on disk now, and the
-    // write of a whole changed view in one piece.
+    // write of a whole changed view in one piece. Load reads a missing or unreadable file as
+    // empty; LoadForWrite, the start of a write pass, throws the system's text for a file that
+    // exists but cannot be read, which a store would otherwise replace by the pass's keys alone.
     IniDocument Load() const;
+    IniDocument LoadForWrite() const;
     void Store(const IniDocument& doc);
 
 private:

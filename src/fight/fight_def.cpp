@@ -76,7 +76,8 @@ void WriteFightDef(const Workspace& ws) {
     if (DefValue(ws.state.FightFile).empty())
         return;
     IniFile file(FightFilePath(ws.state));
-    IniDocument doc = file.Load();
+    CheckEngineWrite(ws.state, file.Path());
+    IniDocument doc = file.LoadForWrite();
     WriteFightFiles(doc, ws.fight);
     file.Store(doc);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/engine_paths.h"
 #include "deffile/ini_file.h"
 #include "fight/fight_def.h"
 #include "platform/text.h"
@@ -34,7 +35,9 @@ void StoreFightValue(const AppState& state, const std::string& section, const st
                      const std::string& value) {
     if (key.empty())
         return;
-    IniFile(FightFilePath(state)).WriteText(section, key, value);
+    const std::string path = FightFilePath(state);
+    CheckEngineWrite(state, path);
+    IniFile(path).WriteText(section, key, value);
 }
 
 }  // namespace kdr

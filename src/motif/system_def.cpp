@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/app_state.h"
+#include "app/engine_paths.h"
 #include "app/workspace.h"
 #include "deffile/def_value.h"
 #include "deffile/ini_document.h"
@@ -522,9 +523,8 @@ void WriteSystemDef(const Workspace& ws) {
     if (DefValue(ws.state.MotifPath).empty())
         return;
     IniFile file(SystemDefPath(ws.state));
-    // A file that exists but cannot be read must not be replaced by the model's keys alone.
-    IniDocument doc =
-        fs::FileExists(file.Path()) ? IniDocument::Parse(fs::ReadFile(file.Path())) : IniDocument();
+    CheckEngineWrite(ws.state, file.Path());
+    IniDocument doc = file.LoadForWrite();
     WriteSystemDefKeys(doc, ws.motif);
     file.Store(doc);
 }

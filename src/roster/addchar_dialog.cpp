@@ -344,8 +344,11 @@ void TfAddchar::btSalvarClick() {
                                 : chars[std::min(m_ws.roster.selectedChar, chars.size() - 1)].def;
         }
         const std::string file = CharDefFile(m_ws.state.MugenPath, def);
-        if (fs::FileExists(file))
+        if (fs::FileExists(file)) {
+            // A row's def comes from a downloaded roster: it must not lead a write outside.
+            CheckEngineWrite(m_ws.state, file);
             WriteExtraInfo(file, TakeExtraInfo());
+        }
     });
 }
 

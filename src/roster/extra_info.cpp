@@ -60,7 +60,7 @@ ExtraInfo ReadExtraInfo(const std::string& defFile) {
 
 void WriteExtraInfo(const std::string& defFile, const ExtraInfo& info) {
     IniFile file(defFile);
-    IniDocument doc = file.Load();
+    IniDocument doc = file.LoadForWrite();
     for (const TextKey& k : kTexts)
         doc.WriteText(kSection, k.key, info.*k.field);
     for (const FlagKey& k : kFlags)

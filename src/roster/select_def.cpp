@@ -318,6 +318,7 @@ void WriteSelectDef(const Workspace& ws) {
         return;
     const std::string folder = MotifFileFolder(ws.state, file);
     const std::string roster = folder + file;
+    CheckEngineWrite(ws.state, roster);
     const std::string bytes = BuildSelectText(fs::ReadFile(roster), ws.roster);
 
     const std::string work = folder + "select.kdr";
