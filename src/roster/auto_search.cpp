@@ -85,17 +85,26 @@ private:
 
 SearchResult SearchCandidates(SearchMode mode, const std::string& mugenPath,
                               const std::vector<std::string>& known, bool newOnly,
-                              const std::optional<ExtraInfoFilter>& filter) {
+                              const std::optional<ExtraInfoFilter>& filter,
+                              const SearchProgress& progress) {
     const ExtraInfoFilter* active = mode == SearchMode::Characters && filter ? &*filter : nullptr;
     Collector collect(known, newOnly, active);
+    // False once the user stopped the search.
+    const auto going = [&](std::size_t done, std::size_t total) {
+        if (!progress || progress(done, total))
+            return true;
+        collect.result.cancelled = true;
+        return false;
+    };
     switch (mode) {
         case SearchMode::Characters: {
             const std::string chars = mugenPath + "chars\\";
             if (!collect.Folder(chars))
                 break;
-            for (const std::string& sub : fs::ListFolders(chars, "*")) {
-                for (const std::string& file : fs::ListFiles(chars + sub, "*.def")) {
-                    const std::string path = DefTrim(sub + "\\" + file);
+            const std::vector<std::string> subs = fs::ListFolders(chars, "*");
+            for (std::size_t i = 0; i < subs.size() && going(i, subs.size()); ++i) {
+                for (const std::string& file : fs::ListFiles(chars + subs[i], "*.def")) {
+                    const std::string path = DefTrim(subs[i] + "\\" + file);
                     collect.Consider(path, chars + path, "displayname", "name");
                 }
             }
@@ -105,8 +114,9 @@ SearchResult SearchCandidates(SearchMode mode, const std::string& mugenPath,
             const std::string stages = mugenPath + "stages\\";
             if (!collect.Folder(stages))
                 break;
-            for (const std::string& file : fs::ListFiles(stages, "*.def")) {
-                const std::string path = DefTrim("stages\\" + file);
+            const std::vector<std::string> files = fs::ListFiles(stages, "*.def");
+            for (std::size_t i = 0; i < files.size() && going(i, files.size()); ++i) {
+                const std::string path = DefTrim("stages\\" + files[i]);
                 collect.Consider(path, mugenPath + path, "name", nullptr);
             }
             break;
@@ -115,15 +125,14 @@ SearchResult SearchCandidates(SearchMode mode, const std::string& mugenPath,
             const std::string data = mugenPath + "data\\";
             if (!collect.Folder(data))
                 break;
-            for (const std::string& sub : fs::ListFolders(data, "*")) {
-                for (const std::string& file : fs::ListFiles(data + sub, "*.def")) {
-                    const std::string path = "data\\" + DefTrim(sub + "\\" + file);
+            const std::vector<std::string> subs = fs::ListFolders(data, "*");
+            // The packs of the subfolders, then the files of data itself as the last step.
+            for (std::size_t i = 0; i <= subs.size() && going(i, subs.size() + 1); ++i) {
+                const std::string folder = i < subs.size() ? subs[i] + "\\" : std::string();
+                for (const std::string& file : fs::ListFiles(data + folder, "*.def")) {
+                    const std::string path = "data\\" + DefTrim(folder + file);
                     collect.Consider(path, mugenPath + path, "name", "author");
                 }
-            }
-            for (const std::string& file : fs::ListFiles(data, "*.def")) {
-                const std::string path = "data\\" + DefTrim(file);
-                collect.Consider(path, mugenPath + path, "name", "author");
             }
             break;
         }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,8 +34,13 @@ struct SearchCandidate {
     bool operator==(const SearchCandidate&) const = default;
 };
 
+// Told how many of the candidate folders or files are done out of how many; returns false to
+// stop the search, which then gives what it found so far.
+using SearchProgress = std::function<bool(std::size_t done, std::size_t total)>;
+
 struct SearchResult {
     std::vector<SearchCandidate> items;
+    bool cancelled = false;
     // The folders to scan that do not exist, as engine paths.
     std::vector<std::string> missingFolders;
 };
@@ -45,7 +52,8 @@ struct SearchResult {
 // once. The filter applies in the character mode only.
 SearchResult SearchCandidates(SearchMode mode, const std::string& mugenPath,
                               const std::vector<std::string>& known, bool newOnly,
-                              const std::optional<ExtraInfoFilter>& filter = std::nullopt);
+                              const std::optional<ExtraInfoFilter>& filter = std::nullopt,
+                              const SearchProgress& progress = {});
 
 // The list item of a candidate, and back.
 std::string SearchItemText(const SearchCandidate& candidate);

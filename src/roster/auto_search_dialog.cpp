@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -229,20 +230,34 @@ ExtraInfoFilter TfAutoSearch::Filter() const {
     return filter;
 }
 
+SearchResult TfAutoSearch::Scan(SearchMode mode, const std::optional<ExtraInfoFilter>& filter) {
+    // A large collection takes a while: after a moment the progress shows, and the search can
+    // be stopped with what it found so far.
+    QProgressDialog progress("Pesquisando...", "Cancelar", 0, 0, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(400);
+    progress.setAutoReset(false);
+    const auto step = [&](std::size_t done, std::size_t total) {
+        progress.setMaximum(static_cast<int>(total));
+        progress.setValue(static_cast<int>(done));
+        return !progress.wasCanceled();
+    };
+    return SearchCandidates(mode, m_ws.state.MugenPath, Known(), m_newOnly, filter, step);
+}
+
 void TfAutoSearch::PesqChar() {
     std::optional<ExtraInfoFilter> filter;
     if (m_filterOpen)
         filter = Filter();
-    List(
-        SearchCandidates(SearchMode::Characters, m_ws.state.MugenPath, Known(), m_newOnly, filter));
+    List(Scan(SearchMode::Characters, filter));
 }
 
 void TfAutoSearch::PesqStage() {
-    List(SearchCandidates(SearchMode::Stages, m_ws.state.MugenPath, Known(), m_newOnly));
+    List(Scan(SearchMode::Stages, std::nullopt));
 }
 
 void TfAutoSearch::PesqPack() {
-    List(SearchCandidates(SearchMode::Screenpacks, m_ws.state.MugenPath, Known(), m_newOnly));
+    List(Scan(SearchMode::Screenpacks, std::nullopt));
 }
 
 void TfAutoSearch::List(const SearchResult& result) {

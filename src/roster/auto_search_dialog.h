@@ -86,6 +86,7 @@ private:
     void BuildLayout();
     void SetFilterOpen(bool open);
     void Search();
+    SearchResult Scan(SearchMode mode, const std::optional<ExtraInfoFilter>& filter);
     void List(const SearchResult& result);
     void TickAll(bool on);
     ExtraInfoFilter Filter() const;

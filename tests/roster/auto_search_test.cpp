@@ -82,6 +82,25 @@ TEST_F(AutoSearchTest, ExtraInfoFilter_TextsContainedFlagsSet) {
     EXPECT_EQ(Search(SearchMode::Stages, {}, true, boss).size(), 2u) << "characters only";
 }
 
+TEST_F(AutoSearchTest, Progress_CountsFoldersAndCanStopTheSearch) {
+    std::vector<std::size_t> steps;
+    const SearchResult all = SearchCandidates(SearchMode::Characters, dir.Path(), {}, true, {},
+                                              [&](std::size_t done, std::size_t total) {
+                                                  EXPECT_EQ(total, 4u);
+                                                  steps.push_back(done);
+                                                  return true;
+                                              });
+    EXPECT_EQ(steps, (std::vector<std::size_t>{0, 1, 2, 3}));
+    EXPECT_FALSE(all.cancelled);
+
+    // Stopped before the third folder: Anon (no name) and brute were searched.
+    const SearchResult stopped =
+        SearchCandidates(SearchMode::Characters, dir.Path(), {}, true, {},
+                         [](std::size_t done, std::size_t) { return done < 2; });
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_EQ(stopped.items, (std::vector<SearchCandidate>{{"brute\\brute.DEF", "Brute"}}));
+}
+
 TEST(AutoSearch, MissingFolder_IsNamedAndGivesNoItems) {
     test::TempFolder dir;
     const SearchResult result = SearchCandidates(SearchMode::Stages, dir.Path(), {}, true);
