@@ -14,30 +14,12 @@
 namespace kdr {
 namespace {
 
+using test::Entries;
+using test::ErrorOf;
+
 namespace stdfs = std::filesystem;
 using test::Crlf;
 using test::TempFolder;
-
-// Names in a folder, sorted, so a test sees a temporary file left behind or a second file
-// made beside the first.
-std::vector<std::string> Entries(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : stdfs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// The message of the kdr::Error that `action` throws, or a marker when it throws none.
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "<no error>";
-}
 
 const std::string kCfg = Crlf(
     "; MUGEN configuration\n"

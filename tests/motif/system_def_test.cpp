@@ -15,20 +15,14 @@
 namespace kdr {
 namespace {
 
+using test::Entries;
+using test::ErrorOf;
+
 std::string Fixture(const std::string& name) {
     std::ifstream in(std::string(KDR_MOTIF_TEST_DATA) + "/" + name, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-std::string ErrorOf(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "(no error)";
 }
 
 // A workspace on an engine folder in `dir` whose motif is `motif`.

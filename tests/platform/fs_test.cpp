@@ -19,29 +19,14 @@
 namespace kdr {
 namespace {
 
+using test::Entries;
+using test::ErrorOf;
+
 namespace stdfs = std::filesystem;
 using test::TempFolder;
 
 constexpr stdfs::perms kReadOnly =
     stdfs::perms::owner_read | stdfs::perms::group_read | stdfs::perms::others_read;
-
-std::vector<std::string> Entries(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : stdfs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "<no error>";
-}
 
 stdfs::perms Mode(const std::string& path) {
     return stdfs::status(path).permissions() & stdfs::perms::all;

@@ -15,26 +15,12 @@
 namespace kdr {
 namespace {
 
+using test::Entries;
+using test::ErrorOf;
+
 namespace stdfs = std::filesystem;
 using test::Crlf;
 using test::TempFolder;
-
-std::vector<std::string> Entries(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : stdfs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "<no error>";
-}
 
 // The roster a text reads into, with the max-matches entries set to a marker first so that a
 // test sees which ones the read reached.

@@ -1,9 +1,13 @@
 #include "support/temp_folder.h"
 
+#include <algorithm>
+
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <stdexcept>
+
+#include "platform/error.h"
 
 namespace kdr::test {
 
@@ -18,6 +22,24 @@ std::string Crlf(const std::string& text) {
         out += c;
     }
     return out;
+}
+
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : stdfs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "<no error>";
 }
 
 TempFolder::TempFolder() {

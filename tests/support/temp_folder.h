@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace kdr::test {
 
@@ -31,5 +33,12 @@ private:
 };
 
 std::string Crlf(const std::string& text);
+
+// Names in a folder, sorted, so a test sees a temporary file left behind or a second file made
+// beside the first.
+std::vector<std::string> Entries(const std::string& folder);
+
+// The message of the kdr::Error that `action` throws, or "<no error>" when it throws none.
+std::string ErrorOf(const std::function<void()>& action);
 
 }  // namespace kdr::test
