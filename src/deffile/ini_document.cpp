@@ -76,6 +76,20 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
         doc.m_bom = std::string(kBom);
         bytes.remove_prefix(kBom.size());
     }
+    // A file whose lines end in a lone CR, as old editors wrote them, and that has no LF at all.
+    if (bytes.find('\n') == std::string_view::npos && bytes.find('\r') != std::string_view::npos) {
+        std::size_t pos = 0;
+        while (pos < bytes.size()) {
+            const std::size_t cr = bytes.find('\r', pos);
+            if (cr == std::string_view::npos) {
+                doc.m_lines.push_back(Classify(std::string(bytes.substr(pos)), {}));
+                break;
+            }
+            doc.m_lines.push_back(Classify(std::string(bytes.substr(pos, cr - pos)), "\r"));
+            pos = cr + 1;
+        }
+        return doc;
+    }
     std::size_t pos = 0;
     while (pos < bytes.size()) {
         const std::size_t lf = bytes.find('\n', pos);
@@ -191,8 +205,15 @@ std::string IniDocument::NewLineEnd() const {
 void IniDocument::InsertLine(std::size_t at, std::string text) {
     const std::string end = NewLineEnd();
     // A line that was the last one without an end needs one before anything follows it.
-    if (at > 0 && at == m_lines.size() && m_lines[at - 1].end.empty())
-        m_lines[at - 1].end = end;
+    if (at > 0 && at == m_lines.size() && m_lines[at - 1].end.empty()) {
+        Line& last = m_lines[at - 1];
+        // A lone CR at its end and the LF given now make CR LF, as a fresh reading will see.
+        if (end == "\n" && !last.text.empty() && last.text.back() == '\r') {
+            last = Classify(last.text.substr(0, last.text.size() - 1), "\r\n");
+        } else {
+            last.end = end;
+        }
+    }
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at),
                    Classify(std::move(text), end));
 }

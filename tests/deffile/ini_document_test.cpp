@@ -296,5 +296,23 @@ TEST(IniDocument, WriteText_LineBreakInValue_StaysOneLine) {
     EXPECT_TRUE(doc.ReadKeys("B").empty());
 }
 
+TEST(IniDocument, CrOnlyLineEnds_AreLinesAndStayOnWrite) {
+    IniDocument doc = IniDocument::Parse("[A]\rk=1\r; note\r");
+    EXPECT_EQ(doc.ReadText("A", "k", "missing"), "1");
+    doc.WriteText("A", "k", "2");
+    doc.WriteText("A", "n", "3");
+    EXPECT_EQ(doc.Serialize(), "[A]\rk=2\rn=3\r; note\r");
+}
+
+TEST(IniDocument, LastLineEndingInLoneCr_ReadsAgainAsWritten) {
+    IniDocument doc = IniDocument::Parse("[A]\nk=1\r");
+    doc.WriteText("B", "x", "1");
+    doc.WriteText("A", "k", "2");
+    const std::string bytes = doc.Serialize();
+    EXPECT_EQ(bytes, "[A]\nk=2\r\n[B]\nx=1\n");
+    EXPECT_EQ(IniDocument::Parse(bytes).Serialize(), bytes);
+    EXPECT_EQ(IniDocument::Parse(bytes).ReadText("A", "k", ""), "2");
+}
+
 }  // namespace
 }  // namespace kdr
