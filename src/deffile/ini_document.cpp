@@ -148,6 +148,21 @@ std::optional<std::string> IniDocument::Find(std::string_view section, std::stri
     return std::nullopt;
 }
 
+std::optional<std::string> IniDocument::FindWritten(std::string_view section,
+                                                    std::string_view key) const {
+    const auto header = FindSection(section);
+    if (!header)
+        return std::nullopt;
+    const std::size_t end = SectionEnd(*header);
+    for (std::size_t i = *header + 1; i < end; ++i) {
+        if (m_lines[i].kind == Kind::Key && EqualsNoCase(m_lines[i].name, key)) {
+            const std::string_view line = m_lines[i].text;
+            return std::string(TrimSpaces(line.substr(line.find('=') + 1)));
+        }
+    }
+    return std::nullopt;
+}
+
 std::string IniDocument::ReadText(std::string_view section, std::string_view key,
                                   const std::string& fallback) const {
     auto value = Find(section, key);

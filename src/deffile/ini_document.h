@@ -22,6 +22,8 @@ public:
     std::string Serialize() const;
 
     std::optional<std::string> Find(std::string_view section, std::string_view key) const;
+    // The value part of the key's line with only its blanks removed: quotes kept.
+    std::optional<std::string> FindWritten(std::string_view section, std::string_view key) const;
     std::string ReadText(std::string_view section, std::string_view key,
                          const std::string& fallback) const;
     // A whole number (decimal, or hexadecimal after "0x") read as yes when not 0; any other

@@ -37,7 +37,16 @@ void StoreFightValue(const AppState& state, const std::string& section, const st
         return;
     const std::string path = FightFilePath(state);
     CheckEngineWrite(state, path);
-    IniFile(path).WriteText(section, key, value);
+    IniFile file(path);
+    IniDocument doc = file.LoadForWrite();
+    // The dialog shows a quoted text without its quotes; the engine reads texts such as
+    // round.default.text = "Round %i" quoted, so a value typed without quotes gets them back.
+    const std::optional<std::string> written = doc.FindWritten(section, key);
+    const bool quoted =
+        written && written->size() >= 2 && written->front() == '"' && written->back() == '"';
+    doc.WriteText(section, key,
+                  quoted && value.find('"') == std::string::npos ? '"' + value + '"' : value);
+    file.Store(doc);
 }
 
 }  // namespace kdr

@@ -71,5 +71,15 @@ TEST_F(StoreFightValueTest, BlankRowWritesNothing_LineBreaksBecomeBlanks) {
     EXPECT_EQ(ReadFightSection(state, "Files")[0], (FightSectionRow{"sff", "fight.sff ;sprites"}));
 }
 
+TEST_F(StoreFightValueTest, QuotedTextKeepsItsQuotes) {
+    dir.Write("data/fight.def", "[Round]\nround.default.text = \"Round %i\"\nctrl.time = 30\n");
+    ASSERT_EQ(ReadFightSection(state, "Round")[0],
+              (FightSectionRow{"round.default.text", "Round %i"}));
+    StoreFightValue(state, "Round", "round.default.text", "Rodada %i");
+    StoreFightValue(state, "Round", "ctrl.time", "40");
+    EXPECT_EQ(dir.Read("data/fight.def"),
+              test::Crlf("[Round]\nround.default.text=\"Rodada %i\"\nctrl.time=40\n"));
+}
+
 }  // namespace
 }  // namespace kdr
