@@ -75,10 +75,10 @@ private:
         const stdfs::path parent = base ? stdfs::path(base) : stdfs::temp_directory_path();
         const auto stamp = Clock::now().time_since_epoch().count();
         m_root = parent / ("kdr-bench-" + std::to_string(chars) + "-" + std::to_string(stamp));
-        kdr::bench::EngineSpec spec;
-        spec.chars = chars;
-        spec.seed = 20010414;
-        m_engine = kdr::bench::GenerateEngine(m_root, spec);
+        kdr::bench::EngineOptions options;
+        options.chars = chars;
+        options.seed = 20010414;
+        m_engine = kdr::bench::GenerateEngine(m_root, options);
     }
 
     stdfs::path m_root;

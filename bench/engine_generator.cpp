@@ -1294,8 +1294,8 @@ const std::vector<std::string>& FightDisplaySections() {
     return kFightSections;
 }
 
-GeneratedEngine GenerateEngine(const stdfs::path& folder, const EngineSpec& spec) {
-    Rng rng(spec.seed);
+GeneratedEngine GenerateEngine(const stdfs::path& folder, const EngineOptions& options) {
+    Rng rng(options.seed);
     stdfs::create_directories(folder);
     GeneratedEngine engine;
     engine.engineFolder = stdfs::absolute(folder).string();
@@ -1303,7 +1303,7 @@ GeneratedEngine GenerateEngine(const stdfs::path& folder, const EngineSpec& spec
         engine.engineFolder += static_cast<char>(stdfs::path::preferred_separator);
 
     std::set<std::string> used;
-    for (int s = 0; s < spec.stages; ++s) {
+    for (int s = 0; s < options.stages; ++s) {
         const std::string adjective = rng.Pick(kAdjectives);
         const std::string name = adjective + " " + rng.Pick(kPlaces);
         std::string file = Lower(name);
@@ -1321,7 +1321,7 @@ GeneratedEngine GenerateEngine(const stdfs::path& folder, const EngineSpec& spec
     }
 
     used.clear();
-    for (int i = 0; i < spec.chars; ++i) {
+    for (int i = 0; i < options.chars; ++i) {
         GeneratedChar c;
         c.folder = UniqueWord(rng, used);
         c.name = Capitalised(c.folder);
@@ -1342,7 +1342,7 @@ GeneratedEngine GenerateEngine(const stdfs::path& folder, const EngineSpec& spec
     for (std::size_t i = order.size(); i > 1; --i) {
         std::swap(order[i - 1], order[rng.Below(static_cast<std::uint32_t>(i))]);
     }
-    engine.selectRows = spec.chars;
+    engine.selectRows = options.chars;
     const std::string stage = engine.stages.empty() ? std::string() : engine.stages.front();
     const std::string data = "data";
 
@@ -1350,14 +1350,14 @@ GeneratedEngine GenerateEngine(const stdfs::path& folder, const EngineSpec& spec
     files.emplace_back("data/mugen.cfg", MugenCfg(rng, stage));
     const std::string mainName = Capitalised(Word(rng)) + "light";
     files.emplace_back("data/system.def", SystemDef(rng, mainName, Author(rng), "", Grid{22, 31},
-                                                    spec.systemDefBytes));
-    files.emplace_back("data/select.def",
-                       SelectDef(rng, engine, spec.chars, order, true, "Character and stage list"));
+                                                    options.systemDefBytes));
+    files.emplace_back("data/select.def", SelectDef(rng, engine, options.chars, order, true,
+                                                    "Character and stage list"));
     files.emplace_back("data/fight.def", FightDef(rng, mainName, ""));
     for (const auto& [path, bytes] : files) {
         WriteBytes(folder / path, bytes);
     }
-    if (spec.backups) {
+    if (options.backups) {
         static const char* const backups[] = {"backup (mugen.cfg).txt", "backup (system.def).txt",
                                               "backup (select.def).txt", "backup (fight.def).txt"};
         for (std::size_t i = 0; i < files.size(); ++i) {
@@ -1367,7 +1367,7 @@ GeneratedEngine GenerateEngine(const stdfs::path& folder, const EngineSpec& spec
 
     static const std::array<Grid, 6> grids = {
         {{2, 5}, {3, 8}, {4, 10}, {6, 12}, {10, 20}, {22, 31}}};
-    for (int k = 1; k <= spec.packs; ++k) {
+    for (int k = 1; k <= options.packs; ++k) {
         const std::string dir = "pack" + std::to_string(k);
         std::string name = Capitalised(Word(rng));
         name += rng.Percent(50) ? " " : " v";
@@ -1379,7 +1379,7 @@ GeneratedEngine GenerateEngine(const stdfs::path& folder, const EngineSpec& spec
         if (k % 4 == 0) {
             std::vector<std::size_t> packOrder(
                 order.begin(), order.begin() + std::min<std::size_t>(order.size(), 300));
-            const int rows = std::min(spec.chars, rng.Between(50, 300));
+            const int rows = std::min(options.chars, rng.Between(50, 300));
             WriteBytes(folder / data / dir / "select.def",
                        SelectDef(rng, engine, rows, packOrder, false, name + " roster"));
         }

@@ -7,12 +7,12 @@
 #include <vector>
 
 // Writes a large engine installation into a scratch folder, for the benchmarks and for tests
-// that need more than the sample engine folder. The same spec gives the same bytes on every
+// that need more than the sample engine folder. The same options give the same bytes on every
 // run and every platform: the generator draws from std::mt19937, whose sequence the language
 // fixes, through its own range function (the standard distributions differ between libraries).
 namespace kdr::bench {
 
-struct EngineSpec {
+struct EngineOptions {
     int chars = 1000;  // character folders; select.def gets as many rows
     std::uint32_t seed = 1;
     int stages = 300;
@@ -61,6 +61,6 @@ const std::vector<std::string>& FightDisplaySections();
 // Writes the installation into `folder` (created when missing; files already there are
 // replaced). The folder is both the engine folder (it holds mugen.exe) and the start folder
 // (it holds kdr.ini, whose [Mugen] Path names it).
-GeneratedEngine GenerateEngine(const std::filesystem::path& folder, const EngineSpec& spec);
+GeneratedEngine GenerateEngine(const std::filesystem::path& folder, const EngineOptions& options);
 
 }  // namespace kdr::bench

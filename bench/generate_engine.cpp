@@ -30,7 +30,7 @@ std::optional<long> Number(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    kdr::bench::EngineSpec spec;
+    kdr::bench::EngineOptions options;
     std::optional<std::string> out;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         } else if (arg == "--no-backups") {
-            spec.backups = false;
+            options.backups = false;
             continue;
         } else if (arg == "--chars" || arg == "--seed" || arg == "--stages" || arg == "--packs") {
             n = value();
@@ -61,20 +61,20 @@ int main(int argc, char** argv) {
             return 64;
         }
         if (arg == "--chars")
-            spec.chars = static_cast<int>(*n);
+            options.chars = static_cast<int>(*n);
         else if (arg == "--seed")
-            spec.seed = static_cast<std::uint32_t>(*n);
+            options.seed = static_cast<std::uint32_t>(*n);
         else if (arg == "--stages")
-            spec.stages = static_cast<int>(*n);
+            options.stages = static_cast<int>(*n);
         else
-            spec.packs = static_cast<int>(*n);
+            options.packs = static_cast<int>(*n);
     }
     if (!out) {
         std::cerr << kUsage;
         return 64;
     }
     try {
-        const kdr::bench::GeneratedEngine engine = kdr::bench::GenerateEngine(*out, spec);
+        const kdr::bench::GeneratedEngine engine = kdr::bench::GenerateEngine(*out, options);
         std::cout << "kdr_genengine: " << engine.chars.size() << " characters, "
                   << engine.stages.size() << " stages, " << engine.packs.size()
                   << " screenpacks in " << engine.engineFolder << "\n";

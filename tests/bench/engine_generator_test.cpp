@@ -20,14 +20,14 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-EngineSpec SmallSpec(std::uint32_t seed = 5) {
-    EngineSpec spec;
-    spec.chars = 60;
-    spec.seed = seed;
-    spec.stages = 25;
-    spec.packs = 8;
-    spec.systemDefBytes = 64 * 1024;
-    return spec;
+EngineOptions SmallEngine(std::uint32_t seed = 5) {
+    EngineOptions options;
+    options.chars = 60;
+    options.seed = seed;
+    options.stages = 25;
+    options.packs = 8;
+    options.systemDefBytes = 64 * 1024;
+    return options;
 }
 
 // Every file below `root`, by its path relative to it.
@@ -53,9 +53,9 @@ std::string Value(const IniDocument& doc, const char* section, const char* key) 
 
 TEST(GenerateEngine, SameSeed_GivesTheSameBytes_OtherSeedOthers) {
     test::TempFolder a, b, c;
-    GenerateEngine(a.Path(), SmallSpec());
-    GenerateEngine(b.Path(), SmallSpec());
-    GenerateEngine(c.Path(), SmallSpec(6));
+    GenerateEngine(a.Path(), SmallEngine());
+    GenerateEngine(b.Path(), SmallEngine());
+    GenerateEngine(c.Path(), SmallEngine(6));
     std::map<std::string, std::string> first = Tree(a), second = Tree(b);
     // kdr.ini names the folder it was written to, and only that differs.
     const std::string ini = first.at("kdr.ini");
@@ -68,8 +68,8 @@ TEST(GenerateEngine, SameSeed_GivesTheSameBytes_OtherSeedOthers) {
 
 TEST(GenerateEngine, EngineFiles_EndLinesInCrLf_CarryCodePageBytes_SystemDefHasItsSize) {
     test::TempFolder folder;
-    const EngineSpec spec = SmallSpec();
-    GenerateEngine(folder.Path(), spec);
+    const EngineOptions options = SmallEngine();
+    GenerateEngine(folder.Path(), options);
     bool codePage = false;
     for (const auto& [path, bytes] : Tree(folder)) {
         for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -82,13 +82,13 @@ TEST(GenerateEngine, EngineFiles_EndLinesInCrLf_CarryCodePageBytes_SystemDefHasI
     }
     EXPECT_TRUE(codePage);
     const std::size_t size = folder.Read("data/system.def").size();
-    EXPECT_GE(size, spec.systemDefBytes);
-    EXPECT_LT(size, spec.systemDefBytes + 2048);
+    EXPECT_GE(size, options.systemDefBytes);
+    EXPECT_LT(size, options.systemDefBytes + 2048);
 }
 
 TEST(GenerateEngine, Characters_InfoAndExtraInfo_ReadBackThroughIniFile) {
     test::TempFolder folder;
-    const GeneratedEngine engine = GenerateEngine(folder.Path(), SmallSpec());
+    const GeneratedEngine engine = GenerateEngine(folder.Path(), SmallEngine());
     ASSERT_EQ(engine.chars.size(), 60u);
     int withDisplay = 0, withExtra = 0, listed = 0;
     for (const GeneratedChar& c : engine.chars) {
@@ -112,7 +112,7 @@ TEST(GenerateEngine, Characters_InfoAndExtraInfo_ReadBackThroughIniFile) {
 
 TEST(GenerateEngine, KdrIni_NamesTheEngine_ScreenpackListReadsBackEveryPack) {
     test::TempFolder folder;
-    const GeneratedEngine engine = GenerateEngine(folder.Path(), SmallSpec());
+    const GeneratedEngine engine = GenerateEngine(folder.Path(), SmallEngine());
     Workspace ws;
     ReadStartupSettings(ws, folder.Path());
     ReadStartupPacks(ws);
@@ -130,7 +130,7 @@ TEST(GenerateEngine, KdrIni_NamesTheEngine_ScreenpackListReadsBackEveryPack) {
 
 TEST(GenerateEngine, MugenCfg_HasEveryKeyWithAValueItsReaderTakes) {
     test::TempFolder folder;
-    const GeneratedEngine engine = GenerateEngine(folder.Path(), SmallSpec());
+    const GeneratedEngine engine = GenerateEngine(folder.Path(), SmallEngine());
     const IniDocument cfg = Parse(engine, "data/mugen.cfg");
     ASSERT_EQ(MugenCfgKeys().size(), 59u + 44u);
     // Keys whose value is text; every other one must be a whole number.
@@ -157,7 +157,7 @@ TEST(GenerateEngine, MugenCfg_HasEveryKeyWithAValueItsReaderTakes) {
 
 TEST(GenerateEngine, SystemDefs_HaveThe171KeysWithValuesTheirReaderTakes) {
     test::TempFolder folder;
-    const GeneratedEngine engine = GenerateEngine(folder.Path(), SmallSpec());
+    const GeneratedEngine engine = GenerateEngine(folder.Path(), SmallEngine());
     const auto& keys = SystemDefKeys();
     ASSERT_EQ(keys.size(), 171u);
     std::set<std::string> sections;
@@ -188,7 +188,7 @@ TEST(GenerateEngine, SystemDefs_HaveThe171KeysWithValuesTheirReaderTakes) {
 
 TEST(GenerateEngine, SelectAndFightDefs_HoldTheirRowsAndSections) {
     test::TempFolder folder;
-    const GeneratedEngine engine = GenerateEngine(folder.Path(), SmallSpec());
+    const GeneratedEngine engine = GenerateEngine(folder.Path(), SmallEngine());
     // Rows of a section: its lines that are neither blank nor comments, up to the next header.
     std::map<std::string, int> rows;
     std::string section;
