@@ -6,15 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <map>
-#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -22,14 +16,12 @@
 #include <vector>
 
 #ifndef _WIN32
-#include <fcntl.h>
 #include <unistd.h>
 #endif
 
 #include "app/settings.h"
-#include "app/startup.h"
 #include "app/workspace.h"
-#include "bench/engine_generator.h"
+#include "bench/bench_support.h"
 #include "cli/dump.h"
 #include "deffile/ini_document.h"
 #include "deffile/ini_file.h"
@@ -38,155 +30,11 @@
 namespace {
 
 namespace stdfs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-// ---------------------------------------------------------------------------------------------
-// Installations
-
-// One generated installation per size, made on first use and removed when the program ends
-// (KDR_BENCH_KEEP=1 keeps them). KDR_BENCH_DIR chooses the scratch folder: the figures of the
-// writes depend on the file system under it.
-class Installation {
-public:
-    static const Installation& For(int chars) {
-        static std::map<int, std::unique_ptr<Installation>> made;
-        auto& slot = made[chars];
-        if (!slot)
-            slot.reset(new Installation(chars));
-        return *slot;
-    }
-
-    ~Installation() {
-        const char* keep = std::getenv("KDR_BENCH_KEEP");
-        if (keep && std::string(keep) == "1")
-            return;
-        std::error_code ec;
-        stdfs::remove_all(m_root, ec);
-    }
-
-    const kdr::bench::GeneratedEngine& Engine() const { return m_engine; }
-    // MugenPath and StartPath: the folder with its separator.
-    const std::string& Folder() const { return m_engine.engineFolder; }
-    std::string File(const std::string& relative) const { return Folder() + relative; }
-
-private:
-    explicit Installation(int chars) {
-        const char* base = std::getenv("KDR_BENCH_DIR");
-        const stdfs::path parent = base ? stdfs::path(base) : stdfs::temp_directory_path();
-        const auto stamp = Clock::now().time_since_epoch().count();
-        m_root = parent / ("kdr-bench-" + std::to_string(chars) + "-" + std::to_string(stamp));
-        kdr::bench::EngineOptions options;
-        options.chars = chars;
-        options.seed = 20010414;
-        m_engine = kdr::bench::GenerateEngine(m_root, options);
-    }
-
-    stdfs::path m_root;
-    kdr::bench::GeneratedEngine m_engine;
-};
-
-// The workspace as the start-up has it before ReloadAll: kdr.ini's settings and packs read.
-kdr::Workspace StartedWorkspace(const Installation& in) {
-    kdr::Workspace ws;
-    kdr::ReadStartupSettings(ws, in.Folder());
-    kdr::ReadStartupPacks(ws);
-    return ws;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Physical baselines
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes;
-    in.seekg(0, std::ios::end);
-    bytes.resize(static_cast<std::size_t>(in.tellg()));
-    in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
-}
-
-// Written to a temporary file beside it, flushed to the disk and renamed over it, folder
-// flushed: the least that a write which never tears the file can do.
-void WriteAndRename(const std::string& path, const std::string& bytes) {
-    const std::string temp = path + ".bench-tmp";
-#ifdef _WIN32
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    std::error_code ec;
-    stdfs::rename(temp, path, ec);
-#else
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    ::fsync(fd);
-    ::close(fd);
-    ::rename(temp.c_str(), path.c_str());
-    const std::string folder = stdfs::path(path).parent_path().string();
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-#endif
-}
-
-// ---------------------------------------------------------------------------------------------
-// Measuring
-
-double Seconds(Clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
-
-// Runs `base` and `op` in every iteration, in alternating order so that neither always finds
-// the caches as the other left them. The iteration time is the operation's.
-template <class Base, class Op>
-void Paired(benchmark::State& state, Base base, Op op) {
-    std::vector<double> opTimes, baseTimes;
-    bool baseFirst = true;
-    try {
-        for (auto _ : state) {
-            double b = 0, o = 0;
-            for (int turn = 0; turn < 2; ++turn) {
-                const bool runBase = (turn == 0) == baseFirst;
-                const auto t0 = Clock::now();
-                if (runBase)
-                    base();
-                else
-                    op();
-                (runBase ? b : o) = Seconds(Clock::now() - t0);
-            }
-            baseFirst = !baseFirst;
-            baseTimes.push_back(b);
-            opTimes.push_back(o);
-            state.SetIterationTime(o);
-        }
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
-    const double opMedian = Median(opTimes), baseMedian = Median(baseTimes);
-    state.counters["op_ms"] = opMedian * 1e3;
-    state.counters["base_ms"] = baseMedian * 1e3;
-    state.counters["ratio"] = baseMedian > 0 ? opMedian / baseMedian : 0;
-}
+using kdr::bench::Installation;
+using kdr::bench::Paired;
+using kdr::bench::ReadBytes;
+using kdr::bench::StartedWorkspace;
+using kdr::bench::WriteAndRename;
 
 // ---------------------------------------------------------------------------------------------
 // Benchmarks
@@ -373,14 +221,18 @@ BENCHMARK(BM_CharInfoScan)->Apply(Sizes)->Iterations(5);
 // Report
 
 // The ratio targets that the tool holds itself to; rows without one are parts of an operation.
+// ReloadAll and SaveAll are judged only once every reader and writer is in the build.
 std::optional<double> Target(const std::string& name) {
-    if (name == "BM_ReloadAll" || name == "BM_SaveAll")
-        return 5.0;
-    return std::nullopt;
+    static const std::map<std::string, double> targets = {
+        {"BM_ReloadAll", 5.0},      {"BM_SaveAll", 5.0},         {"BM_ReadSelectDef", 3.0},
+        {"BM_WriteSelectDef", 3.0}, {"BM_AutoSearchChars", 2.0}, {"BM_SortRows", 1.5},
+    };
+    const auto found = targets.find(name);
+    return found == targets.end() ? std::nullopt : std::optional<double>(found->second);
 }
 
-// The console report, followed by one line per benchmark with its ratio: the median over the
-// repetitions when there were several, else the one run.
+// The console report, followed by one line per benchmark with its ratio or its limit: the
+// median over the repetitions when there were several, else the one run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     RatioReporter(std::string built, bool complete, bool color)
@@ -392,23 +244,30 @@ public:
         ConsoleReporter::ReportRuns(reports);
         for (const Run& run : reports) {
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            Row row;
+            row.name = run.run_name.function_name;
+            row.args = run.run_name.args;
             if (run.error_occurred) {
-                m_rows.push_back({run.run_name.function_name, run.run_name.args, 0, 0, 0,
-                                  run.error_message, false});
+                row.error = run.error_message;
+                m_rows.push_back(row);
                 continue;
             }
             if (!median && run.run_type != Run::RT_Iteration)
                 continue;
-            const auto ratio = run.counters.find("ratio");
-            if (ratio == run.counters.end())
+            const auto counter = [&](const char* name) -> std::optional<double> {
+                const auto found = run.counters.find(name);
+                if (found == run.counters.end())
+                    return std::nullopt;
+                return found->second.value;
+            };
+            const auto op = counter("op_ms");
+            if (!op)
                 continue;
-            Row row{run.run_name.function_name,
-                    run.run_name.args,
-                    run.counters.at("op_ms").value,
-                    run.counters.at("base_ms").value,
-                    ratio->second.value,
-                    {},
-                    median};
+            row.op = *op;
+            row.base = counter("base_ms");
+            row.ratio = counter("ratio");
+            row.limit = counter("limit_ms");
+            row.median = median;
             // A median row replaces the single repetitions of the same benchmark.
             std::erase_if(m_rows, [&](const Row& r) {
                 return r.name == row.name && r.args == row.args && !r.median;
@@ -422,7 +281,7 @@ public:
         std::ostream& out = GetOutputStream();
         out << "\nRatios to the physical baseline (" << m_built << ")\n";
         char line[256];
-        std::snprintf(line, sizeof line, "  %-28s %7s %12s %12s %9s  %s\n", "operation", "N",
+        std::snprintf(line, sizeof line, "  %-34s %9s %12s %12s %9s  %s\n", "operation", "N",
                       "median ms", "baseline ms", "ratio", "target");
         out << line;
         for (const Row& r : m_rows) {
@@ -431,18 +290,23 @@ public:
                 out << "  " << name << "/" << r.args << ": failed: " << r.error << "\n";
                 continue;
             }
-            std::string target = "-";
-            if (const auto t = Target(r.name)) {
-                std::ostringstream s;
-                s << "<= " << *t << "x ";
-                if (!m_complete)
-                    s << "(not judged: readers missing)";
+            std::ostringstream target;
+            if (r.limit) {
+                target << "<= " << *r.limit << " ms " << (r.op <= *r.limit ? "met" : "MISSED");
+            } else if (const auto t = Target(r.name); t && r.ratio) {
+                target << "<= " << *t << "x ";
+                const bool chain = r.name == "BM_ReloadAll" || r.name == "BM_SaveAll";
+                if (chain && !m_complete)
+                    target << "(not judged: readers missing)";
                 else
-                    s << (r.ratio <= *t ? "met" : "MISSED");
-                target = s.str();
+                    target << (*r.ratio <= *t ? "met" : "MISSED");
+            } else {
+                target << "-";
             }
-            std::snprintf(line, sizeof line, "  %-28s %7s %12.3f %12.3f %9.2f  %s\n", name.c_str(),
-                          r.args.c_str(), r.op, r.base, r.ratio, target.c_str());
+            const std::string base = r.base ? Fixed(*r.base, 3) : "-";
+            const std::string ratio = r.ratio ? Fixed(*r.ratio, 2) : "-";
+            std::snprintf(line, sizeof line, "  %-34s %9s %12.3f %12s %9s  %s\n", name.c_str(),
+                          r.args.c_str(), r.op, base.c_str(), ratio.c_str(), target.str().c_str());
             out << line;
         }
     }
@@ -450,10 +314,18 @@ public:
 private:
     struct Row {
         std::string name, args;
-        double op, base, ratio;
+        double op = 0;
+        std::optional<double> base, ratio, limit;
         std::string error;
-        bool median;
+        bool median = false;
     };
+
+    static std::string Fixed(double value, int decimals) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.*f", decimals, value);
+        return text;
+    }
+
     std::string m_built;
     bool m_complete;
     std::vector<Row> m_rows;
