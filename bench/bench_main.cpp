@@ -1,8 +1,9 @@
 // kdr_bench: the tool's operations on large generated installations, each measured next to its
-// physical baseline (the plain reading or writing of the same bytes) in the same run. Every
-// iteration runs the baseline and the operation back to back, so that both see the same state
-// of the disk and its caches; the reported time is the operation's, and the counters give the
-// medians of both and their ratio.
+// physical baseline (the plain reading or writing of the same bytes) in the same run, or, where
+// there is none, against a limit of its own. Every iteration runs the baseline and the
+// operation back to back, so that both see the same state of the disk and its caches; the
+// reported time is the operation's, and the counters give the medians of both and their ratio.
+// The roster's and the preview's benchmarks are in roster_targets.cpp and motif_targets.cpp.
 
 #include <benchmark/benchmark.h>
 
