@@ -1,0 +1,192 @@
+// The roster's operations on large generated rosters: the select.def reader and writer and the
+// sort against their physical baselines, the row operations of the characters window against
+// their limit of 1 ms, and the automatic search of characters against listing and reading the
+// candidates.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/collation.h"
+#include "bench/bench_support.h"
+#include "roster/auto_search.h"
+#include "roster/char_table.h"
+#include "roster/select_def.h"
+
+namespace kdr::bench {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+constexpr int kRosterRows = 20000;
+
+// What the default motif's system.def gives the roster reader: the roster file data\select.def.
+Workspace RosterWorkspace(const Installation& in) {
+    Workspace ws = StartedWorkspace(in);
+    ws.state.MotifFolder.clear();
+    ws.state.SelectFile = "select.def";
+    return ws;
+}
+
+Workspace ReadRoster(const Installation& in) {
+    Workspace ws = RosterWorkspace(in);
+    ReadSelectDef(ws);
+    return ws;
+}
+
+// Without regard to case, byte by byte, allocating nothing: the cost of the order itself is the
+// same on both sides of the sort's comparison.
+int NoCaseOrder(const std::string& a, const std::string& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = static_cast<unsigned char>(a[i]);
+        const unsigned char y = static_cast<unsigned char>(b[i]);
+        const int lx = (x >= 'A' && x <= 'Z') ? x + 32 : x;
+        const int ly = (y >= 'A' && y <= 'Z') ? y + 32 : y;
+        if (lx != ly)
+            return lx - ly;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+void BM_ReadSelectDef(benchmark::State& state) {
+    const Installation& in = Installation::For(static_cast<int>(state.range(0)));
+    Workspace ws = RosterWorkspace(in);
+    const std::string file = in.File("data/select.def");
+    Paired(
+        state, [&] { benchmark::DoNotOptimize(ReadLines(file)); }, [&] { ReadSelectDef(ws); });
+}
+
+void BM_WriteSelectDef(benchmark::State& state) {
+    const Installation& in = Installation::For(static_cast<int>(state.range(0)));
+    const Workspace ws = ReadRoster(in);
+    const std::string file = in.File("data/select.def");
+    WriteSelectDef(ws);  // both sides then write the same lines
+    const std::vector<std::string> lines = ReadLines(file);
+    Paired(
+        state,
+        [&] {
+            std::string bytes;
+            for (const std::string& line : lines) {
+                bytes += line;
+                bytes += '\n';
+            }
+            WriteAndRename(file, bytes);
+        },
+        [&] { WriteSelectDef(ws); });
+}
+
+// The sort of the characters window, lock off and on, against std::sort of the names with the
+// same collation.
+void BM_SortRows(benchmark::State& state) {
+    const Installation& in = Installation::For(static_cast<int>(state.range(0)));
+    const bool lock = state.range(1) != 0;
+    const CharTable table = ReadRoster(in).roster.chars;
+    const Collation collate = NoCaseOrder;
+    std::vector<std::string> names;
+    for (const CharRow& row : table) {
+        names.push_back(row.nome);
+    }
+    CharTable work;
+    std::vector<std::string> keys;
+    std::size_t s = 0;
+    Paired(
+        state,
+        [&] {
+            std::sort(keys.begin(), keys.end(), [&](const std::string& a, const std::string& b) {
+                return collate(a, b) < 0;
+            });
+        },
+        [&] { SortRows(work, s, lock, collate); },
+        [&] {
+            work = table;
+            keys = names;
+            s = 0;
+        });
+}
+
+// The row operations at the top of the table, where they move every row below.
+template <class Op>
+void RowOperation(benchmark::State& state, std::size_t at, Op op) {
+    const Installation& in = Installation::For(static_cast<int>(state.range(0)));
+    const bool lock = state.range(1) != 0;
+    const CharTable table = ReadRoster(in).roster.chars;
+    CharTable work;
+    std::size_t s = 0;
+    Timed(
+        state,
+        [&] {
+            work = table;
+            s = std::min(at, work.size() - 1);
+        },
+        [&] { op(work, s, lock); }, 1.0);
+}
+
+void BM_InsertRow(benchmark::State& state) {
+    const CharRow row = NewRandomRow();
+    RowOperation(state, 1,
+                 [&](CharTable& t, std::size_t& s, bool lock) { InsertRow(t, s, lock, row); });
+}
+
+void BM_MoveRowUp(benchmark::State& state) {
+    RowOperation(state, kRosterRows / 2,
+                 [](CharTable& t, std::size_t& s, bool lock) { MoveRowUp(t, s, lock); });
+}
+
+void BM_DeleteRow(benchmark::State& state) {
+    RowOperation(state, 1, [](CharTable& t, std::size_t& s, bool lock) { DeleteRow(t, s, lock); });
+}
+
+// The automatic search for new characters, against listing chars\ and each of its folders and
+// reading every candidate .def once.
+void BM_AutoSearchChars(benchmark::State& state) {
+    const Installation& in = Installation::For(static_cast<int>(state.range(0)));
+    const Workspace ws = ReadRoster(in);
+    std::vector<std::string> known;
+    for (const CharRow& row : ws.roster.chars) {
+        known.push_back(row.def);
+    }
+    const stdfs::path chars = in.File("chars");
+    Paired(
+        state,
+        [&] {
+            std::error_code ec;
+            for (const auto& folder : stdfs::directory_iterator(chars, ec)) {
+                for (const auto& file : stdfs::directory_iterator(folder.path(), ec)) {
+                    if (file.path().extension() == ".def")
+                        benchmark::DoNotOptimize(ReadBytes(file.path().string()));
+                }
+            }
+        },
+        [&] {
+            benchmark::DoNotOptimize(
+                SearchCandidates(SearchMode::Characters, ws.state.MugenPath, known, true));
+        });
+}
+
+void Roster(benchmark::internal::Benchmark* b) {
+    b->Arg(kRosterRows)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+void RosterLock(benchmark::internal::Benchmark* b) {
+    b->Args({kRosterRows, 0})->Args({kRosterRows, 1});
+    b->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_ReadSelectDef)->Apply(Roster)->Iterations(20);
+BENCHMARK(BM_WriteSelectDef)->Apply(Roster)->Iterations(20);
+BENCHMARK(BM_SortRows)->Apply(RosterLock)->Iterations(10);
+BENCHMARK(BM_InsertRow)->Apply(RosterLock)->Iterations(50);
+BENCHMARK(BM_MoveRowUp)->Apply(RosterLock)->Iterations(50);
+BENCHMARK(BM_DeleteRow)->Apply(RosterLock)->Iterations(50);
+BENCHMARK(BM_AutoSearchChars)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+}  // namespace
+}  // namespace kdr::bench

@@ -1,0 +1,131 @@
+// kdr_ui_bench: the desktop program's start-up and its roster grid on a generated installation
+// of 5,000 characters, on Qt's offscreen platform unless another one is set.
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPixmap>
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/workspace.h"
+#include "bench/bench_report.h"
+#include "bench/bench_support.h"
+#include "platform/desktop.h"
+
+namespace kdr::bench {
+namespace {
+
+// No dialog and no message box: every question is cancelled, messages are dropped.
+class SilentDesktop : public Desktop {
+public:
+    std::optional<std::string> PickFile(const std::string&, const std::string&,
+                                        const std::string&) override {
+        return std::nullopt;
+    }
+    void ShowMessage(const std::string&) override {}
+    void ShowError(const std::string&) override {}
+    bool StartProgram(const std::string&, const std::vector<std::string>&,
+                      const std::string&) override {
+        return false;
+    }
+    bool OpenUrl(const std::string&) override { return false; }
+};
+
+// A main window up and drawn once, as the user first sees it: every window created, the
+// start-up sequence of the first showing run (settings, screenpacks, ReloadAll, the models
+// shown), the whole window rendered.
+std::unique_ptr<TfMain> StartMain(Workspace& ws, Desktop& desktop, const Installation& in) {
+    auto main = std::make_unique<TfMain>(ws, desktop, in.Folder());
+    main->show();
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(main->grab());
+    return main;
+}
+
+// From the construction of TfMain to its first drawn window, against reading the four files'
+// bytes once; the limit is 300 ms.
+void BM_TfMainStartup(benchmark::State& state) {
+    const Installation& in = Installation::For(static_cast<int>(state.range(0)));
+    std::vector<std::string> files;
+    for (const std::string& f : EngineFiles()) {
+        files.push_back(in.File(f));
+    }
+    std::unique_ptr<Workspace> ws;
+    std::unique_ptr<TfMain> main;
+    SilentDesktop desktop;
+    Paired(
+        state,
+        [&] {
+            for (const std::string& f : files) {
+                benchmark::DoNotOptimize(ReadBytes(f));
+            }
+        },
+        [&] { main = StartMain(*ws, desktop, in); },
+        [&] {
+            main.reset();
+            ws = std::make_unique<Workspace>();
+        });
+    main.reset();
+    state.counters["limit_ms"] = 300;
+}
+
+// The characters grid scrolled and stepped through from top to bottom, one selection a step,
+// each step drawn: the longest step is held to 100 ms.
+void BM_RosterGridSteps(benchmark::State& state) {
+    const Installation& in = Installation::For(static_cast<int>(state.range(0)));
+    Workspace ws;
+    SilentDesktop desktop;
+    const std::unique_ptr<TfMain> main = StartMain(ws, desktop, in);
+    main->btAbreCharsClick();
+    auto* grid = main->findChild<QAbstractItemView*>("sgChars");
+    if (!grid || !grid->model() || grid->model()->rowCount() < 2) {
+        state.SkipWithError("the characters window has no sgChars grid with rows in this build");
+        return;
+    }
+    const int rows = grid->model()->rowCount();
+    std::vector<double> steps;
+    int step = 0;
+    for (auto _ : state) {
+        const int row = static_cast<int>((static_cast<long long>(step++) * 97) % rows);
+        const auto t0 = Clock::now();
+        const QModelIndex index = grid->model()->index(row, 0);
+        grid->setCurrentIndex(index);
+        grid->scrollTo(index);
+        grid->viewport()->repaint();
+        QCoreApplication::processEvents();
+        steps.push_back(Seconds(Clock::now() - t0));
+        state.SetIterationTime(steps.back());
+    }
+    state.counters["op_ms"] = *std::max_element(steps.begin(), steps.end()) * 1e3;
+    state.counters["median_ms"] = Median(steps) * 1e3;
+    state.counters["rows"] = rows;
+    state.counters["limit_ms"] = 100;
+}
+
+BENCHMARK(BM_TfMainStartup)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK(BM_RosterGridSteps)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+
+}  // namespace
+}  // namespace kdr::bench
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return kdr::bench::RunBenchmarks(argc, argv);
+}
