@@ -17,26 +17,10 @@
 #include "app/workspace.h"
 #include "bench/bench_report.h"
 #include "bench/bench_support.h"
-#include "platform/desktop.h"
+#include "platform/silent_desktop.h"
 
 namespace kdr::bench {
 namespace {
-
-// No dialog and no message box: every question is cancelled, messages are dropped.
-class SilentDesktop : public Desktop {
-public:
-    std::optional<std::string> PickFile(const std::string&, const std::string&,
-                                        const std::string&) override {
-        return std::nullopt;
-    }
-    void ShowMessage(const std::string&) override {}
-    void ShowError(const std::string&) override {}
-    bool StartProgram(const std::string&, const std::vector<std::string>&,
-                      const std::string&) override {
-        return false;
-    }
-    bool OpenUrl(const std::string&) override { return false; }
-};
 
 // A main window up and drawn once, as the user first sees it: every window created, the
 // start-up sequence of the first showing run (settings, screenpacks, ReloadAll, the models

@@ -8,8 +8,8 @@
 #include "app/startup.h"
 #include "app/workspace.h"
 #include "cli/dump.h"
-#include "platform/desktop.h"
 #include "platform/fs.h"
+#include "platform/silent_desktop.h"
 
 namespace {
 
@@ -31,23 +31,6 @@ constexpr const char* kUsage =
     "Exit codes: 0 done, 1 an error ended the reading or the saving (its message is in the\n"
     "JSON's \"error\"), 2 no engine folder is known, 64 wrong usage.\n";
 
-// No dialog and no message box: a question is answered with "cancel", messages are dropped
-// (errors reach the JSON instead).
-class SilentDesktop : public kdr::Desktop {
-public:
-    std::optional<std::string> PickFile(const std::string&, const std::string&,
-                                        const std::string&) override {
-        return std::nullopt;
-    }
-    void ShowMessage(const std::string&) override {}
-    void ShowError(const std::string&) override {}
-    bool StartProgram(const std::string&, const std::vector<std::string>&,
-                      const std::string&) override {
-        return false;
-    }
-    bool OpenUrl(const std::string&) override { return false; }
-};
-
 std::string WithSeparator(std::string folder) {
     if (folder.empty() || (folder.back() != '/' && folder.back() != '\\')) {
         folder += kdr::fs::Separator();
@@ -57,7 +40,7 @@ std::string WithSeparator(std::string folder) {
 
 int Run(const std::string& command, const std::optional<std::string>& engine) {
     kdr::Workspace ws;
-    SilentDesktop desktop;
+    kdr::SilentDesktop desktop;
     std::optional<std::string> error;
     int code = 0;
     try {
