@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,6 +24,10 @@ const std::filesystem::path& Folder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "kdr-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             kdr::fuzz::Fail("cannot create the scratch folder");
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(Folder(), ec);
+        });
         return std::filesystem::path(pattern);
     }();
     return folder;

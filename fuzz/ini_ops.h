@@ -218,6 +218,14 @@ void RunOps(FuzzedDataProvider& in, Backend& b, int maxOps) {
                 }
                 RefDoc after = RefDoc::Parse(b.Bytes());
                 CheckWrite(ref, after, s, k, v);
+                // A last line ended by a lone CR keeps the CR as text when a line is added
+                // after it, while a fresh reading sees a CR LF there; the walk goes on from
+                // what a fresh reading sees.
+                if (!ref.lines.empty() && ref.lines.back().end.empty() &&
+                    !ref.lines.back().text.empty() && ref.lines.back().text.back() == '\r' &&
+                    after.lines.size() > ref.lines.size()) {
+                    b.Resync();
+                }
                 reparse(std::move(after));
                 if (FindableSection(s) && FindableKey(k)) {
                     Check(b.ReadText(s, k, "\x01") == RawValueRule(v),
