@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,15 +18,13 @@
 
 namespace {
 
+// Below TMPDIR, which scripts/fuzz points into the build folder and clears after the run
+// (libFuzzer ends a timed run without running exit handlers).
 const std::filesystem::path& Folder() {
     static const std::filesystem::path folder = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "kdr-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             kdr::fuzz::Fail("cannot create the scratch folder");
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(Folder(), ec);
-        });
         return std::filesystem::path(pattern);
     }();
     return folder;
