@@ -136,7 +136,6 @@ inline void CheckWrite(const RefDoc& before, const RefDoc& after, const std::str
         Check(b.size() == a.size() + 1, "adding a key adds one line", k);
         // The added line is k=v somewhere inside the first section of that name.
         const auto header = before.Section(s);
-        std::size_t at = prefix;
         // The line may equal its neighbour; find an insertion point that explains the diff.
         bool found = false;
         for (std::size_t i = *header + 1; i <= before.SectionEnd(*header) && !found; ++i) {
@@ -145,11 +144,9 @@ inline void CheckWrite(const RefDoc& before, const RefDoc& after, const std::str
             bool ok = true;
             for (std::size_t j = 0; j < a.size() && ok; ++j)
                 ok = same(j, j < i ? j : j + 1);
-            if (ok)
-                found = true, at = i;
+            found = ok;
         }
         Check(found, "added key line lies in its section and nothing else moved", k + "=" + v);
-        (void)at;
     } else {
         Check(b.size() == a.size() + 2, "a new section adds two lines", s);
         for (std::size_t i = 0; i < a.size(); ++i)
