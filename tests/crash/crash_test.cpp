@@ -1,7 +1,9 @@
 // Kills `kdr resave` with SIGKILL at random moments and checks that no file is ever torn or
 // lost: after every kill each file of the installation and kdr.ini holds, byte for byte, its
 // content from before the run or the one a complete run writes. The next resave must then
-// run through and leave no temporary or work file behind.
+// run through and leave no temporary or work file behind, also one that an earlier kill left
+// beside a file it does not rewrite, and it must never write through a temporary name that
+// already exists as a link.
 //
 //   kdr_crashtest --kdr PATH [--engine DIR] [--runs N] [--extra-chars N] [--seed N] [--keep]
 //
@@ -384,6 +386,17 @@ int main(int argc, char** argv) {
         }
     }
 
+    // A temporary name that already exists as a link, as an unpacked download may bring
+    // along: the write must not go through it to a file outside the installation.
+    Prepare(pristine, run, 1);
+    const stdfs::path outside = scratch / "outside.txt";
+    WriteBytes(outside, "a file of the player outside the installation");
+    stdfs::create_symlink(outside, run / "kdr.ini.kdr-tmp");
+    const int linkCode = RunToEnd(o, run);
+    const bool writtenThrough =
+        ReadBytes(outside) != "a file of the player outside the installation" ||
+        stdfs::is_symlink(run / "kdr.ini");
+
     std::printf("crash test: %d runs of kdr resave killed with SIGKILL (seed %u)\n", o.runs,
                 o.seed);
     std::printf("  installation: %s, %d rows added to the roster, %zu files and kdr.ini\n",
@@ -403,6 +416,8 @@ int main(int argc, char** argv) {
     std::printf("  planted stale files left by a resave: %d of %zu%s%s (exit %d)\n", plantedLeft,
                 planted.size(), plantedExample.empty() ? "" : ", e.g. ", plantedExample.c_str(),
                 plantedCode);
+    std::printf("  temporary name planted as a link to a file outside: %s (exit %d)\n",
+                writtenThrough ? "written through the link" : "not followed", linkCode);
     if (c.unchangedVariants > 0)
         std::printf("  warning: %d runs had nothing to write\n", c.unchangedVariants);
     for (const auto* list : {&c.torn, &c.missing, &c.stale}) {
@@ -418,6 +433,6 @@ int main(int argc, char** argv) {
     }
     const bool sound = c.filesTorn == 0 && c.filesMissing == 0 && c.torn.empty() &&
                        c.recoveryFailed == 0 && c.staleAfterRecovery == 0 && plantedLeft == 0 &&
-                       c.unchangedVariants == 0;
+                       !writtenThrough && c.unchangedVariants == 0;
     return sound ? 0 : 1;
 }
