@@ -1,5 +1,7 @@
 #include "app/workspace.h"
 
+#include "platform/fs.h"
+
 #include "config/mugen_cfg.h"
 #include "fight/fight_def.h"
 #include "motif/system_def.h"
@@ -20,7 +22,11 @@ void ReloadAll(Workspace& ws) {
 
 void SaveAll(Workspace& ws) {
     // Without an engine folder no engine file was read, and none is written.
+    fs::RemoveStaleTemporaries(ws.state.StartPath);
     if (EngineFolderKnown(ws.state)) {
+        fs::RemoveStaleTemporaries(ws.state.MugenPath + "data\\");
+        if (!ws.state.MotifFolder.empty())
+            fs::RemoveStaleTemporaries(ws.state.MugenPath + "data\\" + ws.state.MotifFolder);
         // The engine writers, in their fixed order: select.def, mugen.cfg, system.def,
         // fight.def.
         WriteSelectDef(ws);

@@ -191,6 +191,8 @@ std::string ReadFile(const std::string& path) {
 
 namespace {
 
+constexpr std::string_view kTempSuffix = ".kdr-tmp";
+
 bool HasWriteBit(stdfs::perms p) {
     return (p & (stdfs::perms::owner_write | stdfs::perms::group_write |
                  stdfs::perms::others_write)) != stdfs::perms::none;
@@ -224,8 +226,11 @@ void ReplaceFile(const std::string& path, const std::string& bytes) {
         throw WriteError(path);
     }
     stdfs::path temp = target;
-    temp += ".kdr-tmp";
+    temp += std::string(kTempSuffix);
 
+    // A temporary name left by a stopped write, or planted as a link by a downloaded pack, is
+    // removed first and never written through: the file is created anew or not at all.
+    stdfs::remove(temp, ec);
 #ifdef _WIN32
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -244,7 +249,7 @@ void ReplaceFile(const std::string& path, const std::string& bytes) {
     }
 #else
     const mode_t mode = exists ? static_cast<mode_t>(status.permissions()) & 07777 : 0666;
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0)
         throw WriteError(path);
     bool ok = true;
@@ -297,6 +302,22 @@ void RenameFile(const std::string& from, const std::string& to) {
     stdfs::rename(NativePath(from), target, ec);
     if (ec)
         throw WriteError(to);
+}
+
+void RemoveStaleTemporaries(const std::string& folder) {
+    std::error_code ec;
+    stdfs::directory_iterator it(NativePath(folder), ec);
+    if (ec)
+        return;
+    for (const auto& entry : it) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > kTempSuffix.size() &&
+            name.compare(name.size() - kTempSuffix.size(), kTempSuffix.size(), kTempSuffix) == 0) {
+            std::error_code kind;
+            if (!entry.is_directory(kind) || entry.is_symlink(kind))
+                stdfs::remove(entry.path(), kind);
+        }
+    }
 }
 
 bool RemoveFile(const std::string& path) {

@@ -43,6 +43,9 @@ void CopyFileOver(const std::string& from, const std::string& to);
 // had. Throws "Unable to write to %s" with `to`.
 void RenameFile(const std::string& from, const std::string& to);
 
+// Removes the temporary files (".kdr-tmp") that writes stopped halfway left in `folder`.
+void RemoveStaleTemporaries(const std::string& folder);
+
 // Removes a file; false when there was none or it could not be removed.
 bool RemoveFile(const std::string& path);
 

@@ -352,5 +352,27 @@ TEST(Fs, FindOnPath_FindsExecutableFilesOnly) {
     EXPECT_EQ(fs::FindOnPath(""), std::nullopt);
 }
 
+TEST(Fs, ReplaceFile_NeverWritesThroughAPlantedTemporaryLink) {
+    TempFolder t;
+    t.Write("outside/victim.txt", "keep me", false);
+    t.Write("data/system.def", "old", false);
+    stdfs::create_symlink(t.Path("outside/victim.txt"), t.Path("data/system.def.kdr-tmp"));
+    fs::ReplaceFile(t.Path("data\\system.def"), "new");
+    EXPECT_EQ(t.Read("outside/victim.txt"), "keep me");
+    EXPECT_EQ(t.Read("data/system.def"), "new");
+    EXPECT_FALSE(stdfs::is_symlink(t.Path("data/system.def")));
+    EXPECT_EQ(Entries(t.Path("data")), std::vector<std::string>{"system.def"});
+}
+
+TEST(Fs, RemoveStaleTemporaries_RemovesOnlyTheToolsTemporaryFiles) {
+    TempFolder t;
+    t.Write("data/a.def.kdr-tmp", "half", false);
+    t.Write("data/backup (select.def).txt.kdr-tmp", "half", false);
+    t.Write("data/a.def", "whole", false);
+    t.Write("data/notes.kdr-tmp.txt", "mine", false);
+    fs::RemoveStaleTemporaries(t.Path("data\\"));
+    EXPECT_EQ(Entries(t.Path("data")), (std::vector<std::string>{"a.def", "notes.kdr-tmp.txt"}));
+}
+
 }  // namespace
 }  // namespace kdr

@@ -213,6 +213,16 @@ TEST_F(EngineFolderTest, FullDisk_WriteFailsWithTheMessageAndTheOldFileStaysWhol
     }
 }
 
+TEST_F(EngineFolderTest, Save_RemovesTemporaryFilesAStoppedSaveLeft) {
+    dir.Write("data/select.def.kdr-tmp", "half a roster", false);
+    dir.Write("data/backup (fight.def).txt.kdr-tmp", "half a backup", false);
+    dir.Write("kdr/kdr.ini.kdr-tmp", "half the settings", false);
+    SaveAll(ws);
+    for (const std::string& name : test::Entries(dir.Path("data")))
+        EXPECT_EQ(name.find(".kdr-tmp"), std::string::npos) << name;
+    EXPECT_EQ(test::Entries(dir.Path("kdr")), std::vector<std::string>{"kdr.ini"});
+}
+
 TEST_F(EngineFolderTest, FileChangedByAnotherProgram_KeepsThatChangeAtSave) {
     dir.Write("data/select.def", dir.Read("data/select.def") + "; added by hand\r\n", false);
     dir.Write("data/mugen.cfg", dir.Read("data/mugen.cfg") + "[Extra]\r\nNew = 1\r\n", false);

@@ -1,0 +1,438 @@
+// Kills `kdr resave` with SIGKILL at random moments and checks that no file is ever torn or
+// lost: after every kill each file of the installation and kdr.ini holds, byte for byte, its
+// content from before the run or the one a complete run writes. The next resave must then
+// run through and leave no temporary or work file behind, also one that an earlier kill left
+// beside a file it does not rewrite, and it must never write through a temporary name that
+// already exists as a link.
+//
+//   kdr_crashtest --kdr PATH [--engine DIR] [--runs N] [--extra-chars N] [--seed N] [--keep]
+//
+// The engine folder is copied into a scratch folder (the sample engine by default, with rows
+// added to its roster so the roster file is large); between runs the settings file is varied
+// so that every resave has new content to write.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace stdfs = std::filesystem;
+
+namespace {
+
+using Snapshot = std::map<std::string, std::string>;  // relative path -> bytes
+
+struct Options {
+    std::string kdr;
+    std::string engine = KDR_SAMPLE_ENGINE;
+    int runs = 200;
+    int extraChars = 2000;
+    unsigned seed = 0;
+    bool keep = false;
+};
+
+[[noreturn]] void Die(const std::string& message) {
+    std::cerr << "kdr_crashtest: " << message << "\n";
+    std::exit(2);
+}
+
+std::string ReadBytes(const stdfs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in)
+        Die("cannot read " + p.string());
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const stdfs::path& p, const std::string& bytes) {
+    stdfs::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        Die("cannot write " + p.string());
+}
+
+Snapshot Take(const stdfs::path& root) {
+    Snapshot snap;
+    for (const auto& entry : stdfs::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file())
+            snap[stdfs::relative(entry.path(), root).generic_string()] = ReadBytes(entry.path());
+    }
+    return snap;
+}
+
+bool IsTempName(const std::string& relative) {
+    return relative.size() >= 8 && relative.compare(relative.size() - 8, 8, ".kdr-tmp") == 0;
+}
+
+// The roster writer's work files, which exist only while it writes.
+bool IsWorkName(const std::string& relative) {
+    const std::string name = stdfs::path(relative).filename().string();
+    std::string lower;
+    for (char c : name)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower == "select.kdr" || lower == "select.old";
+}
+
+// Adds `count` character rows at the end of the [Characters] section of the roster file.
+void EnlargeRoster(const stdfs::path& root, int count) {
+    stdfs::path select;
+    for (const auto& entry : stdfs::directory_iterator(root / "data")) {
+        std::string name = entry.path().filename().string();
+        std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+        if (name == "select.def")
+            select = entry.path();
+    }
+    if (select.empty() || count <= 0)
+        return;
+    std::istringstream in(ReadBytes(select));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    const auto isHeader = [](const std::string& line) {
+        const auto at = line.find_first_not_of(" \t");
+        return at != std::string::npos && line[at] == '[';
+    };
+    std::size_t at = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (isHeader(lines[i]) && lines[i].find("[Characters]") != std::string::npos) {
+            at = i + 1;
+            while (at < lines.size() && !isHeader(lines[at]))
+                ++at;
+            break;
+        }
+    }
+    std::vector<std::string> rows;
+    for (int i = 0; i < count; ++i) {
+        char row[160];
+        std::snprintf(row, sizeof row,
+                      "fighter%04d/fighter%04d.def, stages/harbor.def, order=%d, "
+                      "includestage=%d ;Fighter %04d\r",
+                      i, i, 1 + i % 10, i % 2, i);
+        rows.emplace_back(row);
+    }
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), rows.begin(), rows.end());
+    std::string out;
+    for (const std::string& line : lines)
+        out += line + "\n";
+    WriteBytes(select, out);
+}
+
+// Settings that a resave rewrites differently: flags given as words or numbers (a resave
+// writes them as 0 and 1), positions that are not numbers, screenpack keys out of their
+// order.
+std::string SettingsVariant(int run, const std::string& enginePath) {
+    std::ostringstream s;
+    const auto crlf = "\r\n";
+    s << "; settings of the crash test, variant " << run << crlf;
+    // The engine folder is given, as after the first start: a resave then writes each file
+    // once, so each has exactly an old and a new content.
+    s << "[Mugen]" << crlf << "Path=" << enginePath << crlf;
+    s << "[KDR]" << crlf;
+    s << "AutoClose=" << (run % 2 ? "yes" : "1") << crlf;
+    s << "AutoSave=" << (run % 3) << crlf;
+    s << "Backup=" << (run % 5 == 0 ? "0x0" : "1") << crlf;
+    s << "TravaEspaco=" << (run % 2) << " ; lock" << crlf;
+    s << "Left=" << (run % 7 == 0 ? "left" : std::to_string(run)) << crlf;
+    s << "Top=" << -run << crlf;
+    s << "Icons=" << (run % 2 ? "names" : "folders") << crlf;
+    s << "[Screenpacks]" << crlf;
+    const int packs = 60;
+    for (int i = 0; i < packs; ++i) {
+        const int n = (i * 7 + run) % packs + 1;
+        s << "sp" << n << "=Pack number " << n << " ;data/pack" << n << "/system.def" << crlf;
+    }
+    s << "[Translate]" << crlf << "Translate=0" << crlf;
+    for (int i = 0; i < 400; ++i)
+        s << "text" << i << "=Translated caption number " << i << crlf;
+    return s.str();
+}
+
+void Prepare(const stdfs::path& pristine, const stdfs::path& run, int variant) {
+    std::error_code ec;
+    stdfs::remove_all(run, ec);
+    stdfs::copy(pristine, run, stdfs::copy_options::recursive);
+    WriteBytes(run / "kdr.ini", SettingsVariant(variant, run.string() + "/"));
+}
+
+pid_t Start(const Options& o, const stdfs::path& folder) {
+    const pid_t pid = fork();
+    if (pid < 0)
+        Die("fork failed");
+    if (pid == 0) {
+        if (chdir(folder.c_str()) != 0)
+            _exit(126);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+        }
+        execl(o.kdr.c_str(), o.kdr.c_str(), "resave", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+int Wait(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            Die("waitpid failed");
+    }
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+}
+
+int RunToEnd(const Options& o, const stdfs::path& folder, double* seconds = nullptr) {
+    const auto begin = std::chrono::steady_clock::now();
+    const int code = Wait(Start(o, folder));
+    if (seconds) {
+        *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    }
+    return code;
+}
+
+void SleepFor(double seconds) {
+    timespec t{
+        static_cast<time_t>(seconds),
+        static_cast<long>((seconds - static_cast<double>(static_cast<time_t>(seconds))) * 1e9)};
+    while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+    }
+}
+
+struct Counts {
+    int kills = 0, endedBeforeKill = 0;
+    int allOld = 0, allNew = 0, mixed = 0;
+    long filesOld = 0, filesNew = 0, filesTorn = 0, filesMissing = 0;
+    int tempLeftByKill = 0;
+    int recoveryFailed = 0, recoveredDiffers = 0, staleAfterRecovery = 0;
+    int unchangedVariants = 0;
+    std::vector<std::string> torn, missing, stale;
+};
+
+void Note(std::vector<std::string>& list, const std::string& what) {
+    if (list.size() < 10)
+        list.push_back(what);
+}
+
+Options Parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const auto value = [&]() -> std::string {
+            if (i + 1 >= argc)
+                Die("missing value after " + a);
+            return argv[++i];
+        };
+        if (a == "--kdr")
+            o.kdr = value();
+        else if (a == "--engine")
+            o.engine = value();
+        else if (a == "--runs")
+            o.runs = std::stoi(value());
+        else if (a == "--extra-chars")
+            o.extraChars = std::stoi(value());
+        else if (a == "--seed")
+            o.seed = static_cast<unsigned>(std::stoul(value()));
+        else if (a == "--keep")
+            o.keep = true;
+        else
+            Die("unknown argument " + a);
+    }
+    if (o.kdr.empty())
+        Die("usage: kdr_crashtest --kdr PATH [--engine DIR] [--runs N] [--extra-chars N] "
+            "[--seed N] [--keep]");
+    o.kdr = stdfs::absolute(o.kdr).string();
+    if (o.seed == 0)
+        o.seed = std::random_device{}();
+    return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options o = Parse(argc, argv);
+    std::string pattern = (stdfs::temp_directory_path() / "kdr-crash-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        Die("cannot create a scratch folder");
+    const stdfs::path scratch = pattern;
+    const stdfs::path pristine = scratch / "pristine";
+    const stdfs::path run = scratch / "engine";
+    stdfs::copy(o.engine, pristine, stdfs::copy_options::recursive);
+    EnlargeRoster(pristine, o.extraChars);
+
+    std::mt19937 random(o.seed);
+    Counts c;
+    double longest = 0;
+    for (int i = 0; i < o.runs; ++i) {
+        // One complete run gives the new content and the time the kill is drawn from.
+        Prepare(pristine, run, i);
+        const Snapshot before = Take(run);
+        double seconds = 0;
+        if (const int code = RunToEnd(o, run, &seconds); code != 0)
+            Die("a complete resave failed with exit code " + std::to_string(code));
+        const Snapshot after = Take(run);
+        longest = std::max(longest, seconds);
+        if (before == after)
+            ++c.unchangedVariants;
+
+        Prepare(pristine, run, i);
+        const double delay = std::uniform_real_distribution<double>(0, seconds)(random);
+        const pid_t pid = Start(o, run);
+        SleepFor(delay);
+        const bool killed = kill(pid, SIGKILL) == 0;
+        const int code = Wait(pid);
+        ++c.kills;
+        if (!killed || code != 128 + SIGKILL)
+            ++c.endedBeforeKill;
+
+        const Snapshot now = Take(run);
+        std::set<std::string> names;
+        for (const auto* snap : {&before, &after, &now}) {
+            for (const auto& [name, bytes] : *snap)
+                names.insert(name);
+        }
+        bool anyOld = false, anyNew = false;
+        for (const std::string& name : names) {
+            const auto o1 = before.find(name), n1 = after.find(name), k = now.find(name);
+            if (k == now.end()) {
+                if (o1 != before.end() && n1 != after.end()) {
+                    ++c.filesMissing;
+                    Note(c.missing, "run " + std::to_string(i) + ": " + name);
+                }
+                continue;
+            }
+            if (o1 == before.end() && n1 == after.end()) {
+                // Neither before nor after a complete run: a file the write was making.
+                if (IsTempName(name) || IsWorkName(name))
+                    ++c.tempLeftByKill;
+                else
+                    Note(c.torn, "run " + std::to_string(i) + ": unexpected file " + name);
+                continue;
+            }
+            const bool isOld = o1 != before.end() && k->second == o1->second;
+            const bool isNew = n1 != after.end() && k->second == n1->second;
+            if (isOld && isNew)
+                continue;  // a file the resave does not change
+            if (isOld) {
+                ++c.filesOld, anyOld = true;
+            } else if (isNew) {
+                ++c.filesNew, anyNew = true;
+            } else {
+                ++c.filesTorn;
+                Note(c.torn, "run " + std::to_string(i) + ": " + name + " (" +
+                                 std::to_string(k->second.size()) + " bytes)");
+            }
+        }
+        if (anyOld && anyNew)
+            ++c.mixed;
+        else if (anyNew)
+            ++c.allNew;
+        else
+            ++c.allOld;
+
+        // The next resave runs through and cleans up after the killed one.
+        if (RunToEnd(o, run) != 0)
+            ++c.recoveryFailed;
+        const Snapshot recovered = Take(run);
+        bool stale = false;
+        for (const auto& [name, bytes] : recovered) {
+            if (IsTempName(name) || IsWorkName(name)) {
+                stale = true;
+                Note(c.stale, "run " + std::to_string(i) + ": " + name);
+            }
+        }
+        c.staleAfterRecovery += stale ? 1 : 0;
+        if (recovered != after)
+            ++c.recoveredDiffers;
+    }
+
+    // Temporary and work files that an earlier kill left beside the files a resave writes,
+    // including files it may leave unchanged.
+    Prepare(pristine, run, 0);
+    std::vector<std::string> planted = {"kdr.ini.kdr-tmp", "data/select.kdr", "data/select.old"};
+    for (const auto& [name, bytes] : Take(run)) {
+        if (name.rfind("data/", 0) == 0 &&
+            (name.find(".def") != std::string::npos || name.find(".cfg") != std::string::npos)) {
+            planted.push_back(name + ".kdr-tmp");
+        }
+    }
+    for (const std::string& name : planted)
+        WriteBytes(run / name, "half a file");
+    const int plantedCode = RunToEnd(o, run);
+    int plantedLeft = 0;
+    std::string plantedExample;
+    for (const std::string& name : planted) {
+        if (stdfs::exists(run / name)) {
+            ++plantedLeft;
+            if (plantedExample.empty())
+                plantedExample = name;
+        }
+    }
+
+    // A temporary name that already exists as a link, as an unpacked download may bring
+    // along: the write must not go through it to a file outside the installation.
+    Prepare(pristine, run, 1);
+    const stdfs::path outside = scratch / "outside.txt";
+    WriteBytes(outside, "a file of the player outside the installation");
+    stdfs::create_symlink(outside, run / "kdr.ini.kdr-tmp");
+    const int linkCode = RunToEnd(o, run);
+    const bool writtenThrough =
+        ReadBytes(outside) != "a file of the player outside the installation" ||
+        stdfs::is_symlink(run / "kdr.ini");
+
+    std::printf("crash test: %d runs of kdr resave killed with SIGKILL (seed %u)\n", o.runs,
+                o.seed);
+    std::printf("  installation: %s, %d rows added to the roster, %zu files and kdr.ini\n",
+                o.engine.c_str(), o.extraChars, Take(pristine).size());
+    std::printf("  longest complete run: %.1f ms; kill delay drawn from 0 to one run\n",
+                longest * 1000);
+    std::printf("  kills: %d (%d ended before the signal)\n", c.kills, c.endedBeforeKill);
+    std::printf("  after the kill: all old %d, all new %d, mixed old and new %d\n", c.allOld,
+                c.allNew, c.mixed);
+    std::printf("  changed files: old %ld, new %ld, torn %ld, missing %ld\n", c.filesOld,
+                c.filesNew, c.filesTorn, c.filesMissing);
+    std::printf("  temporary or work files left by a kill: %d\n", c.tempLeftByKill);
+    std::printf(
+        "  next resave: failed %d, stale temporary or work files left %d, "
+        "result differs from a complete run %d\n",
+        c.recoveryFailed, c.staleAfterRecovery, c.recoveredDiffers);
+    std::printf("  planted stale files left by a resave: %d of %zu%s%s (exit %d)\n", plantedLeft,
+                planted.size(), plantedExample.empty() ? "" : ", e.g. ", plantedExample.c_str(),
+                plantedCode);
+    std::printf("  temporary name planted as a link to a file outside: %s (exit %d)\n",
+                writtenThrough ? "written through the link" : "not followed", linkCode);
+    if (c.unchangedVariants > 0)
+        std::printf("  warning: %d runs had nothing to write\n", c.unchangedVariants);
+    for (const auto* list : {&c.torn, &c.missing, &c.stale}) {
+        for (const std::string& line : *list)
+            std::printf("    %s\n", line.c_str());
+    }
+
+    if (!o.keep) {
+        std::error_code ec;
+        stdfs::remove_all(scratch, ec);
+    } else {
+        std::printf("  scratch folder kept: %s\n", scratch.c_str());
+    }
+    const bool sound = c.filesTorn == 0 && c.filesMissing == 0 && c.torn.empty() &&
+                       c.recoveryFailed == 0 && c.staleAfterRecovery == 0 && plantedLeft == 0 &&
+                       !writtenThrough && c.unchangedVariants == 0;
+    return sound ? 0 : 1;
+}
