@@ -21,12 +21,17 @@ void ReloadAll(Workspace& ws) {
 }
 
 void SaveAll(Workspace& ws) {
-    // Without an engine folder no engine file was read, and none is written.
+    // A save stopped halfway leaves temporary files beside the files it was writing: kdr.ini,
+    // the files of data\ and those of the screenpacks in its folders.
     fs::RemoveStaleTemporaries(ws.state.StartPath);
+    // Without an engine folder no engine file was read, and none is written.
     if (EngineFolderKnown(ws.state)) {
-        fs::RemoveStaleTemporaries(ws.state.MugenPath + "data\\");
+        const std::string data = ws.state.MugenPath + "data\\";
+        fs::RemoveStaleTemporaries(data);
+        for (const std::string& pack : fs::ListFolders(data, "*"))
+            fs::RemoveStaleTemporaries(data + pack + "\\");
         if (!ws.state.MotifFolder.empty())
-            fs::RemoveStaleTemporaries(ws.state.MugenPath + "data\\" + ws.state.MotifFolder);
+            fs::RemoveStaleTemporaries(data + ws.state.MotifFolder);
         // The engine writers, in their fixed order: select.def, mugen.cfg, system.def,
         // fight.def.
         WriteSelectDef(ws);
