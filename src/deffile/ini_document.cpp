@@ -52,21 +52,69 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 }  // namespace
 
-IniDocument::Line IniDocument::Classify(std::string text, std::string end) {
-    Line line{std::move(text), std::move(end), Kind::Other, {}};
-    std::string_view rest = line.text;
-    while (!rest.empty() && IsSpaceOrTab(rest.front()))
-        rest.remove_prefix(1);
-    if (!rest.empty() && rest.front() == '[') {
-        rest.remove_prefix(1);
-        line.kind = Kind::Header;
-        line.name = std::string(rest.substr(0, rest.find(']')));
-    } else if (!rest.empty() && rest.front() == ';') {
-        line.kind = Kind::Other;
-    } else if (const std::size_t eq = line.text.find('='); eq != std::string::npos) {
-        line.kind = Kind::Key;
-        line.name = std::string(TrimSpaces(std::string_view(line.text).substr(0, eq)));
+std::string_view IniDocument::Text(const Line& line) const {
+    if (line.owned != kInText)
+        return m_owned[line.owned];
+    return std::string_view(m_text).substr(line.offset, line.size);
+}
+
+std::string_view IniDocument::Name(const Line& line) const {
+    return Text(line).substr(line.nameOffset, line.nameSize);
+}
+
+std::string_view IniDocument::EndText(End end) {
+    switch (end) {
+        case End::Lf:
+            return "\n";
+        case End::CrLf:
+            return "\r\n";
+        case End::Cr:
+            return "\r";
+        case End::None:
+            break;
     }
+    return {};
+}
+
+void IniDocument::Classify(Line& line, std::string_view text) {
+    line.kind = Kind::Other;
+    line.nameOffset = 0;
+    line.nameSize = 0;
+    std::size_t first = 0;
+    while (first < text.size() && IsSpaceOrTab(text[first]))
+        ++first;
+    if (first < text.size() && text[first] == '[') {
+        const std::string_view rest = text.substr(first + 1);
+        line.kind = Kind::Header;
+        line.nameOffset = static_cast<std::uint32_t>(first + 1);
+        line.nameSize = static_cast<std::uint32_t>(std::min(rest.find(']'), rest.size()));
+    } else if (first < text.size() && text[first] == ';') {
+        line.kind = Kind::Other;
+    } else if (const std::size_t eq = text.find('='); eq != std::string_view::npos) {
+        const std::string_view name = TrimSpaces(text.substr(0, eq));
+        line.kind = Kind::Key;
+        line.nameOffset = static_cast<std::uint32_t>(name.data() - text.data());
+        line.nameSize = static_cast<std::uint32_t>(name.size());
+    }
+}
+
+void IniDocument::SetText(Line& line, std::string text) {
+    if (Text(line) == text)
+        return;
+    if (line.owned != kInText) {
+        m_owned[line.owned] = std::move(text);
+        return;
+    }
+    line.owned = static_cast<std::uint32_t>(m_owned.size());
+    m_owned.push_back(std::move(text));
+}
+
+IniDocument::Line IniDocument::NewLine(std::string text, End end) {
+    Line line;
+    line.end = end;
+    line.owned = static_cast<std::uint32_t>(m_owned.size());
+    m_owned.push_back(std::move(text));
+    Classify(line, m_owned.back());
     return line;
 }
 
@@ -76,56 +124,77 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
         doc.m_bom = std::string(kBom);
         bytes.remove_prefix(kBom.size());
     }
+    doc.m_text = std::string(bytes);
+    const std::string_view text = doc.m_text;
+    const auto add = [&](std::size_t pos, std::size_t size, End end) {
+        Line line;
+        line.offset = pos;
+        line.size = size;
+        line.end = end;
+        Classify(line, text.substr(pos, size));
+        doc.m_lines.push_back(line);
+    };
     // A file whose lines end in a lone CR, as old editors wrote them, and that has no LF at all.
-    if (bytes.find('\n') == std::string_view::npos && bytes.find('\r') != std::string_view::npos) {
+    const std::size_t lfs = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    if (lfs == 0 && text.find('\r') != std::string_view::npos) {
+        doc.m_lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r')) +
+                            1);
         std::size_t pos = 0;
-        while (pos < bytes.size()) {
-            const std::size_t cr = bytes.find('\r', pos);
+        while (pos < text.size()) {
+            const std::size_t cr = text.find('\r', pos);
             if (cr == std::string_view::npos) {
-                doc.m_lines.push_back(Classify(std::string(bytes.substr(pos)), {}));
+                add(pos, text.size() - pos, End::None);
                 break;
             }
-            doc.m_lines.push_back(Classify(std::string(bytes.substr(pos, cr - pos)), "\r"));
+            add(pos, cr - pos, End::Cr);
             pos = cr + 1;
         }
-        return doc;
-    }
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        const std::size_t lf = bytes.find('\n', pos);
-        if (lf == std::string_view::npos) {
-            doc.m_lines.push_back(Classify(std::string(bytes.substr(pos)), {}));
-            break;
+    } else {
+        doc.m_lines.reserve(lfs + 1);
+        std::size_t pos = 0;
+        while (pos < text.size()) {
+            const std::size_t lf = text.find('\n', pos);
+            if (lf == std::string_view::npos) {
+                add(pos, text.size() - pos, End::None);
+                break;
+            }
+            const bool crlf = lf > pos && text[lf - 1] == '\r';
+            const std::size_t textEnd = crlf ? lf - 1 : lf;
+            add(pos, textEnd - pos, crlf ? End::CrLf : End::Lf);
+            pos = lf + 1;
         }
-        const bool crlf = lf > pos && bytes[lf - 1] == '\r';
-        const std::size_t textEnd = crlf ? lf - 1 : lf;
-        doc.m_lines.push_back(
-            Classify(std::string(bytes.substr(pos, textEnd - pos)), crlf ? "\r\n" : "\n"));
-        pos = lf + 1;
     }
+    doc.IndexSections();
     return doc;
+}
+
+void IniDocument::IndexSections() {
+    m_sections.clear();
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].kind == Kind::Header)
+            m_sections.try_emplace(AsciiLower(Name(m_lines[i])), i);
+    }
 }
 
 std::string IniDocument::Serialize() const {
     std::size_t size = m_bom.size();
     for (const Line& line : m_lines)
-        size += line.text.size() + line.end.size();
+        size += Text(line).size() + EndText(line.end).size();
     std::string out;
     out.reserve(size);
     out += m_bom;
     for (const Line& line : m_lines) {
-        out += line.text;
-        out += line.end;
+        out += Text(line);
+        out += EndText(line.end);
     }
     return out;
 }
 
 std::optional<std::size_t> IniDocument::FindSection(std::string_view section) const {
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        if (m_lines[i].kind == Kind::Header && EqualsNoCase(m_lines[i].name, section))
-            return i;
-    }
-    return std::nullopt;
+    const auto it = m_sections.find(AsciiLower(section));
+    if (it == m_sections.end())
+        return std::nullopt;
+    return it->second;
 }
 
 std::size_t IniDocument::SectionEnd(std::size_t header) const {
@@ -135,17 +204,22 @@ std::size_t IniDocument::SectionEnd(std::size_t header) const {
     return i;
 }
 
+std::optional<std::size_t> IniDocument::FindKey(std::size_t header, std::string_view key) const {
+    for (std::size_t i = header + 1; i < m_lines.size() && m_lines[i].kind != Kind::Header; ++i) {
+        if (m_lines[i].kind == Kind::Key && EqualsNoCase(Name(m_lines[i]), key))
+            return i;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> IniDocument::Find(std::string_view section, std::string_view key) const {
     const auto header = FindSection(section);
     if (!header)
         return std::nullopt;
-    const std::size_t end = SectionEnd(*header);
-    for (std::size_t i = *header + 1; i < end; ++i) {
-        if (m_lines[i].kind == Kind::Key && EqualsNoCase(m_lines[i].name, key)) {
-            return RawValue(m_lines[i].text);
-        }
-    }
-    return std::nullopt;
+    const auto line = FindKey(*header, key);
+    if (!line)
+        return std::nullopt;
+    return RawValue(Text(m_lines[*line]));
 }
 
 std::optional<std::string> IniDocument::FindWritten(std::string_view section,
@@ -153,14 +227,11 @@ std::optional<std::string> IniDocument::FindWritten(std::string_view section,
     const auto header = FindSection(section);
     if (!header)
         return std::nullopt;
-    const std::size_t end = SectionEnd(*header);
-    for (std::size_t i = *header + 1; i < end; ++i) {
-        if (m_lines[i].kind == Kind::Key && EqualsNoCase(m_lines[i].name, key)) {
-            const std::string_view line = m_lines[i].text;
-            return std::string(TrimSpaces(line.substr(line.find('=') + 1)));
-        }
-    }
-    return std::nullopt;
+    const auto line = FindKey(*header, key);
+    if (!line)
+        return std::nullopt;
+    const std::string_view text = Text(m_lines[*line]);
+    return std::string(TrimSpaces(text.substr(text.find('=') + 1)));
 }
 
 std::string IniDocument::ReadText(std::string_view section, std::string_view key,
@@ -187,7 +258,7 @@ std::vector<std::string> IniDocument::ReadKeys(std::string_view section) const {
     const std::size_t end = SectionEnd(*header);
     for (std::size_t i = *header + 1; i < end; ++i) {
         if (m_lines[i].kind == Kind::Key)
-            keys.push_back(m_lines[i].name);
+            keys.emplace_back(Name(m_lines[i]));
     }
     return keys;
 }
@@ -209,28 +280,47 @@ void IniDocument::ReadEntries(std::string_view section, std::vector<std::string>
     }
 }
 
-std::string IniDocument::NewLineEnd() const {
+IniDocument::End IniDocument::NewLineEnd() const {
     for (const Line& line : m_lines) {
-        if (!line.end.empty())
+        if (line.end != End::None)
             return line.end;
     }
-    return "\r\n";
+    return End::CrLf;
 }
 
 void IniDocument::InsertLine(std::size_t at, std::string text) {
-    const std::string end = NewLineEnd();
+    const End end = NewLineEnd();
+    bool reindex = false;
     // A line that was the last one without an end needs one before anything follows it.
-    if (at > 0 && at == m_lines.size() && m_lines[at - 1].end.empty()) {
+    if (at > 0 && at == m_lines.size() && m_lines[at - 1].end == End::None) {
         Line& last = m_lines[at - 1];
+        const std::string_view lastText = Text(last);
         // A lone CR at its end and the LF given now make CR LF, as a fresh reading will see.
-        if (end == "\n" && !last.text.empty() && last.text.back() == '\r') {
-            last = Classify(last.text.substr(0, last.text.size() - 1), "\r\n");
+        if (end == End::Lf && !lastText.empty() && lastText.back() == '\r') {
+            SetText(last, std::string(lastText.substr(0, lastText.size() - 1)));
+            last.end = End::CrLf;
+            const Kind was = last.kind;
+            Classify(last, Text(last));
+            reindex = was == Kind::Header || last.kind == Kind::Header;
         } else {
             last.end = end;
         }
     }
-    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at),
-                   Classify(std::move(text), end));
+    const Line line = NewLine(std::move(text), end);
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), line);
+    if (reindex) {
+        IndexSections();
+        return;
+    }
+    for (auto& [name, index] : m_sections) {
+        if (index >= at)
+            ++index;
+    }
+    if (line.kind == Kind::Header) {
+        const auto [it, added] = m_sections.try_emplace(AsciiLower(Name(line)), at);
+        if (!added && it->second > at)
+            it->second = at;
+    }
 }
 
 void IniDocument::WriteText(std::string_view section, std::string_view key, std::string_view text) {
@@ -244,14 +334,18 @@ void IniDocument::WriteText(std::string_view section, std::string_view key, std:
         InsertLine(m_lines.size(), std::string(key) + "=" + value);
         return;
     }
-    const std::size_t end = SectionEnd(*header);
     std::size_t lastKey = *header;
-    for (std::size_t i = *header + 1; i < end; ++i) {
+    for (std::size_t i = *header + 1; i < m_lines.size() && m_lines[i].kind != Kind::Header; ++i) {
         if (m_lines[i].kind != Kind::Key)
             continue;
-        if (EqualsNoCase(m_lines[i].name, key)) {
+        if (EqualsNoCase(Name(m_lines[i]), key)) {
             Line& line = m_lines[i];
-            line.text = line.name + "=" + value;
+            // The key keeps its spelling: its name now starts the line's new text.
+            std::string written(Name(line));
+            written += '=';
+            written += value;
+            line.nameOffset = 0;
+            SetText(line, std::move(written));
             return;
         }
         lastKey = i;
@@ -266,6 +360,7 @@ bool IniDocument::DropSection(std::string_view section) {
         m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(*header),
                       m_lines.begin() + static_cast<std::ptrdiff_t>(end));
         dropped = true;
+        IndexSections();
     }
     return dropped;
 }

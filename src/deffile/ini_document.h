@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kdr {
@@ -43,22 +45,40 @@ public:
     bool DropSection(std::string_view section);
 
 private:
-    enum class Kind { Other, Header, Key };
+    enum class Kind : unsigned char { Other, Header, Key };
+    enum class End : unsigned char { None, Lf, CrLf, Cr };
+    static constexpr std::uint32_t kInText = 0xFFFFFFFFu;
+    // A line is a range of the file's text as read, or, once edited, a text of its own in
+    // m_owned; the name is a range of the line's text.
     struct Line {
-        std::string text;
-        std::string end;  // "\r\n", "\n", or empty for a last line without end
+        std::size_t offset = 0;  // into m_text
+        std::size_t size = 0;
+        std::uint32_t owned = kInText;  // else the index of its text in m_owned
+        std::uint32_t nameOffset = 0;
+        std::uint32_t nameSize = 0;
         Kind kind = Kind::Other;
-        std::string name;  // section or key name as written, blanks removed
+        End end = End::None;
     };
 
-    static Line Classify(std::string text, std::string end);
+    std::string_view Text(const Line& line) const;
+    std::string_view Name(const Line& line) const;
+    static std::string_view EndText(End end);
+    static void Classify(Line& line, std::string_view text);
+    void SetText(Line& line, std::string text);
+    Line NewLine(std::string text, End end);
     std::optional<std::size_t> FindSection(std::string_view section) const;
+    std::optional<std::size_t> FindKey(std::size_t header, std::string_view key) const;
     std::size_t SectionEnd(std::size_t header) const;
-    std::string NewLineEnd() const;
+    End NewLineEnd() const;
     void InsertLine(std::size_t at, std::string text);
+    void IndexSections();
 
     std::string m_bom;
+    std::string m_text;
+    std::vector<std::string> m_owned;
     std::vector<Line> m_lines;
+    // The first header of each section name, by the name in lower case.
+    std::unordered_map<std::string, std::size_t> m_sections;
 };
 
 }  // namespace kdr
