@@ -149,25 +149,36 @@ void SortRows(CharTable& table, std::size_t& s, bool lock, const Collation& coll
         if (!lock || !IsStrictSpace(table[i]))
             places.push_back(i);
     }
-    std::vector<std::string> keys;
+    // The keys are sorted with the rows' positions, not the rows: a swap moves a key and a
+    // number instead of seven texts. Equal keys keep their order, as in a stable sort.
+    struct Keyed {
+        std::string key;
+        std::size_t at;
+    };
+    std::vector<Keyed> keys;
     keys.reserve(places.size());
-    for (std::size_t i : places)
-        keys.push_back(SortKey(table[i]));
-    // The positions are sorted, not the rows: a swap moves one number instead of seven texts.
-    // Equal keys keep their order, as in a stable sort.
-    std::vector<std::size_t> order(places.size());
-    for (std::size_t k = 0; k < order.size(); ++k)
-        order[k] = k;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const int c = collate(keys[a], keys[b]);
-        return c != 0 ? c < 0 : a < b;
-    });
-    std::vector<CharRow> rows;
-    rows.reserve(places.size());
-    for (std::size_t k : order)
-        rows.push_back(std::move(table[places[k]]));
     for (std::size_t k = 0; k < places.size(); ++k)
-        table[places[k]] = std::move(rows[k]);
+        keys.push_back({SortKey(table[places[k]]), k});
+    std::sort(keys.begin(), keys.end(), [&](const Keyed& a, const Keyed& b) {
+        const int c = collate(a.key, b.key);
+        return c != 0 ? c < 0 : a.at < b.at;
+    });
+    // The k-th sorted row comes from place keys[k].at: each cycle of that permutation is
+    // followed once, so every row moves once.
+    std::vector<bool> done(places.size(), false);
+    for (std::size_t start = 0; start < places.size(); ++start) {
+        if (done[start] || keys[start].at == start)
+            continue;
+        CharRow first = std::move(table[places[start]]);
+        std::size_t k = start;
+        while (keys[k].at != start) {
+            table[places[k]] = std::move(table[places[keys[k].at]]);
+            done[k] = true;
+            k = keys[k].at;
+        }
+        table[places[k]] = std::move(first);
+        done[k] = true;
+    }
     s = 0;
 }
 
