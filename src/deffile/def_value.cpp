@@ -25,6 +25,8 @@ std::string_view Trim(std::string_view text) {
 std::string DefValue(std::string_view text) {
     const std::size_t semicolon = text.find(';');
     const std::string_view value = Trim(text.substr(0, semicolon));
+    if (value.find('"') == std::string_view::npos)
+        return std::string(value);
     std::string out;
     out.reserve(value.size());
     for (char c : value) {
