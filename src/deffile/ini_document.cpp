@@ -118,6 +118,65 @@ IniDocument::Line IniDocument::NewLine(std::string text, End end) {
     return line;
 }
 
+void IniDocument::SplitText(bool crOnly) {
+    const std::string_view text = m_text;
+    const char lineBreak = crOnly ? '\r' : '\n';
+    m_lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), lineBreak)) + 1);
+    const auto add = [&](std::size_t pos, std::size_t size, End end) {
+        Line line;
+        line.offset = pos;
+        line.size = size;
+        line.end = end;
+        Classify(line, text.substr(pos, size));
+        m_lines.push_back(line);
+    };
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t at = text.find(lineBreak, pos);
+        if (at == std::string_view::npos) {
+            add(pos, text.size() - pos, End::None);
+            break;
+        }
+        if (crOnly) {
+            add(pos, at - pos, End::Cr);
+        } else {
+            const bool crlf = at > pos && text[at - 1] == '\r';
+            add(pos, (crlf ? at - 1 : at) - pos, crlf ? End::CrLf : End::Lf);
+        }
+        pos = at + 1;
+    }
+}
+
+namespace {
+
+// A file whose lines end in a lone CR, as old editors wrote them, and that has no LF at all.
+bool CrOnly(std::string_view text) {
+    return text.find('\n') == std::string_view::npos && text.find('\r') != std::string_view::npos;
+}
+
+// The name of the header whose "[" is at `at`, when the line has nothing but blanks before it.
+std::optional<std::string_view> HeaderAt(std::string_view text, std::size_t at, bool crOnly) {
+    const char lineBreak = crOnly ? '\r' : '\n';
+    std::size_t start = at;
+    while (start > 0 && IsSpaceOrTab(text[start - 1]))
+        --start;
+    if (start > 0 && text[start - 1] != lineBreak)
+        return std::nullopt;
+    std::size_t end = std::min(text.find(lineBreak, at), text.size());
+    if (!crOnly && end > at && text[end - 1] == '\r' && end < text.size())
+        --end;
+    const std::string_view name = text.substr(at + 1, end - at - 1);
+    return name.substr(0, std::min(name.find(']'), name.size()));
+}
+
+// The start of the line that holds `at`.
+std::size_t LineStart(std::string_view text, std::size_t at, bool crOnly) {
+    const std::size_t before = text.rfind(crOnly ? '\r' : '\n', at == 0 ? 0 : at - 1);
+    return at == 0 || before == std::string_view::npos ? 0 : before + 1;
+}
+
+}  // namespace
+
 IniDocument IniDocument::Parse(std::string_view bytes) {
     IniDocument doc;
     if (bytes.substr(0, kBom.size()) == kBom) {
@@ -125,45 +184,34 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
         bytes.remove_prefix(kBom.size());
     }
     doc.m_text = std::string(bytes);
-    const std::string_view text = doc.m_text;
-    const auto add = [&](std::size_t pos, std::size_t size, End end) {
-        Line line;
-        line.offset = pos;
-        line.size = size;
-        line.end = end;
-        Classify(line, text.substr(pos, size));
-        doc.m_lines.push_back(line);
-    };
-    // A file whose lines end in a lone CR, as old editors wrote them, and that has no LF at all.
-    const std::size_t lfs = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-    if (lfs == 0 && text.find('\r') != std::string_view::npos) {
-        doc.m_lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r')) +
-                            1);
-        std::size_t pos = 0;
-        while (pos < text.size()) {
-            const std::size_t cr = text.find('\r', pos);
-            if (cr == std::string_view::npos) {
-                add(pos, text.size() - pos, End::None);
-                break;
-            }
-            add(pos, cr - pos, End::Cr);
-            pos = cr + 1;
+    doc.SplitText(CrOnly(doc.m_text));
+    doc.IndexSections();
+    return doc;
+}
+
+IniDocument IniDocument::ParseSection(std::string_view bytes, std::string_view section) {
+    IniDocument doc;
+    if (bytes.substr(0, kBom.size()) == kBom)
+        bytes.remove_prefix(kBom.size());
+    const bool crOnly = CrOnly(bytes);
+    std::size_t from = std::string_view::npos;
+    std::size_t to = bytes.size();
+    for (std::size_t at = bytes.find('['); at != std::string_view::npos;
+         at = bytes.find('[', at + 1)) {
+        const auto name = HeaderAt(bytes, at, crOnly);
+        if (!name)
+            continue;
+        if (from != std::string_view::npos) {
+            to = LineStart(bytes, at, crOnly);
+            break;
         }
-    } else {
-        doc.m_lines.reserve(lfs + 1);
-        std::size_t pos = 0;
-        while (pos < text.size()) {
-            const std::size_t lf = text.find('\n', pos);
-            if (lf == std::string_view::npos) {
-                add(pos, text.size() - pos, End::None);
-                break;
-            }
-            const bool crlf = lf > pos && text[lf - 1] == '\r';
-            const std::size_t textEnd = crlf ? lf - 1 : lf;
-            add(pos, textEnd - pos, crlf ? End::CrLf : End::Lf);
-            pos = lf + 1;
-        }
+        if (EqualsNoCase(*name, section))
+            from = LineStart(bytes, at, crOnly);
     }
+    if (from == std::string_view::npos)
+        return doc;
+    doc.m_text = std::string(bytes.substr(from, to - from));
+    doc.SplitText(crOnly);
     doc.IndexSections();
     return doc;
 }

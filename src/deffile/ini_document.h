@@ -21,6 +21,9 @@ namespace kdr {
 class IniDocument {
 public:
     static IniDocument Parse(std::string_view bytes);
+    // Only the first section of that name, header and lines, for reading: its keys read as in
+    // the whole document, without the cost of taking in every other line.
+    static IniDocument ParseSection(std::string_view bytes, std::string_view section);
     std::string Serialize() const;
 
     std::optional<std::string> Find(std::string_view section, std::string_view key) const;
@@ -64,6 +67,7 @@ private:
     std::string_view Name(const Line& line) const;
     static std::string_view EndText(End end);
     static void Classify(Line& line, std::string_view text);
+    void SplitText(bool crOnly);
     void SetText(Line& line, std::string text);
     Line NewLine(std::string text, End end);
     std::optional<std::size_t> FindSection(std::string_view section) const;

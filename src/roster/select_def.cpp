@@ -250,7 +250,7 @@ void ParseSelectText(std::string_view text, RosterModel& roster) {
     roster.chars = std::move(chars);
     roster.stages = std::move(stages);
 
-    const IniDocument doc = IniDocument::Parse(text);
+    const IniDocument doc = IniDocument::ParseSection(text, "Options");
     SplitMaxMatches(doc.ReadText("Options", "arcade.maxmatches", kArcadeDefault),
                     roster.ArcadeMaxMatches);
     SplitMaxMatches(doc.ReadText("Options", "team.maxmatches", kTeamDefault),

@@ -352,5 +352,34 @@ TEST(IniDocument, EditedDocument_ReadsAsItsWrittenBytes) {
     EXPECT_EQ(doc.ReadText("E", "e", "-"), "8");
 }
 
+// A section read alone reads as in the whole document, whatever surrounds it.
+TEST(IniDocument, ParseSection_ReadsTheSectionAsTheWholeDocument) {
+    const std::vector<std::string> texts = {
+        Crlf("[Files]\nx=1\n[Info]\nname=\"A\"\n; c\ndisplayname = B ; d\n[Data]\nname=no\n"),
+        Crlf("\xEF\xBB\xBF[Info]\nname=first\n[info]\nname=second\n"),
+        Crlf("; [Info]\nk=[Info]\n  \t[ Info ]\nname=spaced\n [INFO] ; main\nname=here\n"),
+        "[A]\rname=cr\r[Info]\rname=cr only\rk=2",
+        "[A]\n[Info]\rname=one line\n[B]\nname=no",
+        Crlf("[Info\nname=open header\n[Other]\nname=no"),
+        "[Info]\r\nname=last line without end",
+        Crlf("[Data]\nname=no section here\n"),
+        "",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const IniDocument whole = IniDocument::Parse(text);
+        for (const char* section : {"Info", "info", " Info ", "Info ", "INFO", "A", "Other"}) {
+            const IniDocument part = IniDocument::ParseSection(text, section);
+            EXPECT_EQ(part.ReadKeys(section), whole.ReadKeys(section)) << section;
+            for (const char* key : {"name", "displayname", "k", "x"}) {
+                EXPECT_EQ(part.ReadText(section, key, "-"), whole.ReadText(section, key, "-"))
+                    << section << "/" << key;
+            }
+        }
+    }
+    EXPECT_EQ(IniDocument::ParseSection(texts[0], "Info").ReadText("Info", "displayname", "-"),
+              "B ; d");
+}
+
 }  // namespace
 }  // namespace kdr
