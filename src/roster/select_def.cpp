@@ -127,8 +127,7 @@ std::string RosterFile(const AppState& state) {
     return SelectFolder(state) + DefValue(state.SelectFile);
 }
 
-CharRow ParseCharLine(std::string_view line) {
-    CharRow row;
+void ParseCharLine(std::string_view line, CharRow& row) {
     const std::size_t semicolon = line.find(';');
     const std::string_view fields = line.substr(0, semicolon);
     const std::string_view comment =
@@ -145,12 +144,15 @@ CharRow ParseCharLine(std::string_view line) {
         pos = more ? at + 1 : fields.size();
         return part;
     };
-    row.def = DefValue(next());
+    AssignDefValue(row.def, next());
+    row.stage.clear();
     if (more)
-        row.stage = DefValue(next());
+        AssignDefValue(row.stage, next());
+    row.order.clear();
+    row.music.clear();
     row.include = " ";
+    row.extra.clear();
     bool order = false, music = false, include = false;
-    std::string extra;
     while (more) {
         const std::string_view part = next();
         const std::size_t eq = part.find('=');
@@ -160,12 +162,12 @@ CharRow ParseCharLine(std::string_view line) {
             const std::string_view value = part.substr(eq + 1);
             if (EqualsNoCase(name, "order")) {
                 if (!std::exchange(order, true))
-                    row.order = DefValue(value);
+                    AssignDefValue(row.order, value);
                 continue;
             }
             if (EqualsNoCase(name, "music")) {
                 if (!std::exchange(music, true))
-                    row.music = DefValue(value);
+                    AssignDefValue(row.music, value);
                 continue;
             }
             if (EqualsNoCase(name, "includestage")) {
@@ -179,17 +181,21 @@ CharRow ParseCharLine(std::string_view line) {
         const std::string_view kept = TrimView(part);
         if (kept.empty())
             continue;
-        if (!extra.empty())
-            extra += ',';
-        extra += kept;
+        if (!row.extra.empty())
+            row.extra += ',';
+        row.extra += kept;
     }
-    row.extra = std::move(extra);
     if (comment.empty())
         row.nome = row.def;
     else
         row.nome = comment;
     if (IsPlaceholderName(row.nome))
         row.nome.clear();
+}
+
+CharRow ParseCharLine(std::string_view line) {
+    CharRow row;
+    ParseCharLine(line, row);
     return row;
 }
 
@@ -223,12 +229,16 @@ std::string FormatStageLine(const StageRow& row) {
 }
 
 void ParseSelectText(std::string_view text, RosterModel& roster) {
-    CharTable chars{CharRow{}};
+    // The rows are read into the table's rows as they are, whose texts keep their storage.
+    CharTable chars = std::move(roster.chars);
+    if (chars.empty())
+        chars.emplace_back();
+    chars.front() = CharRow{};
+    std::size_t used = 1;
     StageTable stages{StageRow{}};
     std::string_view bom;
     Section state = Section::None;
     const std::vector<std::string_view> lines = SplitLines(text, bom);
-    chars.reserve(lines.size());
     for (std::string_view line : lines) {
         // A header line is never a row, also when it repeats the section it is in.
         if (const std::optional<Section> header = Header(line)) {
@@ -242,11 +252,15 @@ void ParseSelectText(std::string_view text, RosterModel& roster) {
                 stages.emplace_back();
             stages.back() = ParseStageLine(line);
         } else if (state == Section::Characters) {
-            if (!CharTableEmpty(chars))
-                chars.emplace_back();
-            chars.back() = ParseCharLine(line);
+            // A first row with nothing in it is the empty table's row: the next row takes it.
+            if (used > 1 || !CharTableEmpty({chars.front()})) {
+                if (++used > chars.size())
+                    chars.emplace_back();
+            }
+            ParseCharLine(line, chars[used - 1]);
         }
     }
+    chars.resize(used);
     roster.chars = std::move(chars);
     roster.stages = std::move(stages);
 
