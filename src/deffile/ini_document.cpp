@@ -1,6 +1,7 @@
 #include "deffile/ini_document.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "deffile/numbers.h"
 #include "platform/text.h"
@@ -49,6 +50,16 @@ std::optional<long long> ParseHex(std::string_view digits) {
 }
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+// FNV-1a of the name in lower case.
+std::uint64_t NameHash(std::string_view name) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (char c : name) {
+        hash ^= static_cast<unsigned char>(AsciiLower(c));
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
 
 }  // namespace
 
@@ -118,19 +129,22 @@ IniDocument::Line IniDocument::NewLine(std::string text, End end) {
     return line;
 }
 
-void IniDocument::SplitText(bool crOnly) {
+void IniDocument::SplitText(std::size_t from, bool crOnly) {
+    if (m_text.size() >= 0xFFFFFFFFu)
+        throw std::length_error("definition file too large");
     const std::string_view text = m_text;
     const char lineBreak = crOnly ? '\r' : '\n';
-    m_lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), lineBreak)) + 1);
+    // About one line in 24 bytes in the engine's files; the vector grows past a guess too low.
+    m_lines.reserve((text.size() - from) / 24 + 1);
     const auto add = [&](std::size_t pos, std::size_t size, End end) {
         Line line;
-        line.offset = pos;
-        line.size = size;
+        line.offset = static_cast<std::uint32_t>(pos);
+        line.size = static_cast<std::uint32_t>(size);
         line.end = end;
         Classify(line, text.substr(pos, size));
         m_lines.push_back(line);
     };
-    std::size_t pos = 0;
+    std::size_t pos = from;
     while (pos < text.size()) {
         const std::size_t at = text.find(lineBreak, pos);
         if (at == std::string_view::npos) {
@@ -178,13 +192,18 @@ std::size_t LineStart(std::string_view text, std::size_t at, bool crOnly) {
 }  // namespace
 
 IniDocument IniDocument::Parse(std::string_view bytes) {
+    return ParseText(std::string(bytes));
+}
+
+IniDocument IniDocument::ParseText(std::string bytes) {
     IniDocument doc;
-    if (bytes.substr(0, kBom.size()) == kBom) {
+    std::size_t from = 0;
+    if (std::string_view(bytes).substr(0, kBom.size()) == kBom) {
         doc.m_bom = std::string(kBom);
-        bytes.remove_prefix(kBom.size());
+        from = kBom.size();
     }
-    doc.m_text = std::string(bytes);
-    doc.SplitText(CrOnly(doc.m_text));
+    doc.m_text = std::move(bytes);
+    doc.SplitText(from, CrOnly(std::string_view(doc.m_text).substr(from)));
     doc.IndexSections();
     return doc;
 }
@@ -211,7 +230,7 @@ IniDocument IniDocument::ParseSection(std::string_view bytes, std::string_view s
     if (from == std::string_view::npos)
         return doc;
     doc.m_text = std::string(bytes.substr(from, to - from));
-    doc.SplitText(crOnly);
+    doc.SplitText(0, crOnly);
     doc.IndexSections();
     return doc;
 }
@@ -220,8 +239,9 @@ void IniDocument::IndexSections() {
     m_sections.clear();
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         if (m_lines[i].kind == Kind::Header)
-            m_sections.try_emplace(AsciiLower(Name(m_lines[i])), i);
+            m_sections.emplace_back(NameHash(Name(m_lines[i])), i);
     }
+    std::sort(m_sections.begin(), m_sections.end());
 }
 
 std::string IniDocument::Serialize() const {
@@ -239,10 +259,14 @@ std::string IniDocument::Serialize() const {
 }
 
 std::optional<std::size_t> IniDocument::FindSection(std::string_view section) const {
-    const auto it = m_sections.find(AsciiLower(section));
-    if (it == m_sections.end())
-        return std::nullopt;
-    return it->second;
+    const std::uint64_t hash = NameHash(section);
+    for (auto it = std::lower_bound(m_sections.begin(), m_sections.end(),
+                                    std::pair<std::uint64_t, std::size_t>(hash, 0));
+         it != m_sections.end() && it->first == hash; ++it) {
+        if (EqualsNoCase(Name(m_lines[it->second]), section))
+            return it->second;
+    }
+    return std::nullopt;
 }
 
 std::size_t IniDocument::SectionEnd(std::size_t header) const {
@@ -360,14 +384,14 @@ void IniDocument::InsertLine(std::size_t at, std::string text) {
         IndexSections();
         return;
     }
-    for (auto& [name, index] : m_sections) {
+    // Moving every later line by one keeps the order of the entries.
+    for (auto& [hash, index] : m_sections) {
         if (index >= at)
             ++index;
     }
     if (line.kind == Kind::Header) {
-        const auto [it, added] = m_sections.try_emplace(AsciiLower(Name(line)), at);
-        if (!added && it->second > at)
-            it->second = at;
+        const std::pair<std::uint64_t, std::size_t> entry(NameHash(Name(line)), at);
+        m_sections.insert(std::lower_bound(m_sections.begin(), m_sections.end(), entry), entry);
     }
 }
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace kdr {
@@ -21,6 +21,8 @@ namespace kdr {
 class IniDocument {
 public:
     static IniDocument Parse(std::string_view bytes);
+    // Parse keeping `bytes` as the document's text instead of a copy of it.
+    static IniDocument ParseText(std::string bytes);
     // Only the first section of that name, header and lines, for reading: its keys read as in
     // the whole document, without the cost of taking in every other line.
     static IniDocument ParseSection(std::string_view bytes, std::string_view section);
@@ -54,8 +56,9 @@ private:
     // A line is a range of the file's text as read, or, once edited, a text of its own in
     // m_owned; the name is a range of the line's text.
     struct Line {
-        std::size_t offset = 0;  // into m_text
-        std::size_t size = 0;
+        // Files of 4 GiB and more are not definition files: the ranges are 32-bit.
+        std::uint32_t offset = 0;  // into m_text
+        std::uint32_t size = 0;
         std::uint32_t owned = kInText;  // else the index of its text in m_owned
         std::uint32_t nameOffset = 0;
         std::uint32_t nameSize = 0;
@@ -67,7 +70,7 @@ private:
     std::string_view Name(const Line& line) const;
     static std::string_view EndText(End end);
     static void Classify(Line& line, std::string_view text);
-    void SplitText(bool crOnly);
+    void SplitText(std::size_t from, bool crOnly);
     void SetText(Line& line, std::string text);
     Line NewLine(std::string text, End end);
     std::optional<std::size_t> FindSection(std::string_view section) const;
@@ -81,8 +84,9 @@ private:
     std::string m_text;
     std::vector<std::string> m_owned;
     std::vector<Line> m_lines;
-    // The first header of each section name, by the name in lower case.
-    std::unordered_map<std::string, std::size_t> m_sections;
+    // Every header as (hash of its name without regard to case, line), in that order: the first
+    // entry of a hash whose name matches is the first section of that name.
+    std::vector<std::pair<std::uint64_t, std::size_t>> m_sections;
 };
 
 }  // namespace kdr
