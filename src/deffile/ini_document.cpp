@@ -142,6 +142,9 @@ void IniDocument::SplitText(std::size_t from, bool crOnly) {
         line.size = static_cast<std::uint32_t>(size);
         line.end = end;
         Classify(line, text.substr(pos, size));
+        if (line.kind == Kind::Header)
+            m_sections.emplace_back(NameHash(text.substr(pos + line.nameOffset, line.nameSize)),
+                                    m_lines.size());
         m_lines.push_back(line);
     };
     std::size_t pos = from;
@@ -159,6 +162,7 @@ void IniDocument::SplitText(std::size_t from, bool crOnly) {
         }
         pos = at + 1;
     }
+    std::sort(m_sections.begin(), m_sections.end());
 }
 
 namespace {
@@ -204,7 +208,6 @@ IniDocument IniDocument::ParseText(std::string bytes) {
     }
     doc.m_text = std::move(bytes);
     doc.SplitText(from, CrOnly(std::string_view(doc.m_text).substr(from)));
-    doc.IndexSections();
     return doc;
 }
 
@@ -231,7 +234,6 @@ IniDocument IniDocument::ParseSection(std::string_view bytes, std::string_view s
         return doc;
     doc.m_text = std::string(bytes.substr(from, to - from));
     doc.SplitText(0, crOnly);
-    doc.IndexSections();
     return doc;
 }
 
