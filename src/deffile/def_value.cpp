@@ -22,15 +22,23 @@ std::string_view Trim(std::string_view text) {
 
 }  // namespace
 
-std::string DefValue(std::string_view text) {
+void AssignDefValue(std::string& out, std::string_view text) {
     const std::size_t semicolon = text.find(';');
     const std::string_view value = Trim(text.substr(0, semicolon));
-    std::string out;
-    out.reserve(value.size());
+    if (value.find('"') == std::string_view::npos) {
+        out.assign(value);
+        return;
+    }
+    out.clear();
     for (char c : value) {
         if (c != '"')
             out.push_back(c);
     }
+}
+
+std::string DefValue(std::string_view text) {
+    std::string out;
+    AssignDefValue(out, text);
     return out;
 }
 

@@ -9,6 +9,8 @@ namespace kdr {
 
 // The text before the first ";", blanks removed at both ends, every double quote removed.
 std::string DefValue(std::string_view text);
+// DefValue into `out`, whose storage is reused.
+void AssignDefValue(std::string& out, std::string_view text);
 // The text from the first ";" (included) to its end, blanks removed at its end; empty when
 // there is no ";".
 std::string DefComment(std::string_view text);

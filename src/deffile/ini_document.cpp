@@ -1,6 +1,7 @@
 #include "deffile/ini_document.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "deffile/numbers.h"
 #include "platform/text.h"
@@ -50,80 +51,222 @@ std::optional<long long> ParseHex(std::string_view digits) {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
+// FNV-1a of the name in lower case.
+std::uint64_t NameHash(std::string_view name) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (char c : name) {
+        hash ^= static_cast<unsigned char>(AsciiLower(c));
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
 }  // namespace
 
-IniDocument::Line IniDocument::Classify(std::string text, std::string end) {
-    Line line{std::move(text), std::move(end), Kind::Other, {}};
-    std::string_view rest = line.text;
-    while (!rest.empty() && IsSpaceOrTab(rest.front()))
-        rest.remove_prefix(1);
-    if (!rest.empty() && rest.front() == '[') {
-        rest.remove_prefix(1);
-        line.kind = Kind::Header;
-        line.name = std::string(rest.substr(0, rest.find(']')));
-    } else if (!rest.empty() && rest.front() == ';') {
-        line.kind = Kind::Other;
-    } else if (const std::size_t eq = line.text.find('='); eq != std::string::npos) {
-        line.kind = Kind::Key;
-        line.name = std::string(TrimSpaces(std::string_view(line.text).substr(0, eq)));
+std::string_view IniDocument::Text(const Line& line) const {
+    if (line.owned != kInText)
+        return m_owned[line.owned];
+    return std::string_view(m_text).substr(line.offset, line.size);
+}
+
+std::string_view IniDocument::Name(const Line& line) const {
+    return Text(line).substr(line.nameOffset, line.nameSize);
+}
+
+std::string_view IniDocument::EndText(End end) {
+    switch (end) {
+        case End::Lf:
+            return "\n";
+        case End::CrLf:
+            return "\r\n";
+        case End::Cr:
+            return "\r";
+        case End::None:
+            break;
     }
+    return {};
+}
+
+void IniDocument::Classify(Line& line, std::string_view text) {
+    line.kind = Kind::Other;
+    line.nameOffset = 0;
+    line.nameSize = 0;
+    std::size_t first = 0;
+    while (first < text.size() && IsSpaceOrTab(text[first]))
+        ++first;
+    if (first < text.size() && text[first] == '[') {
+        const std::string_view rest = text.substr(first + 1);
+        line.kind = Kind::Header;
+        line.nameOffset = static_cast<std::uint32_t>(first + 1);
+        line.nameSize = static_cast<std::uint32_t>(std::min(rest.find(']'), rest.size()));
+    } else if (first < text.size() && text[first] == ';') {
+        line.kind = Kind::Other;
+    } else if (const std::size_t eq = text.find('='); eq != std::string_view::npos) {
+        const std::string_view name = TrimSpaces(text.substr(0, eq));
+        line.kind = Kind::Key;
+        line.nameOffset = static_cast<std::uint32_t>(name.data() - text.data());
+        line.nameSize = static_cast<std::uint32_t>(name.size());
+    }
+}
+
+void IniDocument::SetText(Line& line, std::string text) {
+    if (Text(line) == text)
+        return;
+    if (line.owned != kInText) {
+        m_owned[line.owned] = std::move(text);
+        return;
+    }
+    line.owned = static_cast<std::uint32_t>(m_owned.size());
+    m_owned.push_back(std::move(text));
+}
+
+IniDocument::Line IniDocument::NewLine(std::string text, End end) {
+    Line line;
+    line.end = end;
+    line.owned = static_cast<std::uint32_t>(m_owned.size());
+    m_owned.push_back(std::move(text));
+    Classify(line, m_owned.back());
     return line;
 }
 
-IniDocument IniDocument::Parse(std::string_view bytes) {
-    IniDocument doc;
-    if (bytes.substr(0, kBom.size()) == kBom) {
-        doc.m_bom = std::string(kBom);
-        bytes.remove_prefix(kBom.size());
-    }
-    // A file whose lines end in a lone CR, as old editors wrote them, and that has no LF at all.
-    if (bytes.find('\n') == std::string_view::npos && bytes.find('\r') != std::string_view::npos) {
-        std::size_t pos = 0;
-        while (pos < bytes.size()) {
-            const std::size_t cr = bytes.find('\r', pos);
-            if (cr == std::string_view::npos) {
-                doc.m_lines.push_back(Classify(std::string(bytes.substr(pos)), {}));
-                break;
-            }
-            doc.m_lines.push_back(Classify(std::string(bytes.substr(pos, cr - pos)), "\r"));
-            pos = cr + 1;
-        }
-        return doc;
-    }
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        const std::size_t lf = bytes.find('\n', pos);
-        if (lf == std::string_view::npos) {
-            doc.m_lines.push_back(Classify(std::string(bytes.substr(pos)), {}));
+void IniDocument::SplitText(std::size_t from, bool crOnly) {
+    if (m_text.size() >= 0xFFFFFFFFu)
+        throw std::length_error("definition file too large");
+    const std::string_view text = m_text;
+    const char lineBreak = crOnly ? '\r' : '\n';
+    // About one line in 24 bytes in the engine's files; the vector grows past a guess too low.
+    m_lines.reserve((text.size() - from) / 24 + 1);
+    const auto add = [&](std::size_t pos, std::size_t size, End end) {
+        Line line;
+        line.offset = static_cast<std::uint32_t>(pos);
+        line.size = static_cast<std::uint32_t>(size);
+        line.end = end;
+        Classify(line, text.substr(pos, size));
+        if (line.kind == Kind::Header)
+            m_sections.emplace_back(NameHash(text.substr(pos + line.nameOffset, line.nameSize)),
+                                    m_lines.size());
+        m_lines.push_back(line);
+    };
+    std::size_t pos = from;
+    while (pos < text.size()) {
+        const std::size_t at = text.find(lineBreak, pos);
+        if (at == std::string_view::npos) {
+            add(pos, text.size() - pos, End::None);
             break;
         }
-        const bool crlf = lf > pos && bytes[lf - 1] == '\r';
-        const std::size_t textEnd = crlf ? lf - 1 : lf;
-        doc.m_lines.push_back(
-            Classify(std::string(bytes.substr(pos, textEnd - pos)), crlf ? "\r\n" : "\n"));
-        pos = lf + 1;
+        if (crOnly) {
+            add(pos, at - pos, End::Cr);
+        } else {
+            const bool crlf = at > pos && text[at - 1] == '\r';
+            add(pos, (crlf ? at - 1 : at) - pos, crlf ? End::CrLf : End::Lf);
+        }
+        pos = at + 1;
     }
+    std::sort(m_sections.begin(), m_sections.end());
+}
+
+namespace {
+
+// A file whose lines end in a lone CR, as old editors wrote them, and that has no LF at all.
+bool CrOnly(std::string_view text) {
+    return text.find('\n') == std::string_view::npos && text.find('\r') != std::string_view::npos;
+}
+
+// The name of the header whose "[" is at `at`, when the line has nothing but blanks before it.
+std::optional<std::string_view> HeaderAt(std::string_view text, std::size_t at, bool crOnly) {
+    const char lineBreak = crOnly ? '\r' : '\n';
+    std::size_t start = at;
+    while (start > 0 && IsSpaceOrTab(text[start - 1]))
+        --start;
+    if (start > 0 && text[start - 1] != lineBreak)
+        return std::nullopt;
+    std::size_t end = std::min(text.find(lineBreak, at), text.size());
+    if (!crOnly && end > at && text[end - 1] == '\r' && end < text.size())
+        --end;
+    const std::string_view name = text.substr(at + 1, end - at - 1);
+    return name.substr(0, std::min(name.find(']'), name.size()));
+}
+
+// The start of the line that holds `at`.
+std::size_t LineStart(std::string_view text, std::size_t at, bool crOnly) {
+    const std::size_t before = text.rfind(crOnly ? '\r' : '\n', at == 0 ? 0 : at - 1);
+    return at == 0 || before == std::string_view::npos ? 0 : before + 1;
+}
+
+}  // namespace
+
+IniDocument IniDocument::Parse(std::string_view bytes) {
+    return ParseText(std::string(bytes));
+}
+
+IniDocument IniDocument::ParseText(std::string bytes) {
+    IniDocument doc;
+    std::size_t from = 0;
+    if (std::string_view(bytes).substr(0, kBom.size()) == kBom) {
+        doc.m_bom = std::string(kBom);
+        from = kBom.size();
+    }
+    doc.m_text = std::move(bytes);
+    doc.SplitText(from, CrOnly(std::string_view(doc.m_text).substr(from)));
     return doc;
+}
+
+IniDocument IniDocument::ParseSection(std::string_view bytes, std::string_view section) {
+    IniDocument doc;
+    if (bytes.substr(0, kBom.size()) == kBom)
+        bytes.remove_prefix(kBom.size());
+    const bool crOnly = CrOnly(bytes);
+    std::size_t from = std::string_view::npos;
+    std::size_t to = bytes.size();
+    for (std::size_t at = bytes.find('['); at != std::string_view::npos;
+         at = bytes.find('[', at + 1)) {
+        const auto name = HeaderAt(bytes, at, crOnly);
+        if (!name)
+            continue;
+        if (from != std::string_view::npos) {
+            to = LineStart(bytes, at, crOnly);
+            break;
+        }
+        if (EqualsNoCase(*name, section))
+            from = LineStart(bytes, at, crOnly);
+    }
+    if (from == std::string_view::npos)
+        return doc;
+    doc.m_text = std::string(bytes.substr(from, to - from));
+    doc.SplitText(0, crOnly);
+    return doc;
+}
+
+void IniDocument::IndexSections() {
+    m_sections.clear();
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].kind == Kind::Header)
+            m_sections.emplace_back(NameHash(Name(m_lines[i])), i);
+    }
+    std::sort(m_sections.begin(), m_sections.end());
 }
 
 std::string IniDocument::Serialize() const {
     std::size_t size = m_bom.size();
     for (const Line& line : m_lines)
-        size += line.text.size() + line.end.size();
+        size += Text(line).size() + EndText(line.end).size();
     std::string out;
     out.reserve(size);
     out += m_bom;
     for (const Line& line : m_lines) {
-        out += line.text;
-        out += line.end;
+        out += Text(line);
+        out += EndText(line.end);
     }
     return out;
 }
 
 std::optional<std::size_t> IniDocument::FindSection(std::string_view section) const {
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        if (m_lines[i].kind == Kind::Header && EqualsNoCase(m_lines[i].name, section))
-            return i;
+    const std::uint64_t hash = NameHash(section);
+    for (auto it = std::lower_bound(m_sections.begin(), m_sections.end(),
+                                    std::pair<std::uint64_t, std::size_t>(hash, 0));
+         it != m_sections.end() && it->first == hash; ++it) {
+        if (EqualsNoCase(Name(m_lines[it->second]), section))
+            return it->second;
     }
     return std::nullopt;
 }
@@ -135,17 +278,22 @@ std::size_t IniDocument::SectionEnd(std::size_t header) const {
     return i;
 }
 
+std::optional<std::size_t> IniDocument::FindKey(std::size_t header, std::string_view key) const {
+    for (std::size_t i = header + 1; i < m_lines.size() && m_lines[i].kind != Kind::Header; ++i) {
+        if (m_lines[i].kind == Kind::Key && EqualsNoCase(Name(m_lines[i]), key))
+            return i;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> IniDocument::Find(std::string_view section, std::string_view key) const {
     const auto header = FindSection(section);
     if (!header)
         return std::nullopt;
-    const std::size_t end = SectionEnd(*header);
-    for (std::size_t i = *header + 1; i < end; ++i) {
-        if (m_lines[i].kind == Kind::Key && EqualsNoCase(m_lines[i].name, key)) {
-            return RawValue(m_lines[i].text);
-        }
-    }
-    return std::nullopt;
+    const auto line = FindKey(*header, key);
+    if (!line)
+        return std::nullopt;
+    return RawValue(Text(m_lines[*line]));
 }
 
 std::optional<std::string> IniDocument::FindWritten(std::string_view section,
@@ -153,14 +301,11 @@ std::optional<std::string> IniDocument::FindWritten(std::string_view section,
     const auto header = FindSection(section);
     if (!header)
         return std::nullopt;
-    const std::size_t end = SectionEnd(*header);
-    for (std::size_t i = *header + 1; i < end; ++i) {
-        if (m_lines[i].kind == Kind::Key && EqualsNoCase(m_lines[i].name, key)) {
-            const std::string_view line = m_lines[i].text;
-            return std::string(TrimSpaces(line.substr(line.find('=') + 1)));
-        }
-    }
-    return std::nullopt;
+    const auto line = FindKey(*header, key);
+    if (!line)
+        return std::nullopt;
+    const std::string_view text = Text(m_lines[*line]);
+    return std::string(TrimSpaces(text.substr(text.find('=') + 1)));
 }
 
 std::string IniDocument::ReadText(std::string_view section, std::string_view key,
@@ -187,7 +332,7 @@ std::vector<std::string> IniDocument::ReadKeys(std::string_view section) const {
     const std::size_t end = SectionEnd(*header);
     for (std::size_t i = *header + 1; i < end; ++i) {
         if (m_lines[i].kind == Kind::Key)
-            keys.push_back(m_lines[i].name);
+            keys.emplace_back(Name(m_lines[i]));
     }
     return keys;
 }
@@ -209,28 +354,47 @@ void IniDocument::ReadEntries(std::string_view section, std::vector<std::string>
     }
 }
 
-std::string IniDocument::NewLineEnd() const {
+IniDocument::End IniDocument::NewLineEnd() const {
     for (const Line& line : m_lines) {
-        if (!line.end.empty())
+        if (line.end != End::None)
             return line.end;
     }
-    return "\r\n";
+    return End::CrLf;
 }
 
 void IniDocument::InsertLine(std::size_t at, std::string text) {
-    const std::string end = NewLineEnd();
+    const End end = NewLineEnd();
+    bool reindex = false;
     // A line that was the last one without an end needs one before anything follows it.
-    if (at > 0 && at == m_lines.size() && m_lines[at - 1].end.empty()) {
+    if (at > 0 && at == m_lines.size() && m_lines[at - 1].end == End::None) {
         Line& last = m_lines[at - 1];
+        const std::string_view lastText = Text(last);
         // A lone CR at its end and the LF given now make CR LF, as a fresh reading will see.
-        if (end == "\n" && !last.text.empty() && last.text.back() == '\r') {
-            last = Classify(last.text.substr(0, last.text.size() - 1), "\r\n");
+        if (end == End::Lf && !lastText.empty() && lastText.back() == '\r') {
+            SetText(last, std::string(lastText.substr(0, lastText.size() - 1)));
+            last.end = End::CrLf;
+            const Kind was = last.kind;
+            Classify(last, Text(last));
+            reindex = was == Kind::Header || last.kind == Kind::Header;
         } else {
             last.end = end;
         }
     }
-    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at),
-                   Classify(std::move(text), end));
+    const Line line = NewLine(std::move(text), end);
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), line);
+    if (reindex) {
+        IndexSections();
+        return;
+    }
+    // Moving every later line by one keeps the order of the entries.
+    for (auto& [hash, index] : m_sections) {
+        if (index >= at)
+            ++index;
+    }
+    if (line.kind == Kind::Header) {
+        const std::pair<std::uint64_t, std::size_t> entry(NameHash(Name(line)), at);
+        m_sections.insert(std::lower_bound(m_sections.begin(), m_sections.end(), entry), entry);
+    }
 }
 
 void IniDocument::WriteText(std::string_view section, std::string_view key, std::string_view text) {
@@ -244,14 +408,18 @@ void IniDocument::WriteText(std::string_view section, std::string_view key, std:
         InsertLine(m_lines.size(), std::string(key) + "=" + value);
         return;
     }
-    const std::size_t end = SectionEnd(*header);
     std::size_t lastKey = *header;
-    for (std::size_t i = *header + 1; i < end; ++i) {
+    for (std::size_t i = *header + 1; i < m_lines.size() && m_lines[i].kind != Kind::Header; ++i) {
         if (m_lines[i].kind != Kind::Key)
             continue;
-        if (EqualsNoCase(m_lines[i].name, key)) {
+        if (EqualsNoCase(Name(m_lines[i]), key)) {
             Line& line = m_lines[i];
-            line.text = line.name + "=" + value;
+            // The key keeps its spelling: its name now starts the line's new text.
+            std::string written(Name(line));
+            written += '=';
+            written += value;
+            line.nameOffset = 0;
+            SetText(line, std::move(written));
             return;
         }
         lastKey = i;
@@ -266,6 +434,7 @@ bool IniDocument::DropSection(std::string_view section) {
         m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(*header),
                       m_lines.begin() + static_cast<std::ptrdiff_t>(end));
         dropped = true;
+        IndexSections();
     }
     return dropped;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kdr {
@@ -19,6 +21,11 @@ namespace kdr {
 class IniDocument {
 public:
     static IniDocument Parse(std::string_view bytes);
+    // Parse keeping `bytes` as the document's text instead of a copy of it.
+    static IniDocument ParseText(std::string bytes);
+    // Only the first section of that name, header and lines, for reading: its keys read as in
+    // the whole document, without the cost of taking in every other line.
+    static IniDocument ParseSection(std::string_view bytes, std::string_view section);
     std::string Serialize() const;
 
     std::optional<std::string> Find(std::string_view section, std::string_view key) const;
@@ -43,22 +50,43 @@ public:
     bool DropSection(std::string_view section);
 
 private:
-    enum class Kind { Other, Header, Key };
+    enum class Kind : unsigned char { Other, Header, Key };
+    enum class End : unsigned char { None, Lf, CrLf, Cr };
+    static constexpr std::uint32_t kInText = 0xFFFFFFFFu;
+    // A line is a range of the file's text as read, or, once edited, a text of its own in
+    // m_owned; the name is a range of the line's text.
     struct Line {
-        std::string text;
-        std::string end;  // "\r\n", "\n", or empty for a last line without end
+        // Files of 4 GiB and more are not definition files: the ranges are 32-bit.
+        std::uint32_t offset = 0;  // into m_text
+        std::uint32_t size = 0;
+        std::uint32_t owned = kInText;  // else the index of its text in m_owned
+        std::uint32_t nameOffset = 0;
+        std::uint32_t nameSize = 0;
         Kind kind = Kind::Other;
-        std::string name;  // section or key name as written, blanks removed
+        End end = End::None;
     };
 
-    static Line Classify(std::string text, std::string end);
+    std::string_view Text(const Line& line) const;
+    std::string_view Name(const Line& line) const;
+    static std::string_view EndText(End end);
+    static void Classify(Line& line, std::string_view text);
+    void SplitText(std::size_t from, bool crOnly);
+    void SetText(Line& line, std::string text);
+    Line NewLine(std::string text, End end);
     std::optional<std::size_t> FindSection(std::string_view section) const;
+    std::optional<std::size_t> FindKey(std::size_t header, std::string_view key) const;
     std::size_t SectionEnd(std::size_t header) const;
-    std::string NewLineEnd() const;
+    End NewLineEnd() const;
     void InsertLine(std::size_t at, std::string text);
+    void IndexSections();
 
     std::string m_bom;
+    std::string m_text;
+    std::vector<std::string> m_owned;
     std::vector<Line> m_lines;
+    // Every header as (hash of its name without regard to case, line), in that order: the first
+    // entry of a hash whose name matches is the first section of that name.
+    std::vector<std::pair<std::uint64_t, std::size_t>> m_sections;
 };
 
 }  // namespace kdr

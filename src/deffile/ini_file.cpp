@@ -5,13 +5,13 @@
 namespace kdr {
 
 IniDocument IniFile::Load() const {
-    return IniDocument::Parse(fs::TryReadFile(m_path).value_or(std::string()));
+    return IniDocument::ParseText(fs::TryReadFile(m_path).value_or(std::string()));
 }
 
 IniDocument IniFile::LoadForWrite() const {
     if (!fs::FileExists(m_path))
         return IniDocument();
-    return IniDocument::Parse(fs::ReadFile(m_path));
+    return IniDocument::ParseText(fs::ReadFile(m_path));
 }
 
 void IniFile::Store(const IniDocument& doc) {

@@ -157,36 +157,126 @@ bool FolderExists(const std::string& path) {
     return stdfs::is_directory(NativePath(path), ec);
 }
 
-std::optional<std::string> TryReadFile(const std::string& path) {
-    const stdfs::path native = NativePath(path);
-    std::error_code ec;
-    if (!stdfs::is_regular_file(native, ec))
-        return std::nullopt;
-    std::ifstream in(native, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::nullopt;
-    return bytes;
-}
+namespace {
 
-std::string ReadFile(const std::string& path) {
-    const stdfs::path native = NativePath(path);
+enum class ReadStatus { Ok, OpenFailed, Folder, Unreadable };
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::Ok;
+    int code = 0;  // errno of a failed open
+    bool regular = true;
+    std::string bytes;
+};
+
+// A sized read: the file's size first, then its bytes in one call into a string of that size.
+ReadResult ReadWhole(const stdfs::path& native, bool regularOnly) {
+    ReadResult result;
+#ifdef _WIN32
     std::error_code ec;
     if (stdfs::is_directory(native, ec)) {
-        throw Error("Cannot open file \"" + path + "\". " + std::strerror(EISDIR));
+        result.status = ReadStatus::Folder;
+        return result;
     }
     errno = 0;
     std::ifstream in(native, std::ios::binary);
     if (!in) {
-        const int code = errno != 0 ? errno : ENOENT;
-        throw Error("Cannot open file \"" + path + "\". " + std::strerror(code));
+        result.status = ReadStatus::OpenFailed;
+        result.code = errno != 0 ? errno : ENOENT;
+        return result;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        result.bytes.resize(static_cast<std::size_t>(size));
+        in.read(result.bytes.data(), size);
+        result.bytes.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    char chunk[4096];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        result.bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (in.bad())
-        throw Error("Cannot read file \"" + path + "\".");
-    return bytes;
+        result.status = ReadStatus::Unreadable;
+    return result;
+#else
+    // Without blocking, so that opening a pipe nobody writes to returns at once.
+    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        result.status = ReadStatus::OpenFailed;
+        result.code = errno;
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        ::close(fd);
+        result.status = ReadStatus::Unreadable;
+        return result;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        result.status = ReadStatus::Folder;
+        return result;
+    }
+    result.regular = S_ISREG(info.st_mode);
+    if (!result.regular && regularOnly) {
+        ::close(fd);
+        return result;
+    }
+    // Files of the system report no size; a file may also grow while it is read. Both are read
+    // on to their end in chunks after the sized read.
+    result.bytes.resize(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0);
+    std::size_t done = 0;
+    char chunk[4096];
+    for (;;) {
+        const bool sized = done < result.bytes.size();
+        char* into = sized ? result.bytes.data() + done : chunk;
+        const std::size_t room = sized ? result.bytes.size() - done : sizeof chunk;
+        const ssize_t got = ::read(fd, into, room);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            result.status = ReadStatus::Unreadable;
+            break;
+        }
+        if (got == 0)
+            break;
+        if (!sized) {
+            result.bytes.resize(done);
+            result.bytes.append(chunk, static_cast<std::size_t>(got));
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    result.bytes.resize(done);
+    return result;
+#endif
+}
+
+}  // namespace
+
+std::optional<std::string> TryReadFile(const std::string& path) {
+    const stdfs::path native = NativePath(path);
+    ReadResult read = ReadWhole(native, true);
+    if (read.status != ReadStatus::Ok || !read.regular)
+        return std::nullopt;
+    return std::move(read.bytes);
+}
+
+std::string ReadFile(const std::string& path) {
+    const stdfs::path native = NativePath(path);
+    ReadResult read = ReadWhole(native, false);
+    switch (read.status) {
+        case ReadStatus::Ok:
+            return std::move(read.bytes);
+        case ReadStatus::Folder:
+            throw Error("Cannot open file \"" + path + "\". " + std::strerror(EISDIR));
+        case ReadStatus::OpenFailed:
+            throw Error("Cannot open file \"" + path + "\". " +
+                        std::strerror(read.code != 0 ? read.code : ENOENT));
+        case ReadStatus::Unreadable:
+            break;
+    }
+    throw Error("Cannot read file \"" + path + "\".");
 }
 
 namespace {

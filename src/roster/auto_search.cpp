@@ -57,11 +57,12 @@ public:
                   const char* secondKey) {
         if (m_newOnly && m_known.count(path) != 0)
             return;
-        const IniDocument def = IniDocument::Parse(fs::TryReadFile(file).value_or(std::string()));
-        std::string name = InfoName(def, firstKey, secondKey);
+        const std::string bytes = fs::TryReadFile(file).value_or(std::string());
+        std::string name = InfoName(IniDocument::ParseSection(bytes, "Info"), firstKey, secondKey);
         if (name == kMissing)
             return;
-        if (m_filter != nullptr && !PassesFilter(def, *m_filter))
+        if (m_filter != nullptr &&
+            !PassesFilter(IniDocument::ParseSection(bytes, "Extra Info"), *m_filter))
             return;
         result.items.push_back({path, std::move(name)});
     }

@@ -1,6 +1,8 @@
 #include "roster/char_table.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "deffile/def_value.h"
@@ -9,8 +11,13 @@
 namespace kdr {
 
 bool IsLooseSpace(const CharRow& row) {
-    const std::string def = AsciiLower(DefTrim(row.def));
-    return def == "." || def == "space" || def == "blank" || def == "empty";
+    std::string_view def = row.def;
+    while (!def.empty() && static_cast<unsigned char>(def.front()) <= 32)
+        def.remove_prefix(1);
+    while (!def.empty() && static_cast<unsigned char>(def.back()) <= 32)
+        def.remove_suffix(1);
+    return def == "." || EqualsNoCase(def, "space") || EqualsNoCase(def, "blank") ||
+           EqualsNoCase(def, "empty");
 }
 
 bool IsStrictSpace(const CharRow& row) {
@@ -41,10 +48,28 @@ std::size_t Clamp(std::size_t s, const CharTable& table) {
     return std::min(s, table.size() - 1);
 }
 
+// The name, then ",field=value@field" for each further column.
 std::string SortKey(const CharRow& r) {
-    return r.nome + "@nome" + ",def=" + r.def + "@def" + ",stage=" + r.stage + "@stage" +
-           ",order=" + r.order + "@order" + ",music=" + r.music + "@music" +
-           ",include=" + r.include + "@include";
+    const std::pair<std::string_view, const std::string*> fields[] = {
+        {"def", &r.def},     {"stage", &r.stage},     {"order", &r.order},
+        {"music", &r.music}, {"include", &r.include},
+    };
+    std::size_t size = r.nome.size() + 5;
+    for (const auto& [label, value] : fields)
+        size += 3 + 2 * label.size() + value->size();
+    std::string key;
+    key.reserve(size);
+    key += r.nome;
+    key += "@nome";
+    for (const auto& [label, value] : fields) {
+        key += ',';
+        key += label;
+        key += '=';
+        key += *value;
+        key += '@';
+        key += label;
+    }
+    return key;
 }
 
 }  // namespace
@@ -94,18 +119,22 @@ void DeleteRow(CharTable& table, std::size_t& s, bool lock) {
         table[s] = CharRow{};
     } else if (lock && IsLooseSpace(table[s])) {
         return;
+    } else if (!lock) {
+        table.erase(table.begin() + static_cast<std::ptrdiff_t>(s));
+        table.emplace_back();
     } else {
-        for (std::size_t a = s; a < n; ++a) {
-            if (!lock) {
-                table[a] = a + 1 < n ? table[a + 1] : CharRow{};
-                continue;
-            }
-            if (IsLooseSpace(table[a]))
-                continue;
+        // The rows below move up one place each, skipping the spaces, which stay where they are.
+        // Every row a move empties is filled by the next move, so nothing needs a copy.
+        std::size_t a = s;
+        while (a < n) {
             std::size_t from = a + 1;
             while (from < n && IsLooseSpace(table[from]))
                 ++from;
-            table[a] = from < n ? table[from] : CharRow{};
+            if (from < n)
+                table[a] = std::move(table[from]);
+            else
+                table[a] = CharRow{};
+            a = from;
         }
     }
     if (table.size() > 1 && table.back().def.empty())
@@ -120,18 +149,36 @@ void SortRows(CharTable& table, std::size_t& s, bool lock, const Collation& coll
         if (!lock || !IsStrictSpace(table[i]))
             places.push_back(i);
     }
+    // The keys are sorted with the rows' positions, not the rows: a swap moves a key and a
+    // number instead of seven texts. Equal keys keep their order, as in a stable sort.
     struct Keyed {
         std::string key;
-        CharRow row;
+        std::size_t at;
     };
-    std::vector<Keyed> rows;
-    rows.reserve(places.size());
-    for (std::size_t i : places)
-        rows.push_back({SortKey(table[i]), std::move(table[i])});
-    std::stable_sort(rows.begin(), rows.end(),
-                     [&](const Keyed& a, const Keyed& b) { return collate(a.key, b.key) < 0; });
+    std::vector<Keyed> keys;
+    keys.reserve(places.size());
     for (std::size_t k = 0; k < places.size(); ++k)
-        table[places[k]] = std::move(rows[k].row);
+        keys.push_back({SortKey(table[places[k]]), k});
+    std::sort(keys.begin(), keys.end(), [&](const Keyed& a, const Keyed& b) {
+        const int c = collate(a.key, b.key);
+        return c != 0 ? c < 0 : a.at < b.at;
+    });
+    // The k-th sorted row comes from place keys[k].at: each cycle of that permutation is
+    // followed once, so every row moves once.
+    std::vector<bool> done(places.size(), false);
+    for (std::size_t start = 0; start < places.size(); ++start) {
+        if (done[start] || keys[start].at == start)
+            continue;
+        CharRow first = std::move(table[places[start]]);
+        std::size_t k = start;
+        while (keys[k].at != start) {
+            table[places[k]] = std::move(table[places[keys[k].at]]);
+            done[k] = true;
+            k = keys[k].at;
+        }
+        table[places[k]] = std::move(first);
+        done[k] = true;
+    }
     s = 0;
 }
 
@@ -142,21 +189,26 @@ void InsertRow(CharTable& table, std::size_t& s, bool lock, const CharRow& row) 
         return;
     }
     s = Clamp(s, table);
+    if (!lock) {
+        table.insert(table.begin() + static_cast<std::ptrdiff_t>(s), row);
+        return;
+    }
     table.emplace_back();
     const std::size_t n = table.size();
-    for (std::size_t b = n - 1; b > s; --b) {
-        if (!lock) {
-            table[b] = table[b - 1];
-            continue;
-        }
-        // Every space stays on its row. Leaving only the "blank" ones in place would let the
-        // copies from above overwrite a "space" or "empty" cell and repeat a fighter.
-        if (IsLooseSpace(table[b]))
-            continue;
+    // Every space stays on its row. Leaving only the "blank" ones in place would let the
+    // rows from above overwrite a "space" or "empty" cell and repeat a fighter.
+    std::size_t b = n - 1;  // not a space: the new last row is empty
+    while (b > s) {
         std::size_t from = b - 1;
         while (from >= 1 && IsLooseSpace(table[from]))
             --from;
-        table[b] = table[from];
+        // A row at or below the selected one is overwritten right after, by the next move or
+        // by the new row; one above it keeps its place and is copied.
+        if (from >= s)
+            table[b] = std::move(table[from]);
+        else
+            table[b] = table[from];
+        b = from;  // the rows between were spaces
     }
     table[s] = row;
 }

@@ -1,5 +1,6 @@
 #include "roster/select_def.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -34,6 +35,13 @@ std::string_view TrimRight(std::string_view text) {
     return text;
 }
 
+// DefTrim without a copy.
+std::string_view TrimView(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    return TrimRight(text);
+}
+
 // A header counts only when the whole line, less trailing blanks, is it: a blank in front or
 // a comment behind makes it an ordinary line. Other sections' headers are not headers here.
 std::optional<Section> Header(std::string_view line) {
@@ -65,6 +73,7 @@ std::vector<std::string_view> SplitLines(std::string_view text, std::string_view
         text.remove_prefix(kBom.size());
     }
     std::vector<std::string_view> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
@@ -78,20 +87,6 @@ std::vector<std::string_view> SplitLines(std::string_view text, std::string_view
         pos = next;
     }
     return lines;
-}
-
-std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t pos = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, pos);
-        if (at == std::string_view::npos) {
-            parts.push_back(text.substr(pos));
-            return parts;
-        }
-        parts.push_back(text.substr(pos, at - pos));
-        pos = at + 1;
-    }
 }
 
 bool IsPlaceholderName(const std::string& nome) {
@@ -132,57 +127,75 @@ std::string RosterFile(const AppState& state) {
     return SelectFolder(state) + DefValue(state.SelectFile);
 }
 
-CharRow ParseCharLine(std::string_view line) {
-    CharRow row;
+void ParseCharLine(std::string_view line, CharRow& row) {
     const std::size_t semicolon = line.find(';');
     const std::string_view fields = line.substr(0, semicolon);
-    const std::string comment = semicolon == std::string_view::npos
-                                    ? std::string()
-                                    : std::string(line.substr(semicolon + 1));
+    const std::string_view comment =
+        semicolon == std::string_view::npos ? std::string_view() : line.substr(semicolon + 1);
 
-    const std::vector<std::string_view> parts = SplitAt(fields, ',');
-    row.def = DefValue(parts[0]);
-    if (parts.size() > 1)
-        row.stage = DefValue(parts[1]);
+    // The parts between the commas, one at a time.
+    std::size_t pos = 0;
+    bool more = true;
+    const auto next = [&]() {
+        const std::size_t at = fields.find(',', pos);
+        const std::string_view part =
+            fields.substr(pos, at == std::string_view::npos ? at : at - pos);
+        more = at != std::string_view::npos;
+        pos = more ? at + 1 : fields.size();
+        return part;
+    };
+    AssignDefValue(row.def, next());
+    row.stage.clear();
+    if (more)
+        AssignDefValue(row.stage, next());
+    row.order.clear();
+    row.music.clear();
     row.include = " ";
+    row.extra.clear();
     bool order = false, music = false, include = false;
-    std::string extra;
-    for (std::size_t i = 2; i < parts.size(); ++i) {
-        const std::string_view part = parts[i];
+    while (more) {
+        const std::string_view part = next();
         const std::size_t eq = part.find('=');
         if (eq != std::string_view::npos) {
             // The engine reads one value of each of its parameters: a repeat is dropped.
-            const std::string name = DefTrim(part.substr(0, eq));
+            const std::string_view name = TrimView(part.substr(0, eq));
             const std::string_view value = part.substr(eq + 1);
             if (EqualsNoCase(name, "order")) {
                 if (!std::exchange(order, true))
-                    row.order = DefValue(value);
+                    AssignDefValue(row.order, value);
                 continue;
             }
             if (EqualsNoCase(name, "music")) {
                 if (!std::exchange(music, true))
-                    row.music = DefValue(value);
+                    AssignDefValue(row.music, value);
                 continue;
             }
             if (EqualsNoCase(name, "includestage")) {
                 if (!std::exchange(include, true))
-                    row.include = DefTrim(value).starts_with('1') ? "X" : " ";
+                    row.include = TrimView(value).starts_with('1') ? "X" : " ";
                 continue;
             }
         }
         // Parameters of newer engines and of content authors travel with the row unchanged;
         // an empty part carries nothing.
-        const std::string kept = DefTrim(part);
+        const std::string_view kept = TrimView(part);
         if (kept.empty())
             continue;
-        if (!extra.empty())
-            extra += ',';
-        extra += kept;
+        if (!row.extra.empty())
+            row.extra += ',';
+        row.extra += kept;
     }
-    row.extra = std::move(extra);
-    row.nome = comment.empty() ? row.def : comment;
+    if (comment.empty())
+        row.nome = row.def;
+    else
+        row.nome = comment;
     if (IsPlaceholderName(row.nome))
         row.nome.clear();
+}
+
+CharRow ParseCharLine(std::string_view line) {
+    CharRow row;
+    ParseCharLine(line, row);
     return row;
 }
 
@@ -216,11 +229,17 @@ std::string FormatStageLine(const StageRow& row) {
 }
 
 void ParseSelectText(std::string_view text, RosterModel& roster) {
-    CharTable chars{CharRow{}};
+    // The rows are read into the table's rows as they are, whose texts keep their storage.
+    CharTable chars = std::move(roster.chars);
+    if (chars.empty())
+        chars.emplace_back();
+    chars.front() = CharRow{};
+    std::size_t used = 1;
     StageTable stages{StageRow{}};
     std::string_view bom;
     Section state = Section::None;
-    for (std::string_view line : SplitLines(text, bom)) {
+    const std::vector<std::string_view> lines = SplitLines(text, bom);
+    for (std::string_view line : lines) {
         // A header line is never a row, also when it repeats the section it is in.
         if (const std::optional<Section> header = Header(line)) {
             state = *header;
@@ -233,15 +252,19 @@ void ParseSelectText(std::string_view text, RosterModel& roster) {
                 stages.emplace_back();
             stages.back() = ParseStageLine(line);
         } else if (state == Section::Characters) {
-            if (!CharTableEmpty(chars))
-                chars.emplace_back();
-            chars.back() = ParseCharLine(line);
+            // A first row with nothing in it is the empty table's row: the next row takes it.
+            if (used > 1 || !CharTableEmpty({chars.front()})) {
+                if (++used > chars.size())
+                    chars.emplace_back();
+            }
+            ParseCharLine(line, chars[used - 1]);
         }
     }
+    chars.resize(used);
     roster.chars = std::move(chars);
     roster.stages = std::move(stages);
 
-    const IniDocument doc = IniDocument::Parse(text);
+    const IniDocument doc = IniDocument::ParseSection(text, "Options");
     SplitMaxMatches(doc.ReadText("Options", "arcade.maxmatches", kArcadeDefault),
                     roster.ArcadeMaxMatches);
     SplitMaxMatches(doc.ReadText("Options", "team.maxmatches", kTeamDefault),

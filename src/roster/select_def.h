@@ -19,6 +19,8 @@ std::string RosterFile(const AppState& state);
 // into the character, its stage, then parameters (order=, music=, includestage=, the first of
 // each name kept; every other part goes to `extra` in its order); the comment is the name.
 CharRow ParseCharLine(std::string_view line);
+// The same into `row`, every field replaced, their storage reused.
+void ParseCharLine(std::string_view line, CharRow& row);
 // One line of [ExtraStages] as a row: the path before the first ";", the name after it.
 StageRow ParseStageLine(std::string_view line);
 // The lines the writer makes of the rows, without line end.

@@ -314,5 +314,72 @@ TEST(IniDocument, LastLineEndingInLoneCr_ReadsAgainAsWritten) {
     EXPECT_EQ(IniDocument::Parse(bytes).ReadText("A", "k", ""), "2");
 }
 
+// Edits move the lines below them; after each one the document must find every section and
+// key exactly where a fresh reading of its bytes finds them.
+TEST(IniDocument, EditedDocument_ReadsAsItsWrittenBytes) {
+    IniDocument doc =
+        IniDocument::Parse(Crlf("[A]\na=1\n[B]\nb=1\n[a]\nx=9\n[C]\nc=1\n[B]\nb=2\n[D]\nd=1"));
+    struct Edit {
+        const char* section;
+        const char* key;  // nullptr: drop the section
+        const char* value;
+    };
+    const std::vector<Edit> edits = {
+        {"A", "n1", "1"},   {"a", "n2", "2"},   {"B", "n3", "3"},    {"D", "n4", "4"},
+        {"E", "e", "5"},    {"A", nullptr, ""}, {"c", "n5", "6"},    {"A", "back", "7"},
+        {"B", nullptr, ""}, {"e", "e", "8"},    {"b", "again", "9"},
+    };
+    const std::vector<std::pair<std::string, std::string>> probes = {
+        {"A", "a"}, {"A", "n1"}, {"A", "n2"},    {"A", "x"}, {"A", "back"},
+        {"B", "b"}, {"B", "n3"}, {"B", "again"}, {"C", "c"}, {"C", "n5"},
+        {"D", "d"}, {"D", "n4"}, {"E", "e"},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(std::string(e.section) + "/" + (e.key ? e.key : "(dropped)"));
+        if (e.key != nullptr)
+            doc.WriteText(e.section, e.key, e.value);
+        else
+            doc.DropSection(e.section);
+        const IniDocument fresh = IniDocument::Parse(doc.Serialize());
+        for (const auto& [section, key] : probes) {
+            EXPECT_EQ(doc.ReadText(section, key, "-"), fresh.ReadText(section, key, "-"))
+                << section << "/" << key;
+            EXPECT_EQ(doc.ReadKeys(section), fresh.ReadKeys(section)) << section;
+        }
+    }
+    EXPECT_EQ(doc.ReadText("A", "back", "-"), "7");
+    EXPECT_EQ(doc.ReadText("B", "again", "-"), "9");
+    EXPECT_EQ(doc.ReadText("E", "e", "-"), "8");
+}
+
+// A section read alone reads as in the whole document, whatever surrounds it.
+TEST(IniDocument, ParseSection_ReadsTheSectionAsTheWholeDocument) {
+    const std::vector<std::string> texts = {
+        Crlf("[Files]\nx=1\n[Info]\nname=\"A\"\n; c\ndisplayname = B ; d\n[Data]\nname=no\n"),
+        Crlf("\xEF\xBB\xBF[Info]\nname=first\n[info]\nname=second\n"),
+        Crlf("; [Info]\nk=[Info]\n  \t[ Info ]\nname=spaced\n [INFO] ; main\nname=here\n"),
+        "[A]\rname=cr\r[Info]\rname=cr only\rk=2",
+        "[A]\n[Info]\rname=one line\n[B]\nname=no",
+        Crlf("[Info\nname=open header\n[Other]\nname=no"),
+        "[Info]\r\nname=last line without end",
+        Crlf("[Data]\nname=no section here\n"),
+        "",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const IniDocument whole = IniDocument::Parse(text);
+        for (const char* section : {"Info", "info", " Info ", "Info ", "INFO", "A", "Other"}) {
+            const IniDocument part = IniDocument::ParseSection(text, section);
+            EXPECT_EQ(part.ReadKeys(section), whole.ReadKeys(section)) << section;
+            for (const char* key : {"name", "displayname", "k", "x"}) {
+                EXPECT_EQ(part.ReadText(section, key, "-"), whole.ReadText(section, key, "-"))
+                    << section << "/" << key;
+            }
+        }
+    }
+    EXPECT_EQ(IniDocument::ParseSection(texts[0], "Info").ReadText("Info", "displayname", "-"),
+              "B ; d");
+}
+
 }  // namespace
 }  // namespace kdr

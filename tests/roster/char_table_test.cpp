@@ -107,6 +107,9 @@ TEST(CharTable, OperationsWithAndWithoutLock) {
         {"A|space|B", 0, true, Op::Insert, "new|space|A|B", 0},
         {"A|B|empty", 0, true, Op::Insert, "new|A|empty|B", 0},
         {"blank|A", 0, true, Op::Insert, "new|blank|A", 0},
+        // Rows move over a run of spaces as one step, and every row moves whole.
+        {"A|B|blank|blank|C|D", 1, true, Op::Insert, "A|new|blank|blank|B|C|D", 1},
+        {"A|B|blank|blank|C|D", 1, true, Op::Delete, "A|C|blank|blank|D", 1},
     };
     const CharRow fresh = Table("new")[0];
     for (const auto& c : cases) {

@@ -188,6 +188,25 @@ TEST(SelectText, FirstStageRowWithEmptyNameIsNotTheEmptyTable) {
     EXPECT_EQ(roster.stages, (StageTable{{"", "stages/a.def"}, {"B", "stages/b.def"}}));
 }
 
+// A read into a model that holds another roster gives what a read into a fresh model gives:
+// nothing of the rows before stays, however many there were.
+TEST(SelectText, ReadOverAnotherRoster_LeavesNothingOfIt) {
+    const std::string before = Crlf(
+        "[Characters]\nkfm, stages/a.def, order=2, music=m.mp3, includestage=1, x=1;Kung Fu\n"
+        "b\nc\nd\n");
+    const std::vector<std::string> texts = {
+        Crlf("[Characters]\n,\nzed\n"),
+        Crlf("[Characters]\nzed;Z\n"),
+        Crlf("; no rows\n"),
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        RosterModel roster = Read(before);
+        ParseSelectText(text, roster);
+        EXPECT_EQ(roster.chars, Read(text).chars);
+    }
+}
+
 TEST(SelectText, FileWithoutSections_EmptyTablesAndNoRowsWritten) {
     const std::string text = Crlf("; nothing here\nkfm\n");
     RosterModel roster = Read(text);
