@@ -80,12 +80,19 @@ struct RefDoc {
             doc.bom = true;
             bytes.remove_prefix(kBom.size());
         }
+        // A file without any LF whose lines end in a lone CR is split at the CRs.
+        const bool crOnly = bytes.find('\n') == std::string_view::npos &&
+                            bytes.find('\r') != std::string_view::npos;
+        const char separator = crOnly ? '\r' : '\n';
         while (!bytes.empty()) {
             RefLine line;
-            const std::size_t lf = bytes.find('\n');
+            const std::size_t lf = bytes.find(separator);
             std::string_view piece = bytes.substr(0, lf);
             if (lf == std::string_view::npos) {
                 bytes = {};
+            } else if (crOnly) {
+                bytes.remove_prefix(lf + 1);
+                line.end = "\r";
             } else {
                 bytes.remove_prefix(lf + 1);
                 line.end = "\n";
