@@ -20,11 +20,14 @@ bool Placeholder(const std::string& text) {
            text == "empty";
 }
 
-// What the first reading's rows become through a write and a read, by the line formats: a
+// What the first reading's rows become through a write and a read, by the line formats: the
+// fields are written without quotes, so blanks that quotes kept at a field's end go; a
 // character without a name reads back named by its def (unless that is a placeholder), and a
 // stage name loses the blanks at its ends.
 kdr::RosterModel Expected(kdr::RosterModel roster) {
     for (kdr::CharRow& row : roster.chars) {
+        for (std::string* field : {&row.def, &row.stage, &row.order, &row.music})
+            *field = kdr::DefValue(*field);
         if (row.nome.empty() && !Placeholder(row.def))
             row.nome = row.def;
         if (row.include != "X")
