@@ -44,18 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     kdr::RosterModel first;
     kdr::ParseSelectText(text, first);
-    // Open: a row line that begins with "[" but is not one of the roster's headers ("[Options]
-    // ;x") is a row to the roster's reader and a section header to the definition-file rules,
-    // so the max-matches keys written under it read back as rows. Such rows are left out here
-    // until the writer places those keys by the roster's own header rule.
-    for (const kdr::CharRow& row : first.chars) {
-        if (!row.def.empty() && kdr::DefTrim(row.def).rfind('[', 0) == 0)
-            return 0;
-    }
-    for (const kdr::StageRow& row : first.stages) {
-        if (kdr::DefTrim(row.def).rfind('[', 0) == 0)
-            return 0;
-    }
     const std::string written = kdr::BuildSelectText(text, first);
     kdr::RosterModel second;
     kdr::ParseSelectText(written, second);

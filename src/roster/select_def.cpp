@@ -239,10 +239,13 @@ void ParseSelectText(std::string_view text, RosterModel& roster) {
     std::string_view bom;
     Section state = Section::None;
     const std::vector<std::string_view> lines = SplitLines(text, bom);
+    std::optional<std::size_t> optionsAt;  // where the first [Options] header starts in `text`
     for (std::string_view line : lines) {
         // A header line is never a row, also when it repeats the section it is in.
         if (const std::optional<Section> header = Header(line)) {
             state = *header;
+            if (state == Section::Options && !optionsAt)
+                optionsAt = static_cast<std::size_t>(line.data() - text.data());
             continue;
         }
         if (!IsRowLine(line))
@@ -264,7 +267,10 @@ void ParseSelectText(std::string_view text, RosterModel& roster) {
     roster.chars = std::move(chars);
     roster.stages = std::move(stages);
 
-    const IniDocument doc = IniDocument::ParseSection(text, "Options");
+    // The keys of the [Options] section this reader recognises, as the writer puts them there:
+    // a row such as "[Options] ;x" is a header to the definition-file rules, not here.
+    const IniDocument doc =
+        IniDocument::ParseSection(text.substr(optionsAt.value_or(text.size())), "Options");
     SplitMaxMatches(doc.ReadText("Options", "arcade.maxmatches", kArcadeDefault),
                     roster.ArcadeMaxMatches);
     SplitMaxMatches(doc.ReadText("Options", "team.maxmatches", kTeamDefault),
@@ -283,6 +289,7 @@ std::string BuildSelectText(std::string_view text, const RosterModel& roster) {
 
     Section state = Section::None;
     bool charsWritten = false, stagesWritten = false;
+    std::optional<std::size_t> optionsAt;  // where the first [Options] header starts in `out`
     for (std::string_view line : lines) {
         const std::optional<Section> header = Header(line);
         if (header == Section::Characters) {
@@ -305,18 +312,27 @@ std::string BuildSelectText(std::string_view text, const RosterModel& roster) {
             }
             continue;
         }
-        if (header == Section::Options)
+        if (header == Section::Options) {
             state = Section::None;
+            if (!optionsAt)
+                optionsAt = out.size();
+        }
         // The old rows of the two sections are dropped; their comments and blank lines stay.
         if ((state == Section::Characters || state == Section::ExtraStages) && IsRowLine(line))
             continue;
         put(line);
     }
 
-    IniDocument doc = IniDocument::Parse(out);
+    // The max-matches keys go into the [Options] section this reader recognises. A row line
+    // such as "[Options],,includestage=0;x" reads as a header by the definition-file rules, so
+    // they are written into the text from the recognised header on, or into a new section at
+    // the end when there is none.
+    const std::size_t from = optionsAt.value_or(out.size());
+    IniDocument doc = IniDocument::Parse(std::string_view(out).substr(from));
     doc.WriteText("Options", "arcade.maxmatches", JoinMaxMatches(roster.ArcadeMaxMatches));
     doc.WriteText("Options", "team.maxmatches", JoinMaxMatches(roster.TeamMaxMatches));
-    return doc.Serialize();
+    out.resize(from);
+    return out + doc.Serialize();
 }
 
 void ReadSelectDef(Workspace& ws) {

@@ -183,6 +183,33 @@ TEST(SelectText, RepeatedAndReversedHeadersAreNoRowsAndSaveStaysStable) {
     EXPECT_EQ(BuildSelectText(once, Read(once)), once);
 }
 
+// "[Options] ;x" is a row here, not a header, while the definition-file rules would take it for
+// the [Options] section: the max-matches keys must still go to the recognised one.
+TEST(SelectText, HeaderLikeRow_MaxMatchesGoToTheRecognisedOptions) {
+    const std::string text = Crlf(
+        "[Characters]\n"
+        "[Options] ;x\n"
+        "kfm\n"
+        "[Options]\n"
+        "arcade.maxmatches=1\n");
+    const RosterModel roster = Read(text);
+    ASSERT_EQ(Defs(roster.chars), (std::vector<std::string>{"[Options]", "kfm"}));
+    const std::string once = BuildSelectText(text, roster);
+    EXPECT_EQ(once, Crlf("[Characters]\n"
+                         "[Options],,includestage=0;x\n"
+                         "kfm,,includestage=0;kfm\n"
+                         "[Options]\n"
+                         "arcade.maxmatches=1,a,a,a,a,a,a,a,a,a\n"
+                         "team.maxmatches=4,1,0,0,0,0,0,0,0,0\n"));
+    EXPECT_EQ(Read(once).chars, roster.chars);
+
+    // Without a recognised [Options] the keys go into a new one at the end.
+    const std::string bare = Crlf("[Characters]\n[Options] ;x\n");
+    EXPECT_EQ(BuildSelectText(bare, Read(bare)),
+              Crlf("[Characters]\n[Options],,includestage=0;x\n[Options]\n"
+                   "arcade.maxmatches=6,1,0,0,0,0,0,0,0,0\nteam.maxmatches=4,1,0,0,0,0,0,0,0,0\n"));
+}
+
 TEST(SelectText, FirstStageRowWithEmptyNameIsNotTheEmptyTable) {
     const RosterModel roster = Read(Crlf("[ExtraStages]\nstages/a.def;\nstages/b.def ;B\n"));
     EXPECT_EQ(roster.stages, (StageTable{{"", "stages/a.def"}, {"B", "stages/b.def"}}));
