@@ -2,29 +2,25 @@
 
 namespace kdr {
 
-namespace {
-
-bool IsBlank(char c) {
+bool IsDefBlank(char c) {
     return static_cast<unsigned char>(c) <= 32;
 }
 
-std::string_view TrimRight(std::string_view text) {
-    while (!text.empty() && IsBlank(text.back()))
+std::string_view TrimRightView(std::string_view text) {
+    while (!text.empty() && IsDefBlank(text.back()))
         text.remove_suffix(1);
     return text;
 }
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
+std::string_view TrimView(std::string_view text) {
+    while (!text.empty() && IsDefBlank(text.front()))
         text.remove_prefix(1);
-    return TrimRight(text);
+    return TrimRightView(text);
 }
-
-}  // namespace
 
 void AssignDefValue(std::string& out, std::string_view text) {
     const std::size_t semicolon = text.find(';');
-    const std::string_view value = Trim(text.substr(0, semicolon));
+    const std::string_view value = TrimView(text.substr(0, semicolon));
     if (value.find('"') == std::string_view::npos) {
         out.assign(value);
         return;
@@ -46,11 +42,11 @@ std::string DefComment(std::string_view text) {
     const std::size_t semicolon = text.find(';');
     if (semicolon == std::string_view::npos)
         return {};
-    return std::string(TrimRight(text.substr(semicolon)));
+    return std::string(TrimRightView(text.substr(semicolon)));
 }
 
 std::string DefTrim(std::string_view text) {
-    return std::string(Trim(text));
+    return std::string(TrimView(text));
 }
 
 }  // namespace kdr

@@ -16,4 +16,9 @@ void AssignDefValue(std::string& out, std::string_view text);
 std::string DefComment(std::string_view text);
 std::string DefTrim(std::string_view text);
 
+// The same trims without a copy: blanks (bytes 0 to 32) removed at both ends, or at the end.
+bool IsDefBlank(char c);
+std::string_view TrimView(std::string_view text);
+std::string_view TrimRightView(std::string_view text);
+
 }  // namespace kdr

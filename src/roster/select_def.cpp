@@ -25,27 +25,10 @@ constexpr const char* kTeamDefault = "4,1,0,0,0,0,0,0,0,0";
 
 enum class Section { None, Characters, ExtraStages, Options };
 
-bool IsBlank(char c) {
-    return static_cast<unsigned char>(c) <= 32;
-}
-
-std::string_view TrimRight(std::string_view text) {
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-// DefTrim without a copy.
-std::string_view TrimView(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    return TrimRight(text);
-}
-
 // A header counts only when the whole line, less trailing blanks, is it: a blank in front or
 // a comment behind makes it an ordinary line. Other sections' headers are not headers here.
 std::optional<Section> Header(std::string_view line) {
-    const std::string_view text = TrimRight(line);
+    const std::string_view text = TrimRightView(line);
     if (EqualsNoCase(text, "[Characters]"))
         return Section::Characters;
     if (EqualsNoCase(text, "[ExtraStages]"))
@@ -58,7 +41,7 @@ std::optional<Section> Header(std::string_view line) {
 // Comment lines and blank lines are no rows.
 bool IsRowLine(std::string_view line) {
     for (char c : line) {
-        if (!IsBlank(c))
+        if (!IsDefBlank(c))
             return c != ';';
     }
     return false;
