@@ -103,11 +103,10 @@ inline void CheckWrite(const RefDoc& before, const RefDoc& after, const std::str
     Check(before.bom == after.bom, "write keeps the byte-order mark");
     const auto& a = before.lines;
     const auto& b = after.lines;
-    // A last line without an end gains one when a line is added after it (a lone CR that
-    // ended it then reads as part of a CR LF: the bytes are the same).
+    // A last line without an end gains one when a line is added after it.
     const auto same = [&](std::size_t i, std::size_t j) {
         if (i + 1 == a.size() && a[i].end.empty() && !b[j].end.empty())
-            return (b[j].text + b[j].end).compare(0, a[i].text.size(), a[i].text) == 0;
+            return a[i].text == b[j].text;
         return a[i].text == b[j].text && a[i].end == b[j].end;
     };
     std::size_t prefix = 0;
@@ -215,14 +214,6 @@ void RunOps(FuzzedDataProvider& in, Backend& b, int maxOps) {
                 }
                 RefDoc after = RefDoc::Parse(b.Bytes());
                 CheckWrite(ref, after, s, k, v);
-                // A last line ended by a lone CR keeps the CR as text when a line is added
-                // after it, while a fresh reading sees a CR LF there; the walk goes on from
-                // what a fresh reading sees.
-                if (!ref.lines.empty() && ref.lines.back().end.empty() &&
-                    !ref.lines.back().text.empty() && ref.lines.back().text.back() == '\r' &&
-                    after.lines.size() > ref.lines.size()) {
-                    b.Resync();
-                }
                 reparse(std::move(after));
                 if (FindableSection(s) && FindableKey(k)) {
                     Check(b.ReadText(s, k, "\x01") == RawValueRule(v),

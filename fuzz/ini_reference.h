@@ -66,7 +66,7 @@ inline std::string RawValueRule(std::string_view value) {
 struct RefLine {
     enum Kind { Other, Header, Key } kind = Other;
     std::string text;  // without its line end
-    std::string end;   // "\r\n", "\n" or empty (last line)
+    std::string end;   // "\r\n", "\n", "\r" or empty (last line)
     std::string name;
 };
 
@@ -80,26 +80,19 @@ struct RefDoc {
             doc.bom = true;
             bytes.remove_prefix(kBom.size());
         }
-        // A file without any LF whose lines end in a lone CR is split at the CRs.
-        const bool crOnly = bytes.find('\n') == std::string_view::npos &&
-                            bytes.find('\r') != std::string_view::npos;
-        const char separator = crOnly ? '\r' : '\n';
+        // A line ends at CR LF, at LF or at a lone CR.
         while (!bytes.empty()) {
             RefLine line;
-            const std::size_t lf = bytes.find(separator);
-            std::string_view piece = bytes.substr(0, lf);
-            if (lf == std::string_view::npos) {
+            const std::size_t at = bytes.find_first_of("\r\n");
+            std::string_view piece = bytes.substr(0, at);
+            if (at == std::string_view::npos) {
                 bytes = {};
-            } else if (crOnly) {
-                bytes.remove_prefix(lf + 1);
-                line.end = "\r";
+            } else if (bytes.substr(at, 2) == "\r\n") {
+                bytes.remove_prefix(at + 2);
+                line.end = "\r\n";
             } else {
-                bytes.remove_prefix(lf + 1);
-                line.end = "\n";
-                if (!piece.empty() && piece.back() == '\r') {
-                    piece.remove_suffix(1);
-                    line.end = "\r\n";
-                }
+                line.end = std::string(1, bytes[at]);
+                bytes.remove_prefix(at + 1);
             }
             line.text = std::string(piece);
             std::string_view rest = piece;

@@ -129,68 +129,54 @@ IniDocument::Line IniDocument::NewLine(std::string text, End end) {
     return line;
 }
 
-void IniDocument::SplitText(std::size_t from, bool crOnly) {
+void IniDocument::SplitText(std::size_t from) {
     if (m_text.size() >= 0xFFFFFFFFu)
         throw std::length_error("definition file too large");
     const std::string_view text = m_text;
-    const char lineBreak = crOnly ? '\r' : '\n';
     // About one line in 24 bytes in the engine's files; the vector grows past a guess too low.
     m_lines.reserve((text.size() - from) / 24 + 1);
-    const auto add = [&](std::size_t pos, std::size_t size, End end) {
+    std::size_t pos = from;
+    while (pos < text.size()) {
+        const LineSpan span = NextLine(text, pos);
         Line line;
         line.offset = static_cast<std::uint32_t>(pos);
-        line.size = static_cast<std::uint32_t>(size);
-        line.end = end;
-        Classify(line, text.substr(pos, size));
+        line.size = static_cast<std::uint32_t>(span.end - pos);
+        line.end = span.next == span.end       ? End::None
+                   : span.next == span.end + 2 ? End::CrLf
+                   : text[span.end] == '\r'    ? End::Cr
+                                               : End::Lf;
+        Classify(line, text.substr(pos, span.end - pos));
         if (line.kind == Kind::Header)
             m_sections.emplace_back(NameHash(text.substr(pos + line.nameOffset, line.nameSize)),
                                     m_lines.size());
         m_lines.push_back(line);
-    };
-    std::size_t pos = from;
-    while (pos < text.size()) {
-        const std::size_t at = text.find(lineBreak, pos);
-        if (at == std::string_view::npos) {
-            add(pos, text.size() - pos, End::None);
-            break;
-        }
-        if (crOnly) {
-            add(pos, at - pos, End::Cr);
-        } else {
-            const bool crlf = at > pos && text[at - 1] == '\r';
-            add(pos, (crlf ? at - 1 : at) - pos, crlf ? End::CrLf : End::Lf);
-        }
-        pos = at + 1;
+        pos = span.next;
     }
     std::sort(m_sections.begin(), m_sections.end());
 }
 
 namespace {
 
-// A file whose lines end in a lone CR, as old editors wrote them, and that has no LF at all.
-bool CrOnly(std::string_view text) {
-    return text.find('\n') == std::string_view::npos && text.find('\r') != std::string_view::npos;
+bool IsLineBreak(char c) {
+    return c == '\r' || c == '\n';
 }
 
 // The name of the header whose "[" is at `at`, when the line has nothing but blanks before it.
-std::optional<std::string_view> HeaderAt(std::string_view text, std::size_t at, bool crOnly) {
-    const char lineBreak = crOnly ? '\r' : '\n';
+std::optional<std::string_view> HeaderAt(std::string_view text, std::size_t at) {
     std::size_t start = at;
     while (start > 0 && IsSpaceOrTab(text[start - 1]))
         --start;
-    if (start > 0 && text[start - 1] != lineBreak)
+    if (start > 0 && !IsLineBreak(text[start - 1]))
         return std::nullopt;
-    std::size_t end = std::min(text.find(lineBreak, at), text.size());
-    if (!crOnly && end > at && text[end - 1] == '\r' && end < text.size())
-        --end;
-    const std::string_view name = text.substr(at + 1, end - at - 1);
+    const std::string_view name = text.substr(at + 1, NextLine(text, at).end - at - 1);
     return name.substr(0, std::min(name.find(']'), name.size()));
 }
 
 // The start of the line that holds `at`.
-std::size_t LineStart(std::string_view text, std::size_t at, bool crOnly) {
-    const std::size_t before = text.rfind(crOnly ? '\r' : '\n', at == 0 ? 0 : at - 1);
-    return at == 0 || before == std::string_view::npos ? 0 : before + 1;
+std::size_t LineStart(std::string_view text, std::size_t at) {
+    while (at > 0 && !IsLineBreak(text[at - 1]))
+        --at;
+    return at;
 }
 
 }  // namespace
@@ -207,7 +193,7 @@ IniDocument IniDocument::ParseText(std::string bytes) {
         from = kBom.size();
     }
     doc.m_text = std::move(bytes);
-    doc.SplitText(from, CrOnly(std::string_view(doc.m_text).substr(from)));
+    doc.SplitText(from);
     return doc;
 }
 
@@ -215,25 +201,24 @@ IniDocument IniDocument::ParseSection(std::string_view bytes, std::string_view s
     IniDocument doc;
     if (bytes.substr(0, kBom.size()) == kBom)
         bytes.remove_prefix(kBom.size());
-    const bool crOnly = CrOnly(bytes);
     std::size_t from = std::string_view::npos;
     std::size_t to = bytes.size();
     for (std::size_t at = bytes.find('['); at != std::string_view::npos;
          at = bytes.find('[', at + 1)) {
-        const auto name = HeaderAt(bytes, at, crOnly);
+        const auto name = HeaderAt(bytes, at);
         if (!name)
             continue;
         if (from != std::string_view::npos) {
-            to = LineStart(bytes, at, crOnly);
+            to = LineStart(bytes, at);
             break;
         }
         if (EqualsNoCase(*name, section))
-            from = LineStart(bytes, at, crOnly);
+            from = LineStart(bytes, at);
     }
     if (from == std::string_view::npos)
         return doc;
     doc.m_text = std::string(bytes.substr(from, to - from));
-    doc.SplitText(0, crOnly);
+    doc.SplitText(0);
     return doc;
 }
 
@@ -364,28 +349,11 @@ IniDocument::End IniDocument::NewLineEnd() const {
 
 void IniDocument::InsertLine(std::size_t at, std::string text) {
     const End end = NewLineEnd();
-    bool reindex = false;
     // A line that was the last one without an end needs one before anything follows it.
-    if (at > 0 && at == m_lines.size() && m_lines[at - 1].end == End::None) {
-        Line& last = m_lines[at - 1];
-        const std::string_view lastText = Text(last);
-        // A lone CR at its end and the LF given now make CR LF, as a fresh reading will see.
-        if (end == End::Lf && !lastText.empty() && lastText.back() == '\r') {
-            SetText(last, std::string(lastText.substr(0, lastText.size() - 1)));
-            last.end = End::CrLf;
-            const Kind was = last.kind;
-            Classify(last, Text(last));
-            reindex = was == Kind::Header || last.kind == Kind::Header;
-        } else {
-            last.end = end;
-        }
-    }
+    if (at > 0 && at == m_lines.size() && m_lines[at - 1].end == End::None)
+        m_lines[at - 1].end = end;
     const Line line = NewLine(std::move(text), end);
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), line);
-    if (reindex) {
-        IndexSections();
-        return;
-    }
     // Moving every later line by one keeps the order of the entries.
     for (auto& [hash, index] : m_sections) {
         if (index >= at)

@@ -11,7 +11,8 @@
 namespace kdr {
 
 // One INI-style definition file held as its lines, each with its own line end, so that a
-// write changes only the line it must and every other byte stays as it was.
+// write changes only the line it must and every other byte stays as it was. A line ends at
+// CR LF, at LF or at a lone CR, so that how a line reads never depends on the rest of the file.
 //
 // Section header: first non-blank character "["; the name runs to the next "]".
 // Comment line: first non-blank character ";". Key line: any other line of a section with
@@ -70,7 +71,7 @@ private:
     std::string_view Name(const Line& line) const;
     static std::string_view EndText(End end);
     static void Classify(Line& line, std::string_view text);
-    void SplitText(std::size_t from, bool crOnly);
+    void SplitText(std::size_t from);
     void SetText(Line& line, std::string text);
     Line NewLine(std::string text, End end);
     std::optional<std::size_t> FindSection(std::string_view section) const;

@@ -47,8 +47,8 @@ bool IsRowLine(std::string_view line) {
     return false;
 }
 
-// The lines of a file without their ends (CR LF, LF, or none for the last one); a leading
-// UTF-8 mark is split off into `bom`.
+// The lines of a file without their ends (CR LF, LF, a lone CR, or none for the last one), split
+// as the definition-file reader splits them; a leading UTF-8 mark is split off into `bom`.
 std::vector<std::string_view> SplitLines(std::string_view text, std::string_view& bom) {
     bom = {};
     if (text.substr(0, kBom.size()) == kBom) {
@@ -56,18 +56,12 @@ std::vector<std::string_view> SplitLines(std::string_view text, std::string_view
         text.remove_prefix(kBom.size());
     }
     std::vector<std::string_view> lines;
-    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
-        pos = next;
+    // About one line in 40 bytes in a roster file; the vector grows past a guess too low.
+    lines.reserve(text.size() / 40 + 1);
+    for (std::size_t pos = 0; pos < text.size();) {
+        const LineSpan span = NextLine(text, pos);
+        lines.push_back(text.substr(pos, span.end - pos));
+        pos = span.next;
     }
     return lines;
 }

@@ -304,14 +304,27 @@ TEST(IniDocument, CrOnlyLineEnds_AreLinesAndStayOnWrite) {
     EXPECT_EQ(doc.Serialize(), "[A]\rk=2\rn=3\r; note\r");
 }
 
-TEST(IniDocument, LastLineEndingInLoneCr_ReadsAgainAsWritten) {
-    IniDocument doc = IniDocument::Parse("[A]\nk=1\r");
-    doc.WriteText("B", "x", "1");
-    doc.WriteText("A", "k", "2");
+// A lone CR ends a line also in a file with LF ends, so an edit that removes or adds the file's
+// last LF cannot change how the other lines read.
+TEST(IniDocument, LoneCrAmongLfEnds_IsALineEndWhateverTheEditsDo) {
+    const std::string text = "[A]\rk=1\n[B]\nb=2\r[C]\rc=3\r";
+    IniDocument doc = IniDocument::Parse(text);
+    EXPECT_EQ(doc.ReadText("C", "c", "-"), "3");
+    doc.DropSection("A");
+    doc.DropSection("B");
+    const std::string dropped = doc.Serialize();
+    EXPECT_EQ(dropped, "[C]\rc=3\r");
+    doc.WriteText("D", "d", "4");
+    doc.WriteText("C", "c", "5");
     const std::string bytes = doc.Serialize();
-    EXPECT_EQ(bytes, "[A]\nk=2\r\n[B]\nx=1\n");
+    EXPECT_EQ(bytes, "[C]\rc=5\r[D]\rd=4\r");
     EXPECT_EQ(IniDocument::Parse(bytes).Serialize(), bytes);
-    EXPECT_EQ(IniDocument::Parse(bytes).ReadText("A", "k", ""), "2");
+    EXPECT_EQ(IniDocument::Parse(bytes).ReadText("D", "d", "-"), "4");
+
+    IniDocument last = IniDocument::Parse("[A]\nk=1\r");
+    last.WriteText("B", "x", "1");
+    EXPECT_EQ(last.Serialize(), "[A]\nk=1\r[B]\nx=1\n");
+    EXPECT_EQ(IniDocument::Parse(last.Serialize()).ReadText("A", "k", "-"), "1");
 }
 
 // Edits move the lines below them; after each one the document must find every section and

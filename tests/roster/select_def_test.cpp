@@ -337,14 +337,15 @@ TEST(SelectText, RoundTripOfRealisticFile) {
 }
 
 TEST(SelectText, LineEndsAndOtherSectionsKept) {
-    // LF ends, a last line without end, a mark in front, a section after the stages with its
-    // keys in place, a high byte kept as it is.
+    // LF ends, a lone CR, a last line without end, a mark in front, a section after the stages
+    // with its keys in place, a high byte kept as it is.
     const std::string text =
-        "\xEF\xBB\xBF[Characters]\nkfm ;K\xE9\n[ExtraStages]\r\n[Options]\r\n"
+        "\xEF\xBB\xBF[Characters]\nkfm ;K\xE9\rkaito\n[ExtraStages]\r\n[Options]\r\n"
         "team.maxmatches = 2 ;t\r\nx = 1\r\n[Mine]\r\nkey = value";
     const std::string written = BuildSelectText(text, Read(text));
     EXPECT_EQ(written,
-              "\xEF\xBB\xBF[Characters]\r\nkfm,,includestage=0;K\xE9\r\n[ExtraStages]\r\n"
+              "\xEF\xBB\xBF[Characters]\r\nkfm,,includestage=0;K\xE9\r\n"
+              "kaito,,includestage=0;kaito\r\n[ExtraStages]\r\n"
               "[Options]\r\nteam.maxmatches=2 ;t,t,t,t,t,t,t,t,t,t\r\nx = 1\r\n"
               "arcade.maxmatches=6,1,0,0,0,0,0,0,0,0\r\n[Mine]\r\nkey = value\r\n");
 }
