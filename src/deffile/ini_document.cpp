@@ -348,7 +348,12 @@ IniDocument::End IniDocument::NewLineEnd() const {
 }
 
 void IniDocument::InsertLine(std::size_t at, std::string text) {
-    const End end = NewLineEnd();
+    End end = NewLineEnd();
+    // A lone CR right before an empty line's LF would read as one CR LF, and that line would
+    // be gone.
+    if (end == End::Cr && at < m_lines.size() && m_lines[at].end == End::Lf &&
+        Text(m_lines[at]).empty())
+        end = End::CrLf;
     // A line that was the last one without an end needs one before anything follows it.
     if (at > 0 && at == m_lines.size() && m_lines[at - 1].end == End::None)
         m_lines[at - 1].end = end;

@@ -325,6 +325,12 @@ TEST(IniDocument, LoneCrAmongLfEnds_IsALineEndWhateverTheEditsDo) {
     last.WriteText("B", "x", "1");
     EXPECT_EQ(last.Serialize(), "[A]\nk=1\r[B]\nx=1\n");
     EXPECT_EQ(IniDocument::Parse(last.Serialize()).ReadText("A", "k", "-"), "1");
+
+    // New lines end as the first line does, a lone CR, except before an empty line's LF.
+    IniDocument blank = IniDocument::Parse("; x\r[A]\nk=1\n\n[B]\n");
+    blank.WriteText("A", "n", "2");
+    EXPECT_EQ(blank.Serialize(), "; x\r[A]\nk=1\nn=2\r\n\n[B]\n");
+    EXPECT_EQ(IniDocument::Parse(blank.Serialize()).Serialize(), blank.Serialize());
 }
 
 // Edits move the lines below them; after each one the document must find every section and
