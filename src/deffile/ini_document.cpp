@@ -129,12 +129,12 @@ IniDocument::Line IniDocument::NewLine(std::string text, End end) {
     return line;
 }
 
-void IniDocument::SplitText(std::size_t from) {
+void IniDocument::SplitText(std::size_t from, std::size_t to) {
     if (m_text.size() >= 0xFFFFFFFFu)
         throw std::length_error("definition file too large");
-    const std::string_view text = m_text;
+    const std::string_view text = std::string_view(m_text).substr(0, to);
     // About one line in 24 bytes in the engine's files; the vector grows past a guess too low.
-    m_lines.reserve((text.size() - from) / 24 + 1);
+    m_lines.reserve(m_lines.size() + (to - from) / 24 + 1);
     std::size_t pos = from;
     while (pos < text.size()) {
         const LineSpan span = NextLine(text, pos);
@@ -152,7 +152,6 @@ void IniDocument::SplitText(std::size_t from) {
         m_lines.push_back(line);
         pos = span.next;
     }
-    std::sort(m_sections.begin(), m_sections.end());
 }
 
 namespace {
@@ -179,6 +178,19 @@ std::size_t LineStart(std::string_view text, std::size_t at) {
     return at;
 }
 
+// Calls found(lineStart, name) for each header line of `text` in file order, until it returns
+// false. Only the "[" of the text are looked at, not every line.
+template <class Found>
+void ForEachHeader(std::string_view text, Found found) {
+    for (std::size_t at = text.find('['); at != std::string_view::npos;
+         at = text.find('[', at + 1)) {
+        if (const auto name = HeaderAt(text, at)) {
+            if (!found(LineStart(text, at), *name))
+                return;
+        }
+    }
+}
+
 }  // namespace
 
 IniDocument IniDocument::Parse(std::string_view bytes) {
@@ -193,7 +205,8 @@ IniDocument IniDocument::ParseText(std::string bytes) {
         from = kBom.size();
     }
     doc.m_text = std::move(bytes);
-    doc.SplitText(from);
+    doc.SplitText(from, doc.m_text.size());
+    std::sort(doc.m_sections.begin(), doc.m_sections.end());
     return doc;
 }
 
@@ -203,22 +216,54 @@ IniDocument IniDocument::ParseSection(std::string_view bytes, std::string_view s
         bytes.remove_prefix(kBom.size());
     std::size_t from = std::string_view::npos;
     std::size_t to = bytes.size();
-    for (std::size_t at = bytes.find('['); at != std::string_view::npos;
-         at = bytes.find('[', at + 1)) {
-        const auto name = HeaderAt(bytes, at);
-        if (!name)
-            continue;
+    ForEachHeader(bytes, [&](std::size_t start, std::string_view name) {
         if (from != std::string_view::npos) {
-            to = LineStart(bytes, at);
-            break;
+            to = start;
+            return false;
         }
-        if (EqualsNoCase(*name, section))
-            from = LineStart(bytes, at);
-    }
+        if (EqualsNoCase(name, section))
+            from = start;
+        return true;
+    });
     if (from == std::string_view::npos)
         return doc;
     doc.m_text = std::string(bytes.substr(from, to - from));
-    doc.SplitText(0);
+    doc.SplitText(0, doc.m_text.size());
+    return doc;
+}
+
+IniDocument IniDocument::ParseSections(std::string bytes,
+                                       const std::vector<std::string_view>& sections) {
+    IniDocument doc;
+    std::size_t from = 0;
+    if (std::string_view(bytes).substr(0, kBom.size()) == kBom)
+        from = kBom.size();
+    doc.m_text = std::move(bytes);
+    const std::string_view text = std::string_view(doc.m_text).substr(from);
+    std::vector<std::uint64_t> wanted;
+    for (std::string_view section : sections)
+        wanted.push_back(NameHash(section));
+    std::vector<bool> taken(sections.size(), false);
+    // The section being taken in: where its header line starts.
+    std::optional<std::size_t> open;
+    const auto close = [&](std::size_t end) {
+        if (open)
+            doc.SplitText(from + *open, from + end);
+        open.reset();
+    };
+    ForEachHeader(text, [&](std::size_t start, std::string_view name) {
+        close(start);
+        const std::uint64_t hash = NameHash(name);
+        for (std::size_t i = 0; i < sections.size(); ++i) {
+            if (!taken[i] && wanted[i] == hash && EqualsNoCase(name, sections[i])) {
+                taken[i] = true;
+                open = start;
+            }
+        }
+        return true;
+    });
+    close(text.size());
+    std::sort(doc.m_sections.begin(), doc.m_sections.end());
     return doc;
 }
 

@@ -27,6 +27,10 @@ public:
     // Only the first section of that name, header and lines, for reading: its keys read as in
     // the whole document, without the cost of taking in every other line.
     static IniDocument ParseSection(std::string_view bytes, std::string_view section);
+    // Only the first section of each of these names, for reading, keeping `bytes` as the
+    // document's text: a pass that reads a few sections of a long file splits only their lines.
+    static IniDocument ParseSections(std::string bytes,
+                                     const std::vector<std::string_view>& sections);
     std::string Serialize() const;
 
     std::optional<std::string> Find(std::string_view section, std::string_view key) const;
@@ -71,7 +75,7 @@ private:
     std::string_view Name(const Line& line) const;
     static std::string_view EndText(End end);
     static void Classify(Line& line, std::string_view text);
-    void SplitText(std::size_t from);
+    void SplitText(std::size_t from, std::size_t to);
     void SetText(Line& line, std::string text);
     Line NewLine(std::string text, End end);
     std::optional<std::size_t> FindSection(std::string_view section) const;

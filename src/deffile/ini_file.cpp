@@ -8,6 +8,10 @@ IniDocument IniFile::Load() const {
     return IniDocument::ParseText(fs::TryReadFile(m_path).value_or(std::string()));
 }
 
+IniDocument IniFile::LoadSections(const std::vector<std::string_view>& sections) const {
+    return IniDocument::ParseSections(fs::TryReadFile(m_path).value_or(std::string()), sections);
+}
+
 IniDocument IniFile::LoadForWrite() const {
     if (!fs::FileExists(m_path))
         return IniDocument();

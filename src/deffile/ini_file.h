@@ -32,6 +32,8 @@ public:
     // empty; LoadForWrite, the start of a write pass, throws the system's text for a file that
     // exists but cannot be read, which a store would otherwise replace by the pass's keys alone.
     IniDocument Load() const;
+    // A reading pass over only these sections (IniDocument::ParseSections).
+    IniDocument LoadSections(const std::vector<std::string_view>& sections) const;
     IniDocument LoadForWrite() const;
     void Store(const IniDocument& doc);
 

@@ -508,13 +508,30 @@ void WriteSystemDefKeys(IniDocument& doc, const MotifModel& model) {
     }
 }
 
+namespace {
+
+// The sections the 171 keys lie in, each once: a read of system.def takes in only these.
+const std::vector<std::string_view>& MotifSections() {
+    static const std::vector<std::string_view> sections = [] {
+        std::vector<std::string_view> list;
+        for (const MotifKey& key : MotifKeys()) {
+            if (std::find(list.begin(), list.end(), std::string_view(key.section)) == list.end())
+                list.emplace_back(key.section);
+        }
+        return list;
+    }();
+    return sections;
+}
+
+}  // namespace
+
 void ReadSystemDef(Workspace& ws) {
     AppState& state = ws.state;
     state.MotifFolder = MotifFolderOf(DefValue(state.MotifPath));
     const std::string file = SystemDefPath(state);
     ws.backups.system = SystemDefBackupPath(state);
     MakeBackup(ws.options.Backup, file, ws.backups.system);
-    const IniDocument doc = IniFile(file).Load();
+    const IniDocument doc = IniFile(file).LoadSections(MotifSections());
     ReadSystemDefKeys(doc, ws.motif, state, ws.view.AutoScale);
 }
 

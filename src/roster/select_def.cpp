@@ -28,6 +28,8 @@ enum class Section { None, Characters, ExtraStages, Options };
 // A header counts only when the whole line, less trailing blanks, is it: a blank in front or
 // a comment behind makes it an ordinary line. Other sections' headers are not headers here.
 std::optional<Section> Header(std::string_view line) {
+    if (line.empty() || line.front() != '[')
+        return std::nullopt;
     const std::string_view text = TrimRightView(line);
     if (EqualsNoCase(text, "[Characters]"))
         return Section::Characters;
@@ -47,14 +49,20 @@ bool IsRowLine(std::string_view line) {
     return false;
 }
 
-// The lines of a file without their ends (CR LF, LF, a lone CR, or none for the last one), split
-// as the definition-file reader splits them; a leading UTF-8 mark is split off into `bom`.
-std::vector<std::string_view> SplitLines(std::string_view text, std::string_view& bom) {
+// The text after a leading UTF-8 mark, which goes into `bom`.
+std::string_view WithoutBom(std::string_view text, std::string_view& bom) {
     bom = {};
     if (text.substr(0, kBom.size()) == kBom) {
         bom = text.substr(0, kBom.size());
         text.remove_prefix(kBom.size());
     }
+    return text;
+}
+
+// The lines of a file without their ends (CR LF, LF, a lone CR, or none for the last one), split
+// as the definition-file reader splits them; a leading UTF-8 mark is split off into `bom`.
+std::vector<std::string_view> SplitLines(std::string_view text, std::string_view& bom) {
+    text = WithoutBom(text, bom);
     std::vector<std::string_view> lines;
     // About one line in 40 bytes in a roster file; the vector grows past a guess too low.
     lines.reserve(text.size() / 40 + 1);
@@ -104,30 +112,77 @@ std::string RosterFile(const AppState& state) {
     return SelectFolder(state) + DefValue(state.SelectFile);
 }
 
+namespace {
+
+// A field's value as the definition-file rules read it: without the blanks around it and
+// without any quote. The field holds no ";": the line's comment was split off before.
+void AssignField(std::string& out, std::string_view part, bool quotes) {
+    const std::string_view value = TrimView(part);
+    if (!quotes || value.find('"') == std::string_view::npos) {
+        out.assign(value);
+        return;
+    }
+    out.clear();
+    for (char c : value) {
+        if (c != '"')
+            out.push_back(c);
+    }
+}
+
+// The parameter's name before "=", when it is one the table keeps in a column of its own.
+enum class Param { Other, Order, Music, Include };
+
+Param ParamOf(std::string_view name) {
+    name = TrimView(name);
+    switch (name.empty() ? '\0' : AsciiLower(name.front())) {
+        case 'o':
+            return EqualsNoCase(name, "order") ? Param::Order : Param::Other;
+        case 'm':
+            return EqualsNoCase(name, "music") ? Param::Music : Param::Other;
+        case 'i':
+            return EqualsNoCase(name, "includestage") ? Param::Include : Param::Other;
+        default:
+            return Param::Other;
+    }
+}
+
+}  // namespace
+
 void ParseCharLine(std::string_view line, CharRow& row) {
-    const std::size_t semicolon = line.find(';');
+    // One pass over the line finds its comment and whether it has quotes at all; most rows
+    // have none, and their fields are copied as they stand.
+    std::size_t semicolon = line.size();
+    bool quotes = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == ';') {
+            semicolon = i;
+            break;
+        }
+        quotes |= line[i] == '"';
+    }
     const std::string_view fields = line.substr(0, semicolon);
     const std::string_view comment =
-        semicolon == std::string_view::npos ? std::string_view() : line.substr(semicolon + 1);
+        semicolon == line.size() ? std::string_view() : line.substr(semicolon + 1);
 
     // The parts between the commas, one at a time.
     std::size_t pos = 0;
     bool more = true;
     const auto next = [&]() {
-        const std::size_t at = fields.find(',', pos);
-        const std::string_view part =
-            fields.substr(pos, at == std::string_view::npos ? at : at - pos);
-        more = at != std::string_view::npos;
+        std::size_t at = pos;
+        while (at < fields.size() && fields[at] != ',')
+            ++at;
+        const std::string_view part = fields.substr(pos, at - pos);
+        more = at < fields.size();
         pos = more ? at + 1 : fields.size();
         return part;
     };
-    AssignDefValue(row.def, next());
+    AssignField(row.def, next(), quotes);
     row.stage.clear();
     if (more)
-        AssignDefValue(row.stage, next());
+        AssignField(row.stage, next(), quotes);
     row.order.clear();
     row.music.clear();
-    row.include = " ";
+    row.include.assign(1, ' ');
     row.extra.clear();
     bool order = false, music = false, include = false;
     while (more) {
@@ -135,22 +190,22 @@ void ParseCharLine(std::string_view line, CharRow& row) {
         const std::size_t eq = part.find('=');
         if (eq != std::string_view::npos) {
             // The engine reads one value of each of its parameters: a repeat is dropped.
-            const std::string_view name = TrimView(part.substr(0, eq));
             const std::string_view value = part.substr(eq + 1);
-            if (EqualsNoCase(name, "order")) {
-                if (!std::exchange(order, true))
-                    AssignDefValue(row.order, value);
-                continue;
-            }
-            if (EqualsNoCase(name, "music")) {
-                if (!std::exchange(music, true))
-                    AssignDefValue(row.music, value);
-                continue;
-            }
-            if (EqualsNoCase(name, "includestage")) {
-                if (!std::exchange(include, true))
-                    row.include = TrimView(value).starts_with('1') ? "X" : " ";
-                continue;
+            switch (ParamOf(part.substr(0, eq))) {
+                case Param::Order:
+                    if (!std::exchange(order, true))
+                        AssignField(row.order, value, quotes);
+                    continue;
+                case Param::Music:
+                    if (!std::exchange(music, true))
+                        AssignField(row.music, value, quotes);
+                    continue;
+                case Param::Include:
+                    if (!std::exchange(include, true))
+                        row.include.assign(1, TrimView(value).starts_with('1') ? 'X' : ' ');
+                    continue;
+                case Param::Other:
+                    break;
             }
         }
         // Parameters of newer engines and of content authors travel with the row unchanged;
@@ -165,7 +220,7 @@ void ParseCharLine(std::string_view line, CharRow& row) {
     if (comment.empty())
         row.nome = row.def;
     else
-        row.nome = comment;
+        row.nome.assign(comment);
     if (IsPlaceholderName(row.nome))
         row.nome.clear();
 }
@@ -215,9 +270,12 @@ void ParseSelectText(std::string_view text, RosterModel& roster) {
     StageTable stages{StageRow{}};
     std::string_view bom;
     Section state = Section::None;
-    const std::vector<std::string_view> lines = SplitLines(text, bom);
     std::optional<std::size_t> optionsAt;  // where the first [Options] header starts in `text`
-    for (std::string_view line : lines) {
+    const std::string_view body = WithoutBom(text, bom);
+    for (std::size_t pos = 0; pos < body.size();) {
+        const LineSpan span = NextLine(body, pos);
+        const std::string_view line = body.substr(pos, span.end - pos);
+        pos = span.next;
         // A header line is never a row, also when it repeats the section it is in.
         if (const std::optional<Section> header = Header(line)) {
             state = *header;

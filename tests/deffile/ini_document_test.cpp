@@ -371,7 +371,8 @@ TEST(IniDocument, EditedDocument_ReadsAsItsWrittenBytes) {
     EXPECT_EQ(doc.ReadText("E", "e", "-"), "8");
 }
 
-// A section read alone reads as in the whole document, whatever surrounds it.
+// A section read alone, or with some others, reads as in the whole document, whatever
+// surrounds it.
 TEST(IniDocument, ParseSection_ReadsTheSectionAsTheWholeDocument) {
     const std::vector<std::string> texts = {
         Crlf("[Files]\nx=1\n[Info]\nname=\"A\"\n; c\ndisplayname = B ; d\n[Data]\nname=no\n"),
@@ -389,9 +390,15 @@ TEST(IniDocument, ParseSection_ReadsTheSectionAsTheWholeDocument) {
         const IniDocument whole = IniDocument::Parse(text);
         for (const char* section : {"Info", "info", " Info ", "Info ", "INFO", "A", "Other"}) {
             const IniDocument part = IniDocument::ParseSection(text, section);
+            // Several sections at once, one of them asked for twice in another case.
+            const IniDocument some =
+                IniDocument::ParseSections(text, {"Other", section, "a", "INFO"});
             EXPECT_EQ(part.ReadKeys(section), whole.ReadKeys(section)) << section;
+            EXPECT_EQ(some.ReadKeys(section), whole.ReadKeys(section)) << section;
             for (const char* key : {"name", "displayname", "k", "x"}) {
                 EXPECT_EQ(part.ReadText(section, key, "-"), whole.ReadText(section, key, "-"))
+                    << section << "/" << key;
+                EXPECT_EQ(some.ReadText(section, key, "-"), whole.ReadText(section, key, "-"))
                     << section << "/" << key;
             }
         }
