@@ -43,7 +43,7 @@ void CheckSectionReads(std::string_view file, const kdr::IniDocument& whole) {
     std::vector<std::string_view> wanted(headers.begin(), headers.end());
     if (wanted.size() > 2)
         wanted.erase(wanted.begin() + 1);  // a section left out between two taken in
-    const kdr::IniDocument some = kdr::IniDocument::ParseSections(std::string(file), wanted);
+    const kdr::IniDocument some = kdr::IniDocument::ParseSections(file, wanted);
     for (std::string_view name : wanted) {
         const std::string section(name);
         const kdr::IniDocument one = kdr::IniDocument::ParseSection(file, section);

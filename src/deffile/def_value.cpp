@@ -2,22 +2,6 @@
 
 namespace kdr {
 
-bool IsDefBlank(char c) {
-    return static_cast<unsigned char>(c) <= 32;
-}
-
-std::string_view TrimRightView(std::string_view text) {
-    while (!text.empty() && IsDefBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string_view TrimView(std::string_view text) {
-    while (!text.empty() && IsDefBlank(text.front()))
-        text.remove_prefix(1);
-    return TrimRightView(text);
-}
-
 void AssignDefValue(std::string& out, std::string_view text) {
     const std::size_t semicolon = text.find(';');
     const std::string_view value = TrimView(text.substr(0, semicolon));

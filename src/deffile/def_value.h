@@ -17,8 +17,20 @@ std::string DefComment(std::string_view text);
 std::string DefTrim(std::string_view text);
 
 // The same trims without a copy: blanks (bytes 0 to 32) removed at both ends, or at the end.
-bool IsDefBlank(char c);
-std::string_view TrimView(std::string_view text);
-std::string_view TrimRightView(std::string_view text);
+inline bool IsDefBlank(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+inline std::string_view TrimRightView(std::string_view text) {
+    while (!text.empty() && IsDefBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+inline std::string_view TrimView(std::string_view text) {
+    while (!text.empty() && IsDefBlank(text.front()))
+        text.remove_prefix(1);
+    return TrimRightView(text);
+}
 
 }  // namespace kdr

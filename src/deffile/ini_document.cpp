@@ -232,37 +232,38 @@ IniDocument IniDocument::ParseSection(std::string_view bytes, std::string_view s
     return doc;
 }
 
-IniDocument IniDocument::ParseSections(std::string bytes,
+IniDocument IniDocument::ParseSections(std::string_view bytes,
                                        const std::vector<std::string_view>& sections) {
     IniDocument doc;
-    std::size_t from = 0;
-    if (std::string_view(bytes).substr(0, kBom.size()) == kBom)
-        from = kBom.size();
-    doc.m_text = std::move(bytes);
-    const std::string_view text = std::string_view(doc.m_text).substr(from);
-    std::vector<std::uint64_t> wanted;
-    for (std::string_view section : sections)
-        wanted.push_back(NameHash(section));
-    std::vector<bool> taken(sections.size(), false);
-    // The section being taken in: where its header line starts.
+    if (bytes.substr(0, kBom.size()) == kBom)
+        bytes.remove_prefix(kBom.size());
+    std::vector<char> taken(sections.size(), 0);
+    std::size_t left = sections.size();
+    // The section being taken in: where its header line starts. Its text is copied into the
+    // document's own, which holds these sections alone.
     std::optional<std::size_t> open;
     const auto close = [&](std::size_t end) {
-        if (open)
-            doc.SplitText(from + *open, from + end);
+        if (!open)
+            return;
+        const std::size_t at = doc.m_text.size();
+        doc.m_text.append(bytes.substr(*open, end - *open));
+        doc.SplitText(at, doc.m_text.size());
         open.reset();
     };
-    ForEachHeader(text, [&](std::size_t start, std::string_view name) {
+    ForEachHeader(bytes, [&](std::size_t start, std::string_view name) {
         close(start);
-        const std::uint64_t hash = NameHash(name);
+        if (left == 0)
+            return false;  // the rest of the file holds no section asked for
         for (std::size_t i = 0; i < sections.size(); ++i) {
-            if (!taken[i] && wanted[i] == hash && EqualsNoCase(name, sections[i])) {
-                taken[i] = true;
+            if (EqualsNoCase(name, sections[i]) && !taken[i]) {
+                taken[i] = 1;
+                --left;
                 open = start;
             }
         }
         return true;
     });
-    close(text.size());
+    close(bytes.size());
     std::sort(doc.m_sections.begin(), doc.m_sections.end());
     return doc;
 }

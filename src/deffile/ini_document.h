@@ -27,9 +27,9 @@ public:
     // Only the first section of that name, header and lines, for reading: its keys read as in
     // the whole document, without the cost of taking in every other line.
     static IniDocument ParseSection(std::string_view bytes, std::string_view section);
-    // Only the first section of each of these names, for reading, keeping `bytes` as the
-    // document's text: a pass that reads a few sections of a long file splits only their lines.
-    static IniDocument ParseSections(std::string bytes,
+    // Only the first section of each of these names, for reading: a pass that reads a few
+    // sections of a long file takes in only their lines.
+    static IniDocument ParseSections(std::string_view bytes,
                                      const std::vector<std::string_view>& sections);
     std::string Serialize() const;
 

@@ -165,12 +165,13 @@ struct ReadResult {
     ReadStatus status = ReadStatus::Ok;
     int code = 0;  // errno of a failed open
     bool regular = true;
-    std::string bytes;
 };
 
-// A sized read: the file's size first, then its bytes in one call into a string of that size.
-ReadResult ReadWhole(const stdfs::path& native, bool regularOnly) {
+// A sized read: the file's size first, then its bytes in one call into `bytes`, resized to it
+// (its storage is reused).
+ReadResult ReadWhole(const stdfs::path& native, bool regularOnly, std::string& bytes) {
     ReadResult result;
+    bytes.clear();
 #ifdef _WIN32
     std::error_code ec;
     if (stdfs::is_directory(native, ec)) {
@@ -188,13 +189,13 @@ ReadResult ReadWhole(const stdfs::path& native, bool regularOnly) {
     const std::streamoff size = in.tellg();
     in.seekg(0, std::ios::beg);
     if (size > 0) {
-        result.bytes.resize(static_cast<std::size_t>(size));
-        in.read(result.bytes.data(), size);
-        result.bytes.resize(static_cast<std::size_t>(in.gcount()));
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(bytes.data(), size);
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
     }
     char chunk[4096];
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-        result.bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (in.bad())
         result.status = ReadStatus::Unreadable;
     return result;
@@ -224,13 +225,13 @@ ReadResult ReadWhole(const stdfs::path& native, bool regularOnly) {
     }
     // Files of the system report no size; a file may also grow while it is read. Both are read
     // on to their end in chunks after the sized read.
-    result.bytes.resize(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0);
+    bytes.resize(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0);
     std::size_t done = 0;
     char chunk[4096];
     for (;;) {
-        const bool sized = done < result.bytes.size();
-        char* into = sized ? result.bytes.data() + done : chunk;
-        const std::size_t room = sized ? result.bytes.size() - done : sizeof chunk;
+        const bool sized = done < bytes.size();
+        char* into = sized ? bytes.data() + done : chunk;
+        const std::size_t room = sized ? bytes.size() - done : sizeof chunk;
         const ssize_t got = ::read(fd, into, room);
         if (got < 0) {
             if (errno == EINTR)
@@ -241,13 +242,13 @@ ReadResult ReadWhole(const stdfs::path& native, bool regularOnly) {
         if (got == 0)
             break;
         if (!sized) {
-            result.bytes.resize(done);
-            result.bytes.append(chunk, static_cast<std::size_t>(got));
+            bytes.resize(done);
+            bytes.append(chunk, static_cast<std::size_t>(got));
         }
         done += static_cast<std::size_t>(got);
     }
     ::close(fd);
-    result.bytes.resize(done);
+    bytes.resize(done);
     return result;
 #endif
 }
@@ -255,19 +256,29 @@ ReadResult ReadWhole(const stdfs::path& native, bool regularOnly) {
 }  // namespace
 
 std::optional<std::string> TryReadFile(const std::string& path) {
-    const stdfs::path native = NativePath(path);
-    ReadResult read = ReadWhole(native, true);
-    if (read.status != ReadStatus::Ok || !read.regular)
+    std::string bytes;
+    if (!TryReadFileInto(path, bytes))
         return std::nullopt;
-    return std::move(read.bytes);
+    return bytes;
+}
+
+bool TryReadFileInto(const std::string& path, std::string& bytes) {
+    const stdfs::path native = NativePath(path);
+    const ReadResult read = ReadWhole(native, true, bytes);
+    if (read.status != ReadStatus::Ok || !read.regular) {
+        bytes.clear();
+        return false;
+    }
+    return true;
 }
 
 std::string ReadFile(const std::string& path) {
     const stdfs::path native = NativePath(path);
-    ReadResult read = ReadWhole(native, false);
+    std::string bytes;
+    const ReadResult read = ReadWhole(native, false, bytes);
     switch (read.status) {
         case ReadStatus::Ok:
-            return std::move(read.bytes);
+            return bytes;
         case ReadStatus::Folder:
             throw Error("Cannot open file \"" + path + "\". " + std::strerror(EISDIR));
         case ReadStatus::OpenFailed:

@@ -4,21 +4,11 @@
 
 namespace kdr {
 
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 std::string AsciiLower(std::string_view text) {
     std::string out(text);
     for (char& c : out)
         c = AsciiLower(c);
     return out;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return AsciiLower(x) == AsciiLower(y);
-           });
 }
 
 std::size_t FindNoCase(std::string_view text, std::string_view needle) {

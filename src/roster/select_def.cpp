@@ -74,9 +74,17 @@ std::vector<std::string_view> SplitLines(std::string_view text, std::string_view
     return lines;
 }
 
-bool IsPlaceholderName(const std::string& nome) {
-    return nome == "blank" || nome == "space" || nome == "." || nome == "espa\xE7o" ||
-           nome == "empty";
+bool IsPlaceholderName(std::string_view nome) {
+    switch (nome.size()) {
+        case 1:
+            return nome == ".";
+        case 5:
+            return nome == "blank" || nome == "space" || nome == "empty";
+        case 6:
+            return nome == "espa\xE7o";
+        default:
+            return false;
+    }
 }
 
 // A max-matches value: every "," ends a part, and a last part without one counts too. Parts
@@ -149,17 +157,14 @@ Param ParamOf(std::string_view name) {
 }  // namespace
 
 void ParseCharLine(std::string_view line, CharRow& row) {
-    // One pass over the line finds its comment and whether it has quotes at all; most rows
-    // have none, and their fields are copied as they stand.
-    std::size_t semicolon = line.size();
-    bool quotes = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == ';') {
-            semicolon = i;
-            break;
-        }
-        quotes |= line[i] == '"';
-    }
+    // The comment starts at the first ";". Most rows have no quote at all, and their fields
+    // are copied as they stand.
+    std::size_t semicolon = FindEither(line, 0, ';', '"');
+    const bool quotes = semicolon != std::string_view::npos && line[semicolon] == '"';
+    if (quotes)
+        semicolon = FindEither(line, semicolon, ';', ';');
+    if (semicolon == std::string_view::npos)
+        semicolon = line.size();
     const std::string_view fields = line.substr(0, semicolon);
     const std::string_view comment =
         semicolon == line.size() ? std::string_view() : line.substr(semicolon + 1);
@@ -168,9 +173,7 @@ void ParseCharLine(std::string_view line, CharRow& row) {
     std::size_t pos = 0;
     bool more = true;
     const auto next = [&]() {
-        std::size_t at = pos;
-        while (at < fields.size() && fields[at] != ',')
-            ++at;
+        const std::size_t at = std::min(FindEither(fields, pos, ',', ','), fields.size());
         const std::string_view part = fields.substr(pos, at - pos);
         more = at < fields.size();
         pos = more ? at + 1 : fields.size();
