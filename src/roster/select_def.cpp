@@ -122,19 +122,13 @@ std::string RosterFile(const AppState& state) {
 
 namespace {
 
-// A field's value as the definition-file rules read it: without the blanks around it and
-// without any quote. The field holds no ";": the line's comment was split off before.
+// A field's value as the definition-file rules read it. Most rows hold no quote at all: their
+// fields need only the blanks around them removed.
 void AssignField(std::string& out, std::string_view part, bool quotes) {
-    const std::string_view value = TrimView(part);
-    if (!quotes || value.find('"') == std::string_view::npos) {
-        out.assign(value);
-        return;
-    }
-    out.clear();
-    for (char c : value) {
-        if (c != '"')
-            out.push_back(c);
-    }
+    if (quotes)
+        AssignDefValue(out, part);
+    else
+        out.assign(TrimView(part));
 }
 
 // The parameter's name before "=", when it is one the table keeps in a column of its own.
