@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/text.h"
@@ -47,7 +48,7 @@ std::string Describe(const CharTable& table) {
     return out;
 }
 
-int NoCase(const std::string& a, const std::string& b) {
+int NoCase(std::string_view a, std::string_view b) {
     return AsciiLower(a).compare(AsciiLower(b));
 }
 
