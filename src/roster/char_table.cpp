@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(_MSC_VER) && (defined(_M_X64) || defined(_M_IX86))
+#include <xmmintrin.h>
+#endif
+
 #include "deffile/def_value.h"
 #include "platform/text.h"
 
@@ -108,12 +112,32 @@ struct SortKey {
     std::size_t row;
 };
 
+// A hint to bring the memory at `p` into the cache ahead of its use: the sort reads rows and
+// texts in an order no hardware prefetcher guesses.
+inline void Prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#elif defined(_MSC_VER) && (defined(_M_X64) || defined(_M_IX86))
+    _mm_prefetch(static_cast<const char*>(p), _MM_HINT_T0);
+#else
+    (void)p;
+#endif
+}
+
+void PrefetchRow(const CharRow& row) {
+    const char* p = reinterpret_cast<const char*>(&row);
+    for (std::size_t at = 0; at < sizeof(CharRow); at += 64)
+        Prefetch(p + at);
+    Prefetch(p + sizeof(CharRow) - 1);
+}
+
 // A stable merge sort, top-down so that the keys of each part up to a few thousand rows stay
 // in the cache while the part is sorted. The collation is a call through a function object,
-// dearer than anything else here: a merge sort needs the fewest of them. `scratch` holds
-// n / 2 keys.
+// dearer than anything else here: a merge sort needs the fewest of them, and while a run is
+// merged the text of the key that comes next from it is fetched ahead. `scratch` holds n / 2
+// keys.
 template <class Less>
-void MergeSort(SortKey* keys, SortKey* scratch, std::size_t n, Less& less) {
+void MergeSort(SortKey* keys, SortKey* scratch, std::size_t n, const char* text, Less& less) {
     if (n <= 6) {
         for (std::size_t i = 1; i < n; ++i) {
             const SortKey held = keys[i];
@@ -125,8 +149,8 @@ void MergeSort(SortKey* keys, SortKey* scratch, std::size_t n, Less& less) {
         return;
     }
     const std::size_t half = n / 2;
-    MergeSort(keys, scratch, half, less);
-    MergeSort(keys + half, scratch, n - half, less);
+    MergeSort(keys, scratch, half, text, less);
+    MergeSort(keys + half, scratch, n - half, text, less);
     std::copy(keys, keys + half, scratch);
     const SortKey* left = scratch;
     const SortKey* const leftEnd = scratch + half;
@@ -134,10 +158,15 @@ void MergeSort(SortKey* keys, SortKey* scratch, std::size_t n, Less& less) {
     const SortKey* const rightEnd = keys + n;
     SortKey* out = keys;
     while (left != leftEnd && right != rightEnd) {
-        if (less(*right, *left))
+        if (less(*right, *left)) {
             *out++ = *right++;
-        else
+            if (rightEnd - right > 1)
+                Prefetch(text + right[1].begin);
+        } else {
             *out++ = *left++;
+            if (leftEnd - left > 1)
+                Prefetch(text + left[1].begin);
+        }
     }
     std::copy(left, leftEnd, out);  // what is left of the right run is in place already
 }
@@ -226,7 +255,16 @@ void SortRows(CharTable& table, std::size_t& s, bool lock, const Collation& coll
     std::size_t capacity = n * (kLabelBytes + 48);
     auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
     std::size_t used = 0;
+    constexpr std::size_t kRowsAhead = 4;
     for (std::size_t i = 0; i < n; ++i) {
+        // The texts too long to sit in their row lie anywhere on the heap.
+        if (i + kRowsAhead < n) {
+            const CharRow& ahead = table[i + kRowsAhead];
+            Prefetch(ahead.nome.data());
+            Prefetch(ahead.def.data());
+            Prefetch(ahead.stage.data());
+            Prefetch(ahead.music.data());
+        }
         const CharRow& row = table[i];
         if (lock && IsStrictSpace(row)) {
             spaces.push_back(i);
@@ -249,10 +287,12 @@ void SortRows(CharTable& table, std::size_t& s, bool lock, const Collation& coll
                        std::string_view(text + b.begin, b.size)) < 0;
     };
     std::vector<SortKey> scratch(keys.size() / 2);
-    MergeSort(keys.data(), scratch.data(), keys.size(), less);
+    MergeSort(keys.data(), scratch.data(), keys.size(), text, less);
     // from[i]: the row whose contents row i receives; a space keeps its own. Each cycle of
     // that permutation is followed once, so every row moves once and no second table of rows
-    // is allocated.
+    // is allocated. A row's move branches on each of its seven texts (short or not), which
+    // keeps the processor from running ahead to the next rows by itself: the rows a few steps
+    // ahead on the cycle are fetched while the current one moves.
     std::vector<std::size_t> from(n);
     for (std::size_t i = 0, k = 0, space = 0; i < n; ++i) {
         if (space < spaces.size() && spaces[space] == i) {
@@ -262,12 +302,18 @@ void SortRows(CharTable& table, std::size_t& s, bool lock, const Collation& coll
             from[i] = keys[k++].row;
         }
     }
+    constexpr int kStepsAhead = 6;
     for (std::size_t start = 0; start < n; ++start) {
         if (from[start] == start)
             continue;
         CharRow held = std::move(table[start]);
+        std::size_t ahead = from[start];
+        for (int step = 0; step < kStepsAhead; ++step)
+            ahead = from[ahead];
         std::size_t at = start;
         while (from[at] != start) {
+            ahead = from[ahead];
+            PrefetchRow(table[ahead]);
             const std::size_t next = from[at];
             table[at] = std::move(table[next]);
             from[at] = at;
