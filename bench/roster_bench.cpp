@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/text.h"
 #include "roster/char_table.h"
@@ -28,7 +29,7 @@ std::string LargeSelectDef(int rows) {
     return text;
 }
 
-int NoCase(const std::string& a, const std::string& b) {
+int NoCase(std::string_view a, std::string_view b) {
     return AsciiLower(a).compare(AsciiLower(b));
 }
 

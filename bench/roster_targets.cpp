@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/collation.h"
@@ -39,7 +40,7 @@ Workspace ReadRoster(const Installation& in) {
 
 // Without regard to case, byte by byte, allocating nothing: the cost of the order itself is the
 // same on both sides of the sort's comparison.
-int NoCaseOrder(const std::string& a, const std::string& b) {
+int NoCaseOrder(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned char x = static_cast<unsigned char>(a[i]);

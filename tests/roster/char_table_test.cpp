@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/text.h"
@@ -47,7 +51,7 @@ std::string Describe(const CharTable& table) {
     return out;
 }
 
-int NoCase(const std::string& a, const std::string& b) {
+int NoCase(std::string_view a, std::string_view b) {
     return AsciiLower(a).compare(AsciiLower(b));
 }
 
@@ -160,6 +164,83 @@ TEST(CharTable, SortKeepsEqualRowsStableAndComparesFurtherFields) {
     EXPECT_EQ(table[0].def, "a");
     EXPECT_EQ(table[1].nome, "X");
     EXPECT_EQ(table[2].def, "b");
+}
+
+// The sorting rule written out plainly: each row's fields joined into one text, a stable sort
+// of the rows that take part, written back into their places.
+CharTable ReferenceSort(CharTable table, bool lock) {
+    auto key = [](const CharRow& r) {
+        return r.nome + "@nome" + ",def=" + r.def + "@def" + ",stage=" + r.stage + "@stage" +
+               ",order=" + r.order + "@order" + ",music=" + r.music + "@music" +
+               ",include=" + r.include + "@include";
+    };
+    std::vector<std::size_t> places;
+    std::vector<CharRow> rows;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (!lock || !IsStrictSpace(table[i])) {
+            places.push_back(i);
+            rows.push_back(table[i]);
+        }
+    }
+    std::stable_sort(rows.begin(), rows.end(), [&](const CharRow& a, const CharRow& b) {
+        return NoCase(key(a), key(b)) < 0;
+    });
+    for (std::size_t k = 0; k < places.size(); ++k)
+        table[places[k]] = rows[k];
+    return table;
+}
+
+// A mixed roster: names that begin others or differ only in case, empty names, every space
+// marker and loose ones that are not strict, fields of every length up to `longest` bytes.
+// Each row's extra parameter is its line number, so a row that moves in part, or two equal
+// keys that change order, show.
+CharTable MixedTable(std::size_t rows, std::size_t longest, unsigned seed) {
+    std::mt19937 random(seed);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    auto text = [&](std::size_t most) {
+        std::string t(pick(most + 1), ' ');
+        for (char& c : t)
+            c = "aAbB@,=_"[pick(8)];
+        return t;
+    };
+    const char* markers[] = {"blank", "space", "empty", ".", " Blank", "SPACE"};
+    const char* names[] = {"", "A", "a", "Ab", "AB", "abc", "b"};
+    CharTable table;
+    for (std::size_t i = 0; i < rows; ++i) {
+        CharRow row;
+        if (pick(6) == 0) {
+            row.def = markers[pick(std::size(markers))];
+        } else {
+            row.nome = pick(3) == 0 ? text(longest) : names[pick(std::size(names))];
+            row.def = pick(2) == 0 ? "d" : text(longest);
+            row.stage = pick(2) == 0 ? "" : text(longest);
+            row.order = pick(2) == 0 ? "" : std::to_string(pick(3));
+            row.music = pick(4) == 0 ? text(longest) : "";
+            row.include = pick(2) == 0 ? "X" : " ";
+        }
+        row.extra = "line=" + std::to_string(i);
+        table.push_back(row);
+    }
+    return table;
+}
+
+TEST(CharTable, SortMatchesTheJoinedKeysStableSort) {
+    const struct {
+        std::size_t rows, longest;
+    } sizes[] = {{1, 4}, {2, 4}, {6, 4}, {7, 4}, {40, 20}, {500, 40}, {300, 400}};
+    for (const auto& size : sizes) {
+        for (bool lock : {false, true}) {
+            for (unsigned seed = 1; seed <= 3; ++seed) {
+                CharTable table = MixedTable(size.rows, size.longest, seed);
+                const CharTable expected = ReferenceSort(table, lock);
+                std::size_t s = size.rows - 1;
+                SortRows(table, s, lock, NoCase);
+                EXPECT_EQ(table, expected)
+                    << size.rows << " rows, seed " << seed << (lock ? ", locked" : "");
+                EXPECT_EQ(s, 0u);
+            }
+        }
+    }
 }
 
 TEST(CharTable, RememberedRowUnderTheLock) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/text.h"
 
@@ -35,7 +36,7 @@ std::string Describe(const StageTable& table) {
     return out;
 }
 
-int NoCase(const std::string& a, const std::string& b) {
+int NoCase(std::string_view a, std::string_view b) {
     return AsciiLower(a).compare(AsciiLower(b));
 }
 

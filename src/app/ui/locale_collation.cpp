@@ -14,7 +14,7 @@ Collation LocaleCollation() {
     // Punctuation counts: the sort keys join the fields with "@" and ",", and a name that
     // begins another must sort before it.
     collator->setIgnorePunctuation(false);
-    return [collator](const std::string& a, const std::string& b) {
+    return [collator](std::string_view a, std::string_view b) {
         return collator->compare(ToQt(a), ToQt(b));
     };
 }

@@ -6,7 +6,7 @@
 
 namespace kdr {
 
-QString ToQt(const std::string& bytes) {
+QString ToQt(std::string_view bytes) {
     const std::u16string text = DecodeCp1252(bytes);
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }

@@ -2,11 +2,12 @@
 
 #include <QString>
 #include <string>
+#include <string_view>
 
 namespace kdr {
 
 // Engine texts (Windows-1252 bytes) to and from QString, every byte kept.
-QString ToQt(const std::string& bytes);
+QString ToQt(std::string_view bytes);
 std::string FromQt(const QString& text);
 
 // Native file names to and from QString.
