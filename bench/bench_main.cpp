@@ -7,8 +7,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -110,6 +112,28 @@ void BM_SystemDefParse(benchmark::State& state) {
         [&] { benchmark::DoNotOptimize(kdr::IniFile(path).Load()); });
 }
 
+// The reading pass as the system.def reader makes it: only the thirteen sections of the 171 keys
+// are taken in, then the keys are looked up.
+void BM_SystemDefSectionsAndLookUp(benchmark::State& state) {
+    const Installation& in = Installation::For(static_cast<int>(state.range(0)));
+    const std::string path = in.File("data/system.def");
+    const auto& keys = kdr::bench::SystemDefKeys();
+    std::vector<std::string_view> sections;
+    for (const kdr::bench::KeyRef& k : keys) {
+        if (std::find(sections.begin(), sections.end(), k.section) == sections.end()) {
+            sections.emplace_back(k.section);
+        }
+    }
+    Paired(
+        state, [&] { benchmark::DoNotOptimize(ReadBytes(path)); },
+        [&] {
+            const kdr::IniDocument doc = kdr::IniFile(path).LoadSections(sections);
+            for (const kdr::bench::KeyRef& k : keys) {
+                benchmark::DoNotOptimize(doc.ReadText(k.section, k.key, ""));
+            }
+        });
+}
+
 // The same 171 keys through IniFile::ReadText, which reads and parses the file afresh for every
 // key: what a reader costs that does not hold one parsed view for its pass.
 void BM_SystemDefReadTextPerKey(benchmark::State& state) {
@@ -205,6 +229,7 @@ BENCHMARK(BM_SaveAll)->Apply(Sizes)->Iterations(20);
 BENCHMARK(BM_SystemDefParseAndLookUp)->Apply(OneSize)->Iterations(50);
 BENCHMARK(BM_SystemDefFsRead)->Apply(OneSize)->Iterations(50);
 BENCHMARK(BM_SystemDefParse)->Apply(OneSize)->Iterations(50);
+BENCHMARK(BM_SystemDefSectionsAndLookUp)->Apply(OneSize)->Iterations(50);
 BENCHMARK(BM_SystemDefReadTextPerKey)->Apply(OneSize)->Iterations(5);
 BENCHMARK(BM_SystemDefWritePass)->Apply(OneSize)->Iterations(20);
 BENCHMARK(BM_WriteSettings)->Apply(OneSize)->Iterations(30);
