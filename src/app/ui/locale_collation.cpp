@@ -8,14 +8,29 @@
 
 namespace kdr {
 
+namespace {
+
+// A sort compares each text many times: the two texts of a comparison are decoded into
+// buffers that keep their storage, so a comparison allocates nothing. The windows sort on
+// the interface thread only.
+struct LocaleOrder {
+    QCollator collator{QLocale()};
+    QString a;
+    QString b;
+};
+
+}  // namespace
+
 Collation LocaleCollation() {
-    auto collator = std::make_shared<QCollator>(QLocale());
-    collator->setCaseSensitivity(Qt::CaseInsensitive);
+    auto order = std::make_shared<LocaleOrder>();
+    order->collator.setCaseSensitivity(Qt::CaseInsensitive);
     // Punctuation counts: the sort keys join the fields with "@" and ",", and a name that
     // begins another must sort before it.
-    collator->setIgnorePunctuation(false);
-    return [collator](std::string_view a, std::string_view b) {
-        return collator->compare(ToQt(a), ToQt(b));
+    order->collator.setIgnorePunctuation(false);
+    return [order](std::string_view a, std::string_view b) {
+        ToQt(a, order->a);
+        ToQt(b, order->b);
+        return order->collator.compare(QStringView(order->a), QStringView(order->b));
     };
 }
 

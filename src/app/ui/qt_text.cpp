@@ -7,8 +7,16 @@
 namespace kdr {
 
 QString ToQt(std::string_view bytes) {
-    const std::u16string text = DecodeCp1252(bytes);
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    QString text;
+    ToQt(bytes, text);
+    return text;
+}
+
+void ToQt(std::string_view bytes, QString& text) {
+    text.resize(static_cast<qsizetype>(bytes.size()));
+    QChar* out = text.data();
+    for (char c : bytes)
+        *out++ = QChar(Cp1252ToUnicode(static_cast<unsigned char>(c)));
 }
 
 std::string FromQt(const QString& text) {

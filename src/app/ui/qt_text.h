@@ -8,6 +8,8 @@ namespace kdr {
 
 // Engine texts (Windows-1252 bytes) to and from QString, every byte kept.
 QString ToQt(std::string_view bytes);
+// The same into `text`, whose storage is reused.
+void ToQt(std::string_view bytes, QString& text);
 std::string FromQt(const QString& text);
 
 // Native file names to and from QString.
