@@ -10,6 +10,7 @@
 #include "deffile/ini_file.h"
 #include "deffile/numbers.h"
 #include "packs/backup.h"
+#include "platform/error.h"
 #include "platform/text.h"
 
 namespace kdr {
@@ -24,34 +25,68 @@ bool HasRow(int n, std::size_t rows) {
     return RowOrNone(n, rows) >= 0;
 }
 
-// The value of one key into its state; throws before changing anything when a whole number
-// does not convert.
-void SetState(const ConfigKey& row, const std::string& value, EngineConfig& config) {
+// The state of one row, whatever its kind: the reader and the writer's check work on it.
+struct RowState {
+    int number = 0;
+    std::string text;
+    bool flag = false;
+    CdaDeviceState cda;
+
+    bool operator==(const RowState&) const = default;
+};
+
+RowState StateOf(const ConfigKey& row, const EngineConfig& config) {
+    RowState state;
+    if (row.kind == KeyKind::CdaDevice)
+        state.cda = config.cbSoundCdaDevice;
+    else if (row.number != nullptr)
+        state.number = config.*row.number;
+    else if (row.text != nullptr)
+        state.text = config.*row.text;
+    else if (row.flag != nullptr)
+        state.flag = config.*row.flag;
+    return state;
+}
+
+void PutState(const ConfigKey& row, const RowState& state, EngineConfig& config) {
+    if (row.kind == KeyKind::CdaDevice)
+        config.cbSoundCdaDevice = state.cda;
+    else if (row.number != nullptr)
+        config.*row.number = state.number;
+    else if (row.text != nullptr)
+        config.*row.text = state.text;
+    else if (row.flag != nullptr)
+        config.*row.flag = state.flag;
+}
+
+// The value of one key into the state it reads as, `state` holding the state before the read
+// (a coded list or Depth that matches no row keeps it); throws before changing anything when a
+// whole number does not convert.
+void ReadValue(const ConfigKey& row, const std::string& value, RowState& state) {
     switch (row.kind) {
         case KeyKind::Position:
-            config.*row.number = std::clamp(StrToInt(value), row.min, row.max);
+            state.number = std::clamp(StrToInt(value), row.min, row.max);
             break;
         case KeyKind::Time:
-            config.*row.number =
-                value == "-1" ? row.max : std::clamp(StrToInt(value), row.min, row.max);
+            state.number = value == "-1" ? row.max : std::clamp(StrToInt(value), row.min, row.max);
             break;
         case KeyKind::Text:
-            config.*row.text = value;
+            state.text = value;
             break;
         case KeyKind::Index:
-            config.*row.number = RowOrNone(StrToInt(value), row.items.size());
+            state.number = RowOrNone(StrToInt(value), row.items.size());
             break;
         case KeyKind::Depth: {
             const auto it = std::find(row.items.begin(), row.items.end(), value);
             if (it != row.items.end())
-                config.*row.number = static_cast<int>(it - row.items.begin());
+                state.number = static_cast<int>(it - row.items.begin());
             break;
         }
         case KeyKind::Coded: {
             const std::string lower = AsciiLower(value);
             for (std::size_t i = 0; i < row.codes.size(); ++i) {
                 if (lower == row.codes[i].code) {
-                    config.*row.number = static_cast<int>(i);
+                    state.number = static_cast<int>(i);
                     break;
                 }
             }
@@ -59,23 +94,56 @@ void SetState(const ConfigKey& row, const std::string& value, EngineConfig& conf
         }
         case KeyKind::WavChannels:
         case KeyKind::ModVoices:
-            config.*row.number = RowOrNone(StrToInt(value) - 1, row.items.size());
+            state.number = RowOrNone(StrToInt(value) - 1, row.items.size());
             break;
         case KeyKind::FlagUnlessZero:
-            config.*row.flag = value != "0";
+            state.flag = value != "0";
             break;
         case KeyKind::FlagOnlyOne:
-            config.*row.flag = value == "1";
+            state.flag = value == "1";
             break;
         case KeyKind::CdaDevice:
             if (value.empty())
-                config.cbSoundCdaDevice = {0, row.items[0]};
+                state.cda = {0, row.items[0]};
             else
-                config.cbSoundCdaDevice = {-1, value};
+                state.cda = {-1, value};
             break;
         case KeyKind::Kept:
             break;
     }
+}
+
+constexpr const char* kDefaultMotif = "system.def";
+
+// The state a key the file lacks reads as: the one the setup window has before any read, so a
+// later release's file without a key opens; `motif` alone reads as the engine's own default.
+RowState MissingState(std::size_t i) {
+    static const EngineConfig initial;
+    const ConfigKey& row = ConfigKeys()[i];
+    RowState state = StateOf(row, initial);
+    if (i == MotifKeyRow())
+        ReadValue(row, kDefaultMotif, state);
+    return state;
+}
+
+// Whether reading the key's line (its raw text, or nothing for a key the file lacks) gives the
+// row the state `config` holds now.
+bool ReadsAsNow(std::size_t i, const std::optional<std::string>& raw, const EngineConfig& config) {
+    const ConfigKey& row = ConfigKeys()[i];
+    const RowState now = StateOf(row, config);
+    if (!raw)
+        return MissingState(i) == now;
+    // A Depth or coded value that matches no row reads as no row here: "the selection stays"
+    // would make such a line read as whatever the user chose.
+    RowState read = now;
+    if (row.kind == KeyKind::Depth || row.kind == KeyKind::Coded)
+        read.number = -1;
+    try {
+        ReadValue(row, DefValue(*raw), read);
+    } catch (const Error&) {
+        return false;
+    }
+    return read == now;
 }
 
 // The value a state is written as; nothing for a key that is not written.
@@ -118,6 +186,10 @@ std::optional<std::string> WrittenValue(const ConfigKey& row, const EngineConfig
 
 }  // namespace
 
+std::string MugenCfgInMessage() {
+    return FileInMessage("", "data\\mugen.cfg");
+}
+
 std::string MugenCfgPath(const std::string& mugenPath) {
     return mugenPath + "data\\mugen.cfg";
 }
@@ -132,9 +204,20 @@ void ReadEngineConfig(const IniDocument& doc, EngineConfig& config, std::string&
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const ConfigKey& row = keys[i];
         const bool motif = i == MotifKeyRow();
+        const std::optional<std::string> found = doc.Find(row.section, row.key);
         std::string& raw = motif ? motifPath : config.raw[i];
-        raw = doc.ReadText(row.section, row.key, motif ? "system.def" : "");
-        SetState(row, DefValue(raw), config);
+        raw = found ? *found : motif ? kDefaultMotif : "";
+        RowState state = StateOf(row, config);
+        if (!found) {
+            state = MissingState(i);
+        } else {
+            try {
+                ReadValue(row, DefValue(raw), state);
+            } catch (const Error& e) {
+                throw KeyError(MugenCfgInMessage(), row.section, row.key, e.what());
+            }
+        }
+        PutState(row, state, config);
         if (row.text == &EngineConfig::edVideoWidth || row.text == &EngineConfig::edVideoHeight)
             MatchResolutionPreset(config);
     }
@@ -147,17 +230,18 @@ void ReadEngineConfig(const IniDocument& doc, EngineConfig& config, std::string&
     }
 }
 
-void WriteEngineConfig(const EngineConfig& config, const std::string& motifPath, IniDocument& doc) {
+void WriteEngineConfig(const EngineConfig& config, IniDocument& doc) {
     const std::vector<ConfigKey>& keys = ConfigKeys();
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const ConfigKey& row = keys[i];
         const std::optional<std::string> value = WrittenValue(row, config);
         if (!value)
             continue;
-        const std::string& raw = i == MotifKeyRow()      ? motifPath
-                                 : i < config.raw.size() ? config.raw[i]
-                                                         : std::string();
-        doc.WriteText(row.section, row.writeKey, *value + DefComment(raw));
+        // A line that reads as the state the setup window holds stays as it is, byte for byte;
+        // a key the file lacks is added only once its state is no longer the one it reads as.
+        if (ReadsAsNow(i, doc.Find(row.section, row.key), config))
+            continue;
+        doc.WriteValue(row.section, row.writeKey, *value);
     }
 }
 
@@ -171,9 +255,13 @@ void ReadMugenCfg(Workspace& ws) {
 void WriteMugenCfg(const Workspace& ws) {
     IniFile file(MugenCfgPath(ws.state.MugenPath));
     CheckEngineWrite(ws.state, file.Path());
-    IniDocument doc = file.LoadForWrite();
-    WriteEngineConfig(ws.config, ws.state.MotifPath, doc);
-    file.Store(doc);
+    try {
+        IniDocument doc = file.LoadForWrite();
+        WriteEngineConfig(ws.config, doc);
+        file.Store(doc);
+    } catch (const Error& e) {
+        throw FileError(ws.state.MugenPath, file.Path(), e);
+    }
 }
 
 }  // namespace kdr

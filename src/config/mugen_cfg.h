@@ -12,26 +12,33 @@ struct Workspace;
 // MugenPath + "data\mugen.cfg" and its backup beside it.
 std::string MugenCfgPath(const std::string& mugenPath);
 std::string MugenCfgBackupPath(const std::string& mugenPath);
+// How messages name the file: "data/mugen.cfg" with the system's separator.
+std::string MugenCfgInMessage();
 
 // Reads every key of ConfigKeys() in order, then the 44 input assignments. Each key's raw
 // text is kept first (a missing key gives empty, `motif` "system.def"; the motif's raw text
-// goes into `motifPath`), then its value sets the state. A whole-number key whose value does
-// not convert throws "'%s' is not a valid integer value": the keys before it have their new
-// states, that key its new raw text and old state, the rest and every input stay as they were.
+// goes into `motifPath`), then its value sets the state. A key the file lacks takes the state
+// the setup window has before any read (`motif` "system.def"), so a file of a later release
+// without some keys opens. A whole-number key whose value is there but does not convert throws
+// "data/mugen.cfg, [Section] Key: '%s' is not a valid integer value": the keys before it have
+// their new states, that key its new raw text and old state, the rest and every input stay as
+// they were.
 void ReadEngineConfig(const IniDocument& doc, EngineConfig& config, std::string& motifPath);
 
-// Writes the 58 writable keys into `doc`: each value from its state followed directly by the
-// comment of its kept raw text (the motif's from `motifPath`). A coded list without a row is
-// not written; GameType and the input sections never are.
-void WriteEngineConfig(const EngineConfig& config, const std::string& motifPath, IniDocument& doc);
+// Writes the 58 writable keys into `doc`, each only where reading its line would not give the
+// state the model holds now: such a line stays byte for byte. A changed value replaces its
+// line as key=value followed by the line's comment (in quotes when the line held a quoted
+// text); a key the file lacks is added only when its state is not the one a missing key reads
+// as. A coded list without a row is not written; GameType and the input sections never are.
+void WriteEngineConfig(const EngineConfig& config, IniDocument& doc);
 
 // The backup step (ws.backups.mugen is worked out, the copy made once with the Backup option),
 // then ReadEngineConfig over the file into ws.config and ws.state.MotifPath. A missing file
-// reads as one without keys, and so stops at Difficulty.
+// reads as one without keys: every state as before any read.
 void ReadMugenCfg(Workspace& ws);
 
-// WriteEngineConfig into the file on disk, stored in one piece: a refused write throws
-// "Unable to write to %s" and leaves the file as it was.
+// WriteEngineConfig into the file on disk, stored in one piece, and only when a line changed:
+// a refused write throws "data/mugen.cfg: Unable to write to %s" and leaves the file as it was.
 void WriteMugenCfg(const Workspace& ws);
 
 }  // namespace kdr

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "deffile/def_value.h"
 #include "deffile/numbers.h"
 #include "platform/text.h"
 
@@ -22,13 +23,17 @@ std::string_view TrimSpaces(std::string_view text) {
     return text;
 }
 
-std::string RawValue(std::string_view line) {
-    std::string_view value = TrimSpaces(line.substr(line.find('=') + 1));
+// The value part of a key line, blanks removed, without one outer pair of equal quotes.
+std::string_view WithoutOuterQuotes(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
     }
-    return std::string(value);
+    return value;
+}
+
+std::string RawValue(std::string_view line) {
+    return std::string(WithoutOuterQuotes(TrimSpaces(line.substr(line.find('=') + 1))));
 }
 
 std::optional<long long> ParseHex(std::string_view digits) {
@@ -212,6 +217,7 @@ IniDocument IniDocument::ParseText(std::string bytes) {
 
 IniDocument IniDocument::ParseSection(std::string_view bytes, std::string_view section) {
     IniDocument doc;
+    doc.m_whole = false;
     if (bytes.substr(0, kBom.size()) == kBom)
         bytes.remove_prefix(kBom.size());
     std::size_t from = std::string_view::npos;
@@ -235,6 +241,7 @@ IniDocument IniDocument::ParseSection(std::string_view bytes, std::string_view s
 IniDocument IniDocument::ParseSections(std::string_view bytes,
                                        const std::vector<std::string_view>& sections) {
     IniDocument doc;
+    doc.m_whole = false;
     if (bytes.substr(0, kBom.size()) == kBom)
         bytes.remove_prefix(kBom.size());
     std::vector<char> taken(sections.size(), 0);
@@ -444,6 +451,29 @@ void IniDocument::WriteText(std::string_view section, std::string_view key, std:
         lastKey = i;
     }
     InsertLine(lastKey + 1, std::string(key) + "=" + value);
+}
+
+void IniDocument::WriteValue(std::string_view section, std::string_view key,
+                             std::string_view value) {
+    const std::optional<std::string> written = FindWritten(section, key);
+    if (!written) {
+        WriteText(section, key, value);
+        return;
+    }
+    // The comment as the readers split it: from the first ";" of the raw value.
+    const std::string comment = DefComment(WithoutOuterQuotes(*written));
+    const std::string_view before =
+        TrimView(std::string_view(*written).substr(0, written->find(';')));
+    const bool quoted = before.size() >= 2 && before.front() == '"' && before.back() == '"';
+    std::string text;
+    if (quoted && value.find('"') == std::string_view::npos) {
+        text = '"';
+        text += value;
+        text += '"';
+    } else {
+        text = value;
+    }
+    WriteText(section, key, text + comment);
 }
 
 bool IniDocument::DropSection(std::string_view section) {

@@ -32,6 +32,9 @@ public:
     static IniDocument ParseSections(std::string_view bytes,
                                      const std::vector<std::string_view>& sections);
     std::string Serialize() const;
+    // Whether `bytes` (a Serialize of this document) are the bytes it was parsed from: nothing
+    // it holds has changed. A document made empty, for a missing file, was parsed from nothing.
+    bool IsAsParsed(std::string_view bytes) const { return m_whole && bytes == m_text; }
 
     std::optional<std::string> Find(std::string_view section, std::string_view key) const;
     // The value part of the key's line with only its blanks removed: quotes kept.
@@ -50,6 +53,10 @@ public:
     // line's end), else adds it after the last key line of its section, else adds the section
     // at the end of the file. A line break in the value becomes a blank.
     void WriteText(std::string_view section, std::string_view key, std::string_view value);
+    // WriteText of a changed value of an engine key: behind it the comment of the line it
+    // replaces, and in double quotes when that line held a quoted text (the engine reads many
+    // texts quoted) and the value has none of its own. A key the file lacks is added bare.
+    void WriteValue(std::string_view section, std::string_view key, std::string_view value);
     // Removes every section of that name, header and lines up to the next header. False when
     // there was none.
     bool DropSection(std::string_view section);
@@ -87,6 +94,8 @@ private:
 
     std::string m_bom;
     std::string m_text;
+    // Whether m_text is the whole of what was parsed, the byte order mark included.
+    bool m_whole = true;
     std::vector<std::string> m_owned;
     std::vector<Line> m_lines;
     // Every header as (hash of its name without regard to case, line), in that order: the first

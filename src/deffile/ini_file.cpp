@@ -28,7 +28,11 @@ IniDocument IniFile::LoadForWrite() const {
 }
 
 void IniFile::Store(const IniDocument& doc) {
-    fs::ReplaceFile(m_path, doc.Serialize());
+    std::string bytes = doc.Serialize();
+    // A file that nothing changed is not written: its bytes and its modification time stay.
+    if (doc.IsAsParsed(bytes))
+        return;
+    fs::ReplaceFile(m_path, bytes);
 }
 
 std::string IniFile::ReadText(const std::string& section, const std::string& key,

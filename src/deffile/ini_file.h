@@ -35,6 +35,8 @@ public:
     // A reading pass over only these sections (IniDocument::ParseSections).
     IniDocument LoadSections(const std::vector<std::string_view>& sections) const;
     IniDocument LoadForWrite() const;
+    // Puts the document in place as the file's new content; a document that holds exactly the
+    // bytes it was parsed from is not written at all (a missing file stays missing).
     void Store(const IniDocument& doc);
 
 private:

@@ -5,6 +5,7 @@
 #include "deffile/def_value.h"
 #include "deffile/ini_file.h"
 #include "packs/backup.h"
+#include "platform/error.h"
 
 namespace kdr {
 
@@ -60,7 +61,11 @@ void WriteFightFiles(IniDocument& doc, const FightFiles& files) {
         const std::string& value = files.Field(i);
         if (i >= kFirstFightFont && value.empty())
             continue;
-        doc.WriteText("Files", kFightFileKeys[i].key, value);
+        // A line that reads as the field stays as it is; a key the file lacks reads as empty.
+        const std::optional<std::string> line = doc.Find("Files", kFightFileKeys[i].key);
+        if (DefValue(line.value_or("")) == value)
+            continue;
+        doc.WriteValue("Files", kFightFileKeys[i].key, value);
     }
 }
 
@@ -77,9 +82,13 @@ void WriteFightDef(const Workspace& ws) {
         return;
     IniFile file(FightFilePath(ws.state));
     CheckEngineWrite(ws.state, file.Path());
-    IniDocument doc = file.LoadForWrite();
-    WriteFightFiles(doc, ws.fight);
-    file.Store(doc);
+    try {
+        IniDocument doc = file.LoadForWrite();
+        WriteFightFiles(doc, ws.fight);
+        file.Store(doc);
+    } catch (const Error& e) {
+        throw FileError(ws.state.MugenPath, file.Path(), e);
+    }
 }
 
 }  // namespace kdr

@@ -32,17 +32,19 @@ FightFilePick FightFilePickFor(const AppState& state, std::size_t field);
 
 // Every field from the [Files] values of `doc`; a missing key gives an empty field.
 void ReadFightFiles(const IniDocument& doc, FightFiles& files);
-// sff, snd, fightfx.sff, fightfx.air and common.snd always, the fonts only when not empty, so
-// an emptied font field leaves its line alone. Values are written bare: a comment that stood
-// behind one of these values in the file is gone afterwards.
+// Each field whose line would not read as it now: a changed value replaces its line as
+// key=value followed by the line's comment (quoted when the line held a quoted text), a key the
+// file lacks is added only when its field is not empty. An emptied font field leaves its line
+// alone. Every other line stays byte for byte.
 void WriteFightFiles(IniDocument& doc, const FightFiles& files);
 
 // The backup step (path into ws.backups.fight), then the fields from the fight file. A missing
 // fight file gives empty fields.
 void ReadFightDef(Workspace& ws);
-// The fields into the fight file, in one piece; throws "Unable to write to %s" with the file's
-// path when the write is refused, and the file stays as it was. With no fight file named in
-// the motif there is no file to write, and nothing is written.
+// The fields into the fight file, in one piece, and only when a line changed; throws
+// "data/fight.def: Unable to write to %s" with the file's path when the write is refused, and the
+// file stays as it was. With no fight file named in the motif there is no file to write, and
+// nothing is written.
 void WriteFightDef(const Workspace& ws);
 
 }  // namespace kdr

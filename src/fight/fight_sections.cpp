@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "app/app_state.h"
 #include "app/engine_paths.h"
 #include "deffile/ini_file.h"
 #include "fight/fight_def.h"
+#include "platform/error.h"
 #include "platform/text.h"
 
 namespace kdr {
@@ -38,15 +40,25 @@ void StoreFightValue(const AppState& state, const std::string& section, const st
     const std::string path = FightFilePath(state);
     CheckEngineWrite(state, path);
     IniFile file(path);
-    IniDocument doc = file.LoadForWrite();
-    // The dialog shows a quoted text without its quotes; the engine reads texts such as
-    // round.default.text = "Round %i" quoted, so a value typed without quotes gets them back.
-    const std::optional<std::string> written = doc.FindWritten(section, key);
-    const bool quoted =
-        written && written->size() >= 2 && written->front() == '"' && written->back() == '"';
-    doc.WriteText(section, key,
-                  quoted && value.find('"') == std::string::npos ? '"' + value + '"' : value);
-    file.Store(doc);
+    try {
+        IniDocument doc = file.LoadForWrite();
+        // The dialog shows the line's raw text: given back unchanged, the line stays as it is.
+        // A key the file no longer has reads as empty and is added only with a value.
+        const std::optional<std::string> raw = doc.Find(section, key);
+        if (raw.value_or("") == value)
+            return;
+        // The dialog shows a quoted text without its quotes; the engine reads texts such as
+        // round.default.text = "Round %i" quoted, so a value typed without quotes gets them
+        // back.
+        const std::optional<std::string> written = doc.FindWritten(section, key);
+        const bool quoted =
+            written && written->size() >= 2 && written->front() == '"' && written->back() == '"';
+        doc.WriteText(section, key,
+                      quoted && value.find('"') == std::string::npos ? '"' + value + '"' : value);
+        file.Store(doc);
+    } catch (const Error& e) {
+        throw FileError(state.MugenPath, path, e);
+    }
 }
 
 }  // namespace kdr

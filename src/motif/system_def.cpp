@@ -352,11 +352,26 @@ std::string ToText(double value, std::chars_format format, int precision) {
     return std::string(buffer, result.ptr);
 }
 
+// The raw value a key reads as: the versus scales read an absent or empty value as "1,1"; a
+// p2.cursor.blink the file lacks reads "0".
+std::optional<std::string> RawOf(const MotifKey& key, std::optional<std::string> found) {
+    if (!found && key.kind == K::Choice)
+        return std::string("0");
+    if (key.defaultOneOne && (!found || found->empty()))
+        return std::string("1,1");
+    return found;
+}
+
+// The p2.cursor.blink index of a value: 0 or 1, else -1; throws when it is no whole number.
+int BlinkIndex(const std::string& value) {
+    const int index = StrToInt(value);
+    return index == 0 || index == 1 ? index : -1;
+}
+
 void ReadKey(const IniDocument& doc, const MotifKey& key, MotifModel& model, AppState& state,
              bool autoScale) {
-    std::string raw = doc.ReadText(key.section, key.key, key.kind == K::Choice ? "0" : "");
-    if (key.defaultOneOne && raw.empty())
-        raw = "1,1";
+    const std::optional<std::string> found = RawOf(key, doc.Find(key.section, key.key));
+    const std::string raw = found.value_or("");
     const std::string name = key.RawName();
     model.Raw[name] = raw;
     // The raw values the main window and the roster and fight readers use, as of this read.
@@ -374,11 +389,9 @@ void ReadKey(const IniDocument& doc, const MotifKey& key, MotifModel& model, App
         case K::Flag:
             model.*key.flag = value == "1";
             return;
-        case K::Choice: {
-            const int index = StrToInt(value);
-            model.cbP2CurBlink = index == 0 || index == 1 ? index : -1;
+        case K::Choice:
+            model.cbP2CurBlink = BlinkIndex(value);
             return;
-        }
         case K::Text:
         case K::Font:
             model.*key.text = value;
@@ -399,12 +412,37 @@ void ReadKey(const IniDocument& doc, const MotifKey& key, MotifModel& model, App
             return;
         }
         case K::Scale: {
+            // A scale the file lacks takes the fields' state before any read, so a screenpack
+            // of a later release without it opens; a scale that is there must be numbers.
+            if (!found) {
+                static const MotifModel initial;
+                model.*key.text = initial.*key.text;
+                model.*key.previewX = initial.*key.previewX;
+                model.*key.previewY = initial.*key.previewY;
+                return;
+            }
             model.*key.text = value;
             auto [x, y] = SplitPair(value);
             model.*key.previewX = ScaleToPercent(x);
             model.*key.previewY = ScaleToPercent(y);
             return;
         }
+    }
+}
+
+// Whether reading the key's line (its raw value, or nothing for a key the file lacks) gives
+// the field the value `model` holds now.
+bool ReadsAsNow(const MotifKey& key, const std::optional<std::string>& line,
+                const MotifModel& model) {
+    const std::optional<std::string> raw = RawOf(key, line);
+    const std::string value = DefValue(raw.value_or(""));
+    switch (key.kind) {
+        case K::Flag:
+            return model.*key.flag == (value == "1");
+        case K::Choice:
+            return TryStrToInt(value) && model.cbP2CurBlink == BlinkIndex(value);
+        default:
+            return model.*key.text == value;
     }
 }
 
@@ -479,14 +517,22 @@ std::string PercentToScale(const std::string& percent) {
 
 void ReadSystemDefKeys(const IniDocument& doc, MotifModel& model, AppState& state, bool autoScale) {
     const std::vector<MotifKey>& keys = MotifKeys();
-    for (std::size_t i : MotifReadOrder())
-        ReadKey(doc, keys[i], model, state, autoScale);
+    for (std::size_t i : MotifReadOrder()) {
+        try {
+            ReadKey(doc, keys[i], model, state, autoScale);
+        } catch (const Error& e) {
+            throw KeyError(FileInMessage(state.MugenPath, SystemDefPath(state)), keys[i].section,
+                           keys[i].key, e.what());
+        }
+    }
 }
 
 void WriteSystemDefKeys(IniDocument& doc, const MotifModel& model) {
     for (const MotifKey& key : MotifKeys()) {
-        const auto raw = model.Raw.find(key.RawName());
-        const std::string comment = raw == model.Raw.end() ? "" : DefComment(raw->second);
+        // A line that reads as the field stays byte for byte; a key the file lacks is added
+        // only once its field holds something else than a missing key reads as.
+        if (ReadsAsNow(key, doc.Find(key.section, key.key), model))
+            continue;
         std::string value;
         switch (key.kind) {
             case K::Flag:
@@ -504,7 +550,7 @@ void WriteSystemDefKeys(IniDocument& doc, const MotifModel& model) {
                 value = model.*key.text;
                 break;
         }
-        doc.WriteText(key.section, key.key, value + comment);
+        doc.WriteValue(key.section, key.key, value);
     }
 }
 
@@ -541,9 +587,13 @@ void WriteSystemDef(const Workspace& ws) {
         return;
     IniFile file(SystemDefPath(ws.state));
     CheckEngineWrite(ws.state, file.Path());
-    IniDocument doc = file.LoadForWrite();
-    WriteSystemDefKeys(doc, ws.motif);
-    file.Store(doc);
+    try {
+        IniDocument doc = file.LoadForWrite();
+        WriteSystemDefKeys(doc, ws.motif);
+        file.Store(doc);
+    } catch (const Error& e) {
+        throw FileError(ws.state.MugenPath, file.Path(), e);
+    }
 }
 
 }  // namespace kdr

@@ -70,11 +70,18 @@ std::string PercentToScale(const std::string& percent);
 // Reads every key from `doc` in the reading order into the model, keeping each raw value, and
 // the raw [Info] name, author and [Files] select, fight into the state's PackName, PackAuthor,
 // SelectFile and FightFile. With `autoScale` on, reading cell.size also works out the cell
-// scale. A scale part that is not a number, or a p2.cursor.blink that is not a whole number,
-// stops the read at that key with its message; what came before it stays read.
+// scale. A key the file lacks never stops the read: its field takes the value a missing key
+// reads as (empty, off, "1,1" for the versus scales, NO for p2.cursor.blink; a scale's fields
+// their state before any read). A scale part that is there but not a number, or a
+// p2.cursor.blink that is not a whole number, stops the read at that key with its message after
+// the file and the key ("data/kfm/system.def, [Select Info] portrait.scale: ..."); what came
+// before it stays read.
 void ReadSystemDefKeys(const IniDocument& doc, MotifModel& model, AppState& state, bool autoScale);
-// Writes every key in table order as its field's value followed by the kept raw value's
-// comment; empty font fields are left as the file has them.
+// Writes, in table order, each key whose line would not read as its field now: a changed value
+// replaces its line as key=value followed by the line's comment (quoted when the line held a
+// quoted text); a key the file lacks is added only when its field is not what a missing key
+// reads as. Every other line stays byte for byte; empty font fields are left as the file has
+// them.
 void WriteSystemDefKeys(IniDocument& doc, const MotifModel& model);
 
 // MugenPath + DefValue(MotifPath).

@@ -1,9 +1,49 @@
 #include "platform/error.h"
 
+#include "platform/fs.h"
+
 namespace kdr {
+
+namespace {
+
+std::string OneSeparator(std::string path) {
+    for (char& c : path) {
+        if (c == '\\' || c == '/')
+            c = fs::Separator();
+    }
+    return path;
+}
+
+}  // namespace
 
 Error WriteError(const std::string& path) {
     return Error("Unable to write to " + path);
+}
+
+std::string FileInMessage(const std::string& mugenPath, const std::string& path) {
+    if (!mugenPath.empty() && path.size() > mugenPath.size() && path.starts_with(mugenPath))
+        return OneSeparator(path.substr(mugenPath.size()));
+    return OneSeparator(path);
+}
+
+Error FileError(const std::string& file, const std::string& message) {
+    return Error(file + ": " + message);
+}
+
+Error KeyError(const std::string& file, std::string_view section, std::string_view key,
+               const std::string& message) {
+    std::string text = file + ", [";
+    text += section;
+    text += "] ";
+    text += key;
+    return Error(text + ": " + message);
+}
+
+Error FileError(const std::string& mugenPath, const std::string& path, const Error& error) {
+    std::string message = error.what();
+    if (const std::size_t at = message.find(path); at != std::string::npos && !path.empty())
+        message.replace(at, path.size(), OneSeparator(path));
+    return FileError(FileInMessage(mugenPath, path), message);
 }
 
 }  // namespace kdr

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace kdr {
 
@@ -13,5 +14,19 @@ public:
 
 // "Unable to write to %s" with the full path of the refused file.
 Error WriteError(const std::string& path);
+
+// How an error names the file it comes from: the path relative to the engine folder when it
+// lies there ("data/mugen.cfg"), else the whole path, with the system's one separator.
+std::string FileInMessage(const std::string& mugenPath, const std::string& path);
+
+// An error of a file, the file named before the message: "data/mugen.cfg: message", or with
+// the key, "data/mugen.cfg, [Options] WavVolume: message". `file` is a FileInMessage.
+Error FileError(const std::string& file, const std::string& message);
+Error KeyError(const std::string& file, std::string_view section, std::string_view key,
+               const std::string& message);
+
+// The error `error` of the file at `path` (a write refused, a file that cannot be read), the
+// file named before it and the path inside its message written with one separator.
+Error FileError(const std::string& mugenPath, const std::string& path, const Error& error);
 
 }  // namespace kdr

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -121,118 +122,193 @@ std::string StateOf(const EngineConfig& config, const std::string& control) {
     return std::to_string(config.*row.number);
 }
 
-struct RuleCase {
+// Sets a state from the text StateOf gives for it.
+void SetStateOf(EngineConfig& config, const std::string& control, const std::string& state) {
+    const ConfigKey& row = ConfigKeys()[FindConfigKey(control).value()];
+    if (row.kind == KeyKind::CdaDevice) {
+        const std::size_t blank = state.find(' ');
+        config.cbSoundCdaDevice = {std::stoi(state.substr(0, blank)), state.substr(blank + 1)};
+    } else if (row.text != nullptr) {
+        config.*row.text = state;
+    } else if (row.flag != nullptr) {
+        config.*row.flag = state == "on";
+    } else {
+        config.*row.number = std::stoi(state);
+    }
+}
+
+struct ReadCase {
     std::string section;
     std::string key;
     std::optional<std::string> value;  // nothing: the key is missing
     std::string control;
     std::string state;
-    // What the save leaves as the key's raw text; nothing: the key is absent after the save.
-    std::optional<std::string> written;
 };
 
-// One key at a time changed in an otherwise valid file: the state it reads as, and what a
-// save writes back for it.
-TEST(MugenCfg, ReadsAndWritesEveryKindOfKey) {
-    const std::vector<RuleCase> cases = {
-        {"Options", "Difficulty", "0", "tbOptionsDifficulty", "1", "1"},
-        {"Options", "Difficulty", "12", "tbOptionsDifficulty", "8", "8"},
-        {"Options", "Difficulty", "+5", "tbOptionsDifficulty", "5", "5"},
-        {"Options", "GameSpeed", "12", "tbOptionsSpeed", "9", "9"},
-        {"Options", "GameSpeed", "-12", "tbOptionsSpeed", "-9", "-9"},
-        {"Options", "Time", "-1", "tbOptionsTime", "100", "-1"},
-        {"Options", "Time", "150", "tbOptionsTime", "100", "-1"},
-        {"Options", "Time", "100", "tbOptionsTime", "100", "-1"},
-        {"Options", "Time", "99", "tbOptionsTime", "99", "99"},
-        {"Options", "Time", "-5", "tbOptionsTime", "0", "0"},
-        {"Sound", "CDAVolume", "-3", "tbSoundCdaVol", "-1", "-1"},
-        {"Sound", "MasterWavVolume", "300", "tbSoundMasterVol", "255", "255"},
-        {"Sound", "MP3Volume", "-1", "tbSoundMp3Vol", "0", "0"},
+// One key at a time changed in an otherwise valid file: the state it reads as. A save right
+// after the read leaves every byte as it was, whatever the kind, clamping and coded lists
+// included.
+TEST(MugenCfg, ReadsEveryKindOfKey_AndASaveWithoutEditsChangesNothing) {
+    const std::vector<ReadCase> cases = {
+        {"Options", "Difficulty", "0", "tbOptionsDifficulty", "1"},
+        {"Options", "Difficulty", "12", "tbOptionsDifficulty", "8"},
+        {"Options", "Difficulty", "+5", "tbOptionsDifficulty", "5"},
+        {"Options", "GameSpeed", "12", "tbOptionsSpeed", "9"},
+        {"Options", "GameSpeed", "-12", "tbOptionsSpeed", "-9"},
+        {"Options", "Time", "-1", "tbOptionsTime", "100"},
+        {"Options", "Time", "150", "tbOptionsTime", "100"},
+        {"Options", "Time", "99", "tbOptionsTime", "99"},
+        {"Options", "Time", "-5", "tbOptionsTime", "0"},
+        {"Sound", "CDAVolume", "-3", "tbSoundCdaVol", "-1"},
+        {"Sound", "MasterWavVolume", "300", "tbSoundMasterVol", "255"},
+        {"Sound", "MP3Volume", "-1", "tbSoundMp3Vol", "0"},
         // Texts are the value: without comment, blanks and double quotes.
-        {"Options", "Life", "\"120\" ; start", "edOptionsLife", "120", "120; start"},
-        {"Debug", "StartStage", "\"stages/my stage.def\"", "edDebugStage", "stages/my stage.def",
-         "stages/my stage.def"},
-        {"Video", "Width", std::nullopt, "edVideoWidth", "", ""},
-        // Index rows: a number outside the rows selects none, written as "-1".
-        {"Options", "Team.LoseOnKO", "1", "cbOptionsLoseko", "1", "1"},
-        {"Options", "Team.LoseOnKO", "2", "cbOptionsLoseko", "-1", "-1"},
-        {"Config", "DrawShadows", "2", "cbConfigDrawshad", "-1", "-1"},
-        {"Config", "DrawShadows", "-1", "cbConfigDrawshad", "-1", "-1"},
-        {"Video", "DoubleRes", "3", "cbVideoDouble", "3", "3"},
-        {"Video", "DoubleRes", "4", "cbVideoDouble", "-1", "-1"},
+        {"Options", "Life", "\"120\" ; start", "edOptionsLife", "120"},
+        {"Debug", "StartStage", "\"stages/my stage.def\"", "edDebugStage", "stages/my stage.def"},
+        // Index rows: a number outside the rows selects none.
+        {"Options", "Team.LoseOnKO", "1", "cbOptionsLoseko", "1"},
+        {"Options", "Team.LoseOnKO", "2", "cbOptionsLoseko", "-1"},
+        {"Config", "DrawShadows", "-1", "cbConfigDrawshad", "-1"},
+        {"Video", "DoubleRes", "3", "cbVideoDouble", "3"},
+        {"Video", "DoubleRes", "4", "cbVideoDouble", "-1"},
         // Depth: the exact text of a row, else the selection stays (none at first).
-        {"Video", "Depth", "32", "cbVideoDepth", "3", "32"},
-        {"Video", "Depth", "15", "cbVideoDepth", "-1", ""},
-        {"Video", "Depth", "016", "cbVideoDepth", "-1", ""},
-        // Coded lists: words in lower case; no match keeps the selection, and a list without
-        // a selection is not written, so the file keeps its value.
-        {"Video", "Vesamode", "LINEAR", "cbVideoVesa", "1", "Linear"},
-        {"Video", "Vesamode", "banked", "cbVideoVesa", "2", "Banked"},
-        {"Video", "Vesamode", "3", "cbVideoVesa", "3", "3"},
-        {"Video", "Vesamode", "2", "cbVideoVesa", "-1", "2"},
-        {"Sound", "WavDevice", "sb16", "cbSoundWavDevice", "7", "SB16"},
-        {"Sound", "WavDevice", "AudioDrive", "cbSoundWavDevice", "9", "AUDIODRIVE"},
-        {"Sound", "WavDevice", "sb 16", "cbSoundWavDevice", "-1", "sb 16"},
-        {"Sound", "WavDevice", std::nullopt, "cbSoundWavDevice", "-1", std::nullopt},
-        {"Sound", "MidiDevice", "2xopl2", "cbSoundMidiDevice", "4", "2XOPL2"},
-        {"Sound", "MidiDevice", "SB", "cbSoundMidiDevice", "6", "SB"},
-        {"Sound", "MidiDevice", "awe32", "cbSoundMidiDevice", "10", "AWE32"},
-        {"Input", "P1.Joystick.type", "23", "cbInputP1Joy", "8", "23"},
-        {"Input", "P1.Joystick.type", "5", "cbInputP1Joy", "-1", "5"},
-        {"Input", "P2.Joystick.type", "20", "cbInputP2Joy", "5", "20"},
-        // The two lists of 1 to 16 write a missing row differently.
-        {"Sound", "WavChannels", "1", "cbSoundWavChan", "0", "1"},
-        {"Sound", "WavChannels", "16", "cbSoundWavChan", "15", "16"},
-        {"Sound", "WavChannels", "0", "cbSoundWavChan", "-1", "0"},
-        {"Sound", "WavChannels", "17", "cbSoundWavChan", "-1", "0"},
-        {"Sound", "ModVoices", "8", "cbSoundModVoic", "7", "8"},
-        {"Sound", "ModVoices", "0", "cbSoundModVoic", "-1", ""},
+        {"Video", "Depth", "32", "cbVideoDepth", "3"},
+        {"Video", "Depth", "016", "cbVideoDepth", "-1"},
+        // Coded lists: words in lower case; no match keeps the selection.
+        {"Video", "Vesamode", "LINEAR", "cbVideoVesa", "1"},
+        {"Video", "Vesamode", "banked", "cbVideoVesa", "2"},
+        {"Video", "Vesamode", "2", "cbVideoVesa", "-1"},
+        {"Sound", "WavDevice", "sb16", "cbSoundWavDevice", "7"},
+        {"Sound", "WavDevice", "AudioDrive", "cbSoundWavDevice", "9"},
+        {"Sound", "WavDevice", "sb 16", "cbSoundWavDevice", "-1"},
+        {"Sound", "MidiDevice", "2xopl2", "cbSoundMidiDevice", "4"},
+        {"Sound", "MidiDevice", "awe32", "cbSoundMidiDevice", "10"},
+        {"Input", "P1.Joystick.type", "23", "cbInputP1Joy", "8"},
+        {"Input", "P2.Joystick.type", "20", "cbInputP2Joy", "5"},
+        {"Input", "P2.Joystick.type", "5", "cbInputP2Joy", "-1"},
+        // The two lists of 1 to 16.
+        {"Sound", "WavChannels", "1", "cbSoundWavChan", "0"},
+        {"Sound", "WavChannels", "17", "cbSoundWavChan", "-1"},
+        {"Sound", "ModVoices", "8", "cbSoundModVoic", "7"},
+        {"Sound", "ModVoices", "0", "cbSoundModVoic", "-1"},
         // Flags: on unless "0", or on only if "1".
-        {"Sound", "PlayMIDI", std::nullopt, "ckSoundPlayMidi", "on", "1"},
-        {"Sound", "PlayMIDI", "0", "ckSoundPlayMidi", "off", "0"},
-        {"Sound", "PlayMIDI", "2", "ckSoundPlayMidi", "on", "1"},
-        {"Sound", "PlayCDA", "no", "ckSoundPlayCda", "on", "1"},
-        {"Input", "P1.UseKeyboard", "2", "ckInputP1Key", "off", "0"},
-        {"Input", "P1.UseKeyboard", "1", "ckInputP1Key", "on", "1"},
-        {"Input", "P2.UseKeyboard", std::nullopt, "ckInputP2Key", "off", "0"},
-        {"Input", "P2.UseKeyboard", "01", "ckInputP2Key", "off", "0"},
-        {"Sound", "CDADevice", "", "cbSoundCdaDevice", "0 default CD-ROM drive", ""},
-        {"Sound", "CDADevice", std::nullopt, "cbSoundCdaDevice", "0 default CD-ROM drive", ""},
-        {"Sound", "CDADevice", "D:", "cbSoundCdaDevice", "-1 D:", "D:"},
-        {"Options", "motif", std::nullopt, "edMotif", "system.def", "system.def"},
+        {"Sound", "PlayMIDI", "0", "ckSoundPlayMidi", "off"},
+        {"Sound", "PlayMIDI", "2", "ckSoundPlayMidi", "on"},
+        {"Sound", "PlayCDA", "no", "ckSoundPlayCda", "on"},
+        {"Input", "P1.UseKeyboard", "2", "ckInputP1Key", "off"},
+        {"Input", "P2.UseKeyboard", "01", "ckInputP2Key", "off"},
+        {"Sound", "CDADevice", "", "cbSoundCdaDevice", "0 default CD-ROM drive"},
+        {"Sound", "CDADevice", "D:", "cbSoundCdaDevice", "-1 D:"},
         {"Options", "motif", "\"data/night fall/system.def\" ; pack", "edMotif",
-         "data/night fall/system.def", "data/night fall/system.def; pack"},
+         "data/night fall/system.def"},
+        // A key the file lacks takes the state the window has before any read: a file of a
+        // later release that has no such key opens.
+        {"Options", "WavVolume", std::nullopt, "tbOptionsWavVol", "30"},
+        {"Options", "Difficulty", std::nullopt, "tbOptionsDifficulty", "1"},
+        {"Options", "Time", std::nullopt, "tbOptionsTime", "0"},
+        {"Options", "Life", std::nullopt, "edOptionsLife", "0"},
+        {"Video", "Width", std::nullopt, "edVideoWidth", ""},
+        {"Sound", "WavChannels", std::nullopt, "cbSoundWavChan", "-1"},
+        {"Sound", "PlayMIDI", std::nullopt, "ckSoundPlayMidi", "off"},
+        {"Sound", "CDADevice", std::nullopt, "cbSoundCdaDevice", "-1 "},
+        {"Options", "motif", std::nullopt, "edMotif", "system.def"},
     };
-    for (const RuleCase& c : cases) {
+    for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.section + "/" + c.key + " = [" + c.value.value_or("(missing)") + "]");
-        IniDocument doc = IniDocument::Parse(CfgText(c.section, c.key, c.value));
+        const std::string text = CfgText(c.section, c.key, c.value);
+        IniDocument doc = IniDocument::Parse(text);
         EngineConfig config;
         std::string motif;
         ASSERT_NO_THROW(ReadEngineConfig(doc, config, motif));
         EXPECT_EQ(StateOf(config, c.control), c.state);
-        WriteEngineConfig(config, motif, doc);
-        const std::optional<std::string> written = doc.Find(c.section, c.key);
-        EXPECT_EQ(written, c.written);
+        WriteEngineConfig(config, doc);
+        EXPECT_EQ(doc.Serialize(), text);
+        EXPECT_TRUE(doc.IsAsParsed(doc.Serialize()));
     }
 }
 
-TEST(MugenCfg, Write_PutsTheKeptCommentDirectlyBehindTheNewValue) {
-    std::string text = CfgText("Options", "Difficulty", "4    ; level");
-    text.replace(text.find("Time = 99"), 9, "Time = -1 ;");
-    text.replace(text.find("WavVolume = 80"), 14, "WavVolume = 30 ; a ; b  ");
-    IniDocument doc = IniDocument::Parse(text);
-    EngineConfig config;
-    std::string motif;
-    ReadEngineConfig(doc, config, motif);
-    config.tbOptionsDifficulty = 6;
-    config.edOptionsLife = "120";
-    config.tbOptionsWavVol = 0;
-    WriteEngineConfig(config, motif, doc);
-    const std::string out = doc.Serialize();
-    EXPECT_NE(out.find("\r\nDifficulty=6; level\r\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("\r\nLife=120\r\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("\r\nTime=-1;\r\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("\r\nWavVolume=0; a ; b\r\n"), std::string::npos) << out;
+// The rule of a save: a line is rewritten only when reading it would not give the state; a
+// changed value keeps the line's comment (and the quotes of a quoted text); a key the file
+// lacks is added only once its state is not the one a missing key reads as. Each case is the
+// key's line as in the file, the state set, and the line the save leaves (nothing: no line).
+struct WriteCase {
+    std::string section;
+    std::string key;
+    std::optional<std::string> line;
+    std::string control;
+    std::string state;
+    std::optional<std::string> expected;
+};
+
+TEST(MugenCfg, Write_RewritesOnlyTheLinesThatNoLongerReadAsTheirState) {
+    const std::vector<WriteCase> cases = {
+        {"Options", "Difficulty", "Difficulty = 4   ; hard", "tbOptionsDifficulty", "4",
+         "Difficulty = 4   ; hard"},
+        {"Options", "Difficulty", "Difficulty = 4   ; hard", "tbOptionsDifficulty", "6",
+         "Difficulty=6; hard"},
+        {"Options", "Difficulty", "difficulty=+4", "tbOptionsDifficulty", "4", "difficulty=+4"},
+        {"Options", "Difficulty", "Difficulty = 0", "tbOptionsDifficulty", "1", "Difficulty = 0"},
+        {"Options", "Difficulty", "Difficulty = 0", "tbOptionsDifficulty", "2", "Difficulty=2"},
+        {"Options", "Time", "Time = 150", "tbOptionsTime", "100", "Time = 150"},
+        {"Options", "Time", "Time = 99", "tbOptionsTime", "100", "Time=-1"},
+        {"Options", "WavVolume", "WavVolume = 30 ; a ; b  ", "tbOptionsWavVol", "0",
+         "WavVolume=0; a ; b"},
+        {"Options", "Life", "Life = \"100\"  ;start", "edOptionsLife", "100",
+         "Life = \"100\"  ;start"},
+        {"Options", "Life", "Life = \"100\"  ;start", "edOptionsLife", "120", "Life=\"120\";start"},
+        {"Options", "Life", "Life = 100", "edOptionsLife", "120", "Life=120"},
+        {"Options", "motif", "motif = \"data/my pack/system.def\" ;pack", "edMotif",
+         "data/kfm/system.def", "motif=\"data/kfm/system.def\";pack"},
+        {"Options", "motif", std::nullopt, "edMotif", "system.def", std::nullopt},
+        {"Options", "motif", std::nullopt, "edMotif", "data/system.def", "motif=data/system.def"},
+        {"Video", "Depth", "Depth = 15", "cbVideoDepth", "-1", "Depth = 15"},
+        {"Video", "Depth", "Depth = 15", "cbVideoDepth", "1", "Depth=16"},
+        {"Video", "Vesamode", "Vesamode = LINEAR", "cbVideoVesa", "1", "Vesamode = LINEAR"},
+        {"Video", "Vesamode", "Vesamode = LINEAR", "cbVideoVesa", "2", "Vesamode=Banked"},
+        {"Video", "Vesamode", "Vesamode = 2", "cbVideoVesa", "-1", "Vesamode = 2"},
+        {"Video", "VRetrace", std::nullopt, "cbVideoVretrace", "-1", std::nullopt},
+        {"Video", "VRetrace", std::nullopt, "cbVideoVretrace", "1", "VRetrace=1"},
+        {"Sound", "WavDevice", "WavDevice = auto", "cbSoundWavDevice", "7", "WavDevice=SB16"},
+        {"Sound", "MidiDevice", "MidiDevice = Auto", "cbSoundMidiDevice", "4", "MidiDevice=2XOPL2"},
+        {"Sound", "WavChannels", "WavChannels = 17", "cbSoundWavChan", "-1", "WavChannels = 17"},
+        {"Sound", "WavChannels", "WavChannels = 8", "cbSoundWavChan", "-1", "WavChannels=0"},
+        {"Sound", "ModVoices", "ModVoices = 8", "cbSoundModVoic", "-1", "ModVoices="},
+        {"Config", "DrawShadows", "DrawShadows = 1", "cbConfigDrawshad", "-1", "DrawShadows=-1"},
+        {"Sound", "PlayMIDI", "PlayMIDI = 2", "ckSoundPlayMidi", "on", "PlayMIDI = 2"},
+        {"Sound", "PlayMIDI", "PlayMIDI = 2", "ckSoundPlayMidi", "off", "PlayMIDI=0"},
+        {"Input", "P1.UseKeyboard", "P1.UseKeyboard = 2", "ckInputP1Key", "off",
+         "P1.UseKeyboard = 2"},
+        {"Input", "P1.UseKeyboard", "P1.UseKeyboard = 2", "ckInputP1Key", "on", "P1.UseKeyboard=1"},
+        {"Sound", "CDADevice", "CDADevice = ;drive", "cbSoundCdaDevice", "0 default CD-ROM drive",
+         "CDADevice = ;drive"},
+        {"Sound", "CDADevice", "CDADevice = ;drive", "cbSoundCdaDevice",
+         "-1 D:", "CDADevice=D:;drive"},
+        {"Sound", "CDADevice", std::nullopt, "cbSoundCdaDevice", "0 default CD-ROM drive",
+         "CDADevice="},
+        {"Sound", "CDADevice", std::nullopt, "cbSoundCdaDevice", "-1 ", std::nullopt},
+        {"Input", "ForceFeedback", std::nullopt, "cbInputFeedBack", "-1", std::nullopt},
+        {"Input", "ForceFeedback", std::nullopt, "cbInputFeedBack", "0", "ForceFeedback=0"},
+    };
+    for (const WriteCase& c : cases) {
+        SCOPED_TRACE(c.line.value_or("(no line)") + " set to " + c.state);
+        // The file with the key's line in its place; a key added by the save goes to the end
+        // of its section, so every case of a missing key is the last key of its section.
+        const auto file = [&](const std::optional<std::string>& line) {
+            if (!line)
+                return CfgText(c.section, c.key, std::nullopt);
+            const std::string marked = CfgText(c.section, c.key, "@");
+            const std::string mark = c.key + " = @\r\n";
+            const std::size_t at = marked.find(mark);
+            return marked.substr(0, at) + *line + "\r\n" + marked.substr(at + mark.size());
+        };
+        IniDocument doc = IniDocument::Parse(file(c.line));
+        EngineConfig config;
+        std::string motif;
+        ReadEngineConfig(doc, config, motif);
+        SetStateOf(config, c.control, c.state);
+        WriteEngineConfig(config, doc);
+        EXPECT_EQ(doc.Serialize(), file(c.expected));
+    }
 }
 
 // A value that is not a whole number stops the reading at its key: the keys before it are
@@ -253,7 +329,8 @@ TEST(MugenCfg, Read_NotAWholeNumber_StopsAtThatKey) {
         ReadEngineConfig(IniDocument::Parse(text), config, motif);
         FAIL() << "no error";
     } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "'loud' is not a valid integer value");
+        EXPECT_STREQ(e.what(),
+                     "data/mugen.cfg, [Options] WavVolume: 'loud' is not a valid integer value");
     }
     EXPECT_EQ(config.tbOptionsDifficulty, 7);
     EXPECT_EQ(config.edOptionsLife, "90");
@@ -282,56 +359,29 @@ TEST(MugenCfg, Read_FillsTheInputNamesAndKeepsGameType) {
     EXPECT_EQ(config.raw[*FindConfigKey("edDefAtk") - 1], "VS");
 }
 
-// The sample engine's file read and saved without edits: every key line the tool writes loses
-// the blanks around "=" and before the comment; every other byte stays.
-TEST(MugenCfg, RoundTripOfTheSample_ChangesOnlyTheWrittenKeyLines) {
+// The sample engine's file read and saved without edits stays byte for byte and is not
+// written at all; a save of one change rewrites that one line.
+TEST(MugenCfg, RoundTripOfTheSample_ChangesNothingAndOneEditOneLine) {
     test::TempFolder dir;
     dir.CopySampleEngine();
     const std::string original = dir.Read("data/mugen.cfg");
+    const auto stamp = std::filesystem::last_write_time(dir.Path("data/mugen.cfg"));
     Workspace ws;
     ws.state.MugenPath = dir.Path();
     ReadMugenCfg(ws);
+    std::filesystem::last_write_time(dir.Path("data/mugen.cfg"), stamp - std::chrono::hours(1));
+    const auto older = std::filesystem::last_write_time(dir.Path("data/mugen.cfg"));
     WriteMugenCfg(ws);
-    const std::string saved = dir.Read("data/mugen.cfg");
+    EXPECT_EQ(dir.Read("data/mugen.cfg"), original);
+    EXPECT_EQ(std::filesystem::last_write_time(dir.Path("data/mugen.cfg")), older);
 
-    std::string expected;
-    bool keySection = false;
-    std::size_t pos = 0;
-    while (pos < original.size()) {
-        const std::size_t end = original.find("\r\n", pos);
-        std::string line = original.substr(pos, end - pos);
-        pos = end + 2;
-        if (line.starts_with("[")) {
-            keySection = line.find("Keys]") == std::string::npos &&
-                         line.find("Joystick]") == std::string::npos;
-        } else if (keySection && line.find(" = ") != std::string::npos &&
-                   !line.starts_with("GameType")) {
-            std::string value = line.substr(line.find(" = ") + 3);
-            const std::size_t semi = value.find(';');
-            std::string comment = semi == std::string::npos ? "" : value.substr(semi);
-            value = value.substr(0, semi);
-            while (!value.empty() && value.back() == ' ')
-                value.pop_back();
-            line = line.substr(0, line.find(" = ")) + "=" + value + comment;
-        }
-        expected += line + "\r\n";
-    }
-    EXPECT_EQ(saved, expected);
-    EXPECT_NE(saved.find("\r\nDifficulty=4;1 (easiest) to 8 (hardest)\r\n"), std::string::npos);
-    EXPECT_NE(saved.find("\r\nCDADevice=;blank for the default drive\r\n"), std::string::npos);
-    EXPECT_NE(saved.find("\r\nGameType = VS\r\n"), std::string::npos);
-    EXPECT_NE(saved.find("\r\nJump = 200                ;up arrow\r\n"), std::string::npos);
-
-    // Read again, the saved file gives the same states and saves to the same bytes.
-    const EngineConfig first = ws.config;
-    ReadMugenCfg(ws);
-    EngineConfig again = ws.config;
-    again.raw = first.raw;
-    for (std::size_t i = 0; i < kInputCount; ++i)
-        again.inputs[i].raw = first.inputs[i].raw;
-    EXPECT_TRUE(again == first);
+    ws.config.tbOptionsDifficulty = 6;
     WriteMugenCfg(ws);
-    EXPECT_EQ(dir.Read("data/mugen.cfg"), saved);
+    std::string expected = original;
+    const std::string line = "Difficulty = 4            ;1 (easiest) to 8 (hardest)";
+    ASSERT_NE(expected.find(line), std::string::npos);
+    expected.replace(expected.find(line), line.size(), "Difficulty=6;1 (easiest) to 8 (hardest)");
+    EXPECT_EQ(dir.Read("data/mugen.cfg"), expected);
 }
 
 TEST(MugenCfg, Write_P2JoystickTypeAndMissingSections) {
@@ -341,21 +391,22 @@ TEST(MugenCfg, Write_P2JoystickTypeAndMissingSections) {
     config.cbInputP2Joy = 2;
     config.ckInputP1Key = false;
 
-    // A file that spells the key otherwise keeps its line and spelling; the comment is the one
-    // kept at the reading.
+    // A file that spells the key otherwise keeps its line and spelling, and its comment.
     IniDocument spelled = IniDocument::Parse(test::Crlf("[INPUT]\nP2.JOYSTICK.TYPE = 0 ; pad\n"));
-    WriteEngineConfig(config, motif, spelled);
-    EXPECT_NE(spelled.Serialize().find("[INPUT]\r\nP2.JOYSTICK.TYPE=4\r\n"), std::string::npos)
+    WriteEngineConfig(config, spelled);
+    EXPECT_NE(spelled.Serialize().find("[INPUT]\r\nP2.JOYSTICK.TYPE=4; pad\r\n"), std::string::npos)
         << spelled.Serialize();
 
-    // An empty file gains every written key, in table order, P2's type with a small "p".
+    // An empty file gains the keys whose state is not the one a missing key reads as, in table
+    // order, P2's type with a small "p".
     IniDocument empty = IniDocument::Parse("");
-    WriteEngineConfig(config, motif, empty);
+    WriteEngineConfig(config, empty);
     const std::string out = empty.Serialize();
-    EXPECT_NE(out.find("[Input]\r\nP1.UseKeyboard=0\r\nP2.UseKeyboard=1\r\nP1.Joystick.type=0\r\n"
+    EXPECT_NE(out.find("[Input]\r\nP2.UseKeyboard=1\r\nP1.Joystick.type=0\r\n"
                        "p2.Joystick.type=4\r\nForceFeedback=0\r\n"),
               std::string::npos)
         << out;
+    EXPECT_EQ(out.find("P1.UseKeyboard"), std::string::npos);
     EXPECT_EQ(out.find("GameType"), std::string::npos);
     EXPECT_EQ(out.find(" Keys]"), std::string::npos);
     EXPECT_EQ(out.find(" Joystick]"), std::string::npos);
@@ -381,36 +432,36 @@ TEST(MugenCfg, ReadMugenCfg_MakesTheBackupOnceWithTheOption) {
     EXPECT_EQ(dir.Read("data/backup (mugen.cfg).txt"), CfgText());
 }
 
-TEST(MugenCfg, ReloadAll_MissingFile_StopsAtDifficultyAndLeavesLoadingSet) {
+// A missing file reads as one without keys: every state as before any read, and the reading
+// goes on to the motif; a save of it creates nothing.
+TEST(MugenCfg, MissingFile_ReadsTheInitialStatesAndASaveWritesNothing) {
     test::TempFolder dir;
     Workspace ws;
     ws.state.MugenPath = dir.Path();
-    ws.state.MotifPath = "data/old.def";
-    try {
-        ReloadAll(ws);
-        FAIL() << "no error";
-    } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "'' is not a valid integer value");
-    }
-    EXPECT_TRUE(ws.state.Loading);
-    EXPECT_EQ(ws.state.MotifPath, "data/old.def");
-    EXPECT_EQ(ws.config.tbOptionsDifficulty, 1);
+    ws.config.tbOptionsDifficulty = 5;
+    ReadMugenCfg(ws);
+    EngineConfig initial;
+    initial.raw = ws.config.raw;
+    initial.inputs = ws.config.inputs;
+    initial.edMotif = "system.def";
+    EXPECT_TRUE(ws.config == initial) << "states differ from the initial ones";
+    EXPECT_EQ(ws.state.MotifPath, "system.def");
+    WriteMugenCfg(ws);
+    EXPECT_FALSE(dir.Exists("data/mugen.cfg"));
 }
 
-TEST(MugenCfg, WriteMugenCfg_ReadOnlyFile_FailsAndKeepsIt) {
+TEST(MugenCfg, WriteMugenCfg_ReadOnlyFile_FailsNamingTheFileAndKeepsIt) {
     test::TempFolder dir;
     dir.Write("data/mugen.cfg", CfgText(), false);
     Workspace ws;
     ws.state.MugenPath = dir.Path();
     ReadMugenCfg(ws);
-    ws.config.tbOptionsDifficulty = 8;
     std::filesystem::permissions(dir.Path("data/mugen.cfg"), std::filesystem::perms::owner_read);
-    try {
-        WriteMugenCfg(ws);
-        FAIL() << "no error";
-    } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()), "Unable to write to " + dir.Path() + "data\\mugen.cfg");
-    }
+    // Nothing changed: nothing is written, so nothing fails.
+    EXPECT_EQ(test::ErrorOf([&] { WriteMugenCfg(ws); }), "<no error>");
+    ws.config.tbOptionsDifficulty = 8;
+    EXPECT_EQ(test::ErrorOf([&] { WriteMugenCfg(ws); }),
+              "data/mugen.cfg: Unable to write to " + dir.Path() + "data/mugen.cfg");
     EXPECT_EQ(dir.Read("data/mugen.cfg"), CfgText());
 }
 
