@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "app/workspace.h"
@@ -59,8 +60,7 @@ TEST_F(FightDefTest, FileInBothPlaces_EveryOperationUsesTheMotifFolder_ElseData)
         WriteFightDef(ws);
         StoreFightValue(ws.state, "Lifebar", "p1.pos", "9,9");
         EXPECT_EQ(engine.Read(used + "fight.def"),
-                  test::Crlf("[Files]\nsff=new.sff\nsnd=\nfightfx.sff=\nfightfx.air=\n"
-                             "common.snd=\n[Lifebar]\np1.pos=9,9\n"));
+                  test::Crlf("[Files]\nsff=new.sff\n[Lifebar]\np1.pos=9,9\n"));
         if (inPack)
             EXPECT_EQ(engine.Read("data/fight.def"), test::Crlf(data));
         else
@@ -105,25 +105,37 @@ TEST_F(FightDefTest, Read_TakesValuesWithoutCommentsOrQuotes_MissingFileGivesEmp
     EXPECT_FALSE(dir.Exists("data/backup (fight.def).txt"));
 }
 
-TEST(WriteFightFiles, FiveFileKeysAlways_FontsOnlyWhenSet_CommentsLost) {
-    IniDocument doc = IniDocument::Parse(
-        test::Crlf("; fight screen\n[Files]\nsff = old.sff   ;sprites\nsnd = s.snd ; sounds\n"
-                   "font3 = font/three.fnt ;digits\nfont4 = font/four.fnt\n\n[Round]\n"
-                   "pos = 1,2\n"));
+// A line is rewritten only when its value is no longer the field's; a changed value keeps the
+// line's comment and the quotes of a quoted text; a key the file lacks is added only with a
+// value; an emptied font leaves its line alone.
+TEST(WriteFightFiles, ChangedFieldsAlone_KeepTheirCommentsAndQuotes) {
+    const std::string text = test::Crlf(
+        "; fight screen\n[Files]\nsff = old.sff   ;sprites\nsnd = s.snd ; sounds\n"
+        "fightfx.air = \"fight fx.air\"\nfont3 = font/three.fnt ;digits\n"
+        "font4 = font/four.fnt\n\n[Round]\npos = 1,2\n");
+    IniDocument doc = IniDocument::Parse(text);
     FightFiles files;
-    files.snd = "s.snd";
+    ReadFightFiles(doc, files);
+    WriteFightFiles(doc, files);
+    EXPECT_EQ(doc.Serialize(), text);
+
+    files.sff = "";
+    files.fightfxAir = "fx.air";
     files.commonSnd = "common.snd";
+    files.fonts[2] = "";
     files.fonts[3] = "font/4.fnt";
     files.fonts[5] = "font/six.fnt";
     WriteFightFiles(doc, files);
-    EXPECT_EQ(
-        doc.Serialize(),
-        test::Crlf("; fight screen\n[Files]\nsff=\nsnd=s.snd\nfont3 = font/three.fnt ;digits\n"
-                   "font4=font/4.fnt\nfightfx.sff=\nfightfx.air=\ncommon.snd=common.snd\n"
-                   "font6=font/six.fnt\n\n[Round]\npos = 1,2\n"));
+    EXPECT_EQ(doc.Serialize(),
+              test::Crlf("; fight screen\n[Files]\nsff=;sprites\nsnd = s.snd ; sounds\n"
+                         "fightfx.air=\"fx.air\"\nfont3 = font/three.fnt ;digits\n"
+                         "font4=font/4.fnt\ncommon.snd=common.snd\nfont6=font/six.fnt\n\n"
+                         "[Round]\npos = 1,2\n"));
 }
 
-TEST_F(FightDefTest, SampleFile_ReadAndWrittenUnchanged_GivesThePredictedBytes) {
+// The sample file read and saved unchanged keeps every byte (`sff = fight.sff ;sprites` as it
+// stands) and is not written at all; one edit changes its line alone.
+TEST_F(FightDefTest, SampleFile_ReadAndWrittenUnchanged_KeepsEveryByte) {
     dir.CopySampleEngine();
     ws.state.MotifFolder.clear();
     const std::string original = dir.Read("data/fight.def");
@@ -131,24 +143,28 @@ TEST_F(FightDefTest, SampleFile_ReadAndWrittenUnchanged_GivesThePredictedBytes) 
     EXPECT_EQ(ws.fight.sff, "fight.sff");
     EXPECT_EQ(ws.fight.fonts[5], "font/hl-title.fnt");
     EXPECT_EQ(ws.fight.fonts[6], "");
+    const auto stamp = stdfs::file_time_type::clock::now() - std::chrono::hours(1);
+    stdfs::last_write_time(dir.Path("data/fight.def"), stamp);
     WriteFightDef(ws);
-
-    const std::string rest = original.substr(original.find("\r\n[Lifebar]") + 2);
-    EXPECT_EQ(dir.Read("data/fight.def"),
-              test::Crlf("; Harborlight fight screen\n\n[Files]\nsff=fight.sff\nsnd=fight.snd\n"
-                         "fightfx.sff=fightfx.sff\nfightfx.air=fightfx.air\ncommon.snd=common.snd\n"
-                         "font1=font/hl-small.fnt\nfont2=font/hl-name.fnt\n"
-                         "font3=font/hl-digits.fnt\nfont4=font/hl-combo.fnt\n"
-                         "font5=font/hl-round.fnt\nfont6=font/hl-title.fnt\n; spare font slots\n"
-                         "font7 =\nfont8 =\nfont9 =\n\n") +
-                  rest);
+    EXPECT_EQ(dir.Read("data/fight.def"), original);
+    EXPECT_EQ(stdfs::last_write_time(dir.Path("data/fight.def")), stamp);
     EXPECT_EQ(dir.Read("data/backup (fight.def).txt"), original);
+
+    ws.fight.sff = "other.sff";
+    WriteFightDef(ws);
+    std::string expected = original;
+    const std::string line = "sff = fight.sff                 ;life bars, power bars and faces";
+    ASSERT_NE(expected.find(line), std::string::npos);
+    expected.replace(expected.find(line), line.size(),
+                     "sff=other.sff;life bars, power bars and faces");
+    EXPECT_EQ(dir.Read("data/fight.def"), expected);
 }
 
 TEST_F(FightDefTest, ReadOnlyFile_WriteAndStoreFailWithTheMessageAndKeepTheFile) {
     dir.Write("data/pack/fight.def", "[Files]\nsff = a.sff\n[Time]\npos = 1,1\n");
     MakeReadOnly(dir.Path("data/pack/fight.def"));
-    const std::string message = "Unable to write to " + dir.Path() + "data\\pack/fight.def";
+    const std::string message =
+        "data/pack/fight.def: Unable to write to " + dir.Path() + "data/pack/fight.def";
     ws.fight.sff = "b.sff";
     try {
         WriteFightDef(ws);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -59,19 +60,18 @@ TEST(SystemDef, BackupLiesInThePackFolderOnlyWhenTheMotifExists) {
     test::TempFolder dir;
     dir.Write("data/kfm/system.def", "[Info]\nname = kfm\n");
     Workspace ws = EngineWorkspace(dir, "data/kfm/system.def ;pack");
-    EXPECT_THROW(ReadSystemDef(ws),
-                 Error);  // no portrait.scale: the read stops, the backup is made
+    ReadSystemDef(ws);
     EXPECT_EQ(ws.state.MotifFolder, "kfm/");
     EXPECT_EQ(ws.backups.system, dir.Path() + "data\\kfm/backup (system.def).txt");
     EXPECT_EQ(dir.Read("data/kfm/backup (system.def).txt"), test::Crlf("[Info]\nname = kfm\n"));
 
     // A later read leaves the backup as it was, even after the file changed.
     dir.Write("data/kfm/system.def", "[Info]\nname = changed\n");
-    EXPECT_THROW(ReadSystemDef(ws), Error);
+    ReadSystemDef(ws);
     EXPECT_EQ(dir.Read("data/kfm/backup (system.def).txt"), test::Crlf("[Info]\nname = kfm\n"));
 
     Workspace missing = EngineWorkspace(dir, "data/other/system.def");
-    EXPECT_THROW(ReadSystemDef(missing), Error);
+    ReadSystemDef(missing);
     EXPECT_EQ(missing.backups.system, dir.Path() + "data\\backup (system.def).txt");
     EXPECT_FALSE(dir.Exists("data/backup (system.def).txt"));
 }
@@ -120,6 +120,21 @@ TEST(SystemDef, ReadThenWrite_GivesBackWhatTheRulesPredict) {
     EXPECT_EQ(m.edPrevP2NamePosX, "10");
     EXPECT_EQ(m.edPrevP2NamePosY, "162");
 
+    // A save without edits leaves every byte, and does not write the file.
+    const auto stamp = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(dir.Path("data/system.def"), stamp);
+    WriteSystemDef(ws);
+    EXPECT_EQ(dir.Read("data/system.def"), test::Crlf(Fixture("system_in.def")));
+    EXPECT_EQ(std::filesystem::last_write_time(dir.Path("data/system.def")), stamp);
+
+    // Edits change their lines alone: the key's spelling, the comment and the quotes of a
+    // quoted text stay; a flag read from "2" becomes "1"; a missing key is added to its
+    // section only when its field no longer holds what a missing key reads as.
+    ws.motif.edInfoName = "Harbor Light";
+    ws.motif.edFilesSpr = "other.sff";
+    ws.motif.ckMusicTitleLoop = true;
+    ws.motif.edTitleVersus = "VERSUS";
+    ws.motif.edVersusP1Scale = "1.2,1.2";
     WriteSystemDef(ws);
     EXPECT_EQ(dir.Read("data/system.def"), test::Crlf(Fixture("system_out.def")));
 }
@@ -154,7 +169,7 @@ TEST(SystemDef, WriteRefused_LeavesTheFileAsItWas) {
     const std::string before = dir.Read("data/system.def");
     std::filesystem::permissions(dir.Path("data/system.def"), std::filesystem::perms::owner_read);
     EXPECT_EQ(ErrorOf([&] { WriteSystemDef(ws); }),
-              "Unable to write to " + dir.Path() + "data/system.def");
+              "data/system.def: Unable to write to " + dir.Path() + "data/system.def");
     EXPECT_EQ(dir.Read("data/system.def"), before);
 }
 
@@ -176,13 +191,13 @@ TEST(SystemDef, StoppedRead_KeepsTheFieldsAfterTheKey) {
     };
     const std::vector<Case> cases = {
         // stage.pos is read before portrait.scale, p1.cursor.startcell after it.
-        {"portrait.scale = 1", "'' is not a valid floating point value", &MotifModel::edStagePos,
-         &MotifModel::edP1CurStartCell},
-        {"portrait.scale = 1,x ;c", "'x' is not a valid floating point value",
+        {"portrait.scale = 1", "portrait.scale: '' is not a valid floating point value",
+         &MotifModel::edStagePos, &MotifModel::edP1CurStartCell},
+        {"portrait.scale = 1,x ;c", "portrait.scale: 'x' is not a valid floating point value",
          &MotifModel::edSelectPortScale, &MotifModel::edSelectTitleOffset},
         // p2.cursor.move.snd is read before the blink, p2.random.move.snd after it.
         {"portrait.scale = 1,1\np1.face.scale = 1,1\np2.cursor.blink = y",
-         "'y' is not a valid integer value", &MotifModel::edP2CurMoveSnd,
+         "p2.cursor.blink: 'y' is not a valid integer value", &MotifModel::edP2CurMoveSnd,
          &MotifModel::edP2RandMoveSnd},
     };
     for (const Case& c : cases) {
@@ -196,24 +211,41 @@ TEST(SystemDef, StoppedRead_KeepsTheFieldsAfterTheKey) {
         for (const MotifTextField& f : MotifTextFields())
             ws.motif.*f.field = "old";
         ws.motif.edVersusTime = "old";
-        EXPECT_EQ(ErrorOf([&] { ReadSystemDef(ws); }), c.message) << c.line;
+        EXPECT_EQ(ErrorOf([&] { ReadSystemDef(ws); }), "system.def, [Select Info] " + c.message)
+            << c.line;
         EXPECT_NE(ws.motif.*c.readBefore, "old") << c.line;
         EXPECT_EQ(ws.motif.*c.notReached, "old") << c.line;
         EXPECT_EQ(ws.motif.edVersusTime, "old") << c.line;
     }
 }
 
-TEST(SystemDef, MissingFile_EmptiesTheFieldsBeforePortraitScaleAndStops) {
+// A missing file, or one of a later release without some keys, reads through: every field
+// takes what a missing key reads as (a scale's fields their state before any read), and a save
+// adds nothing.
+TEST(SystemDef, MissingKeysAndFile_ReadThroughAndASaveAddsNothing) {
     test::TempFolder dir;
     Workspace ws = EngineWorkspace(dir, "data/system.def");
     ws.state.PackName = ws.motif.edInfoName = ws.motif.edP1FaceOffset = "old";
+    ws.motif.edSelectPortScale = ws.motif.edPrevCellScaleX = "old";
     ws.motif.ckContinue = ws.motif.ckMusicTitleLoop = true;
-    EXPECT_EQ(ErrorOf([&] { ReadSystemDef(ws); }), "'' is not a valid floating point value");
+    EXPECT_EQ(ErrorOf([&] { ReadSystemDef(ws); }), "<no error>");
     EXPECT_EQ(ws.motif.edInfoName, "");
     EXPECT_EQ(ws.state.PackName, "");
     EXPECT_FALSE(ws.motif.ckMusicTitleLoop);
-    EXPECT_EQ(ws.motif.edP1FaceOffset, "old");
-    EXPECT_TRUE(ws.motif.ckContinue);
+    EXPECT_EQ(ws.motif.edP1FaceOffset, "");
+    EXPECT_EQ(ws.motif.edSelectPortScale, "");
+    EXPECT_EQ(ws.motif.edPrevCellScaleX, "");
+    EXPECT_FALSE(ws.motif.ckContinue);
+    EXPECT_EQ(ws.motif.cbP2CurBlink, 0);
+    EXPECT_EQ(ws.motif.edVersusP2Scale, "1,1");
+    WriteSystemDef(ws);
+    EXPECT_FALSE(dir.Exists("data/system.def"));
+
+    // A scale that is there must still be numbers.
+    dir.Write("data/system.def", "[Select Info]\np1.face.scale = ;none\n");
+    EXPECT_EQ(ErrorOf([&] { ReadSystemDef(ws); }),
+              "data/system.def, [Select Info] p1.face.scale: '' is not a valid floating point "
+              "value");
 }
 
 TEST(SystemDef, AutoScaleFollowsCellSizeUntilPortraitScaleIsRead) {
@@ -228,8 +260,9 @@ TEST(SystemDef, AutoScaleFollowsCellSizeUntilPortraitScaleIsRead) {
 
     // A read that stops at portrait.scale leaves the automatic scale of the cell size.
     MotifModel stopped;
-    EXPECT_THROW(ReadSystemDefKeys(IniDocument::Parse("[Select Info]\ncell.size = 23,16\n"),
-                                   stopped, state, true),
+    EXPECT_THROW(ReadSystemDefKeys(
+                     IniDocument::Parse("[Select Info]\ncell.size = 23,16\nportrait.scale = x\n"),
+                     stopped, state, true),
                  Error);
     EXPECT_EQ(stopped.edPrevCellScaleX, "85");
     EXPECT_EQ(stopped.edPrevCellScaleY, "59");

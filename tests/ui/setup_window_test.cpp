@@ -325,9 +325,10 @@ TEST_F(SetupWindowTest, EditedControls_AreWhatTheNextSaveWrites) {
              "\r\nWavDevice=SB16\r\n",
              "\r\nPlayMIDI=0\r\n",
              "\r\nCDADevice=E:;blank for the default drive\r\n",
-             "\r\nP1.UseKeyboard=0\r\nP2.UseKeyboard=1\r\n",
+             "\r\nP1.UseKeyboard=0\r\nP2.UseKeyboard = 1\r\n",
              "\r\nP2.Joystick.type=20\r\n",
-             "\r\nmotif=data/system.def;screenpack to use\r\n",
+             // The controls left alone keep their lines as they are.
+             "\r\nmotif = data/system.def   ;screenpack to use\r\n",
          }) {
         EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
     }
