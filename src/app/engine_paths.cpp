@@ -21,6 +21,16 @@ void CheckEngineWrite(const AppState& state, const std::string& path) {
     }
 }
 
+std::string EngineLockFile(const AppState& state) {
+    return state.MugenPath + "kodrane.lock";
+}
+
+fs::FolderLock LockEngineFolder(const AppState& state, std::chrono::milliseconds wait) {
+    if (auto lock = fs::FolderLock::Take(EngineLockFile(state), wait))
+        return std::move(*lock);
+    throw Error("Another Kodrane is saving this installation");
+}
+
 std::string CutBasePath(const std::string& chosen, const std::string& base) {
     if (chosen.size() < base.size())
         return chosen;
