@@ -16,8 +16,8 @@ std::string MotifFileFolder(const AppState& state, const std::string& fileValue)
 
 void CheckEngineWrite(const AppState& state, const std::string& path) {
     if (!fs::IsInside(state.MugenPath, path)) {
-        throw Error("Refused to write " + path + ": the file lies outside the engine folder " +
-                    state.MugenPath);
+        throw Error("Refused to write " + QuotedValue(path) +
+                    ": the file lies outside the engine folder " + state.MugenPath);
     }
 }
 

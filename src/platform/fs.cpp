@@ -290,14 +290,14 @@ std::string ReadFile(const std::string& path) {
         case ReadStatus::Ok:
             return bytes;
         case ReadStatus::Folder:
-            throw Error("Cannot open file \"" + path + "\". " + std::strerror(EISDIR));
+            throw Error("Cannot open file \"" + QuotedValue(path) + "\". " + std::strerror(EISDIR));
         case ReadStatus::OpenFailed:
-            throw Error("Cannot open file \"" + path + "\". " +
+            throw Error("Cannot open file \"" + QuotedValue(path) + "\". " +
                         std::strerror(read.code != 0 ? read.code : ENOENT));
         case ReadStatus::Unreadable:
             break;
     }
-    throw Error("Cannot read file \"" + path + "\".");
+    throw Error("Cannot read file \"" + QuotedValue(path) + "\".");
 }
 
 namespace {
