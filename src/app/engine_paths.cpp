@@ -16,9 +16,19 @@ std::string MotifFileFolder(const AppState& state, const std::string& fileValue)
 
 void CheckEngineWrite(const AppState& state, const std::string& path) {
     if (!fs::IsInside(state.MugenPath, path)) {
-        throw Error("Refused to write " + path + ": the file lies outside the engine folder " +
-                    state.MugenPath);
+        throw Error("Refused to write " + QuotedValue(path) +
+                    ": the file lies outside the engine folder " + state.MugenPath);
     }
+}
+
+std::string EngineLockFile(const AppState& state) {
+    return state.MugenPath + "kodrane.lock";
+}
+
+fs::FolderLock LockEngineFolder(const AppState& state, std::chrono::milliseconds wait) {
+    if (auto lock = fs::FolderLock::Take(EngineLockFile(state), wait))
+        return std::move(*lock);
+    throw Error("Another Kodrane is saving this installation");
 }
 
 std::string CutBasePath(const std::string& chosen, const std::string& base) {

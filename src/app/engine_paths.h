@@ -1,6 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <string>
+
+#include "platform/fs.h"
 
 namespace kdr {
 
@@ -13,10 +16,25 @@ std::string MotifFileFolder(const AppState& state, const std::string& fileValue)
 
 // Every write to an engine file goes through this first. The roster, fight and motif files are
 // found from texts inside downloaded screenpacks and rows: a "select = ../../x" must not make a
-// save rewrite a file outside the installation. Throws, naming the file, when `path` (its "."
-// and ".." parts resolved) lies outside MugenPath; links inside the folder are the player's own
-// and stay allowed.
+// save rewrite a file outside the installation, nor may a link that an unpacked archive brings
+// along (data\fight.def, or data\ itself, linked to a place outside). Throws, naming the file,
+// when `path`, resolved as the system will (links followed, "." and ".." resolved), lies
+// outside the engine folder's own resolved path; links that stay inside it are the player's own
+// and allowed.
 void CheckEngineWrite(const AppState& state, const std::string& path);
+
+// The lock file of the engine folder, held while a save writes the folder.
+std::string EngineLockFile(const AppState& state);
+
+// How long a save waits for another program's save of the same folder to end.
+inline constexpr std::chrono::milliseconds kEngineLockWait{5000};
+
+// Takes the engine folder's lock, so that one save at a time writes it (a second Kodrane, or
+// `kdr`, on the same installation); held until the returned lock is destroyed, or the process
+// ends. Throws "Another Kodrane is saving this installation" when another program still holds
+// it after `wait`, and the lock file's write error when it cannot be created.
+fs::FolderLock LockEngineFolder(const AppState& state,
+                                std::chrono::milliseconds wait = kEngineLockWait);
 
 // A path chosen in the file dialog as the engine's files hold it: relative to `base` (for
 // example MugenPath, or MugenPath + "chars\"), by cutting the base's characters off its front.

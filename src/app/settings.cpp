@@ -88,7 +88,9 @@ void ReadScreenPackList(const IniDocument& settings, Workspace& ws) {
 
 void WriteSettings(const Workspace& ws) {
     IniFile file(SettingsPath(ws));
-    IniDocument settings = file.Load();
+    // A kdr.ini that is there but cannot be read is refused, not replaced by the keys below
+    // alone: its translation and every section of another program would be lost.
+    IniDocument settings = file.LoadForWrite();
     const AppState& state = ws.state;
     const auto flag = [&](const char* key, bool value) {
         settings.WriteText(kKdr, key, value ? "1" : "0");

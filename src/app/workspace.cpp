@@ -1,5 +1,6 @@
 #include "app/workspace.h"
 
+#include "app/engine_paths.h"
 #include "platform/fs.h"
 
 #include "config/mugen_cfg.h"
@@ -21,6 +22,11 @@ void ReloadAll(Workspace& ws) {
 }
 
 void SaveAll(Workspace& ws) {
+    // One save at a time writes an installation; a second one waits for the first, then fails
+    // before it has written anything.
+    fs::FolderLock lock;
+    if (EngineFolderKnown(ws.state))
+        lock = LockEngineFolder(ws.state);
     // A save stopped halfway leaves temporary files beside the files it was writing: kdr.ini,
     // the files of data\ and those of the screenpacks in its folders.
     fs::RemoveStaleTemporaries(ws.state.StartPath);

@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "app/workspace.h"
 #include "cli/dump.h"
+#include "cli/set.h"
 #include "platform/fs.h"
 #include "platform/silent_desktop.h"
 
@@ -23,6 +24,10 @@ constexpr const char* kUsage =
     "Commands:\n"
     "  dump     read every file and print the models as one JSON object\n"
     "  resave   read every file, then write them all back as the Save button does\n"
+    "  set NAME=VALUE ...\n"
+    "           read as resave does, set each field named by its place in the dump's JSON\n"
+    "           (config.tbOptionsDifficulty=5, roster.chars.4.music=sound/a.mp3), then save;\n"
+    "           an unknown name or a value of the wrong kind exits 64 and writes nothing\n"
     "  --help   show this text\n"
     "\n"
     "Options:\n"
@@ -77,6 +82,8 @@ int main(int argc, char* argv[]) {
         return args.empty() ? 64 : 0;
     }
     const std::string& command = args[0];
+    if (command == "set")
+        return kdr::RunSet(std::vector<std::string>(args.begin() + 1, args.end()));
     if (command != "dump" && command != "resave") {
         std::cerr << "kdr: unknown command '" << command << "'\n\n" << kUsage;
         return 64;

@@ -71,7 +71,7 @@ std::optional<int> TryStrToInt(const std::string& text) {
 int StrToInt(const std::string& text) {
     if (auto value = TryStrToInt(text))
         return *value;
-    throw Error("'" + text + "' is not a valid integer value");
+    throw Error("'" + QuotedValue(text) + "' is not a valid integer value");
 }
 
 std::optional<double> TryStrToFloat(const std::string& text) {
@@ -90,7 +90,7 @@ std::optional<double> TryStrToFloat(const std::string& text) {
 double StrToFloat(const std::string& text) {
     if (auto value = TryStrToFloat(text))
         return *value;
-    throw Error("'" + text + "' is not a valid floating point value");
+    throw Error("'" + QuotedValue(text) + "' is not a valid floating point value");
 }
 
 }  // namespace kdr

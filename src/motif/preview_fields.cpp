@@ -49,7 +49,7 @@ std::string ScalePair(const std::string& x, const std::string& y) {
 int PreviewInt(const std::string& text) {
     if (const auto value = TryStrToInt(DefTrim(text)))
         return *value;
-    throw Error("'" + text + "' is not a valid integer value");
+    throw Error("'" + QuotedValue(text) + "' is not a valid integer value");
 }
 
 bool PreviewFieldRedraws(const MotifModel& model, MotifText field) {

@@ -492,7 +492,7 @@ std::pair<std::string, std::string> SplitPair(std::string_view value) {
 std::string ScaleToPercent(const std::string& scale) {
     const double value = TryStrToFloat(DefTrim(scale)).value_or(NAN);
     if (std::isnan(value))
-        throw Error("'" + scale + "' is not a valid floating point value");
+        throw Error("'" + QuotedValue(scale) + "' is not a valid floating point value");
     // nearbyint rounds in the default mode, to nearest with halfway cases to even.
     const double percent = std::nearbyint(value * 100);
     return percent == 0 ? "0" : ToText(percent, std::chars_format::fixed, 0);

@@ -49,6 +49,7 @@ bool RestoreBackupFile(Workspace& ws, BackupKind kind) {
         return false;
     const std::string target = RestoredFile(ws, kind);
     CheckEngineWrite(ws.state, target);
+    const fs::FolderLock lock = LockEngineFolder(ws.state);
     fs::CopyFileOver(backup, target);
     return true;
 }

@@ -29,4 +29,9 @@ Error KeyError(const std::string& file, std::string_view section, std::string_vi
 // file named before it and the path inside its message written with one separator.
 Error FileError(const std::string& mugenPath, const std::string& path, const Error& error);
 
+// A value as a message quotes it: its first 200 characters, and "\x85" (the ellipsis of
+// Windows-1252, shown as U+2026) when it is longer, so that a file's 100 KB value does not
+// make a message box of 100 KB.
+std::string QuotedValue(std::string_view value);
+
 }  // namespace kdr

@@ -2,19 +2,28 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <mutex>
+#include <random>
 #include <system_error>
+#include <thread>
 
 #include "platform/error.h"
 #include "platform/text.h"
 
 #ifdef _WIN32
-#include <io.h>
+#include <windows.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -173,6 +182,7 @@ ReadResult ReadWhole(const stdfs::path& native, bool regularOnly, std::string& b
     ReadResult result;
     bytes.clear();
 #ifdef _WIN32
+    (void)regularOnly;
     std::error_code ec;
     if (stdfs::is_directory(native, ec)) {
         result.status = ReadStatus::Folder;
@@ -280,14 +290,14 @@ std::string ReadFile(const std::string& path) {
         case ReadStatus::Ok:
             return bytes;
         case ReadStatus::Folder:
-            throw Error("Cannot open file \"" + path + "\". " + std::strerror(EISDIR));
+            throw Error("Cannot open file \"" + QuotedValue(path) + "\". " + std::strerror(EISDIR));
         case ReadStatus::OpenFailed:
-            throw Error("Cannot open file \"" + path + "\". " +
+            throw Error("Cannot open file \"" + QuotedValue(path) + "\". " +
                         std::strerror(read.code != 0 ? read.code : ENOENT));
         case ReadStatus::Unreadable:
             break;
     }
-    throw Error("Cannot read file \"" + path + "\".");
+    throw Error("Cannot read file \"" + QuotedValue(path) + "\".");
 }
 
 namespace {
@@ -299,60 +309,145 @@ bool HasWriteBit(stdfs::perms p) {
                  stdfs::perms::others_write)) != stdfs::perms::none;
 }
 
+long ProcessId() {
+#ifdef _WIN32
+    return static_cast<long>(::GetCurrentProcessId());
+#else
+    return static_cast<long>(::getpid());
+#endif
+}
+
+// Whether the process that a temporary file's name gives is still running (its write may be
+// under way); a process that ended left the file behind.
+bool ProcessRuns(long pid) {
+    if (pid <= 0)
+        return false;
+#ifdef _WIN32
+    HANDLE process =
+        ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (process == nullptr)
+        return false;
+    DWORD code = 0;
+    const bool runs = ::GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    ::CloseHandle(process);
+    return runs;
+#else
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+#endif
+}
+
+// A name beside `target` that no other write uses: the process id keeps two programs apart,
+// the random part two writes of one program. "target.<pid>-<random>.kdr-tmp".
+stdfs::path TemporaryName(const stdfs::path& target) {
+    thread_local std::mt19937_64 random{std::random_device{}() ^
+                                        static_cast<std::uint64_t>(ProcessId())};
+    char part[40];
+    std::snprintf(part, sizeof part, ".%ld-%016llx", ProcessId(),
+                  static_cast<unsigned long long>(random()));
+    stdfs::path temp = target;
+    temp += part;
+    temp += std::string(kTempSuffix);
+    return temp;
+}
+
+// The process id in a temporary name of TemporaryName's form, or 0 for another form (one of
+// an older version, or a planted name).
+long TemporaryOwner(const std::string& name) {
+    const std::size_t end = name.size() - kTempSuffix.size();
+    const std::size_t dash = name.rfind('-', end);
+    const std::size_t dot = name.rfind('.', dash == std::string::npos ? 0 : dash);
+    if (dash == std::string::npos || dot == std::string::npos || dot + 1 >= dash)
+        return 0;
+    long pid = 0;
+    for (std::size_t i = dot + 1; i < dash; ++i) {
+        if (name[i] < '0' || name[i] > '9' || pid > 1'000'000'000)
+            return 0;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    return pid;
+}
+
 // The file a write must replace: links are followed, so a file the player keeps elsewhere
-// through a link is updated and the link stays.
+// through a link is updated and the link stays. A link that names nothing is replaced itself:
+// a write never creates a file at the place such a link points to.
 stdfs::path WriteTarget(const stdfs::path& native) {
     std::error_code ec;
     if (stdfs::is_symlink(stdfs::symlink_status(native, ec))) {
-        stdfs::path real = stdfs::weakly_canonical(native, ec);
+        stdfs::path real = stdfs::canonical(native, ec);
         if (!ec)
             return real;
     }
     return native;
 }
 
-}  // namespace
-
-void ReplaceFile(const std::string& path, const std::string& bytes) {
-    const stdfs::path target = WriteTarget(NativePath(path));
+// A folder without any write permission bit counts as read-only, also for root.
+bool WritableFolder(const stdfs::path& folder) {
     std::error_code ec;
-    const stdfs::file_status status = stdfs::status(target, ec);
-    const bool exists = stdfs::exists(status);
-    if (exists && (!stdfs::is_regular_file(status) || !HasWriteBit(status.permissions()))) {
-        throw WriteError(path);
-    }
-    const stdfs::path folder = target.has_parent_path() ? target.parent_path() : stdfs::path(".");
-    const stdfs::file_status folderStatus = stdfs::status(folder, ec);
-    if (!stdfs::is_directory(folderStatus) || !HasWriteBit(folderStatus.permissions())) {
-        throw WriteError(path);
-    }
-    stdfs::path temp = target;
-    temp += std::string(kTempSuffix);
+    const stdfs::file_status status = stdfs::status(folder, ec);
+    return stdfs::is_directory(status) && HasWriteBit(status.permissions());
+}
 
-    // A temporary name left by a stopped write, or planted as a link by a downloaded pack, is
-    // removed first and never written through: the file is created anew or not at all.
-    stdfs::remove(temp, ec);
+struct Prepared {
+    stdfs::path target;
+    stdfs::path folder;
+    bool exists = false;
+    stdfs::perms perms = stdfs::perms::none;
+};
+
+// Checks that `path` may be replaced: the file, when there, is a writable regular file, and
+// its folder is a writable folder.
+Prepared PrepareWrite(const std::string& path) {
+    Prepared p;
+    p.target = WriteTarget(NativePath(path));
+    std::error_code ec;
+    const stdfs::file_status status = stdfs::symlink_status(p.target, ec);
+    // Still a link: one that names nothing, which the new file replaces.
+    p.exists = stdfs::exists(status) && !stdfs::is_symlink(status);
+    if (p.exists && (!stdfs::is_regular_file(status) || !HasWriteBit(status.permissions())))
+        throw WriteError(path);
+    p.perms = status.permissions();
+    p.folder = p.target.has_parent_path() ? p.target.parent_path() : stdfs::path(".");
+    if (!WritableFolder(p.folder))
+        throw WriteError(path);
+    return p;
+}
+
 #ifdef _WIN32
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            stdfs::remove(temp, ec);
-            throw WriteError(path);
-        }
+// Creates `file` anew (never opening one that is there, nor following a link at its name) and
+// writes `bytes` into it; false when any step fails, with no file left behind.
+bool WriteNew(const stdfs::path& file, const std::string& bytes, stdfs::perms) {
+    HANDLE h = ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    bool ok = true;
+    std::size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const DWORD chunk =
+            static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+        DWORD written = 0;
+        ok = ::WriteFile(h, bytes.data() + done, chunk, &written, nullptr) && written > 0;
+        done += written;
     }
-    stdfs::rename(temp, target, ec);
-    if (ec) {
-        stdfs::remove(temp, ec);
-        throw WriteError(path);
-    }
+    if (ok)
+        ok = ::FlushFileBuffers(h) != 0;
+    ::CloseHandle(h);
+    if (!ok)
+        ::DeleteFileW(file.c_str());
+    return ok;
+}
+
+bool PutInPlace(const stdfs::path& from, const stdfs::path& to) {
+    return ::MoveFileExW(from.c_str(), to.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
 #else
-    const mode_t mode = exists ? static_cast<mode_t>(status.permissions()) & 07777 : 0666;
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+bool WriteNew(const stdfs::path& file, const std::string& bytes, stdfs::perms keep) {
+    const bool keepMode = keep != stdfs::perms::none && keep != stdfs::perms::unknown;
+    const mode_t mode = keepMode ? static_cast<mode_t>(keep) & 07777 : 0666;
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0)
-        throw WriteError(path);
+        return false;
     bool ok = true;
     std::size_t done = 0;
     while (ok && done < bytes.size()) {
@@ -364,25 +459,69 @@ void ReplaceFile(const std::string& path, const std::string& bytes) {
         else
             done += static_cast<std::size_t>(n);
     }
-    if (ok && exists)
+    // The mode given to open is narrowed by the umask; the old file's mode is set as it was.
+    if (ok && keepMode)
         ok = ::fchmod(fd, mode) == 0;
     if (ok)
         ok = ::fsync(fd) == 0;
     if (::close(fd) != 0)
         ok = false;
-    if (ok)
-        ok = ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        throw WriteError(path);
-    }
+    if (!ok)
+        ::unlink(file.c_str());
+    return ok;
+}
+
+bool PutInPlace(const stdfs::path& from, const stdfs::path& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return false;
     // The rename is durable only once the folder itself is flushed.
+    const stdfs::path folder = to.has_parent_path() ? to.parent_path() : stdfs::path(".");
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    return true;
+}
 #endif
+
+// Removes whatever is at `path` except a folder: a file, or a link, which is not followed.
+void RemoveEntry(const stdfs::path& path) {
+    std::error_code ec;
+    const stdfs::file_status status = stdfs::symlink_status(path, ec);
+    if (stdfs::exists(status) && !stdfs::is_directory(status))
+        stdfs::remove(path, ec);
+}
+
+}  // namespace
+
+void ReplaceFile(const std::string& path, const std::string& bytes) {
+    const Prepared p = PrepareWrite(path);
+    // A fresh name of this write's own: a file or link already at a name is never opened, and
+    // two programs writing the same file at once do not take each other's temporary files.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const stdfs::path temp = TemporaryName(p.target);
+        if (WriteNew(temp, bytes, p.exists ? p.perms : stdfs::perms::none)) {
+            if (PutInPlace(temp, p.target))
+                return;
+            RemoveEntry(temp);
+            break;
+        }
+        std::error_code ec;
+        if (!stdfs::exists(stdfs::symlink_status(temp, ec)))
+            break;  // the write itself failed, not the name
+    }
+    throw WriteError(path);
+}
+
+void WriteWorkFile(const std::string& path, const std::string& bytes) {
+    const stdfs::path native = NativePath(path);
+    if (!WritableFolder(native.has_parent_path() ? native.parent_path() : stdfs::path(".")))
+        throw WriteError(path);
+    // Left by a run that stopped, or planted as a link: removed, never written through.
+    RemoveEntry(native);
+    if (!WriteNew(native, bytes, stdfs::perms::none))
+        throw WriteError(path);
 }
 
 void CopyFileOver(const std::string& from, const std::string& to) {
@@ -394,14 +533,18 @@ void RenameFile(const std::string& from, const std::string& to) {
     std::error_code ec;
     // Renaming over a file works on POSIX even when the file is read-only; refuse it as the
     // writes do.
-    const stdfs::file_status status = stdfs::status(target, ec);
-    if (stdfs::exists(status) && !HasWriteBit(status.permissions()))
+    const stdfs::file_status status = stdfs::symlink_status(target, ec);
+    if (stdfs::exists(status) &&
+        (!stdfs::is_regular_file(status) || !HasWriteBit(status.permissions())))
+        throw WriteError(to);
+    const stdfs::path source = NativePath(from);
+    // The file renamed is the one at `from` itself, never one a link there names.
+    if (!stdfs::is_regular_file(stdfs::symlink_status(source, ec)))
         throw WriteError(to);
     // The new file takes the old one's place, permissions included.
     if (stdfs::exists(status))
-        stdfs::permissions(NativePath(from), status.permissions(), ec);
-    stdfs::rename(NativePath(from), target, ec);
-    if (ec)
+        stdfs::permissions(source, status.permissions(), ec);
+    if (!PutInPlace(source, target))
         throw WriteError(to);
 }
 
@@ -414,9 +557,10 @@ void RemoveStaleTemporaries(const std::string& folder) {
         const std::string name = entry.path().filename().string();
         if (name.size() > kTempSuffix.size() &&
             name.compare(name.size() - kTempSuffix.size(), kTempSuffix.size(), kTempSuffix) == 0) {
-            std::error_code kind;
-            if (!entry.is_directory(kind) || entry.is_symlink(kind))
-                stdfs::remove(entry.path(), kind);
+            // A write of another program may be under way: its file stays.
+            if (ProcessRuns(TemporaryOwner(name)))
+                continue;
+            RemoveEntry(entry.path());
         }
     }
 }
@@ -444,10 +588,16 @@ std::vector<std::string> ListFolders(const std::string& folder, const std::strin
     return ListEntries(folder, pattern, true);
 }
 
-bool IsInside(const std::string& folder, const std::string& path) {
+stdfs::path ResolvedPath(const std::string& path) {
     std::error_code ec;
-    const stdfs::path root = stdfs::absolute(NativePath(folder), ec).lexically_normal();
-    const stdfs::path target = stdfs::absolute(NativePath(path), ec).lexically_normal();
+    const stdfs::path absolute = stdfs::absolute(NativePath(path), ec);
+    stdfs::path resolved = stdfs::weakly_canonical(absolute, ec);
+    return ec ? absolute.lexically_normal() : resolved;
+}
+
+bool IsInside(const std::string& folder, const std::string& path) {
+    const stdfs::path root = ResolvedPath(folder);
+    const stdfs::path target = ResolvedPath(path);
     auto r = root.begin(), t = target.begin();
     for (; r != root.end() && !r->empty(); ++r, ++t) {
         if (t == target.end() || *r != *t)
@@ -500,6 +650,158 @@ std::optional<std::string> FindOnPath(const std::string& program) {
         return candidate.string();
     }
     return std::nullopt;
+}
+
+namespace {
+
+// One lock per lock file and process: flock and LockFileEx lock an open file, so a second
+// open of the same file in this process would wait for the first. Nested holders share it.
+struct HeldLock {
+#ifdef _WIN32
+    HANDLE handle = INVALID_HANDLE_VALUE;
+#else
+    int fd = -1;
+#endif
+    int holders = 0;
+};
+
+std::mutex& LockTableMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::map<std::string, HeldLock>& LockTable() {
+    static std::map<std::string, HeldLock> table;
+    return table;
+}
+
+#ifdef _WIN32
+// Opens the lock file, never through a link at its name (a reparse point is opened itself and
+// refused), creating it when missing.
+bool OpenLockFile(const stdfs::path& file, HeldLock& lock) {
+    HANDLE h =
+        ::CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(h, &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
+        ::CloseHandle(h);
+        return false;
+    }
+    lock.handle = h;
+    return true;
+}
+
+bool TryTake(HeldLock& lock) {
+    OVERLAPPED at{};
+    return ::LockFileEx(lock.handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                        &at) != 0;
+}
+
+void Close(HeldLock& lock) {
+    ::CloseHandle(lock.handle);  // closing the handle releases its lock
+    lock.handle = INVALID_HANDLE_VALUE;
+}
+#else
+bool OpenLockFile(const stdfs::path& file, HeldLock& lock) {
+    // O_NOFOLLOW: a link planted at the lock file's name is not opened; O_NONBLOCK: nor does
+    // a pipe planted there make the open wait.
+    const int flags = O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::open(file.c_str(), flags, 0666);
+    if (fd < 0 && errno == ELOOP) {
+        RemoveEntry(file);
+        fd = ::open(file.c_str(), flags | O_EXCL, 0666);
+    }
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    lock.fd = fd;
+    return true;
+}
+
+bool TryTake(HeldLock& lock) {
+    return ::flock(lock.fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+void Close(HeldLock& lock) {
+    ::close(lock.fd);  // closing the last descriptor releases the lock
+    lock.fd = -1;
+}
+#endif
+
+}  // namespace
+
+FolderLock::FolderLock(FolderLock&& other) noexcept : m_key(std::move(other.m_key)) {
+    other.m_key.clear();
+}
+
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
+    if (this != &other) {
+        Release();
+        m_key = std::move(other.m_key);
+        other.m_key.clear();
+    }
+    return *this;
+}
+
+FolderLock::~FolderLock() {
+    Release();
+}
+
+void FolderLock::Release() {
+    if (m_key.empty())
+        return;
+    std::lock_guard guard(LockTableMutex());
+    auto& table = LockTable();
+    const auto it = table.find(m_key);
+    if (it != table.end() && --it->second.holders == 0) {
+        Close(it->second);
+        table.erase(it);
+    }
+    m_key.clear();
+}
+
+std::optional<FolderLock> FolderLock::Take(const std::string& lockFile,
+                                           std::chrono::milliseconds wait) {
+    // The lock file's own name, not the place a link there names.
+    const stdfs::path file = NativePath(lockFile);
+    std::error_code ec;
+    const std::string key = stdfs::absolute(file, ec).lexically_normal().string();
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    std::unique_lock guard(LockTableMutex());
+    auto& table = LockTable();
+    if (auto it = table.find(key); it != table.end()) {
+        ++it->second.holders;
+        FolderLock held;
+        held.m_key = key;
+        return held;
+    }
+    HeldLock lock;
+    if (!OpenLockFile(file, lock))
+        throw WriteError(lockFile);
+    for (;;) {
+        if (TryTake(lock))
+            break;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            Close(lock);
+            return std::nullopt;
+        }
+        guard.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        guard.lock();
+    }
+    lock.holders = 1;
+    table.emplace(key, lock);
+    FolderLock held;
+    held.m_key = key;
+    return held;
 }
 
 }  // namespace kdr::fs

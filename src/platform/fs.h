@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -30,22 +31,31 @@ bool TryReadFileInto(const std::string& path, std::string& bytes);
 std::string ReadFile(const std::string& path);
 
 // Puts `bytes` in place as the new content of the file without ever leaving it torn: a
-// temporary file in the same folder is written, flushed and renamed over the old one, which
-// keeps its permissions; a link is followed to the file it names. A file without any write
+// temporary file of this write's own ("<file>.<process>-<random>.kdr-tmp", created anew, never
+// through a file or link already there) is written in the same folder, flushed and renamed
+// over the old one, which keeps its permissions. A link at `path` is followed to the file it
+// names; a link that names nothing is replaced by the file. A file without any write
 // permission bit counts as read-only (even for root, as the read-only attribute on Windows
 // does), and so does a folder without one. Throws "Unable to write to %s" with `path` when the
 // write is refused; the file is then exactly as it was.
 void ReplaceFile(const std::string& path, const std::string& bytes);
 
+// Writes `bytes` into a work file of a fixed name (select.kdr): whatever is at `path` already,
+// a file or a link, is removed first, never written through; the file is then created anew,
+// written and flushed. Throws "Unable to write to %s" with `path`.
+void WriteWorkFile(const std::string& path, const std::string& bytes);
+
 // Copies `from` over `to` (created or replaced as ReplaceFile does). Throws kdr::Error when
 // `from` cannot be read or `to` cannot be written.
 void CopyFileOver(const std::string& from, const std::string& to);
 
-// Renames `from` to `to`, replacing `to` in one step; the new file keeps the permissions `to`
-// had. Throws "Unable to write to %s" with `to`.
+// Renames the file `from` (a link there is refused, not followed) to `to`, replacing `to` in
+// one step; a link at `to` is followed to the file it names. The new file keeps the
+// permissions `to` had. Throws "Unable to write to %s" with `to`.
 void RenameFile(const std::string& from, const std::string& to);
 
-// Removes the temporary files (".kdr-tmp") that writes stopped halfway left in `folder`.
+// Removes the temporary files (".kdr-tmp") that writes stopped halfway left in `folder`; one
+// whose program still runs stays, as its write may be under way.
 void RemoveStaleTemporaries(const std::string& folder);
 
 // Removes a file; false when there was none or it could not be removed.
@@ -59,8 +69,12 @@ std::vector<std::string> ListFolders(const std::string& folder, const std::strin
 
 bool MatchesPattern(const std::string& name, const std::string& pattern);
 
-// True when `path`, with its "." and ".." parts resolved as written (links are not followed),
-// lies inside `folder`.
+// `path` as the system resolves it: absolute, every link of it followed and its "." and ".."
+// parts resolved; the parts that do not exist are kept as written.
+std::filesystem::path ResolvedPath(const std::string& path);
+
+// True when `path`, resolved as the system will (links followed, "." and ".." resolved), lies
+// inside `folder`, resolved the same way.
 bool IsInside(const std::string& folder, const std::string& path);
 
 // `path` made absolute against the current folder when it is relative.
@@ -71,5 +85,30 @@ std::string CurrentFolder();
 
 // The full path of an executable file `program` found in the folders of PATH, or nothing.
 std::optional<std::string> FindOnPath(const std::string& program);
+
+// An advisory lock that one program at a time holds: taken on a lock file of our own (flock on
+// POSIX, LockFileEx on Windows), released when the holder is destroyed or its process ends, so
+// a program that crashed leaves no stale lock. The lock file stays; it is never opened through
+// a link at its name. Within one process the lock is shared by nested holders.
+class FolderLock {
+public:
+    FolderLock() = default;
+    FolderLock(FolderLock&& other) noexcept;
+    FolderLock& operator=(FolderLock&& other) noexcept;
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    ~FolderLock();
+
+    // Takes the lock of `lockFile` (created when missing), waiting up to `wait` while another
+    // program holds it; nothing when it is still held then. Throws "Unable to write to %s" when
+    // the lock file cannot be opened or created.
+    static std::optional<FolderLock> Take(const std::string& lockFile,
+                                          std::chrono::milliseconds wait);
+
+    void Release();
+
+private:
+    std::string m_key;
+};
 
 }  // namespace kdr::fs

@@ -683,10 +683,11 @@ void WriteRosterFile(const Workspace& ws) {
         return;
 
     const std::string work = folder + "select.kdr";
-    // Left by an earlier run that stopped halfway; nothing needs it.
+    // Left by an earlier run that stopped halfway, or planted as a link: nothing needs it, and
+    // it is removed, never followed.
     fs::RemoveFile(folder + "select.old");
     try {
-        fs::ReplaceFile(work, bytes);
+        fs::WriteWorkFile(work, bytes);
         // One rename puts the new file in place: at no moment is there no roster file.
         fs::RenameFile(work, roster);
     } catch (const Error&) {

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
 #include <functional>
 
+#include "app/engine_paths.h"
 #include "app/workspace.h"
 #include "fight/fight_def.h"
 #include "fight/fight_sections.h"
@@ -56,6 +62,121 @@ TEST(EngineWrites, TargetsOutsideTheEngineFolderAreRefusedAndKept) {
     EXPECT_EQ(dir.Read("outside/fight.def"), fight);
     EXPECT_EQ(dir.Read("outside/system.def"), system);
     EXPECT_FALSE(dir.Exists("outside/select.kdr"));
+}
+
+// An unpacked archive may bring links: data\fight.def to a file outside, or data\ itself to a
+// folder outside. Reading through them stays allowed; a save that would write outside is
+// refused with the same message as a path that climbs out. A link that stays inside, or an
+// engine folder reached through a link, is the player's own and written as always.
+TEST(EngineWrites, LinksOutOfTheEngineFolderAreRefused) {
+    namespace stdfs = std::filesystem;
+    const struct {
+        const char* name;
+        std::function<void(const test::TempFolder&)> plant;
+        const char* engine;   // the engine folder as given, below the scratch folder
+        const char* outside;  // the file a save would write outside, or "" when allowed
+    } cases[] = {
+        {"fight.def linked outside",
+         [](const test::TempFolder& d) {
+             stdfs::rename(d.Path("mugen/data/fight.def"), d.Path("outside/fight.def"));
+             stdfs::create_symlink(d.Path("outside/fight.def"), d.Path("mugen/data/fight.def"));
+         },
+         "mugen/", "outside/fight.def"},
+        {"data linked outside",
+         [](const test::TempFolder& d) {
+             stdfs::rename(d.Path("mugen/data"), d.Path("outside/data"));
+             stdfs::create_directory_symlink(d.Path("outside/data"), d.Path("mugen/data"));
+         },
+         "mugen/", "outside/data/fight.def"},
+        {"relative link climbing out",
+         [](const test::TempFolder& d) {
+             stdfs::rename(d.Path("mugen/data/fight.def"), d.Path("outside/fight.def"));
+             stdfs::create_symlink("../../outside/fight.def", d.Path("mugen/data/fight.def"));
+         },
+         "mugen/", "outside/fight.def"},
+        {"fight.def linked inside",
+         [](const test::TempFolder& d) {
+             stdfs::create_directory(d.Path("mugen/shared"));
+             stdfs::rename(d.Path("mugen/data/fight.def"), d.Path("mugen/shared/fight.def"));
+             stdfs::create_symlink("../shared/fight.def", d.Path("mugen/data/fight.def"));
+         },
+         "mugen/", ""},
+        {"engine folder reached through a link",
+         [](const test::TempFolder& d) {
+             stdfs::create_directory_symlink(d.Path("mugen"), d.Path("games"));
+         },
+         "games/", ""},
+    };
+    for (const auto& c : cases) {
+        test::TempFolder dir;
+        dir.CopySampleEngine("mugen");
+        stdfs::create_directory(dir.Path("outside"));
+        c.plant(dir);
+        Workspace ws;
+        ws.state.MugenPath = dir.Path(c.engine);
+        ws.state.StartPath = dir.Path("mugen/");
+        ReloadAll(ws);
+        ws.fight.Field(0) = "changed.sff";
+        const std::string fight = FightFilePath(ws.state);
+        const std::string before = *c.outside ? dir.Read(c.outside) : "";
+        const std::string error = test::ErrorOf([&] { WriteFightDef(ws); });
+        if (*c.outside) {
+            EXPECT_EQ(error, "Refused to write " + fight +
+                                 ": the file lies outside the engine folder " + ws.state.MugenPath)
+                << c.name;
+            EXPECT_EQ(dir.Read(c.outside), before) << c.name;
+            EXPECT_EQ(test::ErrorOf([&] { SaveAll(ws); }).find("Refused to write "), 0u) << c.name;
+        } else {
+            EXPECT_EQ(error, "<no error>") << c.name;
+            EXPECT_NE(dir.Read("mugen/data/fight.def").find("changed.sff"), std::string::npos)
+                << c.name;
+        }
+    }
+}
+
+// A second program saving the same installation: the save waits for the lock, then fails
+// with its own message and writes nothing, and succeeds once the other's save is done.
+TEST(EngineWrites, SaveWhileAnotherHoldsTheLock_WaitsThenFailsWritingNothing) {
+    test::TempFolder dir;
+    dir.CopySampleEngine();
+    Workspace ws;
+    ws.state.MugenPath = dir.Path();
+    ws.state.StartPath = dir.Path();
+    ReloadAll(ws);
+    ws.roster.chars[0].nome = "Changed";
+    const auto take = [&](const char* hold) {
+        int ready[2];
+        EXPECT_EQ(pipe(ready), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const fs::FolderLock lock = LockEngineFolder(ws.state, std::chrono::milliseconds(0));
+            (void)!write(ready[1], "y", 1);
+            usleep(static_cast<useconds_t>(std::stoi(hold)) * 1000);
+            _exit(0);
+        }
+        char c = 0;
+        EXPECT_EQ(read(ready[0], &c, 1), 1);
+        close(ready[0]);
+        close(ready[1]);
+        return pid;
+    };
+    const std::vector<std::string> files = test::Entries(dir.Path("data"));
+    const std::string select = dir.Read("data/select.def");
+
+    pid_t holder = take("8000");
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_EQ(test::ErrorOf([&] { SaveAll(ws); }), "Another Kodrane is saving this installation");
+    EXPECT_GE(std::chrono::steady_clock::now() - begin, kEngineLockWait);
+    EXPECT_EQ(dir.Read("data/select.def"), select);
+    EXPECT_EQ(test::Entries(dir.Path("data")), files);
+    EXPECT_FALSE(dir.Exists("kdr.ini"));
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+
+    holder = take("300");
+    EXPECT_EQ(test::ErrorOf([&] { SaveAll(ws); }), "<no error>");
+    waitpid(holder, nullptr, 0);
+    EXPECT_NE(dir.Read("data/select.def").find("Changed"), std::string::npos);
 }
 
 }  // namespace

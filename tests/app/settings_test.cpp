@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "app/settings.h"
 #include "app/workspace.h"
 #include "deffile/ini_document.h"
@@ -212,6 +217,35 @@ TEST_F(WriteSettingsTest, ReadOnlyFile_FailsAndKeepsFile) {
         EXPECT_EQ(std::string(e.what()), "Unable to write to " + dir.Path("kdr.ini"));
     }
     EXPECT_EQ(dir.Read("kdr.ini"), test::Crlf("[KDR]\nWindow=2\n"));
+}
+
+// A kdr.ini that is there but cannot be read: a write would leave only [Mugen] and [KDR],
+// losing the translation and the sections of other programs. Root reads every file, so the
+// write runs as another user then.
+TEST_F(WriteSettingsTest, UnreadableFile_FailsAndKeepsFile) {
+    namespace stdfs = std::filesystem;
+    const std::string text = "[Translate]\nchars.title=Fighters\n[Other]\nx=1\n[KDR]\nWindow=2\n";
+    dir.Write("kdr.ini", text);
+    stdfs::permissions(dir.Path(), stdfs::perms::all);
+    stdfs::permissions(dir.Path("kdr.ini"), stdfs::perms::owner_write | stdfs::perms::group_write |
+                                                stdfs::perms::others_write);
+    Workspace ws;
+    ws.state.StartPath = dir.Path();
+    ws.state.WindowCode = "4";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(3);
+        const std::string error = test::ErrorOf([&] { WriteSettings(ws); });
+        _exit(error.rfind("Cannot open file \"" + dir.Path("kdr.ini") + "\".", 0) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write was not refused with the file's error";
+    stdfs::permissions(dir.Path("kdr.ini"), stdfs::perms::owner_all);
+    EXPECT_EQ(dir.Read("kdr.ini"), test::Crlf(text));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -112,6 +113,34 @@ TEST(Numbers, StrToFloat_AcceptsDotDecimalsAndExponentOnly) {
             }
         }
     }
+}
+
+// A value of 100 KB in a file must not make a message of 100 KB: a quoted value shows its first
+// 200 characters and the ellipsis (byte 0x85 of Windows-1252).
+TEST(Numbers, Messages_QuoteAtMost200CharactersOfTheValue) {
+    const std::string huge(100 * 1024, '7');
+    const std::string shown = std::string(200, '7') + "\x85";
+    const std::string exact(200, 'x');
+    const auto message = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const Error& e) {
+            return std::string(e.what());
+        }
+        return std::string("<no error>");
+    };
+    const struct {
+        std::function<void()> action;
+        std::string expected;
+    } cases[] = {
+        {[&] { StrToInt(huge + "x"); }, "'" + shown + "' is not a valid integer value"},
+        {[&] { StrToFloat(huge + "x"); }, "'" + shown + "' is not a valid floating point value"},
+        {[&] { StrToInt(exact); }, "'" + exact + "' is not a valid integer value"},
+        {[&] { throw WriteError("/games/" + huge); },
+         "Unable to write to /games/" + std::string(193, '7') + "\x85"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(message(c.action), c.expected);
 }
 
 }  // namespace

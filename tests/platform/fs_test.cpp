@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -358,26 +361,140 @@ TEST(Fs, FindOnPath_FindsExecutableFilesOnly) {
     EXPECT_EQ(fs::FindOnPath(""), std::nullopt);
 }
 
-TEST(Fs, ReplaceFile_NeverWritesThroughAPlantedTemporaryLink) {
+// A downloaded pack may bring links at names a write could use: the temporary name of an older
+// version, and the work file of the roster writer.
+TEST(Fs, Writes_NeverGoThroughAPlantedLink) {
     TempFolder t;
     t.Write("outside/victim.txt", "keep me", false);
     t.Write("data/system.def", "old", false);
     stdfs::create_symlink(t.Path("outside/victim.txt"), t.Path("data/system.def.kdr-tmp"));
     fs::ReplaceFile(t.Path("data\\system.def"), "new");
-    EXPECT_EQ(t.Read("outside/victim.txt"), "keep me");
     EXPECT_EQ(t.Read("data/system.def"), "new");
     EXPECT_FALSE(stdfs::is_symlink(t.Path("data/system.def")));
-    EXPECT_EQ(Entries(t.Path("data")), std::vector<std::string>{"system.def"});
+    EXPECT_EQ(Entries(t.Path("data")),
+              (std::vector<std::string>{"system.def", "system.def.kdr-tmp"}))
+        << "the planted name is left alone, not written through";
+
+    stdfs::create_symlink(t.Path("outside/victim.txt"), t.Path("data/select.kdr"));
+    fs::WriteWorkFile(t.Path("data\\select.kdr"), "rows");
+    EXPECT_FALSE(stdfs::is_symlink(t.Path("data/select.kdr")));
+    EXPECT_EQ(t.Read("data/select.kdr"), "rows");
+    stdfs::create_symlink(t.Path("outside/victim.txt"), t.Path("data/select.kdr.tmp"));
+    EXPECT_EQ(ErrorOf([&] { fs::RenameFile(t.Path("data/select.kdr.tmp"), t.Path("data/x")); }),
+              "Unable to write to " + t.Path("data/x"))
+        << "a link is not renamed into a file's place";
+    EXPECT_EQ(t.Read("outside/victim.txt"), "keep me");
+
+    // A link that names nothing is replaced by the file; no file appears where it points.
+    stdfs::create_symlink(t.Path("outside/new.txt"), t.Path("data/fight.def"));
+    fs::ReplaceFile(t.Path("data/fight.def"), "fight");
+    EXPECT_FALSE(stdfs::is_symlink(t.Path("data/fight.def")));
+    EXPECT_EQ(t.Read("data/fight.def"), "fight");
+    EXPECT_EQ(Entries(t.Path("outside")), std::vector<std::string>{"victim.txt"});
 }
 
-TEST(Fs, RemoveStaleTemporaries_RemovesOnlyTheToolsTemporaryFiles) {
+// Two programs write one file at once: each uses a temporary name of its own, so neither
+// removes the other's, and the file is always one of the two contents.
+TEST(Fs, ReplaceFile_ConcurrentWritersNeverShareATemporaryFile) {
     TempFolder t;
+    t.Write("data/select.def", "start", false);
+    const std::string a(200000, 'a'), b(200000, 'b');
+    std::vector<pid_t> children;
+    for (const std::string* bytes : {&a, &b}) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int failed = 0;
+            for (int i = 0; i < 200; ++i) {
+                try {
+                    fs::ReplaceFile(t.Path("data\\select.def"), *bytes);
+                } catch (const Error&) {
+                    ++failed;
+                }
+            }
+            _exit(failed == 0 ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (int round = 0; round < 200; ++round) {
+        const std::string now = t.Read("data/select.def");
+        ASSERT_TRUE(now == "start" || now == a || now == b) << now.size() << " bytes";
+    }
+    for (const pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+    }
+    EXPECT_EQ(Entries(t.Path("data")), std::vector<std::string>{"select.def"});
+}
+
+TEST(Fs, RemoveStaleTemporaries_RemovesOnlyTheToolsTemporaryFilesOfEndedPrograms) {
+    TempFolder t;
+    // A program that has ended: a child that exits at once.
+    const pid_t ended = fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const std::string running = std::to_string(getpid());
     t.Write("data/a.def.kdr-tmp", "half", false);
     t.Write("data/backup (select.def).txt.kdr-tmp", "half", false);
+    t.Write("data/b.def." + std::to_string(ended) + "-00ff00ff00ff00ff.kdr-tmp", "half", false);
+    t.Write("data/c.def." + running + "-00ff00ff00ff00ff.kdr-tmp", "being written", false);
+    stdfs::create_symlink(t.Path("data/a.def"), t.Path("data/link.def.kdr-tmp"));
     t.Write("data/a.def", "whole", false);
     t.Write("data/notes.kdr-tmp.txt", "mine", false);
     fs::RemoveStaleTemporaries(t.Path("data\\"));
-    EXPECT_EQ(Entries(t.Path("data")), (std::vector<std::string>{"a.def", "notes.kdr-tmp.txt"}));
+    EXPECT_EQ(Entries(t.Path("data")),
+              (std::vector<std::string>{"a.def", "c.def." + running + "-00ff00ff00ff00ff.kdr-tmp",
+                                        "notes.kdr-tmp.txt"}));
+}
+
+// The lock of an engine folder: a second program waits for it and gets it once the first
+// ends, or gets nothing when the first holds on; nested holders in one program share it.
+TEST(Fs, FolderLock_OneProgramAtATime) {
+    using std::chrono::milliseconds;
+    TempFolder t;
+    const std::string lockFile = t.Path("kodrane.lock");
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        auto lock = fs::FolderLock::Take(lockFile, milliseconds(0));
+        char c = lock ? 'y' : 'n';
+        (void)!write(ready[1], &c, 1);
+        (void)!read(go[0], &c, 1);  // holds the lock until told, then ends without releasing
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    EXPECT_FALSE(fs::FolderLock::Take(lockFile, milliseconds(200)).has_value());
+    (void)!write(go[1], "x", 1);
+    auto lock = fs::FolderLock::Take(lockFile, milliseconds(5000));
+    EXPECT_TRUE(lock.has_value()) << "the lock ends with the program that held it";
+    ASSERT_EQ(waitpid(holder, nullptr, 0), holder);
+    auto nested = fs::FolderLock::Take(lockFile, milliseconds(0));
+    EXPECT_TRUE(nested.has_value());
+    for (int fd : {ready[0], ready[1], go[0], go[1]})
+        close(fd);
+}
+
+TEST(Fs, FolderLock_NeverOpensALinkAtTheLockFilesName) {
+    TempFolder t;
+    t.Write("outside/victim.txt", "keep me", false);
+    stdfs::create_symlink(t.Path("outside/victim.txt"), t.Path("kodrane.lock"));
+    stdfs::create_symlink(t.Path("outside/none.txt"), t.Path("other.lock"));
+    for (const char* name : {"kodrane.lock", "other.lock"}) {
+        auto lock = fs::FolderLock::Take(t.Path(name), std::chrono::milliseconds(0));
+        EXPECT_TRUE(lock.has_value());
+        EXPECT_FALSE(stdfs::is_symlink(t.Path(name))) << name;
+        EXPECT_TRUE(stdfs::is_regular_file(t.Path(name))) << name;
+    }
+    EXPECT_EQ(t.Read("outside/victim.txt"), "keep me");
+    EXPECT_EQ(Entries(t.Path("outside")), std::vector<std::string>{"victim.txt"});
 }
 
 }  // namespace

@@ -1,0 +1,332 @@
+#include "cli/set.h"
+
+#include <iostream>
+#include <optional>
+#include <string_view>
+
+#include "app/startup.h"
+#include "app/workspace.h"
+#include "cli/dump.h"
+#include "config/engine_config.h"
+#include "deffile/numbers.h"
+#include "fight/fight_files.h"
+#include "motif/system_def.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+#include "platform/silent_desktop.h"
+
+namespace kdr {
+
+namespace {
+
+[[noreturn]] void Refuse(const FieldEdit& edit, const std::string& why) {
+    throw FieldError("kdr set: " + QuotedValue(edit.name) + ": " + why);
+}
+
+// The UTF-8 text of the command line as the engine's Windows-1252 bytes, or nothing when it is
+// not UTF-8 or holds a character the code page has no byte for.
+std::optional<std::string> EngineBytes(std::string_view utf8) {
+    std::string bytes;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int length = lead < 0x80         ? 1
+                           : (lead >> 5) == 6  ? 2
+                           : (lead >> 4) == 14 ? 3
+                           : (lead >> 3) == 30 ? 4
+                                               : 0;
+        if (length == 0 || i + static_cast<std::size_t>(length) > utf8.size())
+            return std::nullopt;
+        char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
+            if ((next & 0xC0) != 0x80)
+                return std::nullopt;
+            c = (c << 6) | (next & 0x3F);
+        }
+        const auto byte = UnicodeToCp1252(c);
+        if (!byte)
+            return std::nullopt;
+        bytes += static_cast<char>(*byte);
+        i += static_cast<std::size_t>(length);
+    }
+    return bytes;
+}
+
+std::string Text(const FieldEdit& edit) {
+    if (auto bytes = EngineBytes(edit.value))
+        return std::move(*bytes);
+    Refuse(edit, "the value is not a text of the engine's code page (Windows-1252)");
+}
+
+bool Flag(const FieldEdit& edit) {
+    if (edit.value == "true")
+        return true;
+    if (edit.value == "false")
+        return false;
+    Refuse(edit, "'" + QuotedValue(edit.value) + "' is not true or false");
+}
+
+int Number(const FieldEdit& edit, int min, int max) {
+    const auto value = TryStrToInt(edit.value);
+    if (!value || *value < min || *value > max) {
+        Refuse(edit, "'" + QuotedValue(edit.value) + "' is not a whole number from " +
+                         std::to_string(min) + " to " + std::to_string(max));
+    }
+    return *value;
+}
+
+// The row named by a part of the field's name, within a table of `size` rows.
+std::size_t RowIndex(const FieldEdit& edit, std::string_view part, std::size_t size) {
+    const auto value = TryStrToInt(std::string(part));
+    if (!value || *value < 0 || static_cast<std::size_t>(*value) >= size) {
+        Refuse(edit, "no row " + std::string(part) + " (the table has rows 0 to " +
+                         std::to_string(size == 0 ? 0 : size - 1) + ")");
+    }
+    return static_cast<std::size_t>(*value);
+}
+
+std::vector<std::string_view> SplitName(std::string_view name) {
+    std::vector<std::string_view> parts;
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t dot = name.find('.', pos);
+        parts.push_back(name.substr(pos, dot == std::string_view::npos ? dot : dot - pos));
+        if (dot == std::string_view::npos)
+            return parts;
+        pos = dot + 1;
+    }
+}
+
+// The setup window: sliders within their range, lists by row, texts, check boxes; the width
+// and the height match the resolution preset, and a preset sets both.
+void SetConfig(EngineConfig& config, const FieldEdit& edit,
+               const std::vector<std::string_view>& parts) {
+    const std::string control(parts.size() > 1 ? parts[1] : "");
+    if (parts.size() == 2 && control == "cbVideoRes") {
+        const int last = static_cast<int>(ResolutionPresetItems().size()) - 1;
+        ChooseResolutionPreset(config, Number(edit, -1, last));
+        return;
+    }
+    const auto found = FindConfigKey(control);
+    if (!found)
+        Refuse(edit, "no such field");
+    const ConfigKey& row = ConfigKeys()[*found];
+    if (row.kind == KeyKind::CdaDevice) {
+        // The editable list: its one row is the default drive, any other text is typed.
+        const std::string_view part = parts.size() == 3 ? parts[2] : "";
+        const std::string first = row.items.empty() ? std::string() : row.items[0];
+        if (part == "text") {
+            config.cbSoundCdaDevice.text = Text(edit);
+            config.cbSoundCdaDevice.row = config.cbSoundCdaDevice.text == first ? 0 : -1;
+        } else if (part == "row") {
+            const int index = Number(edit, -1, 0);
+            config.cbSoundCdaDevice.row = index;
+            config.cbSoundCdaDevice.text = index == 0 ? first : std::string();
+        } else {
+            Refuse(edit, "no such field (cbSoundCdaDevice.text or cbSoundCdaDevice.row)");
+        }
+        return;
+    }
+    if (parts.size() != 2)
+        Refuse(edit, "no such field");
+    if (row.text != nullptr) {
+        config.*row.text = Text(edit);
+        if (row.text == &EngineConfig::edVideoWidth || row.text == &EngineConfig::edVideoHeight)
+            MatchResolutionPreset(config);
+    } else if (row.flag != nullptr) {
+        config.*row.flag = Flag(edit);
+    } else if (row.kind == KeyKind::Position || row.kind == KeyKind::Time) {
+        config.*row.number = Number(edit, row.min, row.max);
+    } else {
+        config.*row.number = Number(edit, -1, static_cast<int>(row.items.size()) - 1);
+    }
+}
+
+// The motif window: texts and spin fields take any text, check boxes true or false, the
+// cursor blink list a row.
+void SetMotif(Workspace& ws, const FieldEdit& edit, const std::vector<std::string_view>& parts) {
+    if (parts.size() != 2)
+        Refuse(edit, "no such field");
+    MotifModel& motif = ws.motif;
+    for (const MotifKey& key : MotifKeys()) {
+        if (parts[1] != key.name)
+            continue;
+        if (key.text != nullptr) {
+            motif.*key.text = Text(edit);
+            if (key.text == &MotifModel::edInfoName && !ws.state.Loading) {
+                // As the window's name field: the selected screenpack row takes the name.
+                ScreenPackList& packs = ws.packs;
+                if (packs.selected >= 0 && packs.selected < static_cast<int>(packs.rows.size()))
+                    packs.rows[static_cast<std::size_t>(packs.selected)].name = motif.edInfoName;
+            }
+        } else if (key.flag != nullptr) {
+            motif.*key.flag = Flag(edit);
+        } else {
+            motif.cbP2CurBlink = Number(edit, -1, 1);
+        }
+        return;
+    }
+    for (const MotifTextField& field : MotifPreviewFields()) {
+        if (parts[1] == field.name) {
+            motif.*field.field = Text(edit);
+            return;
+        }
+    }
+    Refuse(edit, "no such field");
+}
+
+void SetRoster(RosterModel& roster, const FieldEdit& edit,
+               const std::vector<std::string_view>& parts) {
+    const std::string_view table = parts.size() > 1 ? parts[1] : "";
+    if ((table == "arcade" || table == "team") && parts.size() == 3) {
+        auto& entries = table == "arcade" ? roster.ArcadeMaxMatches : roster.TeamMaxMatches;
+        entries[RowIndex(edit, parts[2], entries.size())] = Text(edit);
+        return;
+    }
+    if (table == "chars" && parts.size() == 4) {
+        CharRow& row = roster.chars[RowIndex(edit, parts[2], roster.chars.size())];
+        const std::pair<const char*, std::string CharRow::*> fields[] = {
+            {"nome", &CharRow::nome},   {"stage", &CharRow::stage}, {"order", &CharRow::order},
+            {"def", &CharRow::def},     {"music", &CharRow::music}, {"include", &CharRow::include},
+            {"extra", &CharRow::extra},
+        };
+        for (const auto& [name, field] : fields) {
+            if (parts[3] == name) {
+                row.*field = Text(edit);
+                return;
+            }
+        }
+    }
+    if (table == "stages" && parts.size() == 4) {
+        StageRow& row = roster.stages[RowIndex(edit, parts[2], roster.stages.size())];
+        if (parts[3] == "nome") {
+            row.nome = Text(edit);
+            return;
+        }
+        if (parts[3] == "def") {
+            row.def = Text(edit);
+            return;
+        }
+    }
+    Refuse(edit, "no such field");
+}
+
+void SetOption(Workspace& ws, const FieldEdit& edit, const std::vector<std::string_view>& parts) {
+    const std::pair<const char*, bool*> fields[] = {
+        {"AutoClose", &ws.options.AutoClose},  {"AutoSave", &ws.options.AutoSave},
+        {"Backup", &ws.options.Backup},        {"ExtraInfo", &ws.options.ExtraInfo},
+        {"TravaEspaco", &ws.view.TravaEspaco},
+    };
+    if (parts.size() == 2) {
+        for (const auto& [name, field] : fields) {
+            if (parts[1] == name) {
+                *field = Flag(edit);
+                return;
+            }
+        }
+    }
+    Refuse(edit, "no such field");
+}
+
+void SetFight(FightFiles& fight, const FieldEdit& edit,
+              const std::vector<std::string_view>& parts) {
+    if (parts.size() == 2) {
+        for (std::size_t i = 0; i < FightFiles::kCount; ++i) {
+            if (parts[1] == kFightFileKeys[i].field) {
+                fight.Field(i) = Text(edit);
+                return;
+            }
+        }
+    }
+    Refuse(edit, "no such field");
+}
+
+std::string WithSeparator(std::string folder) {
+    if (folder.empty() || (folder.back() != '/' && folder.back() != '\\'))
+        folder += fs::Separator();
+    return folder;
+}
+
+}  // namespace
+
+FieldEdit ParseFieldEdit(const std::string& argument) {
+    const std::size_t equals = argument.find('=');
+    if (equals == std::string::npos || equals == 0) {
+        throw FieldError("kdr set: '" + QuotedValue(argument) +
+                         "' is not NAME=VALUE (a field of the dump, then its value)");
+    }
+    return {argument.substr(0, equals), argument.substr(equals + 1)};
+}
+
+void SetField(Workspace& ws, const FieldEdit& edit) {
+    const std::vector<std::string_view> parts = SplitName(edit.name);
+    const std::string_view group = parts[0];
+    if (group == "config")
+        SetConfig(ws.config, edit, parts);
+    else if (group == "motif")
+        SetMotif(ws, edit, parts);
+    else if (group == "roster")
+        SetRoster(ws.roster, edit, parts);
+    else if (group == "options")
+        SetOption(ws, edit, parts);
+    else if (group == "fight")
+        SetFight(ws.fight, edit, parts);
+    else
+        Refuse(edit, "no such field (config, motif, fight, options and roster can be set)");
+}
+
+int RunSet(const std::vector<std::string>& arguments) {
+    std::vector<FieldEdit> edits;
+    std::optional<std::string> engine;
+    try {
+        for (std::size_t i = 0; i < arguments.size(); ++i) {
+            if (arguments[i] == "--engine" && i + 1 < arguments.size())
+                engine = arguments[++i];
+            else
+                edits.push_back(ParseFieldEdit(arguments[i]));
+        }
+        if (edits.empty())
+            throw FieldError("kdr set: no NAME=VALUE given");
+    } catch (const FieldError& e) {
+        std::cerr << e.what() << "\n";
+        return 64;
+    }
+
+    Workspace ws;
+    SilentDesktop desktop;
+    std::optional<std::string> error;
+    int code = 0;
+    try {
+        // The reading of `kdr resave`.
+        ReadStartupSettings(ws, fs::CurrentFolder());
+        if (engine) {
+            ws.state.MugenPath = WithSeparator(fs::AbsolutePath(*engine));
+        } else if (!EngineFolderKnown(ws.state) &&
+                   fs::FileExists(ws.state.StartPath + "mugen.exe")) {
+            FindEngineFolder(ws, desktop);
+        }
+        if (!EngineFolderKnown(ws.state)) {
+            std::cerr << "kdr: no engine folder is known: start in the folder of mugen.exe, "
+                         "or give --engine DIR\n";
+            return 2;
+        }
+        ReadStartupPacks(ws);
+        ReloadAll(ws);
+        // Every edit is checked against the model that was read before anything is saved.
+        try {
+            for (const FieldEdit& edit : edits)
+                SetField(ws, edit);
+        } catch (const FieldError& e) {
+            std::cerr << e.what() << "\n";
+            return 64;
+        }
+        SaveAll(ws);
+    } catch (const std::exception& e) {
+        error = e.what();
+        code = 1;
+    }
+    std::cout << DumpWorkspace(ws, error).dump(2) << "\n";
+    return code;
+}
+
+}  // namespace kdr

@@ -1,0 +1,159 @@
+// kdr set run as a program on a copy of the sample engine folder.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "cli/kdr_run.h"
+#include "support/temp_folder.h"
+
+namespace kdr {
+namespace {
+
+namespace stdfs = std::filesystem;
+using Json = nlohmann::json;
+using test::RunKdr;
+
+// Every file below `root`, by its relative path.
+std::map<std::string, std::string> Files(const test::TempFolder& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : stdfs::recursive_directory_iterator(dir.Path())) {
+        if (entry.is_regular_file()) {
+            const std::string name = stdfs::relative(entry.path(), dir.Path()).generic_string();
+            files[name] = dir.Read(name);
+        }
+    }
+    return files;
+}
+
+Json Dump(const test::TempFolder& dir) {
+    const test::KdrRun run = RunKdr(dir.Path(), "dump");
+    EXPECT_EQ(run.code, 0) << run.out;
+    return Json::parse(run.out);
+}
+
+// Each kind of field, set alone: the dump shows the new state, and the files are those of a
+// plain resave except the one file that holds the field.
+TEST(KdrSet, EachKindOfField_ChangesTheModelAndOnlyItsFile) {
+    const struct {
+        const char* argument;
+        const char* pointer;  // into the dump's JSON
+        Json expected;
+        const char* file;  // the one file that differs from a plain resave
+    } cases[] = {
+        {"config.tbOptionsDifficulty=5", "/config/tbOptionsDifficulty", 5, "data/mugen.cfg"},
+        {"config.edOptionsLife=120", "/config/edOptionsLife", "120", "data/mugen.cfg"},
+        {"config.ckSoundPlayMidi=false", "/config/ckSoundPlayMidi", false, "data/mugen.cfg"},
+        {"config.cbVideoRes=3", "/config/edVideoWidth", "800", "data/mugen.cfg"},
+        {"config.edVideoHeight=600 config.edVideoWidth=800", "/config/cbVideoRes", 3,
+         "data/mugen.cfg"},
+        {"config.cbSoundCdaDevice.text=E:", "/config/cbSoundCdaDevice",
+         Json{{"row", -1}, {"text", "E:"}}, "data/mugen.cfg"},
+        {"'motif.edInfoName=My Pack'", "/motif/edInfoName", "My Pack", "data/system.def"},
+        {"motif.cbP2CurBlink=0", "/motif/cbP2CurBlink", 0, "data/system.def"},
+        {"fight.edFightSff=x.sff", "/fight/edFightSff", "x.sff", "data/fight.def"},
+        {"options.Backup=false", "/options/Backup", false, "kdr.ini"},
+        {"roster.arcade.2=3", "/roster/arcade/2", "3", "data/select.def"},
+        {"roster.chars.4.music=sound/a.mp3", "/roster/chars/4/music", "sound/a.mp3",
+         "data/select.def"},
+        {"roster.stages.0.nome=Harbor", "/roster/stages/0/nome", "Harbor", "data/select.def"},
+        {"'roster.chars.0.nome=Kait\xC3\xB4'", "/roster/chars/0/nome", "Kait\xC3\xB4",
+         "data/select.def"},
+    };
+    test::TempFolder plain;
+    plain.CopySampleEngine();
+    ASSERT_EQ(RunKdr(plain.Path(), "resave").code, 0);
+    const auto resaved = Files(plain);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        test::TempFolder dir;
+        dir.CopySampleEngine();
+        const test::KdrRun run = RunKdr(dir.Path(), std::string("set ") + c.argument);
+        ASSERT_EQ(run.code, 0) << run.out;
+        EXPECT_EQ(Json::parse(run.out).at(Json::json_pointer(c.pointer)), c.expected);
+        EXPECT_EQ(Dump(dir).at(Json::json_pointer(c.pointer)), c.expected) << "read back";
+        auto files = Files(dir);
+        ASSERT_EQ(files.size(), resaved.size());
+        for (auto& [name, bytes] : files) {
+            if (name == "kdr.ini") {
+                // kdr.ini names the folder it was written for.
+                const std::size_t at = bytes.find(dir.Path());
+                ASSERT_NE(at, std::string::npos);
+                bytes.replace(at, dir.Path().size(), plain.Path());
+            }
+            if (name == c.file)
+                EXPECT_NE(bytes, resaved.at(name)) << name;
+            else
+                EXPECT_EQ(bytes, resaved.at(name)) << name;
+        }
+    }
+    // The text of the command line is UTF-8; the file holds the engine's Windows-1252 byte.
+    test::TempFolder dir;
+    dir.CopySampleEngine();
+    ASSERT_EQ(RunKdr(dir.Path(), "set 'roster.chars.0.nome=Kait\xC3\xB4'").code, 0);
+    EXPECT_NE(dir.Read("data/select.def").find("Kait\xF4\r\n"), std::string::npos);
+}
+
+// Names and values that are refused before the save: the whole command writes nothing, also
+// when the refused edit follows good ones.
+TEST(KdrSet, UnknownNameOrWrongValue_ExitsUsageAndWritesNothing) {
+    const char* refused[] = {
+        "config.nope=1",
+        "config.tbOptionsDifficulty=hard",
+        "config.tbOptionsDifficulty=9",
+        "config.cbVideoVesa=7",
+        "config.cbSoundCdaDevice=E:",
+        "options.Backup=1",
+        "motif.nope=x",
+        "motif.cbP2CurBlink=2",
+        "fight.edFightSnd.x=y",
+        "roster.chars.9.def=x",
+        "roster.chars.-1.def=x",
+        "roster.chars.0.colour=red",
+        "roster.arcade.10=1",
+        "roster.stages.0=x",
+        "state.MugenPath=/elsewhere",
+        "inputs.lbP1KeyJump=UP",
+        "=5",
+        "tbOptionsDifficulty",
+        "'motif.edInfoName=\xE6\x97\xA5'",  // no byte of Windows-1252 for it
+        "config.tbOptionsDifficulty=5 roster.chars.0.nome=New 'motif.edInfoName=ok' bad.name=1",
+    };
+    test::TempFolder dir;
+    dir.CopySampleEngine();
+    Dump(dir);  // the reading's own steps (kdr.ini, the backups) are done once beforehand
+    const auto before = Files(dir);
+    for (const char* arguments : refused) {
+        const test::KdrRun run = RunKdr(dir.Path(), std::string("set ") + arguments);
+        EXPECT_EQ(run.code, 64) << arguments << "\n" << run.out;
+        EXPECT_EQ(Files(dir), before) << arguments;
+    }
+    EXPECT_EQ(RunKdr(dir.Path(), "set").code, 64);
+}
+
+// A reading error ends the command before any edit: exit 1, the message in the JSON, nothing
+// written.
+TEST(KdrSet, ReadingError_ExitsOneAndWritesNothing) {
+    test::TempFolder dir;
+    dir.CopySampleEngine();
+    Dump(dir);
+    std::string cfg = dir.Read("data/mugen.cfg");
+    const std::size_t at = cfg.find("Difficulty = 4");
+    ASSERT_NE(at, std::string::npos);
+    cfg.replace(at, 14, "Difficulty = hard");
+    dir.Write("data/mugen.cfg", cfg, false);
+    const auto before = Files(dir);
+    const test::KdrRun run = RunKdr(dir.Path(), "set roster.chars.0.nome=New");
+    EXPECT_EQ(run.code, 1);
+    const Json json = Json::parse(run.out);
+    EXPECT_NE(json["error"].get<std::string>().find("'hard' is not a valid integer value"),
+              std::string::npos)
+        << json["error"];
+    EXPECT_EQ(Files(dir), before);
+}
+
+}  // namespace
+}  // namespace kdr
