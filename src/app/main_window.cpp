@@ -133,7 +133,8 @@ void TfMain::BuildLayout() {
         button->setStyleSheet(
             "QToolButton { color: white; border: none; }"
             "QToolButton:hover { background-color: #303030; }");
-        connect(button, &QToolButton::clicked, this, nav.click);
+        connect(button, &QToolButton::clicked, this,
+                [this, click = nav.click] { Guard(m_desktop, [&] { (this->*click)(); }); });
         top->addWidget(button);
         *nav.button = button;
     }
@@ -264,11 +265,14 @@ void TfMain::FormShow() {
 }
 
 void TfMain::AfterReload() {
-    ShowModels();
-    lbScreenPack->setText(ToQt(PackCaption(m_ws.state)));
-    // An open preview shows the newly read motif and roster at once.
-    if (fPreview->isVisible())
-        fPreview->Refresh1Click();
+    Guard(m_desktop, [&] {
+        ShowModels();
+        lbScreenPack->setText(ToQt(PackCaption(m_ws.state)));
+        // An open preview shows the newly read motif and roster at once; a preview field that
+        // is no whole number stops that drawing with its message, as a redraw always does.
+        if (fPreview->isVisible())
+            fPreview->Redraw();
+    });
 }
 
 void TfMain::ShowModels() {
@@ -352,9 +356,11 @@ void TfMain::btAbreOpcoesClick() {
 }
 
 void TfMain::Timer1Timer() {
-    lbScreenPack->setText(ToQt(PackCaption(m_ws.state)));
-    const bool white = lbScreenPack->palette().color(QPalette::WindowText) == kWhite;
-    SetTextColour(lbScreenPack, white ? kSilver : kWhite);
+    Guard(m_desktop, [&] {
+        lbScreenPack->setText(ToQt(PackCaption(m_ws.state)));
+        const bool white = lbScreenPack->palette().color(QPalette::WindowText) == kWhite;
+        SetTextColour(lbScreenPack, white ? kSilver : kWhite);
+    });
 }
 
 void TfMain::TakePlacement() {

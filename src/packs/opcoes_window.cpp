@@ -231,8 +231,10 @@ void TfOpcoes::btBackupFightClick() {
 }
 
 void TfOpcoes::OpenLink(const std::string& url) {
-    if (IsWebAddress(url))
-        m_desktop.OpenUrl(url);
+    Guard(m_desktop, [&] {
+        if (IsWebAddress(url))
+            m_desktop.OpenUrl(url);
+    });
 }
 
 void TfOpcoes::lbLink1Click() {

@@ -301,12 +301,12 @@ void TfAutoSearch::TickAll(bool on) {
 
 void TfAutoSearch::brNovosClick() {
     m_newOnly = true;
-    Search();
+    Guard(m_desktop, [&] { Search(); });
 }
 
 void TfAutoSearch::brTodosClick() {
     m_newOnly = false;
-    Search();
+    Guard(m_desktop, [&] { Search(); });
 }
 
 void TfAutoSearch::btCheckAllClick() {
@@ -322,7 +322,7 @@ void TfAutoSearch::btFiltroClick() {
 }
 
 void TfAutoSearch::btStartFiltroClick() {
-    PesqChar();
+    Guard(m_desktop, [&] { PesqChar(); });
 }
 
 void TfAutoSearch::btOKClick() {
