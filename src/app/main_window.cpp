@@ -28,6 +28,7 @@
 #include "packs/opcoes_window.h"
 #include "packs/screen_packs_window.h"
 #include "platform/desktop.h"
+#include "platform/shown_path.h"
 #include "roster/addchar_dialog.h"
 #include "roster/auto_search_dialog.h"
 #include "roster/chars_window.h"
@@ -257,7 +258,7 @@ void TfMain::FormShow() {
             lbScreenPack->setText(ToQt(PackCaption(m_ws.state)));
             ShowEditorByCode(m_ws.state.WindowCode);
         }
-        fOpcoes->btMugenPath->setText(ToQt(m_ws.state.MugenPath).toLower());
+        fOpcoes->btMugenPath->setText(ToQt(ShownPath(m_ws.state.MugenPath)).toLower());
         move(TryStrToInt(m_ws.state.Left).value_or(-2), TryStrToInt(m_ws.state.Top).value_or(-2));
         if (m_ws.state.Maximizado == "1")
             showMaximized();
