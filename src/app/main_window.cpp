@@ -28,6 +28,7 @@
 #include "packs/opcoes_window.h"
 #include "packs/screen_packs_window.h"
 #include "platform/desktop.h"
+#include "platform/shown_path.h"
 #include "roster/addchar_dialog.h"
 #include "roster/auto_search_dialog.h"
 #include "roster/chars_window.h"
@@ -133,7 +134,8 @@ void TfMain::BuildLayout() {
         button->setStyleSheet(
             "QToolButton { color: white; border: none; }"
             "QToolButton:hover { background-color: #303030; }");
-        connect(button, &QToolButton::clicked, this, nav.click);
+        connect(button, &QToolButton::clicked, this,
+                [this, click = nav.click] { Guard(m_desktop, [&] { (this->*click)(); }); });
         top->addWidget(button);
         *nav.button = button;
     }
@@ -256,7 +258,7 @@ void TfMain::FormShow() {
             lbScreenPack->setText(ToQt(PackCaption(m_ws.state)));
             ShowEditorByCode(m_ws.state.WindowCode);
         }
-        fOpcoes->btMugenPath->setText(ToQt(m_ws.state.MugenPath).toLower());
+        fOpcoes->btMugenPath->setText(ToQt(ShownPath(m_ws.state.MugenPath)).toLower());
         move(TryStrToInt(m_ws.state.Left).value_or(-2), TryStrToInt(m_ws.state.Top).value_or(-2));
         if (m_ws.state.Maximizado == "1")
             showMaximized();
@@ -264,11 +266,14 @@ void TfMain::FormShow() {
 }
 
 void TfMain::AfterReload() {
-    ShowModels();
-    lbScreenPack->setText(ToQt(PackCaption(m_ws.state)));
-    // An open preview shows the newly read motif and roster at once.
-    if (fPreview->isVisible())
-        fPreview->Refresh1Click();
+    Guard(m_desktop, [&] {
+        ShowModels();
+        lbScreenPack->setText(ToQt(PackCaption(m_ws.state)));
+        // An open preview shows the newly read motif and roster at once; a preview field that
+        // is no whole number stops that drawing with its message, as a redraw always does.
+        if (fPreview->isVisible())
+            fPreview->Redraw();
+    });
 }
 
 void TfMain::ShowModels() {
@@ -352,9 +357,11 @@ void TfMain::btAbreOpcoesClick() {
 }
 
 void TfMain::Timer1Timer() {
-    lbScreenPack->setText(ToQt(PackCaption(m_ws.state)));
-    const bool white = lbScreenPack->palette().color(QPalette::WindowText) == kWhite;
-    SetTextColour(lbScreenPack, white ? kSilver : kWhite);
+    Guard(m_desktop, [&] {
+        lbScreenPack->setText(ToQt(PackCaption(m_ws.state)));
+        const bool white = lbScreenPack->palette().color(QPalette::WindowText) == kWhite;
+        SetTextColour(lbScreenPack, white ? kSilver : kWhite);
+    });
 }
 
 void TfMain::TakePlacement() {

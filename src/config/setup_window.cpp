@@ -681,14 +681,16 @@ void TfSetup::Bind() {
 }
 
 void TfSetup::ShowValueLabel(const char* bar) {
-    for (const TrackBarLabel& entry : TrackBarLabels()) {
-        if (std::string_view(entry.bar) != bar)
-            continue;
-        auto* slider = findChild<QSlider*>(entry.bar);
-        auto* label = findChild<QLabel*>(entry.label);
-        if (slider != nullptr && label != nullptr)
-            label->setText(ToQt(ValueLabelText(entry.rule, slider->value())));
-    }
+    Guard(m_desktop, [&] {
+        for (const TrackBarLabel& entry : TrackBarLabels()) {
+            if (std::string_view(entry.bar) != bar)
+                continue;
+            auto* slider = findChild<QSlider*>(entry.bar);
+            auto* label = findChild<QLabel*>(entry.label);
+            if (slider != nullptr && label != nullptr)
+                label->setText(ToQt(ValueLabelText(entry.rule, slider->value())));
+        }
+    });
 }
 
 void TfSetup::tbOptionsDifficultyChange() {
@@ -775,16 +777,18 @@ void TfSetup::cbVideoResChange() {
 void TfSetup::edVideoWidthChange() {
     Guard(m_desktop, [&] {
         MatchResolutionPreset(m_ws.config);
-        ShowVideoFields();
+        // Only the preset follows: the field being typed in keeps its text and its cursor.
+        const QSignalBlocker blocker(cbVideoRes);
+        cbVideoRes->setCurrentIndex(m_ws.config.cbVideoRes);
     });
 }
 
 void TfSetup::CheckBox5Click() {
-    CheckBox5->setChecked(true);
+    Guard(m_desktop, [&] { CheckBox5->setChecked(true); });
 }
 
 void TfSetup::CheckBox6Click() {
-    CheckBox6->setChecked(true);
+    Guard(m_desktop, [&] { CheckBox6->setChecked(true); });
 }
 
 void TfSetup::ShowModel() {

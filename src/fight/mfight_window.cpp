@@ -1,5 +1,6 @@
 #include "fight/mfight_window.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -141,6 +142,13 @@ TfMFight::TfMFight(Workspace& ws, Desktop& desktop, QWidget* parent)
     panelLayout->setContentsMargins(4, 4, 4, 4);
     panelLayout->addWidget(ListBox1);
     connect(ListBox1, &QListWidget::currentRowChanged, this, &TfMFight::ListBox1Click);
+    // A click on the section already chosen reads it again (the file may have changed since);
+    // a click on another one was read when the choice changed.
+    ListBox1->viewport()->installEventFilter(this);
+    connect(ListBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (ListBox1->row(item) == m_sectionAtPress)
+            ListBox1Click();
+    });
 
     StringGrid1 = new QTableWidget(1, 2, this);
     StringGrid1->setObjectName("StringGrid1");
@@ -222,10 +230,18 @@ void TfMFight::StringGrid1DblClick() {
     });
 }
 
+bool TfMFight::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ListBox1->viewport() && event->type() == QEvent::MouseButtonPress)
+        m_sectionAtPress = ListBox1->currentRow();
+    return QWidget::eventFilter(watched, event);
+}
+
 void TfMFight::ShowValueStored(const QString& value) {
-    const int row = StringGrid1->currentRow();
-    if (row >= 0)
-        StringGrid1->item(row, 1)->setText(value);
+    Guard(m_desktop, [&] {
+        const int row = StringGrid1->currentRow();
+        if (row >= 0 && StringGrid1->item(row, 1) != nullptr)
+            StringGrid1->item(row, 1)->setText(value);
+    });
 }
 
 void TfMFight::ChooseFile(std::size_t field) {

@@ -101,6 +101,9 @@ public slots:
     void Button12Click() { ChooseFile(12); }
     void Button13Click() { ChooseFile(13); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void ChooseFile(std::size_t field);
     void ShowValueStored(const QString& value);
@@ -108,6 +111,7 @@ private:
     Workspace& m_ws;
     Desktop& m_desktop;
     TfFightEdit* m_fightEdit = nullptr;
+    int m_sectionAtPress = -1;  // the section chosen when the mouse went down on the list
     std::array<QLineEdit*, 14> m_fields{};
     std::array<QPushButton*, 14> m_choosers{};
 };

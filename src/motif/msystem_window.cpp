@@ -555,7 +555,9 @@ QWidget* TfMSystem::PageSelectPreview() {
     connect(btPreviewSelect, &QPushButton::clicked, this, &TfMSystem::btPreviewSelectClick);
     connect(btZoomSelect, &QPushButton::clicked, this, &TfMSystem::btZoomSelectClick);
     connect(btApplySelect, &QPushButton::clicked, this, &TfMSystem::btApplySelectClick);
-    connect(cbModelos, &QComboBox::currentIndexChanged, this, &TfMSystem::cbModelosChange);
+    // Every choice applies its template, also the one already shown: choosing it again undoes
+    // a drag in the preview.
+    connect(cbModelos, &QComboBox::activated, this, &TfMSystem::cbModelosChange);
     connect(ckShowNomes, &QCheckBox::clicked, this, &TfMSystem::ckShowNomesClick);
     connect(ckShowEspacos, &QCheckBox::clicked, this, &TfMSystem::ckShowEspacosClick);
     connect(ckNome, &QRadioButton::clicked, this, &TfMSystem::ckNomeClick);
@@ -729,7 +731,7 @@ void TfMSystem::ShowModel() {
 
 void TfMSystem::RefreshPreview() {
     if (m_preview != nullptr)
-        m_preview->Refresh1Click();
+        m_preview->Redraw();
 }
 
 void TfMSystem::SetPreviewField(MotifText field, const std::string& value) {
@@ -757,12 +759,14 @@ void TfMSystem::PreviewFieldChange(MotifText field) {
 void TfMSystem::edInfoNameChange() {
     if (m_ws.state.Loading)
         return;
-    ScreenPackList& packs = m_ws.packs;
-    if (packs.selected < 0 || packs.selected >= static_cast<int>(packs.rows.size()))
-        return;
-    std::string& name = packs.rows[static_cast<std::size_t>(packs.selected)].name;
-    if (name != m_ws.motif.edInfoName)
-        name = m_ws.motif.edInfoName;
+    Guard(m_desktop, [&] {
+        ScreenPackList& packs = m_ws.packs;
+        if (packs.selected < 0 || packs.selected >= static_cast<int>(packs.rows.size()))
+            return;
+        std::string& name = packs.rows[static_cast<std::size_t>(packs.selected)].name;
+        if (name != m_ws.motif.edInfoName)
+            name = m_ws.motif.edInfoName;
+    });
 }
 
 void TfMSystem::ckShowNomesClick() {
@@ -818,18 +822,25 @@ void TfMSystem::PageControl3Change(int index) {
 void TfMSystem::cbModelosChange(int index) {
     if (m_ws.state.Loading)
         return;
-    for (const PreviewAssignment& a : TemplateAssignments(index))
-        SetPreviewField(a.field, a.value);
+    // Each field's own change handler reports what goes wrong with it.
+    Guard(m_desktop, [&] {
+        for (const PreviewAssignment& a : TemplateAssignments(index))
+            SetPreviewField(a.field, a.value);
+    });
 }
 
 void TfMSystem::btPreviewSelectClick() {
-    if (m_preview != nullptr)
-        m_preview->Abrir(PreviewMode::Select, mapToGlobal(QPoint(380, 290)));
+    Guard(m_desktop, [&] {
+        if (m_preview != nullptr)
+            m_preview->Abrir(PreviewMode::Select, mapToGlobal(QPoint(380, 290)));
+    });
 }
 
 void TfMSystem::btPreviewVersusClick() {
-    if (m_preview != nullptr)
-        m_preview->Abrir(PreviewMode::Versus, mapToGlobal(QPoint(400, 260)));
+    Guard(m_desktop, [&] {
+        if (m_preview != nullptr)
+            m_preview->Abrir(PreviewMode::Versus, mapToGlobal(QPoint(400, 260)));
+    });
 }
 
 void TfMSystem::btZoomSelectClick() {
@@ -837,7 +848,7 @@ void TfMSystem::btZoomSelectClick() {
         return;
     PreviewState& state = m_preview->State();
     state.zoom = state.zoom == 1 ? 2 : 1;
-    RefreshPreview();
+    Guard(m_desktop, [&] { RefreshPreview(); });
 }
 
 void TfMSystem::btApplySelectClick() {

@@ -90,7 +90,7 @@ void TfPreview::Abrir(PreviewMode mode, const QPoint& place) {
     m_state.dragged.clear();
     m_state.zoom = 1;
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-    Guard(m_desktop, [&] { Refresh1Click(); });
+    Guard(m_desktop, [&] { Redraw(); });
     show();
 }
 
@@ -162,14 +162,19 @@ void TfPreview::DrawVersus() {
     Paint(boxes);
 }
 
-void TfPreview::Refresh1Click() {
+void TfPreview::Redraw() {
     if (m_state.mode == PreviewMode::Select)
         DrawSelect();
     else if (m_state.mode == PreviewMode::Versus)
         DrawVersus();
 }
 
+void TfPreview::Refresh1Click() {
+    Guard(m_desktop, [&] { Redraw(); });
+}
+
 void TfPreview::Zoom1Click() {
+    // The motif window's zoom action guards itself.
     if (m_motif != nullptr)
         m_motif->btZoomSelectClick();
 }

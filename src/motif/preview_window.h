@@ -68,7 +68,12 @@ public:
     QAction* Zoom1 = nullptr;
     QAction* Refresh1 = nullptr;
 
+    // Draws the screen of the current mode again (nothing without a mode); a field that is not a
+    // whole number throws its message. The windows that redraw call it inside their own action.
+    void Redraw();
+
 public slots:
+    // The popup's commands, each one action of its own: an error ends up in a message box.
     void Refresh1Click();
     void Zoom1Click();
     void ImageMouseMove(Qt::MouseButtons buttons, int x, int y);

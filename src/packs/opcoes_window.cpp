@@ -18,6 +18,7 @@
 #include "packs/engine_folder.h"
 #include "packs/restore.h"
 #include "platform/desktop.h"
+#include "platform/shown_path.h"
 
 namespace kdr {
 
@@ -172,12 +173,12 @@ void TfOpcoes::ShowModel() {
     ckAutoSave->setChecked(m_ws.options.AutoSave);
     ckExtraInfo->setChecked(m_ws.options.ExtraInfo);
     ckBackup->setChecked(m_ws.options.Backup);
-    btMugenPath->setText(ToQt(m_ws.state.MugenPath).toLower());
+    btMugenPath->setText(ToQt(ShownPath(m_ws.state.MugenPath)).toLower());
     // The labels show the backup paths in lower case; the restores use them as worked out.
-    lbMugenBakDir->setText(ToQt(m_ws.backups.mugen).toLower());
-    lbSelectBakDir->setText(ToQt(m_ws.backups.select).toLower());
-    lbSystemBakDir->setText(ToQt(m_ws.backups.system).toLower());
-    lbFightBakDir->setText(ToQt(m_ws.backups.fight).toLower());
+    lbMugenBakDir->setText(ToQt(ShownPath(m_ws.backups.mugen)).toLower());
+    lbSelectBakDir->setText(ToQt(ShownPath(m_ws.backups.select)).toLower());
+    lbSystemBakDir->setText(ToQt(ShownPath(m_ws.backups.system)).toLower());
+    lbFightBakDir->setText(ToQt(ShownPath(m_ws.backups.fight)).toLower());
     lbLink1->setText(LinkText(m_ws.options.Link1));
     lbLink2->setText(LinkText(m_ws.options.Link2));
     lbLink1->setVisible(!m_ws.options.Link1.empty());
@@ -189,7 +190,7 @@ void TfOpcoes::btMugenPathClick() {
     Guard(m_desktop, [&] {
         if (!ChooseEngineFolder(m_ws, m_desktop))
             return;
-        btMugenPath->setText(ToQt(m_ws.state.MugenPath).toLower());
+        btMugenPath->setText(ToQt(ShownPath(m_ws.state.MugenPath)).toLower());
         // Without an engine folder there is nothing to read: readers would take paths
         // relative to the current folder.
         if (EngineFolderKnown(m_ws.state))
@@ -231,8 +232,10 @@ void TfOpcoes::btBackupFightClick() {
 }
 
 void TfOpcoes::OpenLink(const std::string& url) {
-    if (IsWebAddress(url))
-        m_desktop.OpenUrl(url);
+    Guard(m_desktop, [&] {
+        if (IsWebAddress(url))
+            m_desktop.OpenUrl(url);
+    });
 }
 
 void TfOpcoes::lbLink1Click() {

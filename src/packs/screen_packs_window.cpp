@@ -164,14 +164,18 @@ void TfScreenPacks::ShowRows() {
 
 void TfScreenPacks::btUPClick() {
     btFoco->Remember([this] { btUPClick(); });
-    MovePackUp(m_ws.packs);
-    ShowRows();
+    Guard(m_desktop, [&] {
+        MovePackUp(m_ws.packs);
+        ShowRows();
+    });
 }
 
 void TfScreenPacks::btDownClick() {
     btFoco->Remember([this] { btDownClick(); });
-    MovePackDown(m_ws.packs);
-    ShowRows();
+    Guard(m_desktop, [&] {
+        MovePackDown(m_ws.packs);
+        ShowRows();
+    });
 }
 
 void TfScreenPacks::btAddpackClick() {
@@ -188,20 +192,26 @@ void TfScreenPacks::btAddpackClick() {
 
 void TfScreenPacks::btDeleteClick() {
     btFoco->Remember([this] { btDeleteClick(); });
-    DeletePack(m_ws.packs);
-    ShowRows();
+    Guard(m_desktop, [&] {
+        DeletePack(m_ws.packs);
+        ShowRows();
+    });
 }
 
 void TfScreenPacks::btAutoClick() {
     btFoco->Remember([this] { btAutoClick(); });
-    if (m_autoSearch != nullptr && m_autoSearch->Open(SearchMode::Screenpacks))
-        ShowRows();
+    Guard(m_desktop, [&] {
+        if (m_autoSearch != nullptr && m_autoSearch->Open(SearchMode::Screenpacks))
+            ShowRows();
+    });
 }
 
 void TfScreenPacks::btSortClick() {
     btFoco->Remember([this] { btSortClick(); });
-    SortPacks(m_ws.packs, LocaleCollation());
-    ShowRows();
+    Guard(m_desktop, [&] {
+        SortPacks(m_ws.packs, LocaleCollation());
+        ShowRows();
+    });
 }
 
 void TfScreenPacks::btLoadClick() {
@@ -221,8 +231,10 @@ void TfScreenPacks::btLoadClick() {
 
 void TfScreenPacks::btDefaultClick() {
     btFoco->Remember([this] { btDefaultClick(); });
-    SetDefaultMotif(m_ws);
-    emit reloaded();
+    Guard(m_desktop, [&] {
+        SetDefaultMotif(m_ws);
+        emit reloaded();
+    });
 }
 
 }  // namespace kdr

@@ -18,6 +18,7 @@
 #include "app/workspace.h"
 #include "packs/screen_pack_ops.h"
 #include "platform/desktop.h"
+#include "platform/shown_path.h"
 #include "roster/addchar_dialog.h"
 #include "roster/char_table.h"
 #include "roster/stage_table.h"
@@ -269,7 +270,7 @@ void TfAutoSearch::List(const SearchResult& result) {
     }
     QStringList missing;
     for (const std::string& folder : result.missingFolders) {
-        missing << "Folder not found: " + PathToQt(folder);
+        missing << "Folder not found: " + PathToQt(ShownPath(folder));
     }
     lbMissing->setText(missing.join('\n'));
     lbMissing->setVisible(!missing.isEmpty());
@@ -301,12 +302,12 @@ void TfAutoSearch::TickAll(bool on) {
 
 void TfAutoSearch::brNovosClick() {
     m_newOnly = true;
-    Search();
+    Guard(m_desktop, [&] { Search(); });
 }
 
 void TfAutoSearch::brTodosClick() {
     m_newOnly = false;
-    Search();
+    Guard(m_desktop, [&] { Search(); });
 }
 
 void TfAutoSearch::btCheckAllClick() {
@@ -322,7 +323,7 @@ void TfAutoSearch::btFiltroClick() {
 }
 
 void TfAutoSearch::btStartFiltroClick() {
-    PesqChar();
+    Guard(m_desktop, [&] { PesqChar(); });
 }
 
 void TfAutoSearch::btOKClick() {

@@ -187,7 +187,9 @@ void TfChars::BuildLayout() {
     connect(btSort, &QPushButton::clicked, this, &TfChars::btSortClick);
     connect(sgChars, &QTableView::doubleClicked, this, &TfChars::sgCharsDblClick);
     connect(sgChars->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { CurrentRowChanged(current.row()); });
+            [this](const QModelIndex& current) {
+                Guard(m_desktop, [&] { CurrentRowChanged(current.row()); });
+            });
     connect(ckTrava, &QCheckBox::clicked, this, [this](bool checked) {
         m_ws.view.TravaEspaco = checked;
         ckTravaClick();
@@ -197,7 +199,7 @@ void TfChars::BuildLayout() {
 void TfChars::SetAddchar(TfAddchar* dialog) {
     m_addchar = dialog;
     connect(dialog, &TfAddchar::RosterChanged, this,
-            [this] { ShowRows(m_ws.roster.selectedChar); });
+            [this] { Guard(m_desktop, [&] { ShowRows(m_ws.roster.selectedChar); }); });
 }
 
 void TfChars::ShowModel() {
@@ -330,11 +332,13 @@ void TfChars::sgCharsDblClick() {
 
 void TfChars::btAutoClick() {
     btFoco->Remember([this] { btAutoClick(); });
-    if (m_autoSearch == nullptr)
-        return;
-    const std::size_t before = m_ws.roster.selectedChar;
-    if (m_autoSearch->Open(SearchMode::Characters))
-        ShowRows(before);
+    Guard(m_desktop, [&] {
+        if (m_autoSearch == nullptr)
+            return;
+        const std::size_t before = m_ws.roster.selectedChar;
+        if (m_autoSearch->Open(SearchMode::Characters))
+            ShowRows(before);
+    });
 }
 
 void TfChars::btSortClick() {

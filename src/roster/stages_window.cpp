@@ -162,8 +162,10 @@ void TfStages::btDeleteClick() {
 
 void TfStages::btAutoClick() {
     btFoco->Remember([this] { btAutoClick(); });
-    if (m_autoSearch != nullptr && m_autoSearch->Open(SearchMode::Stages))
-        ShowRows();
+    Guard(m_desktop, [&] {
+        if (m_autoSearch != nullptr && m_autoSearch->Open(SearchMode::Stages))
+            ShowRows();
+    });
 }
 
 void TfStages::btSortClick() {

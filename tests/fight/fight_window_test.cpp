@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
@@ -200,6 +201,25 @@ TEST_F(FightWindowTest, Sections_ShowFirstRawTexts_AndAMissingSectionOneBlankRow
     EXPECT_EQ(GridRows(), QStringList({"="}));
     ChooseSection("Time");
     EXPECT_EQ(GridRows(), QStringList({"pos=160,9"}));
+    EXPECT_TRUE(desktop.errors.empty());
+}
+
+TEST_F(FightWindowTest, ClickOnTheChosenSection_ReadsItAgain) {
+    window.resize(700, 400);
+    window.show();
+    ChooseSection("Time");
+    ASSERT_EQ(GridRows(), QStringList({"pos=160,9"}));
+    dir.Write("data/fight.def", "[Time]\npos = 1,2\n[Lifebar]\np1.pos = 3,4\n");
+    QListWidget* list = window.ListBox1;
+    const auto click = [&](const QString& name) {
+        QListWidgetItem* item = list->findItems(name, Qt::MatchExactly).first();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(item).center());
+    };
+    click("Time");
+    EXPECT_EQ(GridRows(), QStringList({"pos=1,2"}));
+    click("Lifebar");
+    EXPECT_EQ(GridRows(), QStringList({"p1.pos=3,4"}));
     EXPECT_TRUE(desktop.errors.empty());
 }
 

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/main_window.h"
@@ -311,6 +312,48 @@ TEST_F(MainWindowTest, SaveRefused_ShowsTheMessage) {
     std::filesystem::permissions(dir.Path("kdr.ini"), std::filesystem::perms::owner_all);
     window->btSalvar->click();
     EXPECT_NE(dir.Read("kdr.ini").find("Backup=0\r\n"), std::string::npos);
+}
+
+// A screenpack without title.offset leaves the preview's title fields empty, so every drawing
+// of the open preview stops with the integer message. Each window that reads the files again
+// redraws the preview: the message reaches the user and the program goes on.
+TEST_F(MainWindowTest, RedrawAfterEveryReload_ReportsABadPreviewFieldAndGoesOn) {
+    Engine("[Screenpacks]\nsp1=Nightfall;data/nightfall/system.def\n");
+    for (const char* file : {"data/system.def", "data/nightfall/system.def"}) {
+        std::string text = dir.Read(file);
+        const std::size_t at = text.find("title.offset");
+        ASSERT_NE(at, std::string::npos) << file;
+        text.erase(at, text.find('\n', at) + 1 - at);
+        dir.Write(file, text, false);
+    }
+    Start();
+    ASSERT_TRUE(desktop.errors.empty());
+    window->fMSystem->btPreviewSelect->click();
+    ASSERT_TRUE(window->fPreview->isVisible());
+    ASSERT_EQ(desktop.errors, std::vector<std::string>{"'' is not a valid integer value"});
+
+    const struct {
+        const char* action;
+        std::function<void()> run;
+    } reloads[] = {
+        {"Set default", [&] { window->fScreenPacks->btDefault->click(); }},
+        {"Load", [&] { window->fScreenPacks->btLoad->click(); }},
+        {"restore of system.def", [&] { window->fOpcoes->btBackupSystem->click(); }},
+        {"engine folder",
+         [&] {
+             desktop.pickAnswers.push_back(dir.Path("mugen.exe"));
+             window->fOpcoes->btMugenPath->click();
+         }},
+    };
+    for (const auto& reload : reloads) {
+        desktop.errors.clear();
+        reload.run();
+        EXPECT_EQ(desktop.errors, std::vector<std::string>{"'' is not a valid integer value"})
+            << reload.action;
+        EXPECT_TRUE(window->fPreview->isVisible()) << reload.action;
+    }
+    EXPECT_EQ(desktop.messages, std::vector<std::string>{"Backup Restaurado"});
+    EXPECT_TRUE(exits.empty());
 }
 
 }  // namespace

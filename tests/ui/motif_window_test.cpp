@@ -61,6 +61,12 @@ protected:
         ASSERT_EQ(spin->Text(), text);
     }
 
+    // Chooses a template as the drop-down list does, also the one already shown.
+    void ChooseTemplate(int index) {
+        motif->cbModelos->setCurrentIndex(index);
+        emit motif->cbModelos->activated(index);
+    }
+
     test::TempFolder dir;
     test::FakeDesktop desktop;
     Workspace ws;
@@ -153,7 +159,7 @@ TEST_F(MotifWindowTest, NameRenamesTheSelectedScreenpackUnlessLoading) {
 
 TEST_F(MotifWindowTest, TemplateAndAutoScale) {
     motif->edPrevCellScaleX->SetText("33");
-    motif->cbModelos->setCurrentIndex(2);  // "24 chars", cells of 23
+    ChooseTemplate(2);  // "24 chars", cells of 23
     EXPECT_EQ(motif->edPrevIconCols->Text(), "3");
     EXPECT_EQ(ws.motif.edPrevIconRows, "8");
     EXPECT_EQ(motif->edPrevCellScaleX->Text(), "85");
@@ -162,11 +168,25 @@ TEST_F(MotifWindowTest, TemplateAndAutoScale) {
     motif->ckAutoScale->click();
     EXPECT_FALSE(ws.view.AutoScale);
     EXPECT_TRUE(motif->edPrevCellScaleX->isEnabled());
-    motif->cbModelos->setCurrentIndex(0);  // cells of 27, scale left alone
+    ChooseTemplate(0);  // cells of 27, scale left alone
     EXPECT_EQ(ws.motif.edPrevCellScaleX, "85");
     motif->ckAutoScale->click();
     EXPECT_EQ(motif->edPrevCellScaleX->Text(), "100");
     EXPECT_FALSE(motif->edPrevCellScaleY->isEnabled());
+}
+
+TEST_F(MotifWindowTest, ChoosingTheSameTemplateAgain_UndoesADrag) {
+    motif->btPreviewSelect->click();
+    ChooseTemplate(0);  // "10 chars": the grid at (90, 170)
+    const QImage applied = preview->Picture();
+    preview->ImageMouseMove(Qt::LeftButton, 100, 180);
+    preview->ImageMouseMove(Qt::LeftButton, 110, 185);
+    preview->ImageMouseMove(Qt::NoButton, 110, 185);
+    ASSERT_EQ(ws.motif.edPrevIconPosX, "100");
+    ChooseTemplate(0);
+    EXPECT_EQ(ws.motif.edPrevIconPosX, "90");
+    EXPECT_EQ(motif->edPrevIconPosY->Text(), "170");
+    EXPECT_EQ(preview->Picture(), applied);
 }
 
 TEST_F(MotifWindowTest, ApplyWritesTheLayoutIntoTheMotifFields) {
@@ -250,7 +270,7 @@ TEST_F(MotifWindowTest, NothingRedrawsWhileLoadingOrAfterTheClose) {
     EXPECT_FALSE(preview->State().open);
     const QImage closed = preview->Picture();
     Type(motif->edPrevIconPosX, "150");
-    motif->cbModelos->setCurrentIndex(8);
+    ChooseTemplate(8);
     EXPECT_EQ(preview->Picture(), closed);
     EXPECT_TRUE(desktop.errors.empty());
 

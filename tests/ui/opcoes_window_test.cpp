@@ -46,8 +46,8 @@ TEST_F(OpcoesTest, EngineFolderButton_StoresAtOnceAndReloads) {
     EXPECT_EQ(reloaded.count(), 1);
 }
 
-TEST_F(OpcoesTest, BoundOptionsAndLowerCaseBackupLabels) {
-    ws.backups.select = "/Games/MUGEN/data/Pack/backup (select.def).txt";
+TEST_F(OpcoesTest, BoundOptionsAndLowerCaseBackupLabelsWithOneSeparator) {
+    ws.backups.select = "/Games/MUGEN/data\\Pack\\backup (select.def).txt";
     ws.options.ExtraInfo = true;
     window.ShowModel();
     EXPECT_TRUE(window.ckExtraInfo->isChecked());

@@ -263,6 +263,36 @@ TEST_F(SetupWindowTest, ResolutionPresetsWorkBothWays) {
     EXPECT_EQ(ws.config.cbVideoRes, 5);
 }
 
+TEST_F(SetupWindowTest, TypingInsideASizeField_KeepsTextAndCursorAsTyped) {
+    ws.config.edVideoWidth = "40";
+    ws.config.edVideoHeight = "480";
+    ws.config.cbVideoRes = 3;
+    window.ShowModel();
+    QLineEdit* width = window.edVideoWidth;
+    width->setFocus();
+    width->setCursorPosition(0);
+    QTest::keyClick(width, Qt::Key_6);
+    EXPECT_EQ(width->text(), "640");
+    EXPECT_EQ(width->cursorPosition(), 1);
+    EXPECT_EQ(window.cbVideoRes->currentText(), "640x480") << "the preset follows";
+
+    width->setCursorPosition(0);
+    QTest::keyClick(width, Qt::Key_1);
+    QTest::keyClick(width, Qt::Key_2);
+    EXPECT_EQ(width->text(), "12640");
+    EXPECT_EQ(width->cursorPosition(), 2);
+    EXPECT_EQ(ws.config.edVideoWidth, "12640");
+    EXPECT_EQ(window.cbVideoRes->currentText(), "640x480") << "no pair matches: it stays";
+
+    QLineEdit* height = window.edVideoHeight;
+    height->setFocus();
+    height->setCursorPosition(1);
+    QTest::keyClick(height, Qt::Key_0);
+    EXPECT_EQ(height->text(), "4080");
+    EXPECT_EQ(height->cursorPosition(), 2);
+    EXPECT_EQ(ws.config.edVideoHeight, "4080");
+}
+
 TEST_F(SetupWindowTest, Choosers_PutTheFileRelativeToTheEngineFolder) {
     ReadSample();
     desktop.pickAnswers = {dir.Path() + "data/nightfall/system.def", std::nullopt,

@@ -27,9 +27,22 @@ QStringList QtDesktop::NameFilters(const std::string& filter) {
     const QStringList parts = ToQt(filter).split('|');
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
+        const QString& description = parts[i];
+        const QString& raw = parts[i + 1];
+        // The dialog takes the patterns from the last parentheses, split at blanks.
+        QString patterns = raw;
         patterns.replace(';', ' ');
-        filters << parts[i] + " (" + patterns + ")";
+        const QString shown = "(" + raw + ")";
+        if (description.contains(shown)) {
+            // "Personagem (*.def)" names its pattern already: once is enough.
+            QString filter = description;
+            filter.replace(shown, "(" + patterns + ")");
+            filters << filter;
+        } else if (description == raw) {
+            filters << patterns;  // "*.def|*.def": the pattern is its own description
+        } else {
+            filters << description + " (" + patterns + ")";
+        }
     }
     return filters;
 }
