@@ -24,6 +24,7 @@ constexpr const char* kUsage =
     "  dump     read every file and print the models as one JSON object\n"
     "  resave   read every file, then write them all back as the Save button does\n"
     "  --help   show this text\n"
+    "  --version  print the version\n"
     "\n"
     "Options:\n"
     "  --engine DIR   use DIR as the engine folder instead of the one found\n"
@@ -75,6 +76,10 @@ int main(int argc, char* argv[]) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         std::cout << kUsage;
         return args.empty() ? 64 : 0;
+    }
+    if (args[0] == "--version") {
+        std::cout << "kdr " KDR_VERSION "\n";
+        return 0;
     }
     const std::string& command = args[0];
     if (command != "dump" && command != "resave") {
