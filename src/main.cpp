@@ -1,18 +1,62 @@
 #include <QApplication>
+#include <cstring>
+#include <iostream>
+#include <string>
 
 #include "app/main_window.h"
 #include "app/ui/qt_desktop.h"
 #include "app/workspace.h"
 #include "platform/fs.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: kodrane [DIR]\n"
+    "\n"
+    "Starts Kodrane in the current folder, whose kdr.ini holds its settings. DIR is the engine\n"
+    "folder (the folder of mugen.exe) for this run; without it the engine folder is kdr.ini's\n"
+    "[Mugen] Path, else the current folder when it holds mugen.exe, else the one chosen in a\n"
+    "file dialog.\n"
+    "\n"
+    "  --version   print the version\n"
+    "  --help      show this text\n";
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    // Answered before Qt starts, so they work without a display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::cout << "kodrane " KDR_VERSION "\n";
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::cout << kUsage;
+            return 0;
+        }
+    }
+
+    // QApplication takes its own options (-platform, -style ...) out of argv.
     QApplication app(argc, argv);
     QApplication::setApplicationName("Kodrane 3.f");
     QApplication::setApplicationDisplayName("Kodrane 3.f");
+    QApplication::setApplicationVersion(KDR_VERSION);
+    QApplication::setDesktopFileName("org.kodrane.Kodrane");
+
+    if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+        std::cerr << "kodrane: unexpected argument '" << argv[argc - 1] << "'\n\n" << kUsage;
+        return 64;
+    }
+    if (argc == 2 && !kdr::fs::FolderExists(argv[1])) {
+        std::cerr << "kodrane: '" << argv[1] << "' is not a folder\n";
+        return 64;
+    }
 
     kdr::Workspace workspace;
     kdr::QtDesktop desktop;
     kdr::TfMain main(workspace, desktop, kdr::fs::CurrentFolder());
+    if (argc == 2)
+        main.SetEngineFolder(argv[1]);
     main.show();
     return QApplication::exec();
 }

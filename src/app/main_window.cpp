@@ -241,7 +241,7 @@ void TfMain::showEvent(QShowEvent* event) {
 void TfMain::FormShow() {
     resize(802, 575);
     Guard(m_desktop, [&] {
-        if (LoadStartupSettings(m_ws, m_desktop, m_startFolder)) {
+        if (LoadStartupSettings(m_ws, m_desktop, m_startFolder, m_engineFolder)) {
             Traduzir(IniFile(SettingsPath(m_ws)).Load());
         }
         ShowModels();

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -40,6 +41,8 @@ public:
     // How the program ends (Play with AutoClose, or a start without engine folder); the
     // program's entry leaves the event loop with the code.
     void SetExitHandler(std::function<void(int)> handler) { m_exit = std::move(handler); }
+    // The engine folder named on the command line; the start-up then does not look for one.
+    void SetEngineFolder(std::string folder) { m_engineFolder = std::move(folder); }
 
     // Puts the texts of kdr.ini's [Translate] on the captions of every window.
     void Traduzir(const IniDocument& settings);
@@ -112,6 +115,7 @@ private:
     Workspace& m_ws;
     Desktop& m_desktop;
     std::string m_startFolder;
+    std::optional<std::string> m_engineFolder;
     QStackedWidget* m_client = nullptr;
     std::function<void(int)> m_exit;
     bool m_started = false;

@@ -41,10 +41,22 @@ bool ReadStartupPacks(Workspace& ws) {
     return settings.ReadFlag("Translate", "Translate", false);
 }
 
-bool LoadStartupSettings(Workspace& ws, Desktop& desktop, const std::string& currentFolder) {
+bool LoadStartupSettings(Workspace& ws, Desktop& desktop, const std::string& currentFolder,
+                         const std::optional<std::string>& engineFolder) {
     ReadStartupSettings(ws, currentFolder);
-    FindEngineFolder(ws, desktop);
+    if (engineFolder) {
+        ws.state.MugenPath = EngineFolderArgument(*engineFolder);
+    } else {
+        FindEngineFolder(ws, desktop);
+    }
     return ReadStartupPacks(ws);
+}
+
+std::string EngineFolderArgument(const std::string& folder) {
+    std::string absolute = fs::AbsolutePath(folder);
+    if (absolute.empty() || (absolute.back() != '/' && absolute.back() != '\\'))
+        absolute += fs::Separator();
+    return absolute;
 }
 
 }  // namespace kdr

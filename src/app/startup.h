@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace kdr {
@@ -22,8 +23,14 @@ void FindEngineFolder(Workspace& ws, Desktop& desktop);
 // The [Screenpacks] list of kdr.ini, and whether [Translate] Translate is on.
 bool ReadStartupPacks(Workspace& ws);
 
-// All three in their order; returns whether the translation is on.
-bool LoadStartupSettings(Workspace& ws, Desktop& desktop, const std::string& currentFolder);
+// All three in their order; returns whether the translation is on. An `engineFolder` given on
+// the command line is the engine folder for this run: it is not looked for and no dialog shows.
+bool LoadStartupSettings(Workspace& ws, Desktop& desktop, const std::string& currentFolder,
+                         const std::optional<std::string>& engineFolder = std::nullopt);
+
+// An engine folder named on the command line, as MugenPath holds it: absolute against the
+// current folder, ending in a separator.
+std::string EngineFolderArgument(const std::string& folder);
 
 // The engine folder of a path chosen in the file dialog: the text up to the first "mugen.exe"
 // (without regard to case), or empty when the path has none.

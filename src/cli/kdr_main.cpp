@@ -29,6 +29,7 @@ constexpr const char* kUsage =
     "           (config.tbOptionsDifficulty=5, roster.chars.4.music=sound/a.mp3), then save;\n"
     "           an unknown name or a value of the wrong kind exits 64 and writes nothing\n"
     "  --help   show this text\n"
+    "  --version  print the version\n"
     "\n"
     "Options:\n"
     "  --engine DIR   use DIR as the engine folder instead of the one found\n"
@@ -80,6 +81,10 @@ int main(int argc, char* argv[]) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         std::cout << kUsage;
         return args.empty() ? 64 : 0;
+    }
+    if (args[0] == "--version") {
+        std::cout << "kdr " KDR_VERSION "\n";
+        return 0;
     }
     const std::string& command = args[0];
     if (command == "set")

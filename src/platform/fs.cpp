@@ -15,6 +15,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/codepage.h"
 #include "platform/error.h"
 #include "platform/text.h"
 
@@ -34,12 +35,30 @@ namespace stdfs = std::filesystem;
 
 namespace {
 
+// Engine texts are Windows-1252 bytes. Windows names files in UTF-16, and converts by the
+// code page itself, not by the system's ANSI code page, so a name reads back as it was written.
+#ifdef _WIN32
+stdfs::path FromEngineText(const std::string& text) {
+    const std::u16string wide = DecodeCp1252(text);
+    return stdfs::path(std::wstring(wide.begin(), wide.end()));
+}
+
+std::string ToEngineText(const stdfs::path& path) {
+    const std::wstring& wide = path.native();
+    return EncodeCp1252(std::u16string(wide.begin(), wide.end()));
+}
+#else
+std::string ToEngineText(const stdfs::path& path) {
+    return path.string();
+}
+#endif
+
+#ifndef _WIN32
 bool Exists(const stdfs::path& p) {
     std::error_code ec;
     return stdfs::exists(stdfs::symlink_status(p, ec));
 }
 
-#ifndef _WIN32
 // The entry of `folder` whose name equals `name` without regard to case; the first in byte
 // order when several do, so the choice does not depend on the order of the folder listing.
 std::optional<std::string> FindEntryNoCase(const stdfs::path& folder, const std::string& name) {
@@ -103,7 +122,7 @@ std::vector<std::string> ListEntries(const std::string& folder, const std::strin
         const bool isFile = entry.is_regular_file(typeError);
         if (folders ? !isFolder : !isFile)
             continue;
-        std::string name = entry.path().filename().string();
+        std::string name = ToEngineText(entry.path().filename());
         if (MatchesPattern(name, pattern))
             names.push_back(std::move(name));
     }
@@ -146,7 +165,7 @@ char Separator() {
 
 stdfs::path NativePath(const std::string& path) {
 #ifdef _WIN32
-    return stdfs::path(path);
+    return FromEngineText(path);
 #else
     std::string posix = path;
     std::replace(posix.begin(), posix.end(), '\\', '/');
@@ -188,6 +207,9 @@ ReadResult ReadWhole(const stdfs::path& native, bool regularOnly, std::string& b
         result.status = ReadStatus::Folder;
         return result;
     }
+    result.regular = !stdfs::exists(native, ec) || stdfs::is_regular_file(native, ec);
+    if (!result.regular && regularOnly)
+        return result;
     errno = 0;
     std::ifstream in(native, std::ios::binary);
     if (!in) {
@@ -609,12 +631,12 @@ bool IsInside(const std::string& folder, const std::string& path) {
 std::string AbsolutePath(const std::string& path) {
     std::error_code ec;
     const stdfs::path absolute = stdfs::absolute(NativePath(path), ec);
-    return ec ? path : absolute.string();
+    return ec ? path : ToEngineText(absolute);
 }
 
 std::string CurrentFolder() {
     std::error_code ec;
-    std::string folder = stdfs::current_path(ec).string();
+    std::string folder = ToEngineText(stdfs::current_path(ec));
     if (folder.empty() || folder.back() != Separator())
         folder += Separator();
     return folder;
@@ -647,7 +669,7 @@ std::optional<std::string> FindOnPath(const std::string& program) {
         if (::access(candidate.c_str(), X_OK) != 0)
             continue;
 #endif
-        return candidate.string();
+        return ToEngineText(candidate);
     }
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "app/workspace.h"
 #include "platform/error.h"
+#include "platform/fs.h"
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"
 
@@ -22,6 +23,23 @@ TEST(EngineFolderOf, CutsAtFirstMugenExeWithoutRegardToCase) {
         EXPECT_EQ(EngineFolderOf(c.chosen), c.folder) << c.chosen;
 }
 
+TEST(EngineFolderArgument, IsAbsoluteAndEndsInTheSeparator) {
+    test::TempFolder dir;
+    std::string bare = dir.Path();
+    bare.pop_back();
+    const std::string sep(1, fs::Separator());
+    const struct {
+        std::string argument, folder;
+    } cases[] = {
+        {bare, dir.Path()},
+        {dir.Path(), dir.Path()},
+        {"mugen", fs::CurrentFolder() + "mugen" + sep},
+        {"games" + sep + "mugen" + sep, fs::CurrentFolder() + "games" + sep + "mugen" + sep},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EngineFolderArgument(c.argument), c.folder) << c.argument;
+}
+
 class StartupTest : public ::testing::Test {
 protected:
     test::TempFolder dir;
@@ -37,6 +55,19 @@ TEST_F(StartupTest, FolderWithMugenExe_NoSettings_CreatesKdrIniWithPath) {
     EXPECT_EQ(ws.state.StartPath, dir.Path());
     EXPECT_EQ(ws.state.MugenPath, dir.Path());
     EXPECT_EQ(dir.Read("kdr.ini"), "[MUGEN]\r\nPath=" + dir.Path() + "\r\n");
+}
+
+TEST_F(StartupTest, EngineFolderGiven_TakesItOverSettingsWithoutDialogOrWrite) {
+    test::TempFolder engine;
+    const std::string settings =
+        "[Mugen]\nPath=erro\n[Screenpacks]\nsp1=Night;data/night/system.def\n";
+    dir.Write("kdr.ini", settings);
+    LoadStartupSettings(ws, desktop, dir.Path(), engine.Path());
+    EXPECT_EQ(ws.state.MugenPath, engine.Path());
+    EXPECT_TRUE(desktop.picks.empty());
+    ASSERT_EQ(ws.packs.rows.size(), 1u);
+    EXPECT_EQ(ws.packs.rows[0].name, "Night") << "the screenpack list is still read";
+    EXPECT_EQ(dir.Read("kdr.ini"), test::Crlf(settings));
 }
 
 TEST_F(StartupTest, MugenExeInOtherCase_IsFound) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -37,7 +39,10 @@ std::map<std::string, std::string> Tree(const test::TempFolder& folder) {
     for (const auto& entry : stdfs::recursive_directory_iterator(root)) {
         if (entry.is_regular_file()) {
             const std::string relative = stdfs::relative(entry.path(), root).generic_string();
-            files[relative] = folder.Read(relative);
+            // Read by the listed path itself: on Windows the relative text is UTF-8, which a
+            // path made from a narrow text would not take back.
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[relative].assign(std::istreambuf_iterator<char>(in), {});
         }
     }
     return files;

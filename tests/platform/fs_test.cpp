@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -168,6 +170,7 @@ TEST(Fs, ReplaceFile_RefusedWrite_FailsAndKeepsFile) {
     EXPECT_EQ(Entries(t.Path("folder.cfg")), std::vector<std::string>{"x"});
 }
 
+#ifndef _WIN32
 // A write that breaks off half-way (here: the disk quota for one file) must leave the old
 // content, not a torn file.
 TEST(Fs, ReplaceFile_WriteBreaksOff_KeepsOldContent) {
@@ -190,6 +193,7 @@ TEST(Fs, ReplaceFile_WriteBreaksOff_KeepsOldContent) {
     EXPECT_EQ(t.Read("mugen.cfg"), old);
     EXPECT_EQ(Entries(t.Path()), std::vector<std::string>{"mugen.cfg"});
 }
+#endif
 
 TEST(Fs, CopyFileOver_ReplacesTargetOrFails) {
     TempFolder t;
@@ -309,6 +313,7 @@ TEST(Fs, ListFilesAndFolders_ByPatternInCaseInsensitiveOrder) {
     EXPECT_TRUE(fs::ListFolders(t.Path("chars/readme"), "*.*").empty());
 }
 
+#ifndef _WIN32
 // Restores the current folder and PATH a test changed, so no other test sees them.
 class ProcessStateGuard {
 public:
@@ -360,6 +365,7 @@ TEST(Fs, FindOnPath_FindsExecutableFilesOnly) {
     EXPECT_EQ(fs::FindOnPath("missing"), std::nullopt);
     EXPECT_EQ(fs::FindOnPath(""), std::nullopt);
 }
+#endif
 
 // A downloaded pack may bring links at names a write could use: the temporary name of an older
 // version, and the work file of the roster writer.

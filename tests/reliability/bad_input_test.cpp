@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -191,6 +193,7 @@ TEST_F(EngineFolderTest, ReadOnlyDataFolder_SaveSaysUnableToWriteAndChangesNothi
     ExpectUnchanged();
 }
 
+#ifndef _WIN32
 // A full disk: the child's writes are cut off by a file size limit below the files' sizes.
 TEST_F(EngineFolderTest, FullDisk_WriteFailsWithTheMessageAndTheOldFileStaysWhole) {
     const pid_t child = fork();
@@ -212,6 +215,7 @@ TEST_F(EngineFolderTest, FullDisk_WriteFailsWithTheMessageAndTheOldFileStaysWhol
         EXPECT_EQ(name.find(".kdr-tmp"), std::string::npos) << name;
     }
 }
+#endif
 
 TEST_F(EngineFolderTest, Save_RemovesTemporaryFilesAStoppedSaveLeft) {
     dir.Write("data/select.def.kdr-tmp", "half a roster", false);

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/error.h"
+#include "platform/fs.h"
 
 namespace kdr::test {
 
@@ -67,7 +68,7 @@ TempFolder::~TempFolder() {
 }
 
 std::string TempFolder::Path() const {
-    return m_root.string() + "/";
+    return m_root.string() + fs::Separator();
 }
 
 void TempFolder::Write(const std::string& relative, const std::string& text, bool crlf) const {
@@ -90,7 +91,9 @@ bool TempFolder::Exists(const std::string& relative) const {
 }
 
 void TempFolder::CopySampleEngine(const std::string& relative) const {
-    const stdfs::path target = m_root / relative;
+    // Without a trailing separator: the Windows std::filesystem::copy copies nothing into
+    // "folder\".
+    const stdfs::path target = relative.empty() ? m_root : m_root / relative;
     stdfs::create_directories(target);
     stdfs::copy(KDR_SAMPLE_ENGINE, target,
                 stdfs::copy_options::recursive | stdfs::copy_options::overwrite_existing);
