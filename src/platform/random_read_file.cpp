@@ -1,0 +1,43 @@
+#include "platform/random_read_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "platform/fs.h"
+
+namespace kdr::fs {
+
+bool RandomReadFile::Open(const std::string& path, std::string& error) {
+    const std::filesystem::path native = NativePath(path);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(native, ec)) {
+        error = ec ? ec.message() : std::string("The system cannot find the file specified");
+        return false;
+    }
+    const auto size = std::filesystem::file_size(native, ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    m_in.open(native, std::ios::binary);
+    if (!m_in) {
+        error = std::strerror(errno);
+        return false;
+    }
+    m_size = size;
+    return true;
+}
+
+bool RandomReadFile::Read(std::uint64_t offset, void* out, std::size_t n) {
+    if (!m_in.is_open() || offset > m_size || n > m_size - offset)
+        return false;
+    if (n == 0)
+        return true;
+    m_in.clear();
+    m_in.seekg(static_cast<std::streamoff>(offset));
+    m_in.read(static_cast<char*>(out), static_cast<std::streamsize>(n));
+    return m_in.gcount() == static_cast<std::streamsize>(n);
+}
+
+}  // namespace kdr::fs
