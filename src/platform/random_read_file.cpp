@@ -41,3 +41,23 @@ bool RandomReadFile::Read(std::uint64_t offset, void* out, std::size_t n) {
 }
 
 }  // namespace kdr::fs
+
+namespace kdr::fs {
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+    const std::filesystem::path native = NativePath(path);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(native, ec))
+        return std::nullopt;
+    FileStamp stamp;
+    stamp.size = std::filesystem::file_size(native, ec);
+    if (ec)
+        return std::nullopt;
+    const auto time = std::filesystem::last_write_time(native, ec);
+    if (ec)
+        return std::nullopt;
+    stamp.modified = static_cast<std::int64_t>(time.time_since_epoch().count());
+    return stamp;
+}
+
+}  // namespace kdr::fs

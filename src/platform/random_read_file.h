@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace kdr::fs {
@@ -22,5 +23,21 @@ private:
     std::ifstream m_in;
     std::uint64_t m_size = 0;
 };
+
+}  // namespace kdr::fs
+
+namespace kdr::fs {
+
+// What tells one state of a file from another without reading it: its size and the time it
+// was last changed.
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;  // in the file system's own clock ticks
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the file at an engine path; nothing when it is missing or not a file.
+std::optional<FileStamp> StampOf(const std::string& path);
 
 }  // namespace kdr::fs
