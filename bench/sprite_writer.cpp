@@ -1,6 +1,8 @@
 #include "bench/sprite_writer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace kdr::sprite_writer {
@@ -271,6 +273,63 @@ std::string EncodePng(const Picture& p, const Palette& palette, int format) {
     Chunk(png, "IDAT", ZlibStored(raw));
     Chunk(png, "IEND", "");
     return png;
+}
+
+Picture DrawFace(int width, int height, int look) {
+    Picture p{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height)};
+    const double cx = width / 2.0, cy = height * 0.55;
+    const double rx = width * 0.34, ry = height * 0.36;
+    const int hairStyle = look % 3;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const double u = (x + 0.5 - cx) / rx, v = (y + 0.5 - cy) / ry;
+            const double d = u * u + v * v;
+            std::uint8_t c = static_cast<std::uint8_t>(5 + (y * 4) / height);  // backdrop bands
+            const bool corner = (x + y < width / 6) || (width - 1 - x + y < width / 6);
+            if (corner)
+                c = 0;
+            if (d <= 1.0)
+                c = 1;  // skin
+            else if (d <= 1.25)
+                c = 2;  // outline
+            const double top = cy - ry * (hairStyle == 0 ? 0.35 : hairStyle == 1 ? 0.1 : 0.55);
+            if (d <= 1.25 && y + 0.5 < top)
+                c = 3;  // hair
+            if (hairStyle == 1 && d > 1.25 && d < 2.0 && y + 0.5 < cy)
+                c = 3;  // long hair beside the head
+            const double ey = cy - ry * 0.15, ex = rx * 0.42, er = width * 0.05 + 0.6;
+            if ((x + 0.5 - (cx - ex)) * (x + 0.5 - (cx - ex)) + (y + 0.5 - ey) * (y + 0.5 - ey) <
+                    er * er ||
+                (x + 0.5 - (cx + ex)) * (x + 0.5 - (cx + ex)) + (y + 0.5 - ey) * (y + 0.5 - ey) <
+                    er * er)
+                c = 4;  // eyes
+            const double my = cy + ry * 0.45;
+            if (std::abs(y + 0.5 - my) < height * 0.025 + 0.5 && std::abs(x + 0.5 - cx) < rx * 0.4)
+                c = 9;  // mouth
+            p.indexes[static_cast<std::size_t>(y) * width + x] = c;
+        }
+    return p;
+}
+
+Palette FacePalette(int look) {
+    Palette pal{};
+    auto set = [&pal](int i, int r, int g, int b) {
+        pal[i * 3] = static_cast<std::uint8_t>(r);
+        pal[i * 3 + 1] = static_cast<std::uint8_t>(g);
+        pal[i * 3 + 2] = static_cast<std::uint8_t>(b);
+    };
+    static const int hair[][3] = {{40, 30, 20}, {200, 60, 40}, {230, 200, 90}, {60, 60, 160}};
+    static const int back[][3] = {{30, 90, 160}, {120, 40, 120}, {30, 120, 60}, {150, 110, 30}};
+    const int h = look % 4, b = (look / 4 + look) % 4;
+    set(0, 255, 0, 255);  // never shown: index 0 is clear
+    set(1, 240, 200, 160);
+    set(2, 60, 40, 30);
+    set(3, hair[h][0], hair[h][1], hair[h][2]);
+    set(4, 20, 20, 30);
+    for (int i = 0; i < 4; ++i)
+        set(5 + i, back[b][0] + i * 20, back[b][1] + i * 20, back[b][2] + i * 20);
+    set(9, 170, 40, 50);
+    return pal;
 }
 
 std::string WriteSffV1(const std::vector<V1Sprite>& sprites) {

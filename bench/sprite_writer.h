@@ -68,4 +68,10 @@ std::string EncodeRle5(const Picture& picture);  // long runs any index; short r
 std::string EncodeLz5(const Picture& picture);   // every index below 32
 std::string EncodePng(const Picture& picture, const Palette& palette, int format);
 
+// A face of our own drawing for a character's portraits: a coloured backdrop, a head, hair,
+// eyes and a mouth, in indexes below 32 (so every coding can hold it) with index 0 round the
+// corners. `look` picks the colours and the hair.
+Picture DrawFace(int width, int height, int look);
+Palette FacePalette(int look);
+
 }  // namespace kdr::sprite_writer

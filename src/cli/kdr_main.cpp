@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "app/workspace.h"
 #include "cli/dump.h"
+#include "cli/portrait_command.h"
 #include "platform/fs.h"
 #include "platform/silent_desktop.h"
 
@@ -23,6 +24,8 @@ constexpr const char* kUsage =
     "Commands:\n"
     "  dump     read every file and print the models as one JSON object\n"
     "  resave   read every file, then write them all back as the Save button does\n"
+    "  portrait DEF [--big] --out FILE.png\n"
+    "           write the small (or big) portrait of the character a roster row names\n"
     "  --help   show this text\n"
     "\n"
     "Options:\n"
@@ -77,6 +80,8 @@ int main(int argc, char* argv[]) {
         return args.empty() ? 64 : 0;
     }
     const std::string& command = args[0];
+    if (command == "portrait")
+        return kdr::cli::RunPortrait({args.begin() + 1, args.end()});
     if (command != "dump" && command != "resave") {
         std::cerr << "kdr: unknown command '" << command << "'\n\n" << kUsage;
         return 64;
