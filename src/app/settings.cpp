@@ -61,6 +61,8 @@ void ReadSettings(const IniDocument& settings, Workspace& ws) {
     ws.view.ShowSpaces = settings.ReadFlag(kKdr, "ShowSpaces", true);
     ws.view.AutoScale = settings.ReadFlag(kKdr, "AutoScale", true);
     ws.view.IconsNames = settings.ReadText(kKdr, "Icons", "names") == "names";
+    ws.view.Portraits = settings.ReadFlag(kKdr, "Portraits", true);
+    ws.view.PreviewPortraits = settings.ReadFlag(kKdr, "PreviewPortraits", true);
 }
 
 void ReadScreenPackList(const IniDocument& settings, Workspace& ws) {
@@ -111,6 +113,14 @@ void WriteSettings(const Workspace& ws) {
     flag("ShowSpaces", ws.view.ShowSpaces);
     flag("AutoScale", ws.view.AutoScale);
     settings.WriteText(kKdr, "Icons", ws.view.IconsNames ? "names" : "pastas");
+    // The portrait switches join a file that lacks them only once they are turned off, so a
+    // settings file of an older version stays as it was while they keep their defaults.
+    const auto optionalFlag = [&](const char* key, bool value, bool fallback) {
+        if (value != fallback || settings.ReadText(kKdr, key, "\x01") != "\x01")
+            flag(key, value);
+    };
+    optionalFlag("Portraits", ws.view.Portraits, true);
+    optionalFlag("PreviewPortraits", ws.view.PreviewPortraits, true);
     settings.DropSection(kScreenpacks);
     // Rows without a path are skipped and their numbers are not given to the next rows.
     for (std::size_t i = 0; i < ws.packs.rows.size(); ++i) {

@@ -15,7 +15,9 @@ struct ViewSettings {
     bool ShowNames = true;
     bool ShowSpaces = true;
     bool AutoScale = true;
-    bool IconsNames = true;  // the motif window's icon choice: names, else folders
+    bool IconsNames = true;        // the motif window's icon choice: names, else folders
+    bool Portraits = true;         // the characters window shows the characters' portraits
+    bool PreviewPortraits = true;  // the preview draws portraits over the boxes
 };
 
 // StartPath + "kdr.ini".

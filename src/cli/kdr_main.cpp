@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "app/workspace.h"
 #include "cli/dump.h"
+#include "cli/portrait_command.h"
 #include "cli/set.h"
 #include "platform/fs.h"
 #include "platform/silent_desktop.h"
@@ -28,6 +29,8 @@ constexpr const char* kUsage =
     "           read as resave does, set each field named by its place in the dump's JSON\n"
     "           (config.tbOptionsDifficulty=5, roster.chars.4.music=sound/a.mp3), then save;\n"
     "           an unknown name or a value of the wrong kind exits 64 and writes nothing\n"
+    "  portrait DEF [--big] --out FILE.png\n"
+    "           write the small (or big) portrait of the character a roster row names\n"
     "  --help   show this text\n"
     "  --version  print the version\n"
     "\n"
@@ -89,6 +92,8 @@ int main(int argc, char* argv[]) {
     const std::string& command = args[0];
     if (command == "set")
         return kdr::RunSet(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (command == "portrait")
+        return kdr::cli::RunPortrait({args.begin() + 1, args.end()});
     if (command != "dump" && command != "resave") {
         std::cerr << "kdr: unknown command '" << command << "'\n\n" << kUsage;
         return 64;

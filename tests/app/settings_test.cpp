@@ -191,6 +191,30 @@ TEST_F(WriteSettingsTest, RoundTrip_KeepsUnknownLinesAndTranslateAndWritesInOrde
     EXPECT_EQ(again.packs.rows, packs);
 }
 
+TEST_F(WriteSettingsTest, PortraitSwitches_JoinTheFileOnlyOnceTurnedOff) {
+    dir.Write("kdr.ini", "[KDR]\nWindow=1\n");
+    Workspace ws = Load();
+    EXPECT_TRUE(ws.view.Portraits);
+    EXPECT_TRUE(ws.view.PreviewPortraits);
+    WriteSettings(ws);
+    EXPECT_EQ(dir.Read("kdr.ini").find("Portraits"), std::string::npos);
+
+    ws.view.PreviewPortraits = false;
+    WriteSettings(ws);
+    EXPECT_NE(dir.Read("kdr.ini").find("PreviewPortraits=0\r\n"), std::string::npos);
+    EXPECT_FALSE(Load().view.PreviewPortraits);
+    EXPECT_TRUE(Load().view.Portraits);
+
+    // Once in the file, a switch is written whatever its value.
+    ws.view.PreviewPortraits = true;
+    ws.view.Portraits = false;
+    WriteSettings(ws);
+    const std::string written = dir.Read("kdr.ini");
+    EXPECT_NE(written.find("PreviewPortraits=1\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("\nPortraits=0\r\n"), std::string::npos) << written;
+    EXPECT_FALSE(Load().view.Portraits);
+}
+
 TEST_F(WriteSettingsTest, NewFile_OnlyRowsWithPathsAndIconsChoice) {
     Workspace ws;
     ws.state.StartPath = dir.Path();

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Writes the engine's sprite files from pictures of palette indexes: the encoder of every
+// format the tool reads, for the tests' fixtures, the sample engine's portraits and the
+// generated installations. Independent of the reader it checks.
+namespace kdr::sprite_writer {
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> indexes;  // row by row
+};
+
+using Palette = std::array<std::uint8_t, 768>;  // 256 × red, green, blue
+
+// Version 1: PCX pictures.
+struct V1Sprite {
+    int group = 0;
+    int image = 0;
+    Picture picture;
+    std::optional<int> link;     // reuse the picture of this earlier sprite (0-based)
+    bool paletteBefore = false;  // no palette of its own: the one of the sprite before
+    Palette palette{};           // written after the picture unless linked or paletteBefore
+};
+std::string WriteSffV1(const std::vector<V1Sprite>& sprites);
+
+enum Format : int {
+    kRaw = 0,
+    kRle8 = 2,
+    kRle5 = 3,
+    kLz5 = 4,
+    kPng8 = 10,
+    kPng24 = 11,
+    kPng32 = 12
+};
+
+// Version 2. PNG sprites of 24 and 32 bits carry the palette's colours; 32 bits makes index 0
+// clear, 24 bits keeps it opaque.
+struct V2Sprite {
+    int group = 0;
+    int image = 0;
+    Picture picture;
+    int format = kRaw;
+    int palette = 0;          // palette node index
+    std::optional<int> link;  // data length 0, picture of that sprite
+    bool inTdata = false;
+    std::optional<std::string> coded;  // written in place of the picture's coding (damage)
+};
+struct V2Palette {
+    Palette colours{};
+    int count = 256;
+    std::optional<int> link;  // length 0, colours of that palette
+};
+std::string WriteSffV2(const std::vector<V2Sprite>& sprites,
+                       const std::vector<V2Palette>& palettes);
+
+// The codings alone (what follows the 4-byte length in a version 2 sprite; the whole PCX of a
+// version 1 sprite, without palette).
+std::string EncodePcx(const Picture& picture);
+std::string EncodeRle8(const Picture& picture);
+std::string EncodeRle5(const Picture& picture);  // long runs any index; short runs index < 32
+std::string EncodeLz5(const Picture& picture);   // every index below 32
+std::string EncodePng(const Picture& picture, const Palette& palette, int format);
+
+// A face of our own drawing for a character's portraits: a coloured backdrop, a head, hair,
+// eyes and a mouth, in indexes below 32 (so every coding can hold it) with index 0 round the
+// corners. `look` picks the colours and the hair.
+Picture DrawFace(int width, int height, int look);
+Palette FacePalette(int look);
+
+}  // namespace kdr::sprite_writer

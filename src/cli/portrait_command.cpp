@@ -1,0 +1,84 @@
+#include "cli/portrait_command.h"
+
+#include <iostream>
+#include <optional>
+
+#include "app/app_state.h"
+#include "app/startup.h"
+#include "app/workspace.h"
+#include "platform/fs.h"
+#include "platform/silent_desktop.h"
+#include "portrait/png_codec.h"
+#include "portrait/portrait.h"
+
+namespace kdr::cli {
+
+namespace {
+
+constexpr const char* kUsage = "Usage: kdr portrait DEF [--big] --out FILE.png [--engine DIR]\n";
+
+std::string WithSeparator(std::string folder) {
+    if (folder.empty() || (folder.back() != '/' && folder.back() != '\\'))
+        folder += fs::Separator();
+    return folder;
+}
+
+}  // namespace
+
+int RunPortrait(const std::vector<std::string>& args) {
+    std::optional<std::string> def, out, engine;
+    PortraitSize size = PortraitSize::Small;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--big") {
+            size = PortraitSize::Big;
+        } else if (args[i] == "--out" && i + 1 < args.size()) {
+            out = args[++i];
+        } else if (args[i] == "--engine" && i + 1 < args.size()) {
+            engine = args[++i];
+        } else if (!def && !args[i].starts_with("--")) {
+            def = args[i];
+        } else {
+            std::cerr << "kdr: unexpected argument '" << args[i] << "'\n" << kUsage;
+            return 64;
+        }
+    }
+    if (!def || !out) {
+        std::cerr << kUsage;
+        return 64;
+    }
+
+    Workspace ws;
+    SilentDesktop desktop;
+    try {
+        ReadStartupSettings(ws, fs::CurrentFolder());
+        if (engine) {
+            ws.state.MugenPath = WithSeparator(fs::AbsolutePath(*engine));
+        } else if (!EngineFolderKnown(ws.state) &&
+                   fs::FileExists(ws.state.StartPath + "mugen.exe")) {
+            FindEngineFolder(ws, desktop);
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "kdr: " << e.what() << "\n";
+        return 1;
+    }
+    if (!EngineFolderKnown(ws.state)) {
+        std::cerr << "kdr: no engine folder is known: start in the folder of mugen.exe, "
+                     "or give --engine DIR\n";
+        return 2;
+    }
+
+    const SpriteResult portrait = ReadPortrait(ws.state.MugenPath, *def, size);
+    if (!portrait.ok()) {
+        std::cerr << "kdr: no portrait for " << *def << ": " << portrait.problem << "\n";
+        return 1;
+    }
+    try {
+        fs::ReplaceFile(fs::AbsolutePath(*out), png::EncodeRgba(portrait.image));
+    } catch (const std::exception& e) {
+        std::cerr << "kdr: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace kdr::cli

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "motif/motif_model.h"
+#include "portrait/portrait.h"
+#include "roster/roster_model.h"
+
+namespace kdr {
+
+// Where the preview draws the characters' portraits over its boxes, in picture pixels. The
+// picture's top left corner is at (x, y); a flipped one (facing -1) is mirrored and ends at x,
+// as the engine turns a sprite round its axis.
+struct PortraitDraw {
+    std::size_t row = 0;  // the character table row it shows
+    PortraitSize size = PortraitSize::Small;
+    int x = 0, y = 0;
+    double scaleX = 1, scaleY = 1;  // picture pixels per sprite pixel, the zoom included
+    bool flip = false;
+
+    bool operator==(const PortraitDraw&) const = default;
+};
+
+// The select screen: each cell that holds a character (not a random cell, a space or an empty
+// row) gets its small portrait at the cell's corner plus portrait.offset, scaled by
+// portrait.scale, in the roster's order over rows × columns; then the big portraits of the
+// first two characters as the two faces, at the faces' positions and scales, each turned by
+// its facing (player 1 faces right unless it says -1, player 2 left unless it says 1). Reads
+// the grid fields as the box layout does and throws as it does.
+std::vector<PortraitDraw> LayoutSelectPortraits(const MotifModel& model, const CharTable& chars,
+                                                int zoom);
+// The versus screen: the big portraits of the first two characters at p1.pos and p2.pos, with
+// their scales and facings.
+std::vector<PortraitDraw> LayoutVersusPortraits(const MotifModel& model, const CharTable& chars,
+                                                int zoom);
+
+// Whether a row names a character whose portrait the preview shows (not a random cell, a space
+// or an empty row).
+bool ShowsPortrait(const CharRow& row);
+
+}  // namespace kdr

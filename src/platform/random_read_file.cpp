@@ -1,0 +1,63 @@
+#include "platform/random_read_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "platform/fs.h"
+
+namespace kdr::fs {
+
+bool RandomReadFile::Open(const std::string& path, std::string& error) {
+    const std::filesystem::path native = NativePath(path);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(native, ec)) {
+        error = ec ? ec.message() : std::string("The system cannot find the file specified");
+        return false;
+    }
+    const auto size = std::filesystem::file_size(native, ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    m_in.open(native, std::ios::binary);
+    if (!m_in) {
+        error = std::strerror(errno);
+        return false;
+    }
+    m_size = size;
+    return true;
+}
+
+bool RandomReadFile::Read(std::uint64_t offset, void* out, std::size_t n) {
+    if (!m_in.is_open() || offset > m_size || n > m_size - offset)
+        return false;
+    if (n == 0)
+        return true;
+    m_in.clear();
+    m_in.seekg(static_cast<std::streamoff>(offset));
+    m_in.read(static_cast<char*>(out), static_cast<std::streamsize>(n));
+    return m_in.gcount() == static_cast<std::streamsize>(n);
+}
+
+}  // namespace kdr::fs
+
+namespace kdr::fs {
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+    const std::filesystem::path native = NativePath(path);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(native, ec))
+        return std::nullopt;
+    FileStamp stamp;
+    stamp.size = std::filesystem::file_size(native, ec);
+    if (ec)
+        return std::nullopt;
+    const auto time = std::filesystem::last_write_time(native, ec);
+    if (ec)
+        return std::nullopt;
+    stamp.modified = static_cast<std::int64_t>(time.time_since_epoch().count());
+    return stamp;
+}
+
+}  // namespace kdr::fs

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace kdr::fs {
+
+// A file opened for reading pieces of it at any offset, so that a reader takes only the bytes
+// it needs out of a large file. The path is an engine path text, found as NativePath finds it.
+class RandomReadFile {
+public:
+    // Opens the file; false, with the system's text in `error`, when it cannot be read.
+    bool Open(const std::string& path, std::string& error);
+    std::uint64_t Size() const { return m_size; }
+    // Reads exactly `n` bytes at `offset`; false when they are not all inside the file or the
+    // system refuses the read.
+    bool Read(std::uint64_t offset, void* out, std::size_t n);
+
+private:
+    std::ifstream m_in;
+    std::uint64_t m_size = 0;
+};
+
+}  // namespace kdr::fs
+
+namespace kdr::fs {
+
+// What tells one state of a file from another without reading it: its size and the time it
+// was last changed.
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;  // in the file system's own clock ticks
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the file at an engine path; nothing when it is missing or not a file.
+std::optional<FileStamp> StampOf(const std::string& path);
+
+}  // namespace kdr::fs

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "portrait/sprite_file.h"
+
+namespace kdr {
+
+// The small portrait (sprite 9000,0) shows on the select screen's cells; the big one (9000,1)
+// on the versus screen and the select screen's faces.
+enum class PortraitSize { Small, Big };
+
+inline int PortraitImage(PortraitSize size) {
+    return size == PortraitSize::Big ? kBigPortraitImage : kSmallPortraitImage;
+}
+
+// The sprite file of a character, as the engine finds it from a roster row's def: the
+// character's .def file, then its [Files] sprite relative to that file's folder. `problem`
+// says why there is none.
+struct CharSprite {
+    std::string defFile;
+    std::string spriteFile;
+    std::string problem;
+};
+CharSprite FindCharSprite(const std::string& mugenPath, const std::string& def);
+
+// One sprite of a sprite file on disk (ReadSprite over the file's bytes, read piece by piece).
+SpriteResult ReadSpriteFile(const std::string& path, int group, int image);
+
+// The character's portrait, read afresh; a problem when it cannot be shown.
+SpriteResult ReadPortrait(const std::string& mugenPath, const std::string& def, PortraitSize size);
+
+}  // namespace kdr

@@ -1,0 +1,126 @@
+#include "portrait/portrait_cache.h"
+
+#include "roster/extra_info.h"
+
+namespace kdr {
+
+namespace {
+
+// What an entry costs besides its pixels: the key, the problem text, the bookkeeping.
+constexpr std::size_t kEntryOverhead = 256;
+
+Portrait FromResult(SpriteResult&& r) {
+    Portrait p;
+    if (r.ok())
+        p.image = std::make_shared<const RgbaImage>(std::move(r.image));
+    else
+        p.problem = std::move(r.problem);
+    return p;
+}
+
+Portrait Missing(std::string problem) {
+    Portrait p;
+    p.problem = std::move(problem);
+    return p;
+}
+
+}  // namespace
+
+std::string PortraitCache::ImageKey(const std::string& spriteFile, PortraitSize size) {
+    return (size == PortraitSize::Big ? "1|" : "0|") + spriteFile;
+}
+
+Portrait PortraitCache::Get(const std::string& mugenPath, const std::string& def,
+                            PortraitSize size) {
+    const std::string defFile = CharDefFile(mugenPath, def);
+    const std::optional<fs::FileStamp> defStamp = fs::StampOf(defFile);
+    if (!defStamp)
+        return Missing("the character's file " + defFile + " does not exist");
+
+    CharSprite sprite;
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_defs.find(defFile);
+        if (it != m_defs.end() && it->second.stamp == *defStamp)
+            sprite = it->second.sprite;
+    }
+    if (sprite.defFile.empty()) {
+        sprite = FindCharSprite(mugenPath, def);
+        std::lock_guard lock(m_mutex);
+        m_defs[defFile] = DefEntry{*defStamp, sprite};
+    }
+    if (!sprite.problem.empty())
+        return Missing(sprite.problem);
+
+    const std::optional<fs::FileStamp> spriteStamp = fs::StampOf(sprite.spriteFile);
+    if (!spriteStamp)
+        return Missing("the sprite file " + sprite.spriteFile + " does not exist");
+    const std::string key = ImageKey(sprite.spriteFile, size);
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_images.find(key);
+        if (it != m_images.end() && it->second.stamp == *spriteStamp) {
+            m_uses.splice(m_uses.begin(), m_uses, it->second.use);
+            return it->second.portrait;
+        }
+    }
+    // Decoded without the lock held: other threads go on meanwhile.
+    Portrait portrait =
+        FromResult(ReadSpriteFile(sprite.spriteFile, kPortraitGroup, PortraitImage(size)));
+    std::lock_guard lock(m_mutex);
+    Store(key, *spriteStamp, portrait);
+    return portrait;
+}
+
+void PortraitCache::Store(const std::string& key, const fs::FileStamp& stamp,
+                          const Portrait& portrait) {
+    auto old = m_images.find(key);
+    if (old != m_images.end()) {
+        m_bytes -= old->second.bytes;
+        m_uses.erase(old->second.use);
+        m_images.erase(old);
+    }
+    const std::size_t bytes = kEntryOverhead + key.size() + portrait.problem.size() +
+                              (portrait.image ? portrait.image->pixels.size() : 0);
+    if (bytes > m_limit)
+        return;
+    while (m_bytes + bytes > m_limit && !m_uses.empty()) {
+        auto last = m_images.find(m_uses.back());
+        m_bytes -= last->second.bytes;
+        m_images.erase(last);
+        m_uses.pop_back();
+    }
+    m_uses.push_front(key);
+    m_images[key] = ImageEntry{stamp, portrait, bytes, m_uses.begin()};
+    m_bytes += bytes;
+}
+
+std::optional<Portrait> PortraitCache::Peek(const std::string& mugenPath, const std::string& def,
+                                            PortraitSize size) const {
+    const std::string defFile = CharDefFile(mugenPath, def);
+    std::lock_guard lock(m_mutex);
+    auto d = m_defs.find(defFile);
+    if (d == m_defs.end())
+        return std::nullopt;
+    if (!d->second.sprite.problem.empty())
+        return Missing(d->second.sprite.problem);
+    auto it = m_images.find(ImageKey(d->second.sprite.spriteFile, size));
+    if (it == m_images.end())
+        return std::nullopt;
+    return it->second.portrait;
+}
+
+std::size_t PortraitCache::BytesHeld() const {
+    std::lock_guard lock(m_mutex);
+    return m_bytes;
+}
+
+void PortraitCache::Clear() {
+    std::lock_guard lock(m_mutex);
+    m_defs.clear();
+    m_images.clear();
+    m_uses.clear();
+    m_bytes = 0;
+}
+
+}  // namespace kdr

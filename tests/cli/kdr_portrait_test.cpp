@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <array>
+#include <cstdio>
+
+#include "bench/sprite_writer.h"
+#include "portrait/png_codec.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace sw = kdr::sprite_writer;
+
+struct KdrOutcome {
+    int code = -1;
+    std::string output;  // standard output and error
+};
+
+KdrOutcome Kdr(const std::string& folder, const std::string& arguments) {
+    const std::string command = "cd '" + folder + "' && '" KDR_BINARY "' " + arguments + " 2>&1";
+    KdrOutcome run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    std::array<char, 4096> buffer{};
+    std::size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+kdr::RgbaImage Expected(const sw::Picture& p, const sw::Palette& pal, bool opaqueZero) {
+    kdr::RgbaImage img{p.width, p.height, {}};
+    for (std::uint8_t i : p.indexes) {
+        if (i == 0 && !opaqueZero)
+            img.pixels.insert(img.pixels.end(), {0, 0, 0, 0});
+        else
+            img.pixels.insert(img.pixels.end(), {pal[i * 3], pal[i * 3 + 1], pal[i * 3 + 2], 255});
+    }
+    return img;
+}
+
+TEST(KdrPortrait, WritesTheExactPictureForEachFormat) {
+    kdr::test::TempFolder engine, start;
+    const sw::Picture small = sw::DrawFace(25, 25, 1), big = sw::DrawFace(30, 35, 2);
+    const sw::Palette palette = sw::FacePalette(3);
+    const struct {
+        const char* name;
+        int format;  // -1: version 1
+    } cases[] = {{"pcx", -1},           {"raw", sw::kRaw},    {"rle8", sw::kRle8},
+                 {"rle5", sw::kRle5},   {"lz5", sw::kLz5},    {"png8", sw::kPng8},
+                 {"png24", sw::kPng24}, {"png32", sw::kPng32}};
+    for (const auto& c : cases) {
+        std::string sff;
+        if (c.format < 0) {
+            std::vector<sw::V1Sprite> s(2);
+            s[0].group = s[1].group = 9000;
+            s[1].image = 1;
+            s[0].picture = small;
+            s[1].picture = big;
+            s[0].palette = s[1].palette = palette;
+            sff = sw::WriteSffV1(s);
+        } else {
+            std::vector<sw::V2Sprite> s(2);
+            s[0].group = s[1].group = 9000;
+            s[1].image = 1;
+            s[0].picture = small;
+            s[1].picture = big;
+            s[0].format = s[1].format = c.format;
+            std::vector<sw::V2Palette> palettes(1);
+            palettes[0].colours = palette;
+            sff = sw::WriteSffV2(s, palettes);
+        }
+        const std::string name = c.name;
+        engine.Write("chars/" + name + "/" + name + ".def", "[Files]\nsprite = " + name + ".sff\n");
+        engine.Write("chars/" + name + "/" + name + ".sff", sff, false);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        for (bool isBig : {false, true}) {
+            const std::string out = start.Path(name + (isBig ? "-big.png" : ".png"));
+            const KdrOutcome run = Kdr(
+                start.Path(), "portrait " + name + "/" + name + ".def" + (isBig ? " --big" : "") +
+                                  " --out '" + out + "' --engine '" + engine.Path() + "'");
+            ASSERT_EQ(run.code, 0) << run.output;
+            const std::string png = start.Read(name + (isBig ? "-big.png" : ".png"));
+            kdr::RgbaImage got;
+            std::string error;
+            ASSERT_TRUE(kdr::png::DecodeRgba(
+                {reinterpret_cast<const std::uint8_t*>(png.data()), png.size()}, got, error))
+                << error;
+            EXPECT_EQ(got, Expected(isBig ? big : small, palette, c.format == sw::kPng24));
+        }
+    }
+}
+
+TEST(KdrPortrait, NoPortrait_ExitsOneWithTheReasonAndWritesNothing) {
+    kdr::test::TempFolder engine, start;
+    engine.Write("chars/kfm/kfm.def", "[Files]\nsprite = kfm.sff\n");
+    engine.Write("chars/kfm/kfm.sff", "ElecbyteSpr", false);
+    const KdrOutcome damaged =
+        Kdr(start.Path(), "portrait kfm --out out.png --engine '" + engine.Path() + "'");
+    EXPECT_EQ(damaged.code, 1);
+    EXPECT_NE(damaged.output.find("no portrait for kfm: the file is too short"), std::string::npos)
+        << damaged.output;
+    const KdrOutcome missing =
+        Kdr(start.Path(), "portrait ghost --out out.png --engine '" + engine.Path() + "'");
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.output.find("does not exist"), std::string::npos) << missing.output;
+    EXPECT_FALSE(start.Exists("out.png"));
+    EXPECT_EQ(Kdr(start.Path(), "portrait kfm --engine '" + engine.Path() + "'").code, 64);
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include "portrait/portrait_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "bench/sprite_writer.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace sw = kdr::sprite_writer;
+using kdr::PortraitCache;
+using kdr::PortraitSize;
+
+// A version 2 sprite file with the two portraits in one colour each.
+std::string Faces(std::uint8_t small, std::uint8_t big, int side = 4) {
+    std::vector<sw::V2Sprite> sprites(2);
+    sprites[0].group = sprites[1].group = 9000;
+    sprites[1].image = 1;
+    sprites[0].picture = {side, side, std::vector<std::uint8_t>(side * side, small)};
+    sprites[1].picture = {side, side, std::vector<std::uint8_t>(side * side, big)};
+    sprites[0].format = sw::kRle8;
+    sprites[1].format = sw::kLz5;
+    std::vector<sw::V2Palette> palettes(1);
+    for (int i = 0; i < 256; ++i)
+        palettes[0].colours[i * 3] = static_cast<std::uint8_t>(i);
+    return sw::WriteSffV2(sprites, palettes);
+}
+
+void WriteChar(const kdr::test::TempFolder& t, const std::string& name, const std::string& sff) {
+    t.Write("chars/" + name + "/" + name + ".def",
+            "[Info]\nname = " + name + "\n\n[Files]\nsprite = Sprites\\" + name + ".SFF ; s\n");
+    t.Write("chars/" + name + "/sprites/" + name + ".sff", sff, false);
+}
+
+int RedOf(const kdr::Portrait& p) {
+    return p.image ? p.image->pixels[0] : -1;
+}
+
+TEST(Portrait, FoundFromTheRowsDefAndTheDefsSpriteKey) {
+    kdr::test::TempFolder t;
+    WriteChar(t, "kfm", Faces(7, 9));
+    PortraitCache cache;
+    // The row's def as a folder or as a file; the sprite key's "\" and case as Windows has it.
+    EXPECT_EQ(RedOf(cache.Get(t.Path(), "kfm", PortraitSize::Small)), 7);
+    EXPECT_EQ(RedOf(cache.Get(t.Path(), "kfm/kfm.def", PortraitSize::Big)), 9);
+
+    const struct {
+        const char* def;
+        const char* defText;
+        const char* problem;
+    } cases[] = {
+        {"nobody", nullptr, "does not exist"},
+        {"nosprite", "[Files]\ncmd = x.cmd\n", "names no sprite file"},
+        {"lost", "[Files]\nsprite = lost.sff\n", "does not exist"},
+    };
+    for (const auto& c : cases) {
+        if (c.defText)
+            t.Write(std::string("chars/") + c.def + "/" + c.def + ".def", c.defText);
+        const kdr::Portrait p = cache.Get(t.Path(), c.def, PortraitSize::Small);
+        EXPECT_FALSE(p.ok()) << c.def;
+        EXPECT_NE(p.problem.find(c.problem), std::string::npos) << c.def << ": " << p.problem;
+    }
+}
+
+TEST(Portrait, CacheReadsAChangedFileAgainAndKeepsTheSameOtherwise) {
+    kdr::test::TempFolder t;
+    WriteChar(t, "kfm", Faces(7, 9));
+    PortraitCache cache;
+    const kdr::Portrait first = cache.Get(t.Path(), "kfm", PortraitSize::Small);
+    EXPECT_FALSE(cache.Peek(t.Path(), "kfm", PortraitSize::Big));
+    EXPECT_EQ(cache.Get(t.Path(), "kfm", PortraitSize::Small).image, first.image);  // no decode
+    ASSERT_TRUE(cache.Peek(t.Path(), "kfm", PortraitSize::Small));
+    EXPECT_EQ(cache.Peek(t.Path(), "kfm", PortraitSize::Small)->image, first.image);
+
+    // A new file of another size: read again.
+    t.Write("chars/kfm/sprites/kfm.sff", Faces(8, 9, 5), false);
+    EXPECT_EQ(RedOf(cache.Get(t.Path(), "kfm", PortraitSize::Small)), 8);
+    // The same size, another modification time: read again too.
+    t.Write("chars/kfm/sprites/kfm.sff", Faces(6, 9, 5), false);
+    const auto file = std::filesystem::path(t.Path("chars/kfm/sprites/kfm.sff"));
+    std::filesystem::last_write_time(
+        file, std::filesystem::last_write_time(file) + std::chrono::seconds(5));
+    EXPECT_EQ(RedOf(cache.Get(t.Path(), "kfm", PortraitSize::Small)), 6);
+}
+
+TEST(Portrait, CacheStaysWithinItsBoundDroppingTheOldestFirst) {
+    kdr::test::TempFolder t;
+    for (const char* name : {"a", "b", "c"})
+        WriteChar(t, name, Faces(7, 9, 32));  // 32 × 32 × 4 = 4096 bytes of pixels each
+    PortraitCache cache(2 * 4096 + 2 * 600);
+    cache.Get(t.Path(), "a", PortraitSize::Small);
+    cache.Get(t.Path(), "b", PortraitSize::Small);
+    cache.Get(t.Path(), "a", PortraitSize::Small);  // a is now the newer of the two
+    cache.Get(t.Path(), "c", PortraitSize::Small);
+    EXPECT_LE(cache.BytesHeld(), 2 * 4096 + 2 * 600u);
+    EXPECT_TRUE(cache.Peek(t.Path(), "a", PortraitSize::Small));
+    EXPECT_FALSE(cache.Peek(t.Path(), "b", PortraitSize::Small));
+    EXPECT_TRUE(cache.Peek(t.Path(), "c", PortraitSize::Small));
+}
+
+}  // namespace
