@@ -125,7 +125,10 @@ TEST(EngineWrites, LinksOutOfTheEngineFolderAreRefused) {
                                  ": the file lies outside the engine folder " + ws.state.MugenPath)
                 << c.name;
             EXPECT_EQ(dir.Read(c.outside), before) << c.name;
-            EXPECT_EQ(test::ErrorOf([&] { SaveAll(ws); }).find("Refused to write "), 0u) << c.name;
+            ws.roster.chars[0].music = "sound/changed.mp3";
+            EXPECT_NE(test::ErrorOf([&] { SaveAll(ws); }).find("Refused to write "),
+                      std::string::npos)
+                << c.name;
         } else {
             EXPECT_EQ(error, "<no error>") << c.name;
             EXPECT_NE(dir.Read("mugen/data/fight.def").find("changed.sff"), std::string::npos)

@@ -49,7 +49,8 @@ TEST(KdrResave, PlantedLinksAtWorkNames_NeverWrittenThrough) {
                            "data/fight.def.kdr-tmp", "data/select.def.kdr-tmp"};
     for (const char* name : names)
         stdfs::create_symlink(victim, dir.Path("mugen/") + name);
-    const test::KdrRun run = RunKdr(dir.Path("mugen"), "resave");
+    // An edit of every engine file, so that each of them is written.
+    const test::KdrRun run = RunKdr(dir.Path("mugen"), "set roster.chars.0.music=sound/changed.mp3 config.tbOptionsDifficulty=7 motif.edInfoName=Changed fight.edFightSff=changed.sff");
     ASSERT_EQ(run.code, 0) << run.out;
     EXPECT_EQ(dir.Read("outside/victim.txt"), "a file of the player");
     EXPECT_EQ(test::Entries(dir.Path("outside")), std::vector<std::string>{"victim.txt"});
@@ -72,10 +73,11 @@ TEST(KdrResave, DataFolderLinkedOutside_RefusedAndKept) {
     stdfs::rename(dir.Path("mugen/data"), dir.Path("outside"));
     stdfs::create_directory_symlink(dir.Path("outside"), dir.Path("mugen/data"));
     const auto before = Files(dir.Path("outside"));
-    const test::KdrRun run = RunKdr(dir.Path("mugen"), "resave");
+    const test::KdrRun run = RunKdr(dir.Path("mugen"), "set roster.chars.0.music=sound/changed.mp3 config.tbOptionsDifficulty=7 motif.edInfoName=Changed fight.edFightSff=changed.sff");
     EXPECT_EQ(run.code, 1);
     const std::string error = Json::parse(run.out)["error"];
-    EXPECT_EQ(error.rfind("Refused to write " + dir.Path("mugen/"), 0), 0u) << error;
+    EXPECT_EQ(error.rfind("data/select.def: Refused to write " + dir.Path("mugen/"), 0), 0u)
+        << error;
     EXPECT_NE(error.find(": the file lies outside the engine folder " + dir.Path("mugen/")),
               std::string::npos)
         << error;
