@@ -1,6 +1,7 @@
 #include "cli/set.h"
 
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -75,6 +76,32 @@ int Number(const FieldEdit& edit, int min, int max) {
     return *value;
 }
 
+// The number fields of the windows take a whole number (the window's field accepts only
+// digits and signs as typed), within the limits the window gives them.
+std::string WholeNumberText(const FieldEdit& edit, int min, int max) {
+    return std::to_string(Number(edit, min, max));
+}
+
+constexpr int kNoLimit = std::numeric_limits<int>::max();
+
+// The setup window's number fields, which have no limits.
+bool IsConfigNumberField(std::string EngineConfig::*text) {
+    return text == &EngineConfig::edOptionsLife || text == &EngineConfig::edOptionsVSLife ||
+           text == &EngineConfig::edConfigGameSpeed || text == &EngineConfig::edSoundPanning ||
+           text == &EngineConfig::edMiscCache;
+}
+
+// The lowest value of each of the motif window's preview number fields; their highest is 1000.
+int PreviewFieldMinimum(MotifText field) {
+    if (field == &MotifModel::edPrevIconCols || field == &MotifModel::edPrevIconRows)
+        return 1;
+    if (field == &MotifModel::edPrevIconPosY || field == &MotifModel::edPrevIconSizeX ||
+        field == &MotifModel::edPrevIconSizeY || field == &MotifModel::edPrevIconEsp) {
+        return 0;
+    }
+    return -1000;
+}
+
 // The row named by a part of the field's name, within a table of `size` rows.
 std::size_t RowIndex(const FieldEdit& edit, std::string_view part, std::size_t size) {
     const auto value = TryStrToInt(std::string(part));
@@ -130,7 +157,9 @@ void SetConfig(EngineConfig& config, const FieldEdit& edit,
     if (parts.size() != 2)
         Refuse(edit, "no such field");
     if (row.text != nullptr) {
-        config.*row.text = Text(edit);
+        config.*row.text = IsConfigNumberField(row.text)
+                               ? WholeNumberText(edit, -kNoLimit - 1, kNoLimit)
+                               : Text(edit);
         if (row.text == &EngineConfig::edVideoWidth || row.text == &EngineConfig::edVideoHeight)
             MatchResolutionPreset(config);
     } else if (row.flag != nullptr) {
@@ -142,8 +171,8 @@ void SetConfig(EngineConfig& config, const FieldEdit& edit,
     }
 }
 
-// The motif window: texts and spin fields take any text, check boxes true or false, the
-// cursor blink list a row.
+// The motif window: texts take any text, the preview's number fields a whole number within
+// their limits, check boxes true or false, the cursor blink list a row.
 void SetMotif(Workspace& ws, const FieldEdit& edit, const std::vector<std::string_view>& parts) {
     if (parts.size() != 2)
         Refuse(edit, "no such field");
@@ -168,7 +197,7 @@ void SetMotif(Workspace& ws, const FieldEdit& edit, const std::vector<std::strin
     }
     for (const MotifTextField& field : MotifPreviewFields()) {
         if (parts[1] == field.name) {
-            motif.*field.field = Text(edit);
+            motif.*field.field = WholeNumberText(edit, PreviewFieldMinimum(field.field), 1000);
             return;
         }
     }

@@ -248,7 +248,7 @@ void WriteEngineConfig(const EngineConfig& config, IniDocument& doc) {
 void ReadMugenCfg(Workspace& ws) {
     const std::string file = MugenCfgPath(ws.state.MugenPath);
     ws.backups.mugen = MugenCfgBackupPath(ws.state.MugenPath);
-    MakeBackup(ws.options.Backup, file, ws.backups.mugen);
+    MakeBackup(ws.state, ws.options.Backup, file, ws.backups.mugen);
     ReadEngineConfig(IniFile(file).Load(), ws.config, ws.state.MotifPath);
 }
 

@@ -72,7 +72,7 @@ void WriteFightFiles(IniDocument& doc, const FightFiles& files) {
 void ReadFightDef(Workspace& ws) {
     const std::string file = FightFilePath(ws.state);
     ws.backups.fight = FightBackupPath(ws.state);
-    MakeBackup(ws.options.Backup, file, ws.backups.fight);
+    MakeBackup(ws.state, ws.options.Backup, file, ws.backups.fight);
     ReadFightFiles(IniFile(file).Load(), ws.fight);
 }
 

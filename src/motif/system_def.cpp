@@ -576,7 +576,7 @@ void ReadSystemDef(Workspace& ws) {
     state.MotifFolder = MotifFolderOf(DefValue(state.MotifPath));
     const std::string file = SystemDefPath(state);
     ws.backups.system = SystemDefBackupPath(state);
-    MakeBackup(ws.options.Backup, file, ws.backups.system);
+    MakeBackup(ws.state, ws.options.Backup, file, ws.backups.system);
     const IniDocument doc = IniFile(file).LoadSections(MotifSections());
     ReadSystemDefKeys(doc, ws.motif, state, ws.view.AutoScale);
 }

@@ -657,7 +657,7 @@ void ReadSelectDef(Workspace& ws) {
     const std::string roster = folder + file;
     // The backup keeps its name whatever the motif calls its roster file.
     ws.backups.select = folder + "backup (select.def).txt";
-    MakeBackup(ws.options.Backup, roster, ws.backups.select);
+    MakeBackup(ws.state, ws.options.Backup, roster, ws.backups.select);
     std::string text;
     try {
         text = fs::ReadFile(roster);

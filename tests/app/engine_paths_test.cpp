@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/app_state.h"
 #include "app/engine_paths.h"
 #include "packs/backup.h"
@@ -72,22 +74,38 @@ TEST(CutBasePath, CutsTheBaseWhateverItsSeparatorsAndCase) {
 TEST(MakeBackup, MadeOnceOnlyWithTheOptionAndFailureIgnored) {
     test::TempFolder dir;
     dir.Write("data/mugen.cfg", "[Options]\nLife=100\n");
+    AppState state;
+    state.MugenPath = dir.Path();
     const std::string engineFile = dir.Path("data/mugen.cfg");
     const std::string backup = dir.Path() + "data\\backup (mugen.cfg).txt";
 
-    MakeBackup(false, engineFile, backup);
+    MakeBackup(state, false, engineFile, backup);
     EXPECT_FALSE(dir.Exists("data/backup (mugen.cfg).txt")) << "no backup without the option";
 
-    MakeBackup(true, engineFile, backup);
+    MakeBackup(state, true, engineFile, backup);
     EXPECT_EQ(dir.Read("data/backup (mugen.cfg).txt"), dir.Read("data/mugen.cfg"));
 
     dir.Write("data/mugen.cfg", "[Options]\nLife=50\n");
-    MakeBackup(true, engineFile, backup);
+    MakeBackup(state, true, engineFile, backup);
     EXPECT_EQ(dir.Read("data/backup (mugen.cfg).txt"), test::Crlf("[Options]\nLife=100\n"))
         << "an existing backup is never refreshed";
 
-    EXPECT_NO_THROW(MakeBackup(true, dir.Path("data/missing.def"), dir.Path("data/b.txt")));
+    EXPECT_NO_THROW(MakeBackup(state, true, dir.Path("data/missing.def"), dir.Path("data/b.txt")));
     EXPECT_FALSE(dir.Exists("data/b.txt"));
+}
+
+// data\ linked to a folder outside: the engine file is read through the link, but no backup is
+// written there.
+TEST(MakeBackup, NotWrittenOutsideTheEngineFolder) {
+    test::TempFolder dir;
+    dir.Write("outside/mugen.cfg", "[Options]\nLife=100\n");
+    std::filesystem::create_directory(dir.Path("mugen"));
+    std::filesystem::create_directory_symlink(dir.Path("outside"), dir.Path("mugen/data"));
+    AppState state;
+    state.MugenPath = dir.Path("mugen/");
+    EXPECT_NO_THROW(MakeBackup(state, true, state.MugenPath + "data\\mugen.cfg",
+                               state.MugenPath + "data\\backup (mugen.cfg).txt"));
+    EXPECT_EQ(test::Entries(dir.Path("outside")), std::vector<std::string>{"mugen.cfg"});
 }
 
 }  // namespace

@@ -81,12 +81,7 @@ TEST(KdrResave, DataFolderLinkedOutside_RefusedAndKept) {
     EXPECT_NE(error.find(": the file lies outside the engine folder " + dir.Path("mugen/")),
               std::string::npos)
         << error;
-    auto after = Files(dir.Path("outside"));
-    // The reading's backup copies, made only where none is, are all that may appear.
-    std::erase_if(after, [&](const auto& f) {
-        return !before.count(f.first) && f.first.find("backup (") == 0;
-    });
-    EXPECT_EQ(after, before);
+    EXPECT_EQ(Files(dir.Path("outside")), before) << "not even a backup copy is made there";
 }
 
 // Two kdr resave on one installation at once, many times: each runs through, or fails with

@@ -2,8 +2,18 @@
 // lost: after every kill each file of the installation and kdr.ini holds, byte for byte, its
 // content from before the run or the one a complete run writes. The next resave must then
 // run through and leave no temporary or work file behind, also one that an earlier kill left
-// beside a file it does not rewrite, and it must never write through a temporary name that
-// already exists as a link.
+// beside a file it does not rewrite.
+//
+// Every run starts with links planted at every work and temporary name a save could use
+// (select.kdr, select.old, the lock file and each file's ".kdr-tmp"), to files outside the
+// installation or to names there that do not exist: no run, killed or whole, may write through
+// one of them.
+//
+// Most kills are aimed at the moments files are being written: the harness watches the
+// folders (inotify) for the first temporary or work file of the save, then waits a random
+// part of the time the writing took in a complete run. The run fails when fewer than a
+// quarter of the kills land while files are being written, since kills that all come too
+// early or too late prove nothing.
 //
 //   kdr_crashtest --kdr PATH [--engine DIR] [--runs N] [--extra-chars N] [--seed N] [--keep]
 //
@@ -12,8 +22,10 @@
 // so that every resave has new content to write.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -67,26 +79,52 @@ void WriteBytes(const stdfs::path& p, const std::string& bytes) {
         Die("cannot write " + p.string());
 }
 
+// The lock file a save holds: it stays, empty, after the first save.
+constexpr const char* kLockFile = "kodrane.lock";
+
+// The regular files below `root`; planted links and the lock file are not part of the
+// installation's content.
 Snapshot Take(const stdfs::path& root) {
     Snapshot snap;
     for (const auto& entry : stdfs::recursive_directory_iterator(root)) {
-        if (entry.is_regular_file())
-            snap[stdfs::relative(entry.path(), root).generic_string()] = ReadBytes(entry.path());
+        const std::string name = stdfs::relative(entry.path(), root).generic_string();
+        if (entry.is_symlink() || !entry.is_regular_file() || name == kLockFile)
+            continue;
+        snap[name] = ReadBytes(entry.path());
     }
     return snap;
+}
+
+// The links below `root`, by relative path.
+std::set<std::string> Links(const stdfs::path& root) {
+    std::set<std::string> links;
+    for (const auto& entry : stdfs::recursive_directory_iterator(root)) {
+        if (entry.is_symlink())
+            links.insert(stdfs::relative(entry.path(), root).generic_string());
+    }
+    return links;
 }
 
 bool IsTempName(const std::string& relative) {
     return relative.size() >= 8 && relative.compare(relative.size() - 8, 8, ".kdr-tmp") == 0;
 }
 
+std::string Lower(const std::string& text) {
+    std::string lower;
+    for (char c : text)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
 // The roster writer's work files, which exist only while it writes.
 bool IsWorkName(const std::string& relative) {
-    const std::string name = stdfs::path(relative).filename().string();
-    std::string lower;
-    for (char c : name)
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string lower = Lower(stdfs::path(relative).filename().string());
     return lower == "select.kdr" || lower == "select.old";
+}
+
+// The backup copies the reading makes; their writes come before the save's.
+bool IsBackupName(const std::string& relative) {
+    return Lower(stdfs::path(relative).filename().string()).rfind("backup (", 0) == 0;
 }
 
 // Adds `count` character rows at the end of the [Characters] section of the roster file.
@@ -163,12 +201,126 @@ std::string SettingsVariant(int run, const std::string& enginePath) {
     return s.str();
 }
 
-void Prepare(const stdfs::path& pristine, const stdfs::path& run, int variant) {
+// Files outside the installation that planted links name, with the content each must keep;
+// the links with odd numbers name files that do not exist, and must stay so.
+struct Victims {
+    stdfs::path folder;
+    std::map<std::string, std::string> files;  // file name -> content
+};
+
+// Every work and temporary name a save could use: the roster writer's work files, the lock
+// file, and the ".kdr-tmp" name beside kdr.ini and beside every file of data/ and its folders.
+std::vector<std::string> WorkAndTemporaryNames(const stdfs::path& run) {
+    std::vector<std::string> names = {"data/select.kdr", "data/select.old", kLockFile,
+                                      "kdr.ini.kdr-tmp"};
+    for (const auto& [name, bytes] : Take(run)) {
+        if (name.rfind("data/", 0) == 0)
+            names.push_back(name + ".kdr-tmp");
+    }
+    return names;
+}
+
+void PlantLinks(const stdfs::path& run, Victims& victims) {
+    int n = 0;
+    for (const std::string& name : WorkAndTemporaryNames(run)) {
+        const std::string file = "victim" + std::to_string(n) + ".txt";
+        if (n % 2 == 0) {
+            const std::string content = "a file of the player, number " + std::to_string(n);
+            victims.files[file] = content;
+            WriteBytes(victims.folder / file, content);
+        }
+        std::error_code ec;
+        stdfs::remove(run / name, ec);
+        stdfs::create_symlink(victims.folder / file, run / name);
+        ++n;
+    }
+}
+
+// The number of victims written, or created where a link named nothing.
+int WrittenThrough(const Victims& victims, std::vector<std::string>& notes, int run) {
+    int count = 0;
+    for (const auto& entry : stdfs::directory_iterator(victims.folder)) {
+        const std::string file = entry.path().filename().string();
+        const auto kept = victims.files.find(file);
+        if (kept == victims.files.end() || ReadBytes(entry.path()) != kept->second) {
+            ++count;
+            if (notes.size() < 10)
+                notes.push_back("run " + std::to_string(run) + ": written through to " + file);
+        }
+    }
+    return count;
+}
+
+void Prepare(const stdfs::path& pristine, const stdfs::path& run, int variant, Victims& victims) {
     std::error_code ec;
     stdfs::remove_all(run, ec);
+    stdfs::remove_all(victims.folder, ec);
+    stdfs::create_directories(victims.folder);
+    victims.files.clear();
     stdfs::copy(pristine, run, stdfs::copy_options::recursive);
     WriteBytes(run / "kdr.ini", SettingsVariant(variant, run.string() + "/"));
+    PlantLinks(run, victims);
 }
+
+// Watches the installation's folders for the first temporary or work file of the save (not
+// of the reading's backups), without reaping the program.
+class WriteWatch {
+public:
+    explicit WriteWatch(const stdfs::path& run) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (m_fd < 0)
+            Die("inotify is not available");
+        Add(run);
+        for (const auto& entry : stdfs::recursive_directory_iterator(run)) {
+            if (entry.is_directory() && !entry.is_symlink())
+                Add(entry.path());
+        }
+    }
+    ~WriteWatch() { close(m_fd); }
+    WriteWatch(const WriteWatch&) = delete;
+    WriteWatch& operator=(const WriteWatch&) = delete;
+
+    // Follows the save's file events (a temporary or work file created, a file renamed into
+    // place; not the reading's backups nor the lock file) until the `count`th (true) or the
+    // program's end (false). `times` receives the moment of each event seen.
+    bool WaitForWrites(pid_t pid, std::size_t count,
+                       std::vector<std::chrono::steady_clock::time_point>* times = nullptr) {
+        std::size_t seen = 0;
+        alignas(inotify_event) char buffer[16384];
+        for (;;) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (poll(&p, 1, 1) > 0) {
+                const ssize_t got = read(m_fd, buffer, sizeof buffer);
+                for (ssize_t at = 0; got > 0 && at < got;) {
+                    const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                    at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                    const std::string name = event->len > 0 ? event->name : "";
+                    const bool created = (event->mask & IN_CREATE) != 0;
+                    if (IsBackupName(name) || name == kLockFile ||
+                        (created && !IsTempName(name) && !IsWorkName(name))) {
+                        continue;
+                    }
+                    if (times)
+                        times->push_back(std::chrono::steady_clock::now());
+                    if (++seen == count)
+                        return true;
+                }
+                continue;
+            }
+            siginfo_t info{};
+            if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                info.si_pid == pid) {
+                return false;
+            }
+        }
+    }
+
+private:
+    void Add(const stdfs::path& folder) {
+        inotify_add_watch(m_fd, folder.c_str(), IN_CREATE | IN_MOVED_TO);
+    }
+
+    int m_fd;
+};
 
 pid_t Start(const Options& o, const stdfs::path& folder) {
     const pid_t pid = fork();
@@ -217,13 +369,14 @@ void SleepFor(double seconds) {
 }
 
 struct Counts {
-    int kills = 0, endedBeforeKill = 0;
+    int kills = 0, endedBeforeKill = 0, aimed = 0, landedWhileWriting = 0;
     int allOld = 0, allNew = 0, mixed = 0;
     long filesOld = 0, filesNew = 0, filesTorn = 0, filesMissing = 0;
     int tempLeftByKill = 0;
     int recoveryFailed = 0, recoveredDiffers = 0, staleAfterRecovery = 0;
     int unchangedVariants = 0;
-    std::vector<std::string> torn, missing, stale;
+    int writtenThrough = 0, plantedLinksLeft = 0;
+    std::vector<std::string> torn, missing, stale, through;
 };
 
 void Note(std::vector<std::string>& list, const std::string& what) {
@@ -274,28 +427,63 @@ int main(int argc, char** argv) {
     const stdfs::path scratch = pattern;
     const stdfs::path pristine = scratch / "pristine";
     const stdfs::path run = scratch / "engine";
+    Victims victims{scratch / "outside", {}};
     stdfs::copy(o.engine, pristine, stdfs::copy_options::recursive);
     EnlargeRoster(pristine, o.extraChars);
 
     std::mt19937 random(o.seed);
     Counts c;
-    double longest = 0;
+    double longest = 0, longestWriting = 0;
+    std::size_t eventsPerSave = 0;
     for (int i = 0; i < o.runs; ++i) {
-        // One complete run gives the new content and the time the kill is drawn from.
-        Prepare(pristine, run, i);
+        // One complete run gives the new content, and how long its writing took.
+        Prepare(pristine, run, i, victims);
         const Snapshot before = Take(run);
-        double seconds = 0;
-        if (const int code = RunToEnd(o, run, &seconds); code != 0)
-            Die("a complete resave failed with exit code " + std::to_string(code));
+        const auto begin = std::chrono::steady_clock::now();
+        double writing = 0;
+        std::vector<std::chrono::steady_clock::time_point> events;
+        {
+            WriteWatch watch(run);
+            const pid_t pid = Start(o, run);
+            watch.WaitForWrites(pid, SIZE_MAX, &events);
+            if (const int code = Wait(pid); code != 0)
+                Die("a complete resave failed with exit code " + std::to_string(code));
+            const auto end = std::chrono::steady_clock::now();
+            longest = std::max(longest, std::chrono::duration<double>(end - begin).count());
+            if (events.size() > 1)
+                writing = std::chrono::duration<double>(events.back() - events.front()).count();
+        }
+        longestWriting = std::max(longestWriting, writing);
+        eventsPerSave = std::max(eventsPerSave, events.size());
         const Snapshot after = Take(run);
-        longest = std::max(longest, seconds);
         if (before == after)
             ++c.unchangedVariants;
+        c.writtenThrough += WrittenThrough(victims, c.through, i);
+        for (const std::string& link : Links(run)) {
+            ++c.plantedLinksLeft;
+            Note(c.stale, "run " + std::to_string(i) + ": planted link left: " + link);
+        }
 
-        Prepare(pristine, run, i);
-        const double delay = std::uniform_real_distribution<double>(0, seconds)(random);
-        const pid_t pid = Start(o, run);
-        SleepFor(delay);
+        // The kill: four in five are aimed into the writing, after a random one of the save's
+        // file events but the last and a random part of half the mean time between two; one in
+        // five falls anywhere in the run.
+        Prepare(pristine, run, i, victims);
+        const bool aim = i % 5 != 4 && events.size() > 1;
+        pid_t pid = 0;
+        {
+            WriteWatch watch(run);
+            pid = Start(o, run);
+            if (aim) {
+                ++c.aimed;
+                const std::size_t after =
+                    std::uniform_int_distribution<std::size_t>(1, events.size() - 1)(random);
+                const double gap = writing / static_cast<double>(events.size() - 1);
+                if (watch.WaitForWrites(pid, after))
+                    SleepFor(std::uniform_real_distribution<double>(0, gap / 2)(random));
+            } else {
+                SleepFor(std::uniform_real_distribution<double>(0, longest)(random));
+            }
+        }
         const bool killed = kill(pid, SIGKILL) == 0;
         const int code = Wait(pid);
         ++c.kills;
@@ -308,7 +496,9 @@ int main(int argc, char** argv) {
             for (const auto& [name, bytes] : *snap)
                 names.insert(name);
         }
-        bool anyOld = false, anyNew = false;
+        // Old and new here count the save's files; the backups the reading makes first do
+        // not tell whether the save had begun.
+        bool anyOld = false, anyNew = false, leftTemporary = false;
         for (const std::string& name : names) {
             const auto o1 = before.find(name), n1 = after.find(name), k = now.find(name);
             if (k == now.end()) {
@@ -320,20 +510,25 @@ int main(int argc, char** argv) {
             }
             if (o1 == before.end() && n1 == after.end()) {
                 // Neither before nor after a complete run: a file the write was making.
-                if (IsTempName(name) || IsWorkName(name))
+                if (IsTempName(name) || IsWorkName(name)) {
                     ++c.tempLeftByKill;
-                else
+                    leftTemporary = leftTemporary || !IsBackupName(name);
+                } else {
                     Note(c.torn, "run " + std::to_string(i) + ": unexpected file " + name);
+                }
                 continue;
             }
             const bool isOld = o1 != before.end() && k->second == o1->second;
             const bool isNew = n1 != after.end() && k->second == n1->second;
             if (isOld && isNew)
                 continue;  // a file the resave does not change
+            const bool counts = !IsBackupName(name);
             if (isOld) {
-                ++c.filesOld, anyOld = true;
+                ++c.filesOld;
+                anyOld = anyOld || counts;
             } else if (isNew) {
-                ++c.filesNew, anyNew = true;
+                ++c.filesNew;
+                anyNew = anyNew || counts;
             } else {
                 ++c.filesTorn;
                 Note(c.torn, "run " + std::to_string(i) + ": " + name + " (" +
@@ -346,6 +541,11 @@ int main(int argc, char** argv) {
             ++c.allNew;
         else
             ++c.allOld;
+        // Landed while files were being written: some of the save's files already new and
+        // others still old, or a temporary or work file of the save left behind.
+        if ((anyOld && anyNew) || leftTemporary)
+            ++c.landedWhileWriting;
+        c.writtenThrough += WrittenThrough(victims, c.through, i);
 
         // The next resave runs through and cleans up after the killed one.
         if (RunToEnd(o, run) != 0)
@@ -361,20 +561,20 @@ int main(int argc, char** argv) {
         c.staleAfterRecovery += stale ? 1 : 0;
         if (recovered != after)
             ++c.recoveredDiffers;
+        c.writtenThrough += WrittenThrough(victims, c.through, i);
     }
 
     // Temporary and work files that an earlier kill left beside the files a resave writes,
     // including files it may leave unchanged.
-    Prepare(pristine, run, 0);
-    std::vector<std::string> planted = {"kdr.ini.kdr-tmp", "data/select.kdr", "data/select.old"};
-    for (const auto& [name, bytes] : Take(run)) {
-        if (name.rfind("data/", 0) == 0 &&
-            (name.find(".def") != std::string::npos || name.find(".cfg") != std::string::npos)) {
-            planted.push_back(name + ".kdr-tmp");
-        }
-    }
-    for (const std::string& name : planted)
+    Prepare(pristine, run, 0, victims);
+    std::vector<std::string> planted = WorkAndTemporaryNames(run);
+    planted.erase(std::remove(planted.begin(), planted.end(), std::string(kLockFile)),
+                  planted.end());
+    for (const std::string& name : planted) {
+        std::error_code ec;
+        stdfs::remove(run / name, ec);
         WriteBytes(run / name, "half a file");
+    }
     const int plantedCode = RunToEnd(o, run);
     int plantedLeft = 0;
     std::string plantedExample;
@@ -386,24 +586,21 @@ int main(int argc, char** argv) {
         }
     }
 
-    // A temporary name that already exists as a link, as an unpacked download may bring
-    // along: the write must not go through it to a file outside the installation.
-    Prepare(pristine, run, 1);
-    const stdfs::path outside = scratch / "outside.txt";
-    WriteBytes(outside, "a file of the player outside the installation");
-    stdfs::create_symlink(outside, run / "kdr.ini.kdr-tmp");
-    const int linkCode = RunToEnd(o, run);
-    const bool writtenThrough =
-        ReadBytes(outside) != "a file of the player outside the installation" ||
-        stdfs::is_symlink(run / "kdr.ini");
-
+    const int quarter = (c.kills + 3) / 4;
     std::printf("crash test: %d runs of kdr resave killed with SIGKILL (seed %u)\n", o.runs,
                 o.seed);
     std::printf("  installation: %s, %d rows added to the roster, %zu files and kdr.ini\n",
                 o.engine.c_str(), o.extraChars, Take(pristine).size());
-    std::printf("  longest complete run: %.1f ms; kill delay drawn from 0 to one run\n",
-                longest * 1000);
-    std::printf("  kills: %d (%d ended before the signal)\n", c.kills, c.endedBeforeKill);
+    std::printf("  longest complete run: %.1f ms, of which writing: %.1f ms\n", longest * 1000,
+                longestWriting * 1000);
+    std::printf(
+        "  file events of a complete save (temporary or work file made, file renamed): "
+        "%zu\n",
+        eventsPerSave);
+    std::printf("  kills: %d (%d aimed into the writing, %d ended before the signal)\n", c.kills,
+                c.aimed, c.endedBeforeKill);
+    std::printf("  kills that landed while files were being written: %d (at least %d needed)\n",
+                c.landedWhileWriting, quarter);
     std::printf("  after the kill: all old %d, all new %d, mixed old and new %d\n", c.allOld,
                 c.allNew, c.mixed);
     std::printf("  changed files: old %ld, new %ld, torn %ld, missing %ld\n", c.filesOld,
@@ -416,11 +613,13 @@ int main(int argc, char** argv) {
     std::printf("  planted stale files left by a resave: %d of %zu%s%s (exit %d)\n", plantedLeft,
                 planted.size(), plantedExample.empty() ? "" : ", e.g. ", plantedExample.c_str(),
                 plantedCode);
-    std::printf("  temporary name planted as a link to a file outside: %s (exit %d)\n",
-                writtenThrough ? "written through the link" : "not followed", linkCode);
+    std::printf(
+        "  links planted at %zu work and temporary names in every run: written through %d, "
+        "left after a complete resave %d\n",
+        WorkAndTemporaryNames(pristine).size(), c.writtenThrough, c.plantedLinksLeft);
     if (c.unchangedVariants > 0)
         std::printf("  warning: %d runs had nothing to write\n", c.unchangedVariants);
-    for (const auto* list : {&c.torn, &c.missing, &c.stale}) {
+    for (const auto* list : {&c.torn, &c.missing, &c.stale, &c.through}) {
         for (const std::string& line : *list)
             std::printf("    %s\n", line.c_str());
     }
@@ -433,6 +632,9 @@ int main(int argc, char** argv) {
     }
     const bool sound = c.filesTorn == 0 && c.filesMissing == 0 && c.torn.empty() &&
                        c.recoveryFailed == 0 && c.staleAfterRecovery == 0 && plantedLeft == 0 &&
-                       !writtenThrough && c.unchangedVariants == 0;
+                       c.writtenThrough == 0 && c.plantedLinksLeft == 0 &&
+                       c.unchangedVariants == 0 && c.landedWhileWriting >= quarter;
+    if (c.landedWhileWriting < quarter)
+        std::printf("  too few kills landed while files were being written\n");
     return sound ? 0 : 1;
 }
