@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -41,7 +42,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("Kodrane 3.f");
     QApplication::setApplicationDisplayName("Kodrane 3.f");
     QApplication::setApplicationVersion(KDR_VERSION);
+    // The installed menu entry and icon (the icon theme has it once the package is installed).
     QApplication::setDesktopFileName("org.kodrane.Kodrane");
+    QApplication::setWindowIcon(QIcon::fromTheme("org.kodrane.Kodrane"));
 
     if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
         std::cerr << "kodrane: unexpected argument '" << argv[argc - 1] << "'\n\n" << kUsage;
