@@ -2,9 +2,9 @@
 // engine folder): WinMUGEN with [Video Win] and [Sound Win] and no [Video] or [Sound]; 1.0
 // with upper-case and repeated keys, mixed line ends and GBK bytes; 1.1 with a UTF-8 byte
 // order mark, LF line ends, [Music] plugin lines, headers with a comment behind them, a
-// repeated section and a last line without its end. Each opens, a save without edits leaves
-// mugen.cfg, system.def and fight.def untouched (bytes and modification time), and one edit
-// changes exactly its line.
+// repeated section, Shift-JIS bytes and a last line without its end. Each opens, a save without
+// edits leaves mugen.cfg, system.def and fight.def untouched (bytes and modification time), and one
+// edit changes exactly its line.
 
 #include <gtest/gtest.h>
 
