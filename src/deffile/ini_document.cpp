@@ -23,7 +23,7 @@ std::string_view TrimSpaces(std::string_view text) {
     return text;
 }
 
-// The value part of a key line, blanks removed, without one outer pair of equal quotes.
+// A value part already without its blanks, less one outer pair of equal quotes: the raw value.
 std::string_view WithoutOuterQuotes(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front()) {

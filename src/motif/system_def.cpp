@@ -352,12 +352,13 @@ std::string ToText(double value, std::chars_format format, int precision) {
     return std::string(buffer, result.ptr);
 }
 
-// The raw value a key reads as: the versus scales read an absent or empty value as "1,1"; a
-// p2.cursor.blink the file lacks reads "0".
+// The raw value a key reads as. A scale the file lacks reads as "1,1", the engine's own
+// scale, so a screenpack without one opens and its preview has numbers; the versus scales read
+// an empty value so too. A p2.cursor.blink the file lacks reads "0".
 std::optional<std::string> RawOf(const MotifKey& key, std::optional<std::string> found) {
     if (!found && key.kind == K::Choice)
         return std::string("0");
-    if (key.defaultOneOne && (!found || found->empty()))
+    if (key.kind == K::Scale && (!found || (key.defaultOneOne && found->empty())))
         return std::string("1,1");
     return found;
 }
@@ -412,15 +413,6 @@ void ReadKey(const IniDocument& doc, const MotifKey& key, MotifModel& model, App
             return;
         }
         case K::Scale: {
-            // A scale the file lacks takes the fields' state before any read, so a screenpack
-            // of a later release without it opens; a scale that is there must be numbers.
-            if (!found) {
-                static const MotifModel initial;
-                model.*key.text = initial.*key.text;
-                model.*key.previewX = initial.*key.previewX;
-                model.*key.previewY = initial.*key.previewY;
-                return;
-            }
             model.*key.text = value;
             auto [x, y] = SplitPair(value);
             model.*key.previewX = ScaleToPercent(x);

@@ -71,8 +71,8 @@ std::string PercentToScale(const std::string& percent);
 // the raw [Info] name, author and [Files] select, fight into the state's PackName, PackAuthor,
 // SelectFile and FightFile. With `autoScale` on, reading cell.size also works out the cell
 // scale. A key the file lacks never stops the read: its field takes the value a missing key
-// reads as (empty, off, "1,1" for the versus scales, NO for p2.cursor.blink; a scale's fields
-// their state before any read). A scale part that is there but not a number, or a
+// reads as (empty, off, "1,1" for the five scales, NO for p2.cursor.blink). A scale part that
+// is there but not a number, or a
 // p2.cursor.blink that is not a whole number, stops the read at that key with its message after
 // the file and the key ("data/kfm/system.def, [Select Info] portrait.scale: ..."); what came
 // before it stays read.

@@ -34,12 +34,12 @@ std::string FileInMessage(const std::string& mugenPath, const std::string& path)
 }
 
 Error FileError(const std::string& file, const std::string& message) {
-    return Error(file + ": " + message);
+    return Error(file.empty() ? message : file + ": " + message);
 }
 
 Error KeyError(const std::string& file, std::string_view section, std::string_view key,
                const std::string& message) {
-    std::string text = file + ", [";
+    std::string text = file.empty() ? "[" : file + ", [";
     text += section;
     text += "] ";
     text += key;

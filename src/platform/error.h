@@ -20,7 +20,8 @@ Error WriteError(const std::string& path);
 std::string FileInMessage(const std::string& mugenPath, const std::string& path);
 
 // An error of a file, the file named before the message: "data/mugen.cfg: message", or with
-// the key, "data/mugen.cfg, [Options] WavVolume: message". `file` is a FileInMessage.
+// the key, "data/mugen.cfg, [Options] WavVolume: message". `file` is a FileInMessage; an
+// empty one (a document read from memory) leaves the file out.
 Error FileError(const std::string& file, const std::string& message);
 Error KeyError(const std::string& file, std::string_view section, std::string_view key,
                const std::string& message);

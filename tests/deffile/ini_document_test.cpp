@@ -37,8 +37,15 @@ const std::string kMixed = Crlf(
     "Second=s\n"
     "[Other] trailing text\n"
     "Key=other ; [not a header]\n"
+    "'Disabled = 1\n"
     "  [Indented]\n"
     "k=indented\n");
+
+std::string TrimSpacesForTest(std::string text) {
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
 
 struct ReadCase {
     std::string section;
@@ -72,6 +79,8 @@ TEST(IniDocument, ReadText_ReturnsRawValue) {
         {"Options", "Second", fallback},
         {"Other", "Key", "other ; [not a header]"},
         {"Other", "k", fallback},
+        {"Other", "Disabled", fallback},
+        {"Other", "'Disabled", "1"},
         {"Indented", "k", "indented"},
         {"Missing", "Key", fallback},
         {"Options", "Missing", fallback},
@@ -146,7 +155,7 @@ TEST(IniDocument, ReadKeys_ListsKeyLinesInOrderWithRepeats) {
                                                "Lone",       "Empty", "Spaces", "Tab",    "Dup",
                                                "dup",        "Path",  "High"};
     EXPECT_EQ(doc.ReadKeys("options"), expected);
-    EXPECT_EQ(doc.ReadKeys("Other"), std::vector<std::string>{"Key"});
+    EXPECT_EQ(doc.ReadKeys("Other"), (std::vector<std::string>{"Key", "'Disabled"}));
     EXPECT_TRUE(doc.ReadKeys("Missing").empty());
 }
 
@@ -260,6 +269,44 @@ TEST(IniDocument, WriteText_ChangesOnlyTheLinesItMust) {
         doc.WriteText(c.section, c.key, c.value);
         EXPECT_EQ(doc.Serialize(), c.after);
     }
+}
+
+// A changed engine value: the line's comment (as the readers split it, from the first ";" of
+// the raw value) goes behind it, and a line that held a quoted text keeps its quotes.
+TEST(IniDocument, WriteValue_KeepsTheCommentAndTheQuotesOfTheLine) {
+    const std::vector<std::vector<std::string>> cases = {
+        // line as in the file, value, line after the write
+        {"Difficulty = 4   ; hard", "6", "Difficulty=6; hard"},
+        {"name = \"My Pack\"", "Other", "name=\"Other\""},
+        {"name = \"My Pack\"   ;pack name ", "Other", "name=\"Other\";pack name"},
+        {"name=\"My Pack\"", "say \"hi\"", "name=say \"hi\""},
+        {"name = 'My Pack' ;c", "Other", "name=Other;c"},
+        {"name = \"a;b\"", "v", "name=v;b"},
+        {"sff = fight.sff ;sprites", "", "sff=;sprites"},
+        {"ko.snd =   ", "5,0", "ko.snd=5,0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        IniDocument doc = IniDocument::Parse("[A]\n" + c[0] + "\nz=1\n");
+        const std::string key = TrimSpacesForTest(c[0].substr(0, c[0].find('=')));
+        doc.WriteValue("a", key, c[1]);
+        EXPECT_EQ(doc.Serialize(), "[A]\n" + c[2] + "\nz=1\n");
+    }
+    IniDocument missing = IniDocument::Parse("[A]\nz=1 ;c\n");
+    missing.WriteValue("A", "name", "\"x\"");
+    EXPECT_EQ(missing.Serialize(), "[A]\nz=1 ;c\nname=\"x\"\n");
+}
+
+// Whether a document still holds the bytes it was parsed from: what lets a store skip a file
+// that nothing changed.
+TEST(IniDocument, IsAsParsed_OnlyUntilALineChanges) {
+    const std::string text = "\xEF\xBB\xBF[A]\r\nk = 1\nj=2";
+    IniDocument doc = IniDocument::Parse(text);
+    EXPECT_TRUE(doc.IsAsParsed(doc.Serialize()));
+    doc.WriteText("A", "k", "1");
+    EXPECT_FALSE(doc.IsAsParsed(doc.Serialize()));
+    EXPECT_TRUE(IniDocument().IsAsParsed(IniDocument().Serialize()));
+    EXPECT_FALSE(IniDocument::ParseSection(text, "A").IsAsParsed(text));
 }
 
 // Several writes in one pass see each other: a key added by the first write is the key the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -55,6 +56,25 @@ TEST(IniFile, WriteText_CrLfFileWithComments_ChangesOneLineOnly) {
                                         "Height = 480\n"
                                         "\n"));
     EXPECT_EQ(ini.ReadText("Options", "motif", ""), "data/kfm/system.def ;Motif");
+}
+
+// A store of what was read, or a write of the value a key already has, leaves the file
+// alone: neither its bytes nor its modification time change, and a missing file stays missing.
+TEST(IniFile, Store_UnchangedDocument_WritesNothing) {
+    TempFolder t;
+    t.Write("mugen.cfg", kCfg, false);
+    const std::string path = t.Path("mugen.cfg");
+    const auto stamp = stdfs::file_time_type::clock::now() - std::chrono::hours(1);
+    stdfs::last_write_time(path, stamp);
+    IniFile ini(path);
+    ini.Store(ini.LoadForWrite());
+    EXPECT_EQ(stdfs::last_write_time(path), stamp);
+    ini.WriteText("Options", "Life", "120");
+    EXPECT_NE(stdfs::last_write_time(path), stamp);
+
+    IniFile missing(t.Path("none.cfg"));
+    missing.Store(missing.LoadForWrite());
+    EXPECT_FALSE(t.Exists("none.cfg"));
 }
 
 TEST(IniFile, WriteText_LfOnlyFile_KeepsLfEverywhere) {

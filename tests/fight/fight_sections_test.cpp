@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "app/app_state.h"
 #include "fight/fight_sections.h"
 #include "support/temp_folder.h"
@@ -79,6 +82,19 @@ TEST_F(StoreFightValueTest, QuotedTextKeepsItsQuotes) {
     StoreFightValue(state, "Round", "ctrl.time", "40");
     EXPECT_EQ(dir.Read("data/fight.def"),
               test::Crlf("[Round]\nround.default.text=\"Rodada %i\"\nctrl.time=40\n"));
+}
+
+// The dialog gives back the line's raw text when the user changed nothing: the line, and the
+// file with its modification time, stay as they are. A key the file no longer has is added only
+// with a value.
+TEST_F(StoreFightValueTest, UnchangedValue_LeavesTheFileUnwritten) {
+    const std::string path = dir.Path("data/fight.def");
+    const auto stamp = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(path, stamp);
+    StoreFightValue(state, "Lifebar", "p1.range.x", "0,-127   ;full to empty");
+    StoreFightValue(state, "Lifebar", "p1.gone", "");
+    EXPECT_EQ(dir.Read("data/fight.def"), test::Crlf(kFile));
+    EXPECT_EQ(std::filesystem::last_write_time(path), stamp);
 }
 
 }  // namespace

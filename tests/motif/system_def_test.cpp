@@ -220,8 +220,7 @@ TEST(SystemDef, StoppedRead_KeepsTheFieldsAfterTheKey) {
 }
 
 // A missing file, or one of a later release without some keys, reads through: every field
-// takes what a missing key reads as (a scale's fields their state before any read), and a save
-// adds nothing.
+// takes what a missing key reads as (a scale the engine's "1,1"), and a save adds nothing.
 TEST(SystemDef, MissingKeysAndFile_ReadThroughAndASaveAddsNothing) {
     test::TempFolder dir;
     Workspace ws = EngineWorkspace(dir, "data/system.def");
@@ -233,8 +232,9 @@ TEST(SystemDef, MissingKeysAndFile_ReadThroughAndASaveAddsNothing) {
     EXPECT_EQ(ws.state.PackName, "");
     EXPECT_FALSE(ws.motif.ckMusicTitleLoop);
     EXPECT_EQ(ws.motif.edP1FaceOffset, "");
-    EXPECT_EQ(ws.motif.edSelectPortScale, "");
-    EXPECT_EQ(ws.motif.edPrevCellScaleX, "");
+    EXPECT_EQ(ws.motif.edSelectPortScale, "1,1");
+    EXPECT_EQ(ws.motif.edPrevCellScaleX, "100");
+    EXPECT_EQ(ws.motif.edPrevP2ScaleY, "100");
     EXPECT_FALSE(ws.motif.ckContinue);
     EXPECT_EQ(ws.motif.cbP2CurBlink, 0);
     EXPECT_EQ(ws.motif.edVersusP2Scale, "1,1");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -73,6 +74,18 @@ protected:
     std::unique_ptr<TfMSystem> motif;
     std::unique_ptr<TfPreview> preview;
 };
+
+// Shown on every page, the motif puts nothing back into the model: a save right after the
+// read leaves system.def as it was.
+TEST_F(MotifWindowTest, ShownOnEveryPage_SaveLeavesTheFileAsItWas) {
+    const std::string before = dir.Read("data/system.def");
+    for (int i = 0; i < motif->pgSystem->count(); ++i) {
+        motif->pgSystem->setCurrentIndex(i);
+        QApplication::processEvents();
+    }
+    WriteSystemDef(ws);
+    EXPECT_EQ(dir.Read("data/system.def"), before);
+}
 
 TEST_F(MotifWindowTest, EveryFieldHasItsControlShowingTheModel) {
     EXPECT_EQ(motif->windowTitle(), "system.def");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -362,6 +363,29 @@ TEST_F(SetupWindowTest, EditedControls_AreWhatTheNextSaveWrites) {
          }) {
         EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
     }
+}
+
+// A file of a later release without most keys: showing it on every page puts nothing back into
+// the model, so a save right after writes nothing.
+TEST_F(SetupWindowTest, FileWithoutMostKeys_ShownOnEveryPage_SavesNothing) {
+    const std::string cfg = test::Crlf(
+        "[Options]\nDifficulty = 4 ;hard\nmotif = data/system.def\n"
+        "[Video Win]\nWidth = 640\n[Sound Win]\nWavVolume = 128\n");
+    dir.Write("data/mugen.cfg", cfg, false);
+    ws.state.MugenPath = dir.Path();
+    ReadMugenCfg(ws);
+    const EngineConfig read = ws.config;
+    window.ShowModel();
+    window.show();
+    auto* pages = Find<QTabWidget>(&window, "pgSetup");
+    ASSERT_NE(pages, nullptr);
+    for (int i = 0; i < pages->count(); ++i) {
+        pages->setCurrentIndex(i);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(ws.config == read) << "showing the window changed the model";
+    WriteMugenCfg(ws);
+    EXPECT_EQ(dir.Read("data/mugen.cfg"), cfg);
 }
 
 TEST_F(SetupWindowTest, ActivePageIsTheStoredOne) {
