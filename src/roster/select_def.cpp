@@ -329,7 +329,9 @@ StageRow ParseStageLine(std::string_view line) {
 }
 
 std::string FormatCharLine(const CharRow& row) {
-    std::string line = row.def + "," + row.stage;
+    // A def that would begin a section header goes in quotes, which the reader removes.
+    std::string line = row.def.starts_with('[') ? '"' + row.def + '"' : row.def;
+    line += "," + row.stage;
     if (!row.order.empty())
         line += ",order=" + row.order;
     if (!row.music.empty())
@@ -548,21 +550,18 @@ void ParseSelectText(std::string_view text, RosterModel& roster) {
         } else {
             if (!active && !IsCommentedCharLine(line))
                 continue;
-            // A first row with nothing in it is the empty table's row: the next row takes its
-            // place, and its line goes with the comments in front of that row.
-            std::string heldLead;
-            if (used > 1 || !CharTableEmpty({chars.front()})) {
+            // Every row line is a row, one whose fields are all blank included: the next row
+            // takes its place only when it is the empty table's row that no line holds.
+            if (used > 1 || !CharTableEmpty({chars.front()}) ||
+                !chars.front().source.line.empty()) {
                 if (++used > chars.size())
                     chars.emplace_back();
-            } else if (!chars.front().source.line.empty()) {
-                heldLead = chars.front().source.lead + chars.front().source.line;
             }
             CharRow& row = chars[used - 1];
             ParseCharLine(active ? line : line.substr(1), row);
             row.disabled = !active;
             row.source.line.assign(source);
-            row.source.lead.assign(heldLead);
-            row.source.lead.append(lead);
+            row.source.lead.assign(lead);
             row.source.tail.clear();
         }
         leadFrom = pos;
