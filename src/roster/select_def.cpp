@@ -524,8 +524,8 @@ void ParseSelectText(std::string_view text, RosterModel& roster) {
     CharTable chars = std::move(roster.chars);
     if (chars.empty())
         chars.emplace_back();
-    chars.front() = CharRow{};
-    std::size_t used = 1;
+    chars.front() = CharRow{};  // the empty table's row, when no row line follows
+    std::size_t used = 0;
     StageTable stages{StageRow{}};
     std::string_view bom;
     const std::string_view body = WithoutBom(text, bom);
@@ -560,14 +560,10 @@ void ParseSelectText(std::string_view text, RosterModel& roster) {
         } else {
             if (!active && !IsCommentedCharLine(line))
                 continue;
-            // Every row line is a row, one whose fields are all blank included: the next row
-            // takes its place only when it is the empty table's row that no line holds.
-            if (used > 1 || !CharTableEmpty({chars.front()}) ||
-                !chars.front().source.line.empty()) {
-                if (++used > chars.size())
-                    chars.emplace_back();
-            }
-            CharRow& row = chars[used - 1];
+            // Every row line is a row, one whose fields are all blank included.
+            if (used == chars.size())
+                chars.emplace_back();
+            CharRow& row = chars[used++];
             ParseCharLine(active ? line : line.substr(1), row);
             row.disabled = !active;
             row.source.line.assign(source);
@@ -576,7 +572,7 @@ void ParseSelectText(std::string_view text, RosterModel& roster) {
         }
         leadFrom = pos;
     }
-    chars.resize(used);
+    chars.resize(std::max<std::size_t>(used, 1));
     roster.chars = std::move(chars);
     roster.stages = std::move(stages);
 
