@@ -57,8 +57,12 @@ bool Kept(const RefLine& before, const RefLine& after) {
 // that quotes kept at a field's end go; a character without a name reads back named by its def
 // (unless that is a placeholder); the include mark is "X" or " ".
 kdr::CharRow Normal(kdr::CharRow row) {
-    for (std::string* field : {&row.def, &row.stage, &row.order, &row.music})
+    for (std::string* field : {&row.stage, &row.order, &row.music})
         *field = kdr::DefValue(*field);
+    // A def that would begin a section header is written in quotes and comes back whole.
+    const std::string_view def = kdr::fuzz::TrimSpaces(row.def);
+    if (def.empty() || def.front() != '[')
+        row.def = kdr::DefValue(row.def);
     if (row.nome.empty() && !Placeholder(row.def))
         row.nome = row.def;
     row.include = kdr::DefTrim(row.include).empty() ? " " : "X";

@@ -334,8 +334,8 @@ StageRow ParseStageLine(std::string_view line) {
 }
 
 std::string FormatCharLine(const CharRow& row) {
-    // A def that would begin a section header goes in quotes, which the reader removes.
-    std::string line = row.def.starts_with('[') ? '"' + row.def + '"' : row.def;
+    // A def that would make the line a section header goes in quotes, which the reader removes.
+    std::string line = HeaderName(row.def) ? '"' + row.def + '"' : row.def;
     line += "," + row.stage;
     if (!row.order.empty())
         line += ",order=" + row.order;

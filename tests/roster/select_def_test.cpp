@@ -100,6 +100,10 @@ TEST(CharLine, ReadsFieldsAndWritesTheRowFormat) {
         {"\"kfm\" , \"stages/x.def\"",
          {"kfm", "stages/x.def", "", "kfm", "", "X", ""},
          "kfm,stages/x.def,includestage=1;kfm"},
+        // A def that would make the line a section header is written in quotes.
+        {"\" [x]\", s.def",
+         {" [x]", "s.def", "", " [x]", "", "X", ""},
+         "\" [x]\",s.def,includestage=1; [x]"},
         // The placeholder names give an empty name; a name only looking like one stays.
         {"blank ;space", {"", "", "", "blank", "", "X", ""}, "blank,,includestage=1;"},
         {"blank ;espa\xE7o", {"", "", "", "blank", "", "X", ""}, "blank,,includestage=1;"},
