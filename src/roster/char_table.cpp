@@ -336,10 +336,9 @@ void SortRows(CharTable& table, std::size_t& s, bool lock, const Collation& coll
 
 void InsertRow(CharTable& table, std::size_t& s, bool lock, const CharRow& row) {
     if (CharTableEmpty(table)) {
-        // What the empty table's row holds of the file goes in front of the new row.
+        // The comment lines of the empty table's row stay, in front of the new row.
         RowSource kept = table.empty() ? RowSource{} : std::move(table.front().source);
         table.assign(1, row);
-        kept.lead += kept.line;
         MoveCommentsBefore(kept, table.front().source);
         s = 0;
         return;

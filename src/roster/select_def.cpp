@@ -42,8 +42,13 @@ std::optional<std::string_view> HeaderName(std::string_view line) {
 struct SectionState {
     bool charsSeen = false;
     bool stagesSeen = false;
+    // Where the first [Options] header starts: its keys are read from there on, so that the
+    // rest of a long file is not looked through a second time.
+    std::size_t optionsAt = std::string_view::npos;
 
-    Section Enter(std::string_view name) {
+    Section Enter(std::string_view name, std::size_t at) {
+        if (optionsAt == std::string_view::npos && EqualsNoCase(name, "Options"))
+            optionsAt = at;
         if (!charsSeen && EqualsNoCase(name, "Characters")) {
             charsSeen = true;
             return Section::Characters;
@@ -329,7 +334,9 @@ StageRow ParseStageLine(std::string_view line) {
 }
 
 std::string FormatCharLine(const CharRow& row) {
-    std::string line = row.def + "," + row.stage;
+    // A def that would make the line a section header goes in quotes, which the reader removes.
+    std::string line = HeaderName(row.def) ? '"' + row.def + '"' : row.def;
+    line += "," + row.stage;
     if (!row.order.empty())
         line += ",order=" + row.order;
     if (!row.music.empty())
@@ -474,6 +481,11 @@ void PutRows(TextOut& out, const std::vector<Row>& rows, bool empty) {
     }
 }
 
+IniDocument OptionsOf(std::string_view body, const SectionState& sections) {
+    return IniDocument::ParseSection(body.substr(std::min(sections.optionsAt, body.size())),
+                                     "Options");
+}
+
 // A max-matches value reads as the ten entries when its line gives them: the entries it does
 // not reach are empty. A missing key gives the default's.
 std::array<std::string, 10> ReadMaxMatches(const IniDocument& options, std::string_view key,
@@ -512,8 +524,8 @@ void ParseSelectText(std::string_view text, RosterModel& roster) {
     CharTable chars = std::move(roster.chars);
     if (chars.empty())
         chars.emplace_back();
-    chars.front() = CharRow{};
-    std::size_t used = 1;
+    chars.front() = CharRow{};  // the empty table's row, when no row line follows
+    std::size_t used = 0;
     StageTable stages{StageRow{}};
     std::string_view bom;
     const std::string_view body = WithoutBom(text, bom);
@@ -526,7 +538,7 @@ void ParseSelectText(std::string_view text, RosterModel& roster) {
         const std::size_t from = pos;
         pos = span.next;
         if (const std::optional<std::string_view> name = HeaderName(line)) {
-            state = sections.Enter(*name);
+            state = sections.Enter(*name, from);
             leadFrom = pos;
             continue;
         }
@@ -548,30 +560,23 @@ void ParseSelectText(std::string_view text, RosterModel& roster) {
         } else {
             if (!active && !IsCommentedCharLine(line))
                 continue;
-            // A first row with nothing in it is the empty table's row: the next row takes its
-            // place, and its line goes with the comments in front of that row.
-            std::string heldLead;
-            if (used > 1 || !CharTableEmpty({chars.front()})) {
-                if (++used > chars.size())
-                    chars.emplace_back();
-            } else if (!chars.front().source.line.empty()) {
-                heldLead = chars.front().source.lead + chars.front().source.line;
-            }
-            CharRow& row = chars[used - 1];
+            // Every row line is a row, one whose fields are all blank included.
+            if (used == chars.size())
+                chars.emplace_back();
+            CharRow& row = chars[used++];
             ParseCharLine(active ? line : line.substr(1), row);
             row.disabled = !active;
             row.source.line.assign(source);
-            row.source.lead.assign(heldLead);
-            row.source.lead.append(lead);
+            row.source.lead.assign(lead);
             row.source.tail.clear();
         }
         leadFrom = pos;
     }
-    chars.resize(used);
+    chars.resize(std::max<std::size_t>(used, 1));
     roster.chars = std::move(chars);
     roster.stages = std::move(stages);
 
-    const IniDocument options = IniDocument::ParseSection(text, "Options");
+    const IniDocument options = OptionsOf(body, sections);
     roster.ArcadeMaxMatches = ReadMaxMatches(options, "arcade.maxmatches", kArcadeDefault);
     roster.TeamMaxMatches = ReadMaxMatches(options, "team.maxmatches", kTeamDefault);
 }
@@ -590,10 +595,11 @@ std::string BuildSelectText(std::string_view text, const RosterModel& roster) {
     for (std::size_t pos = 0; pos < body.size();) {
         const LineSpan span = NextLine(body, pos);
         const std::optional<std::string_view> name = HeaderName(body.substr(pos, span.end - pos));
+        const std::size_t start = pos;
         pos = span.next;
         if (!name)
             continue;
-        const Section section = sections.Enter(*name);
+        const Section section = sections.Enter(*name, start);
         if (section != Section::Characters && section != Section::ExtraStages)
             continue;
         put.Put(body.substr(copyFrom, pos - copyFrom));
@@ -618,7 +624,7 @@ std::string BuildSelectText(std::string_view text, const RosterModel& roster) {
 
     // The max-matches keys are rewritten only when their lines no longer read as the model's
     // entries; a missing key is added only when the entries differ from what it reads as.
-    const IniDocument options = IniDocument::ParseSection(text, "Options");
+    const IniDocument options = OptionsOf(body, sections);
     const bool arcade =
         ReadMaxMatches(options, "arcade.maxmatches", kArcadeDefault) != roster.ArcadeMaxMatches;
     const bool team =

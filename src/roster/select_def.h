@@ -18,7 +18,8 @@ std::string RosterFile(const AppState& state);
 // One line of [Characters] as a row: the field part before the first ";" split at every ","
 // into the character, its stage, then parameters (order=, music=, includestage=, the first of
 // each name kept; every other part goes to `extra` in its order); the comment is the name.
-// Without includestage=, or with a value other than 0, the stage is included ("X").
+// The stage is included ("X") when the line has no includestage= or one whose value begins
+// with 1; any other value gives " ".
 CharRow ParseCharLine(std::string_view line);
 // The same into `row`, every field of the entry replaced, their storage reused; `disabled`
 // and `source` are left as they are.

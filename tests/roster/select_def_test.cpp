@@ -100,6 +100,10 @@ TEST(CharLine, ReadsFieldsAndWritesTheRowFormat) {
         {"\"kfm\" , \"stages/x.def\"",
          {"kfm", "stages/x.def", "", "kfm", "", "X", ""},
          "kfm,stages/x.def,includestage=1;kfm"},
+        // A def that would make the line a section header is written in quotes.
+        {"\" [x]\", s.def",
+         {" [x]", "s.def", "", " [x]", "", "X", ""},
+         "\" [x]\",s.def,includestage=1; [x]"},
         // The placeholder names give an empty name; a name only looking like one stays.
         {"blank ;space", {"", "", "", "blank", "", "X", ""}, "blank,,includestage=1;"},
         {"blank ;espa\xE7o", {"", "", "", "blank", "", "X", ""}, "blank,,includestage=1;"},
@@ -574,19 +578,21 @@ TEST(SelectText, EmptyTablesWriteHeadersOnly_BlankRowAmongOthersIsWritten) {
                    "[Options]\n"));
 }
 
-// A line that reads as nothing but the empty table's row gives its place to the next row and
-// stays in the file in front of it.
-TEST(SelectText, EmptyFirstRowIsTakenOverAndItsLineKept) {
-    for (const std::string text :
-         {"[Characters]\n,,includestage=0\n; x\nkfm\n", "[Characters]\n,,includestage=0\n"}) {
-        SCOPED_TRACE(text);
-        RosterModel roster = Read(text);
-        EXPECT_EQ(roster.chars.size(), 1u);
-        EXPECT_EQ(BuildSelectText(text, roster), text);
-        std::size_t s = 0;
-        InsertRow(roster.chars, s, false, NewSpaceRow());
-        EXPECT_EQ(Read(BuildSelectText(text, roster)).chars.front().def, "blank");
-    }
+// A row line whose fields are all blank is a row too: it stays where it is. Alone it is the
+// empty table's row, which the first row added replaces; its comments stay.
+TEST(SelectText, BlankRowLineIsARow) {
+    const std::string text = "[Characters]\n,,includestage=0\n; x\nkfm\n";
+    const RosterModel roster = Read(text);
+    EXPECT_EQ(Defs(roster.chars), (std::vector<std::string>{"", "kfm"}));
+    EXPECT_EQ(BuildSelectText(text, roster), text);
+
+    const std::string alone = "[Characters]\n; x\n,,includestage=0\n";
+    RosterModel one = Read(alone);
+    EXPECT_TRUE(CharTableEmpty(one.chars));
+    EXPECT_EQ(BuildSelectText(alone, one), alone);
+    std::size_t s = 0;
+    InsertRow(one.chars, s, false, NewSpaceRow());
+    EXPECT_EQ(BuildSelectText(alone, one), "[Characters]\n; x\nblank,,includestage=0;\n");
 }
 
 TEST(SelectText, MaxMatchesSplit) {
