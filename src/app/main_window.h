@@ -106,6 +106,7 @@ private:
     void ShowEditorByCode(const std::string& code);
     void ShowEditor(QWidget* editor, const QString& title);
     void TakePlacement();
+    void PlaceSaved();
     void UpdateMaximizado();
     void End(int code);
 
