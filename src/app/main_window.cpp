@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "app/play.h"
 #include "app/startup.h"
@@ -382,9 +383,32 @@ void TfMain::PlaceSaved() {
     inner.x = TryStrToInt(m_ws.state.Left).value_or(-2);
     inner.y = TryStrToInt(m_ws.state.Top).value_or(-2);
     // A place whose title bar lies off every screen (a screen since removed, or a place that
-    // crept up) is brought back where the bar can be grabbed.
-    const ScreenPoint place = ReachablePlace(inner, FrameOf(*this), AvailableScreens());
+    // crept up) is brought back where the bar can be grabbed. The frame is not known before the
+    // window is on the screen: here the window's own top row is brought onto a screen, and
+    // once the window is shown its title bar (KeepTitleBarReachable).
+    const ScreenPoint place = ReachablePlace(inner, FrameExtents{}, AvailableScreens());
     setGeometry(place.x, place.y, inner.width, inner.height);
+    if (QWindow* handle = windowHandle())
+        handle->installEventFilter(this);
+}
+
+void TfMain::KeepTitleBarReachable() {
+    if (isMaximized() || isMinimized() || isFullScreen())
+        return;
+    const ScreenRect inner = InnerOf(*this);
+    const ScreenPoint place = ReachablePlace(inner, FrameOf(*this), AvailableScreens());
+    if (place.x != inner.x || place.y != inner.y)
+        setGeometry(place.x, place.y, inner.width, inner.height);
+}
+
+bool TfMain::eventFilter(QObject* watched, QEvent* event) {
+    // The first exposure comes once the window manager has framed the window.
+    if (watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        KeepTitleBarReachable();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TfMain::btSalvarClick() {

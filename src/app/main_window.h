@@ -90,6 +90,7 @@ public slots:
     void AfterReload();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -107,6 +108,7 @@ private:
     void ShowEditor(QWidget* editor, const QString& title);
     void TakePlacement();
     void PlaceSaved();
+    void KeepTitleBarReachable();
     void UpdateMaximizado();
     void End(int code);
 

@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
+#include <QWindow>
 
 namespace kdr {
 
@@ -27,11 +28,10 @@ std::vector<ScreenRect> AvailableScreens() {
 }
 
 FrameExtents FrameOf(const QWidget& window) {
-    const QRect inner = window.geometry();
-    const QRect outer = window.frameGeometry();
-    if (window.isVisible() && outer != inner) {
-        return {inner.left() - outer.left(), inner.top() - outer.top(),
-                outer.right() - inner.right(), outer.bottom() - inner.bottom()};
+    // The window system's own answer: QWidget::frameGeometry() may lag behind it.
+    if (const QWindow* handle = window.windowHandle(); handle != nullptr && handle->isVisible()) {
+        const QMargins frame = handle->frameMargins();
+        return {frame.left(), frame.top(), frame.right(), frame.bottom()};
     }
     constexpr int kBorder = 4;
     const int title = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);

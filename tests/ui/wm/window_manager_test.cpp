@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <memory>
 
@@ -41,21 +42,26 @@ std::ptrdiff_t Level(const std::vector<WId>& stacking, const QWidget* window) {
     return at == stacking.end() ? -1 : at - stacking.begin();
 }
 
+// The window with the frame the window manager gave it, as the window system reports it.
+QRect Frame(const QWidget* window) {
+    return window->windowHandle()->frameGeometry();
+}
+
 // Waits until the window manager has framed `window` and stopped moving it.
 void WaitForFrame(QWidget* window) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     // Framed: a title bar above the inner area, which has its size.
     const auto framed = [window] {
         const QRect inner = window->geometry();
-        const QRect outer = window->frameGeometry();
+        const QRect outer = Frame(window);
         return inner.size() == window->size() && inner.width() > 1 && outer.contains(inner) &&
                outer.top() < inner.top();
     };
     ASSERT_TRUE(QTest::qWaitFor(framed, 5000))
         << window->objectName().toStdString() << " got no frame";
     QRect last;
-    for (int i = 0; i < 20 && window->frameGeometry() != last; ++i) {
-        last = window->frameGeometry();
+    for (int i = 0; i < 20 && Frame(window) != last; ++i) {
+        last = Frame(window);
         QTest::qWait(100);
     }
 }
@@ -89,12 +95,12 @@ protected:
 TEST_F(WindowManagerTest, SaveAndRestart_PutTheWindowBackWhereItWas) {
     dir.Write("kdr.ini", "[KDR]\nLeft=200\nTop=150\n");
     Start();
-    const QRect first = window->frameGeometry();
+    const QRect first = Frame(window.get());
     EXPECT_EQ(window->geometry().topLeft(), QPoint(200, 150));
     for (int round = 1; round <= 3; ++round) {
         window->btSalvar->click();
         Start();
-        EXPECT_EQ(window->frameGeometry(), first) << "after save and restart " << round;
+        EXPECT_EQ(Frame(window.get()), first) << "after save and restart " << round;
     }
     EXPECT_TRUE(desktop.errors.empty());
 }
@@ -104,14 +110,14 @@ TEST_F(WindowManagerTest, TitleBarOffEveryScreen_IsBroughtBackAndStays) {
          {"Left=100\nTop=-400\n", "Left=-2000\nTop=300\n", "Left=5000\nTop=5000\n", ""}) {
         dir.Write("kdr.ini", std::string("[KDR]\n") + place);
         Start();
-        const QRect frame = window->frameGeometry();
+        const QRect frame = Frame(window.get());
         const QRect bar(frame.x(), frame.y(), frame.width(), window->geometry().y() - frame.y());
         const QRect shown = bar.intersected(Screen());
         EXPECT_EQ(shown.height(), bar.height()) << place << " the whole title bar's height";
         EXPECT_GE(shown.width(), 64) << place;
         window->btSalvar->click();
         Start();
-        EXPECT_EQ(window->frameGeometry(), frame) << place << " the place it was brought to stays";
+        EXPECT_EQ(Frame(window.get()), frame) << place << " the place it was brought to stays";
     }
 }
 
@@ -122,11 +128,11 @@ TEST_F(WindowManagerTest, PreviewStaysAboveTheMainWindowBelowDialogsAndOnTheScre
     TfPreview* preview = window->fPreview;
     motif->btPreviewSelect->click();
     WaitForFrame(preview);
-    EXPECT_TRUE(Screen().contains(preview->frameGeometry())) << "zoom 1";
+    EXPECT_TRUE(Screen().contains(Frame(preview))) << "zoom 1";
     motif->btZoomSelect->click();
     WaitForFrame(preview);
     EXPECT_EQ(preview->size(), QSize(640, 480));
-    EXPECT_TRUE(Screen().contains(preview->frameGeometry())) << "zoom 2 on a 1280x800 screen";
+    EXPECT_TRUE(Screen().contains(Frame(preview))) << "zoom 2 on a 1280x800 screen";
 
     window->activateWindow();
     QTest::qWait(300);
