@@ -12,11 +12,13 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "app/play.h"
 #include "app/startup.h"
 #include "app/ui/nav_icons.h"
 #include "app/ui/qt_text.h"
+#include "app/ui/screen_place.h"
 #include "app/workspace.h"
 #include "config/setup_window.h"
 #include "deffile/ini_file.h"
@@ -259,7 +261,7 @@ void TfMain::FormShow() {
             ShowEditorByCode(m_ws.state.WindowCode);
         }
         fOpcoes->btMugenPath->setText(ToQt(ShownPath(m_ws.state.MugenPath)).toLower());
-        move(TryStrToInt(m_ws.state.Left).value_or(-2), TryStrToInt(m_ws.state.Top).value_or(-2));
+        PlaceSaved();
         if (m_ws.state.Maximizado == "1")
             showMaximized();
     });
@@ -364,9 +366,49 @@ void TfMain::Timer1Timer() {
     });
 }
 
+// Left and Top are the inner window's place, saved and restored alike: the frame that a
+// window manager adds is left out both ways, so a save and a restart put the window back where
+// it was (taking the frame's place and giving it back as the inner window's moved the window up
+// by its title bar at every save). A maximised window keeps the place it returns to.
 void TfMain::TakePlacement() {
-    m_ws.state.Top = std::to_string(y());
-    m_ws.state.Left = std::to_string(x());
+    QRect place = normalGeometry();
+    if (place.isEmpty())
+        place = geometry();
+    m_ws.state.Top = std::to_string(place.y());
+    m_ws.state.Left = std::to_string(place.x());
+}
+
+void TfMain::PlaceSaved() {
+    ScreenRect inner = InnerOf(*this);
+    inner.x = TryStrToInt(m_ws.state.Left).value_or(-2);
+    inner.y = TryStrToInt(m_ws.state.Top).value_or(-2);
+    // A place whose title bar lies off every screen (a screen since removed, or a place that
+    // crept up) is brought back where the bar can be grabbed. The frame is not known before the
+    // window is on the screen: here the window's own top row is brought onto a screen, and
+    // once the window is shown its title bar (KeepTitleBarReachable).
+    const ScreenPoint place = ReachablePlace(inner, FrameExtents{}, AvailableScreens());
+    setGeometry(place.x, place.y, inner.width, inner.height);
+    if (QWindow* handle = windowHandle())
+        handle->installEventFilter(this);
+}
+
+void TfMain::KeepTitleBarReachable() {
+    if (isMaximized() || isMinimized() || isFullScreen())
+        return;
+    const ScreenRect inner = InnerOf(*this);
+    const ScreenPoint place = ReachablePlace(inner, FrameOf(*this), AvailableScreens());
+    if (place.x != inner.x || place.y != inner.y)
+        setGeometry(place.x, place.y, inner.width, inner.height);
+}
+
+bool TfMain::eventFilter(QObject* watched, QEvent* event) {
+    // The first exposure comes once the window manager has framed the window.
+    if (watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        KeepTitleBarReachable();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TfMain::btSalvarClick() {

@@ -93,6 +93,7 @@ public slots:
     void AfterReload();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -109,6 +110,8 @@ private:
     void ShowEditorByCode(const std::string& code);
     void ShowEditor(QWidget* editor, const QString& title);
     void TakePlacement();
+    void PlaceSaved();
+    void KeepTitleBarReachable();
     void UpdateMaximizado();
     void End(int code);
 

@@ -209,7 +209,9 @@ void TfMFight::ListBox1Click() {
             auto* key = new QTableWidgetItem(ToQt(rows[r].key));
             key->setBackground(fixed);
             StringGrid1->setItem(r, 0, key);
-            StringGrid1->setItem(r, 1, new QTableWidgetItem(ToQt(rows[r].value)));
+            auto* value = new QTableWidgetItem(ToQt(rows[r].value));
+            value->setToolTip(value->text());  // a long value shows whole in the tip
+            StringGrid1->setItem(r, 1, value);
         }
         StringGrid1->setCurrentCell(0, 1);
     });

@@ -7,12 +7,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 #include "app/engine_paths.h"
@@ -75,6 +77,17 @@ const std::array<FilePicker, 21> kPickers = {{
     {"btPesqMusicSelect", &M::edMusicSelect, kMusicTitle, kMusicFilter, "sound\\", Base::Engine},
     {"btPesqMusicVersus", &M::edMusicVersus, kMusicTitle, kMusicFilter, "sound\\", Base::Engine},
 }};
+
+// The style of the motif window's page tabs: the style's own with less padding beside each
+// caption, so that the eight tabs fit the window at the main window's first size.
+class CompactTabsStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        const int value = QProxyStyle::pixelMetric(metric, option, widget);
+        return metric == PM_TabBarTabHSpace ? std::min(value, 10) : value;
+    }
+};
 
 // Rows of caption and control (and an optional button) in a grid.
 class Form {
@@ -147,6 +160,9 @@ TfMSystem::TfMSystem(Workspace& ws, Desktop& desktop, QWidget* parent)
 
     pgSystem = new QTabWidget(this);
     pgSystem->setObjectName("pgSystem");
+    auto* tabsStyle = new CompactTabsStyle;  // on the application's style, which it leaves alone
+    tabsStyle->setParent(pgSystem->tabBar());
+    pgSystem->tabBar()->setStyle(tabsStyle);
     pgSystem->addTab(Scrolled(PageInfoFiles()), "Info / Files");
     pgSystem->addTab(Scrolled(PageMusic()), "Music");
     pgSystem->addTab(Scrolled(PageTitle()), "Title Screen");

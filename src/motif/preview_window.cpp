@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "app/ui/qt_text.h"
+#include "app/ui/screen_place.h"
 #include "app/workspace.h"
 #include "motif/msystem_window.h"
 #include "platform/desktop.h"
@@ -59,8 +60,10 @@ TfPreview::TfPreview(Workspace& ws, Desktop& desktop, QWidget* parent)
     : QWidget(parent), m_ws(ws), m_desktop(desktop) {
     setObjectName("TfPreview");
     setWindowTitle("Anteprima");
-    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint |
-                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+    // A tool window of the main window: it floats above the main window only, so the tool's
+    // own dialogs (the fight value dialog, the automatic search) come up above it.
+    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     // The preview shows beside the motif window and leaves the keyboard there.
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -87,15 +90,30 @@ void TfPreview::Abrir(PreviewMode mode, const QPoint& place) {
     setWindowTitle(mode == PreviewMode::Select ? "Preview - Select Screen"
                                                : "Preview - Versus Screen");
     move(place);
+    KeepOnScreen();
     m_state.dragged.clear();
     m_state.zoom = 1;
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     Guard(m_desktop, [&] { Redraw(); });
     show();
+    KeepOnScreen();  // the frame may be known now
 }
 
 void TfPreview::Resize() {
-    setFixedSize(320 * m_state.zoom, 240 * m_state.zoom);
+    const QSize size(320 * m_state.zoom, 240 * m_state.zoom);
+    if (this->size() == size)
+        return;
+    setFixedSize(size);
+    KeepOnScreen();
+}
+
+void TfPreview::KeepOnScreen() {
+    // At zoom 2 the window is 640 by 480 pixels: opened low on a small screen it would grow
+    // past the screen's edge.
+    const ScreenRect inner = InnerOf(*this);
+    const ScreenPoint place = PlaceInside(inner, FrameOf(*this), AvailableScreens());
+    if (place.x != inner.x || place.y != inner.y)
+        setGeometry(place.x, place.y, inner.width, inner.height);
 }
 
 void TfPreview::Paint(const std::vector<PreviewBox>& boxes) {

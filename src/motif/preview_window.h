@@ -39,9 +39,9 @@ private:
     QImage m_picture;
 };
 
-// The floating preview of the select and versus screens; it stays on top. It draws from the
-// motif's preview layout fields and the character table, and a drag of one of its boxes sets
-// those fields through the motif window, which redraws it.
+// The floating preview of the select and versus screens, a tool window above the main window. It
+// draws from the motif's preview layout fields and the character table, and a drag of one of its
+// boxes sets those fields through the motif window, which redraws it.
 class TfPreview : public QWidget {
     Q_OBJECT
 
@@ -84,6 +84,7 @@ protected:
 private:
     void FormClose();
     void Resize();
+    void KeepOnScreen();
     void Paint(const std::vector<PreviewBox>& boxes);
 
     Workspace& m_ws;

@@ -46,7 +46,9 @@ int PackGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant PackGridModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_rows)
+    // A text wider than its cell shows whole in the cell's tip.
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid() ||
+        index.row() >= m_rows)
         return {};
     const ScreenPackEntry& row = m_list.rows[static_cast<std::size_t>(index.row())];
     return ToQt(index.column() == 0 ? row.name : row.path);

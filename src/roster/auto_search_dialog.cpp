@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -114,9 +115,12 @@ void TfAutoSearch::BuildLayout() {
     for (const auto& row : rows) {
         fields->addRow(Named(new QLabel(row.caption, GroupBox1), row.name), row.field);
     }
-    auto* flags = new QHBoxLayout();
-    for (QCheckBox* box : {ckBoss, ckSecret, ckSuperJump, ckLevitate})
-        flags->addWidget(box);
+    // Two by two: four in a row do not fit the panel's width.
+    auto* flags = new QGridLayout();
+    flags->addWidget(ckBoss, 0, 0);
+    flags->addWidget(ckSecret, 0, 1);
+    flags->addWidget(ckSuperJump, 1, 0);
+    flags->addWidget(ckLevitate, 1, 1);
     auto* group = new QVBoxLayout(GroupBox1);
     group->addLayout(fields);
     group->addLayout(flags);

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 
 #include "app/ui/locale_collation.h"
 #include "app/ui/qt_text.h"
@@ -31,6 +32,21 @@ namespace kdr {
 namespace {
 
 constexpr int kColumnWidths[] = {110, 146, 19, 133, 128, 16};
+constexpr int kOrderColumn = 2;
+constexpr int kIncludeColumn = 5;
+
+// The order column holds up to "10" and the include column an "X": each is widened, where the
+// font needs it, until that text shows whole beside the cell's margins.
+std::array<int, 6> ColumnWidths(const QWidget* grid) {
+    std::array<int, 6> widths;
+    std::copy(std::begin(kColumnWidths), std::end(kColumnWidths), widths.begin());
+    const int margins =
+        2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    const QFontMetrics fm(grid->font());
+    widths[kOrderColumn] = std::max(widths[kOrderColumn], fm.horizontalAdvance("10") + margins);
+    widths[kIncludeColumn] = std::max(widths[kIncludeColumn], fm.horizontalAdvance("X") + margins);
+    return widths;
+}
 
 QLabel* NewLabel(const char* name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -66,10 +82,10 @@ void TfChars::BuildLayout() {
     auto* left = new QVBoxLayout();
     left->setSpacing(2);
 
-    sgChars = NewRosterGrid("sgChars", m_grid,
-                            {kColumnWidths[0], kColumnWidths[1], kColumnWidths[2], kColumnWidths[3],
-                             kColumnWidths[4], kColumnWidths[5]},
-                            18, this);
+    const std::array<int, 6> widths = ColumnWidths(this);
+    sgChars =
+        NewRosterGrid("sgChars", m_grid,
+                      {widths[0], widths[1], widths[2], widths[3], widths[4], widths[5]}, 18, this);
 
     // The headings are labels over the columns, as wide as their column or a little wider.
     auto* headings = new QWidget(this);
@@ -87,7 +103,7 @@ void TfChars::BuildLayout() {
     QLabel* const overColumns[] = {lbNome, lbCenario, lbOrdem, lbCaminho, lbMusica};
     for (int i = 0; i < 5; ++i) {
         overColumns[i]->move(x + 2, 12);
-        x += kColumnWidths[i];
+        x += widths[static_cast<std::size_t>(i)];
     }
     lbOrdem->setFont(SmallFont(lbOrdem));
     lbOrdem->move(lbOrdem->x() - 6, 0);

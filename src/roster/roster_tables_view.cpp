@@ -42,8 +42,9 @@ int CharGridModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : 6;
 }
 
+// The columns keep their widths; a text wider than its cell shows whole in the cell's tip.
 QVariant CharGridModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() ||
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid() ||
         static_cast<std::size_t>(index.row()) >= m_table.size())
         return {};
     const std::string* field =
@@ -74,7 +75,7 @@ int StageGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant StageGridModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() ||
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid() ||
         static_cast<std::size_t>(index.row()) >= m_table.size())
         return {};
     const StageRow& row = m_table[static_cast<std::size_t>(index.row())];

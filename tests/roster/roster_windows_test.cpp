@@ -131,8 +131,12 @@ TEST_F(RosterWindowsTest, CharsControlsHaveTheirNamesAndCaptions) {
     ASSERT_NE(grid, nullptr);
     const int widths[] = {110, 146, 19, 133, 128, 16};
     ASSERT_EQ(grid->model()->columnCount(), 6);
-    for (int c = 0; c < 6; ++c)
+    for (int c : {0, 1, 3, 4})
         EXPECT_EQ(grid->columnWidth(c), widths[c]) << c;
+    // The order and include columns are as wide as given, or wider where the font needs it to
+    // show "10" and "X" whole.
+    EXPECT_GE(grid->columnWidth(2), 19);
+    EXPECT_GE(grid->columnWidth(5), 16);
     EXPECT_EQ(grid->rowHeight(0), 18);
     EXPECT_FALSE(grid->horizontalHeader()->isVisible());
     EXPECT_FALSE(grid->verticalHeader()->isVisible());

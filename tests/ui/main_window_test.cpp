@@ -114,6 +114,7 @@ TEST_F(MainWindowTest, ControlsHaveTheirNamesAndCaptions) {
     }
     EXPECT_FALSE(window->fAddchar->isVisible());
     EXPECT_FALSE(window->fPreview->isVisible());
+    EXPECT_EQ(window->fPreview->parentWidget(), window.get()) << "a tool window of the main window";
 }
 
 TEST_F(MainWindowTest, FirstStartInEngineFolder_ShowsCharactersAndCreatesSettings) {
@@ -216,7 +217,8 @@ TEST_F(MainWindowTest, NoEngineFolderAndDialogCancelled_EndsAtFirstPaintingWriti
 TEST_F(MainWindowTest, SaveAndPlay_WriteSettingsAndStartTheEngine) {
     Engine("[KDR]\nLeft=15\nTop=25\n");
     Start();
-    EXPECT_EQ(window->pos(), QPoint(15, 25));
+    // The saved place is the inner window's, as Save takes it (the frame lies around it).
+    EXPECT_EQ(window->geometry().topLeft(), QPoint(15, 25));
     window->showMaximized();
     EXPECT_TRUE(window->isMaximized());
     EXPECT_EQ(ws.state.Maximizado, "1");
@@ -230,8 +232,9 @@ TEST_F(MainWindowTest, SaveAndPlay_WriteSettingsAndStartTheEngine) {
     EXPECT_TRUE(exits.empty()) << "without AutoClose the tool goes on";
     const std::string ini = dir.Read("kdr.ini");
     EXPECT_NE(ini.find("Maximizado=1\r\n"), std::string::npos) << ini;
-    EXPECT_NE(ini.find("Left=" + std::to_string(window->x()) + "\r\n"), std::string::npos) << ini;
-    EXPECT_NE(ini.find("Top=" + std::to_string(window->y()) + "\r\n"), std::string::npos) << ini;
+    // Maximised, the window keeps the place it returns to: the one it was started at.
+    EXPECT_NE(ini.find("Left=15\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Top=25\r\n"), std::string::npos) << ini;
 
     desktop.startSucceeds = false;
     window->btJogar->click();

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <memory>
@@ -248,6 +249,22 @@ TEST_F(MotifWindowTest, PreviewOpensDrawsZoomsAndDrags) {
     preview->Zoom1->trigger();
     EXPECT_EQ(preview->State().zoom, 1);
     EXPECT_TRUE(desktop.errors.empty());
+}
+
+TEST_F(MotifWindowTest, PreviewIsAToolWindowKeptOnTheScreenAtEveryZoom) {
+    EXPECT_EQ(preview->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_FALSE(preview->windowFlags() & Qt::WindowStaysOnTopHint)
+        << "above the main window only, not above the tool's dialogs";
+    const QRect screen = motif->screen()->availableGeometry();
+    // Opened low and to the right, where zoom 2 would reach past the screen's corner.
+    motif->move(screen.right() - 500, screen.bottom() - 350);
+    motif->btPreviewSelect->click();
+    EXPECT_TRUE(screen.contains(preview->frameGeometry())) << "zoom 1";
+    motif->btZoomSelect->click();
+    ASSERT_EQ(preview->size(), QSize(640, 480));
+    EXPECT_TRUE(screen.contains(preview->frameGeometry())) << "zoom 2";
+    motif->btPreviewVersus->click();
+    EXPECT_TRUE(screen.contains(preview->frameGeometry())) << "versus";
 }
 
 TEST_F(MotifWindowTest, DragOfThePlayer2NameAndTheVersusScreen) {

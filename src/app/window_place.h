@@ -1,0 +1,43 @@
+#pragma once
+
+#include <vector>
+
+namespace kdr {
+
+// A rectangle of the desktop in pixels: a screen's usable area, or a window's.
+struct ScreenRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    int Right() const { return x + width; }
+    int Bottom() const { return y + height; }
+};
+
+// How far a window manager's frame reaches out of a window's inner area; `top` holds the
+// title bar.
+struct FrameExtents {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+struct ScreenPoint {
+    int x = 0, y = 0;
+    bool operator==(const ScreenPoint&) const = default;
+};
+
+// The screen that holds the largest part of `area`, the first screen when none holds any.
+// `screens` is not empty.
+const ScreenRect& NearestScreen(const ScreenRect& area, const std::vector<ScreenRect>& screens);
+
+// Where a window's inner area goes so that its title bar can be grabbed with the mouse. The
+// place stays as it is while one screen holds the bar's whole height and at least `grip`
+// pixels of its width (all of it when narrower); otherwise the window moves the shortest way
+// into the nearest screen until it does. Without a frame the bar is the window's top row.
+// No screen: the place stays.
+ScreenPoint ReachablePlace(const ScreenRect& inner, const FrameExtents& frame,
+                           const std::vector<ScreenRect>& screens, int grip = 64);
+
+// Where a window's inner area goes so that the whole window, frame included, lies inside the
+// nearest screen; a window larger than the screen keeps its top left corner on it. No screen:
+// the place stays.
+ScreenPoint PlaceInside(const ScreenRect& inner, const FrameExtents& frame,
+                        const std::vector<ScreenRect>& screens);
+
+}  // namespace kdr

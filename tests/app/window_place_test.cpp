@@ -1,0 +1,62 @@
+#include "app/window_place.h"
+
+#include <gtest/gtest.h>
+
+namespace kdr {
+namespace {
+
+const FrameExtents kFrame{1, 20, 1, 1};  // a window manager's frame with a 20-pixel title bar
+const std::vector<ScreenRect> kOneScreen = {{0, 0, 1280, 800}};
+// Two screens side by side, the right one lower and smaller.
+const std::vector<ScreenRect> kTwoScreens = {{0, 0, 1280, 800}, {1280, 200, 1024, 600}};
+
+TEST(WindowPlace, ReachablePlace_KeepsAGrabbableTitleBarAndBringsBackALostOne) {
+    const struct {
+        const char* what;
+        ScreenRect inner;
+        std::vector<ScreenRect> screens;
+        ScreenPoint place;
+    } cases[] = {
+        {"bar on the screen", {100, 150, 802, 575}, kOneScreen, {100, 150}},
+        {"bar at the very top", {-1, 20, 802, 575}, kOneScreen, {-1, 20}},
+        {"bar partly off the left, 64 pixels left", {-737, 20, 802, 575}, kOneScreen, {-737, 20}},
+        {"first start at -2, -2: bar above the screen", {-2, -2, 802, 575}, kOneScreen, {-2, 20}},
+        {"bar one pixel too high", {300, 19, 802, 575}, kOneScreen, {300, 20}},
+        {"crept far above", {-21, -400, 802, 575}, kOneScreen, {-21, 20}},
+        {"below the screen", {50, 900, 802, 575}, kOneScreen, {50, 800}},
+        {"off the right side", {1500, 100, 802, 575}, kOneScreen, {1280 - 64 + 1, 100}},
+        {"off the left side", {-900, 100, 802, 575}, kOneScreen, {-804 + 64 + 1, 100}},
+        {"on the second screen", {1400, 300, 802, 575}, kTwoScreens, {1400, 300}},
+        {"above the second, lower screen", {1400, 100, 802, 575}, kTwoScreens, {1400, 220}},
+        {"no screen known", {-50, -50, 802, 575}, {}, {-50, -50}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReachablePlace(c.inner, kFrame, c.screens), c.place) << c.what;
+
+    // Without a frame the window's top row is what must stay on a screen.
+    EXPECT_EQ(ReachablePlace({15, 25, 802, 575}, {}, kOneScreen), (ScreenPoint{15, 25}));
+    EXPECT_EQ(ReachablePlace({-2, -2, 802, 575}, {}, kOneScreen), (ScreenPoint{-2, 0}));
+}
+
+TEST(WindowPlace, PlaceInside_PutsTheWholeFrameOnTheNearestScreen) {
+    const struct {
+        const char* what;
+        ScreenRect inner;
+        std::vector<ScreenRect> screens;
+        ScreenPoint place;
+    } cases[] = {
+        {"inside already", {500, 300, 640, 480}, kOneScreen, {500, 300}},
+        {"zoomed past the bottom and the right",
+         {900, 560, 640, 480},
+         kOneScreen,
+         {1280 - 641, 800 - 481}},
+        {"above and left", {-30, -5, 320, 240}, kOneScreen, {1, 20}},
+        {"mostly on the second screen", {1900, 700, 320, 240}, kTwoScreens, {1900, 800 - 241}},
+        {"larger than the screen", {100, 100, 1400, 900}, kOneScreen, {1, 20}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlaceInside(c.inner, kFrame, c.screens), c.place) << c.what;
+}
+
+}  // namespace
+}  // namespace kdr
