@@ -2,7 +2,10 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "app/localized_desktop.h"
 
 class QLabel;
 class QStackedWidget;
@@ -41,8 +44,15 @@ public:
     // program's entry leaves the event loop with the code.
     void SetExitHandler(std::function<void(int)> handler) { m_exit = std::move(handler); }
 
+    // The system's locale name that a first start takes its language from (QLocale's by
+    // default).
+    void SetLocaleName(std::string name) { m_localeName = std::move(name); }
+
     // Puts the texts of kdr.ini's [Translate] on the captions of every window.
     void Traduzir(const IniDocument& settings);
+    // Shows every window in the language of the options, then the texts of [Translate] when
+    // it is on.
+    void ShowLanguage();
     // The main window or one of the windows it created, by class name.
     QWidget* WindowNamed(const std::string& name);
 
@@ -88,6 +98,8 @@ public slots:
     void Timer1Timer();
     // After a window read the engine's files again.
     void AfterReload();
+    // After the options window changed the language.
+    void AfterLanguage();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -105,13 +117,18 @@ private:
     void ShowModels();
     void ShowEditorByCode(const std::string& code);
     void ShowEditor(QWidget* editor, const QString& title);
+    QString EditorTitle(QWidget* editor) const;
     void TakePlacement();
     void UpdateMaximizado();
     void End(int code);
 
     Workspace& m_ws;
+    LocalizedDesktop m_localized;
     Desktop& m_desktop;
     std::string m_startFolder;
+    std::string m_localeName;
+    // kdr.ini as read at the start when [Translate] Translate is on.
+    std::unique_ptr<IniDocument> m_translate;
     QStackedWidget* m_client = nullptr;
     std::function<void(int)> m_exit;
     bool m_started = false;

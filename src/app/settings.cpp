@@ -61,6 +61,7 @@ void ReadSettings(const IniDocument& settings, Workspace& ws) {
     ws.view.ShowSpaces = settings.ReadFlag(kKdr, "ShowSpaces", true);
     ws.view.AutoScale = settings.ReadFlag(kKdr, "AutoScale", true);
     ws.view.IconsNames = settings.ReadText(kKdr, "Icons", "names") == "names";
+    ws.options.Language = settings.ReadText(kKdr, "Language", "original");
 }
 
 void ReadScreenPackList(const IniDocument& settings, Workspace& ws) {
@@ -109,6 +110,7 @@ void WriteSettings(const Workspace& ws) {
     flag("ShowSpaces", ws.view.ShowSpaces);
     flag("AutoScale", ws.view.AutoScale);
     settings.WriteText(kKdr, "Icons", ws.view.IconsNames ? "names" : "pastas");
+    settings.WriteText(kKdr, "Language", ws.options.Language);
     settings.DropSection(kScreenpacks);
     // Rows without a path are skipped and their numbers are not given to the next rows.
     for (std::size_t i = 0; i < ws.packs.rows.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/translation.h"
 #include "app/workspace.h"
 #include "deffile/ini_file.h"
 #include "platform/desktop.h"
@@ -13,13 +14,20 @@ std::string EngineFolderOf(const std::string& chosenPath) {
     return at == std::string::npos ? std::string() : chosenPath.substr(0, at);
 }
 
-void ReadStartupSettings(Workspace& ws, const std::string& currentFolder) {
+void ReadStartupSettings(Workspace& ws, const std::string& currentFolder,
+                         const std::string& localeName) {
     ws.state.Loading = false;
     ws.state.StartPath = currentFolder;
     if (ws.state.StartPath.empty() || ws.state.StartPath.back() != fs::Separator()) {
         ws.state.StartPath += fs::Separator();
     }
+    const bool firstStart = !fs::FileExists(SettingsPath(ws));
     ReadSettings(IniFile(SettingsPath(ws)).Load(), ws);
+    // A kdr.ini without the key keeps the original captions; only a new one follows the locale.
+    if (firstStart && !localeName.empty()) {
+        ws.options.Language = LanguageCode(LanguageForLocale(localeName));
+        IniFile(SettingsPath(ws)).WriteText("KDR", "Language", ws.options.Language);
+    }
 }
 
 void FindEngineFolder(Workspace& ws, Desktop& desktop) {
@@ -41,8 +49,9 @@ bool ReadStartupPacks(Workspace& ws) {
     return settings.ReadFlag("Translate", "Translate", false);
 }
 
-bool LoadStartupSettings(Workspace& ws, Desktop& desktop, const std::string& currentFolder) {
-    ReadStartupSettings(ws, currentFolder);
+bool LoadStartupSettings(Workspace& ws, Desktop& desktop, const std::string& currentFolder,
+                         const std::string& localeName) {
+    ReadStartupSettings(ws, currentFolder, localeName);
     FindEngineFolder(ws, desktop);
     return ReadStartupPacks(ws);
 }

@@ -11,8 +11,10 @@ struct Workspace;
 // run them without dialogs.
 
 // StartPath := the current folder (with its separator), then the [Mugen] and [KDR] settings of
-// StartPath + "kdr.ini".
-void ReadStartupSettings(Workspace& ws, const std::string& currentFolder);
+// StartPath + "kdr.ini". Given the system's locale name and no kdr.ini yet, the new file starts
+// with the language of that locale in [KDR] Language (LanguageForLocale).
+void ReadStartupSettings(Workspace& ws, const std::string& currentFolder,
+                         const std::string& localeName = {});
 
 // Finds the engine folder while MugenPath is "erro" or empty: the start folder when it holds
 // mugen.exe, else the file chosen in the dialog "Localizar o Mugen" (cancel keeps MugenPath).
@@ -23,7 +25,8 @@ void FindEngineFolder(Workspace& ws, Desktop& desktop);
 bool ReadStartupPacks(Workspace& ws);
 
 // All three in their order; returns whether the translation is on.
-bool LoadStartupSettings(Workspace& ws, Desktop& desktop, const std::string& currentFolder);
+bool LoadStartupSettings(Workspace& ws, Desktop& desktop, const std::string& currentFolder,
+                         const std::string& localeName = {});
 
 // The engine folder of a path chosen in the file dialog: the text up to the first "mugen.exe"
 // (without regard to case), or empty when the path has none.

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "app/ui/qt_text.h"
+#include "app/ui/ui_language.h"
 #include "app/workspace.h"
 #include "motif/msystem_window.h"
 #include "platform/desktop.h"
@@ -84,8 +85,8 @@ TfPreview::TfPreview(Workspace& ws, Desktop& desktop, QWidget* parent)
 void TfPreview::Abrir(PreviewMode mode, const QPoint& place) {
     m_state.open = true;
     m_state.mode = mode;
-    setWindowTitle(mode == PreviewMode::Select ? "Preview - Select Screen"
-                                               : "Preview - Versus Screen");
+    setWindowTitle(
+        Tr(mode == PreviewMode::Select ? "Preview - Select Screen" : "Preview - Versus Screen"));
     move(place);
     m_state.dragged.clear();
     m_state.zoom = 1;

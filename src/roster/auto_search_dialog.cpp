@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/ui/qt_text.h"
+#include "app/ui/ui_language.h"
 #include "app/workspace.h"
 #include "packs/screen_pack_ops.h"
 #include "platform/desktop.h"
@@ -233,7 +234,7 @@ ExtraInfoFilter TfAutoSearch::Filter() const {
 SearchResult TfAutoSearch::Scan(SearchMode mode, const std::optional<ExtraInfoFilter>& filter) {
     // A large collection takes a while: after a moment the progress shows, and the search can
     // be stopped with what it found so far.
-    QProgressDialog progress("Pesquisando...", "Cancelar", 0, 0, this);
+    QProgressDialog progress(Tr("Pesquisando..."), Tr("Cancelar"), 0, 0, this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(400);
     progress.setAutoReset(false);
@@ -269,7 +270,7 @@ void TfAutoSearch::List(const SearchResult& result) {
     }
     QStringList missing;
     for (const std::string& folder : result.missingFolders) {
-        missing << "Folder not found: " + PathToQt(folder);
+        missing << Tr("Folder not found: " + PathToQt(folder));
     }
     lbMissing->setText(missing.join('\n'));
     lbMissing->setVisible(!missing.isEmpty());

@@ -36,6 +36,7 @@ TEST(ReadSettings, MissingFile_TakesEveryDefault) {
     EXPECT_TRUE(ws.view.ShowSpaces);
     EXPECT_TRUE(ws.view.AutoScale);
     EXPECT_TRUE(ws.view.IconsNames);
+    EXPECT_EQ(ws.options.Language, "original") << "a kdr.ini without the key keeps its look";
     ASSERT_EQ(ws.packs.rows.size(), 1u);
     EXPECT_EQ(ws.packs.rows[0], ScreenPackEntry{});
 }
@@ -172,6 +173,7 @@ TEST_F(WriteSettingsTest, RoundTrip_KeepsUnknownLinesAndTranslateAndWritesInOrde
                                               "ShowNames=1\n"
                                               "ShowSpaces=1\n"
                                               "AutoScale=1\n"
+                                              "Language=original\n"
                                               "[Screenpacks]\n"
                                               "sp1=A;data/a/system.def\n"
                                               "sp3=C;data\\c\\system.def\n"));

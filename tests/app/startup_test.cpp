@@ -39,6 +39,21 @@ TEST_F(StartupTest, FolderWithMugenExe_NoSettings_CreatesKdrIniWithPath) {
     EXPECT_EQ(dir.Read("kdr.ini"), "[MUGEN]\r\nPath=" + dir.Path() + "\r\n");
 }
 
+TEST_F(StartupTest, NewSettings_TakeTheLanguageOfTheLocale_StoredOnesKeepTheirs) {
+    dir.Write("mugen.exe", "", false);
+    LoadStartupSettings(ws, desktop, dir.Path(), "es_AR");
+    EXPECT_EQ(ws.options.Language, "es");
+    EXPECT_EQ(dir.Read("kdr.ini"),
+              "[KDR]\r\nLanguage=es\r\n[MUGEN]\r\nPath=" + dir.Path() + "\r\n");
+
+    test::TempFolder stored;
+    stored.Write("kdr.ini", "[Mugen]\nPath=/games/mugen/\n");
+    Workspace other;
+    LoadStartupSettings(other, desktop, stored.Path(), "en_US");
+    EXPECT_EQ(other.options.Language, "original");
+    EXPECT_EQ(stored.Read("kdr.ini"), test::Crlf("[Mugen]\nPath=/games/mugen/\n"));
+}
+
 TEST_F(StartupTest, MugenExeInOtherCase_IsFound) {
     dir.Write("MUGEN.EXE", "", false);
     LoadStartupSettings(ws, desktop, dir.Path());

@@ -50,6 +50,8 @@ protected:
 
     void Start() {
         window = std::make_unique<TfMain>(ws, desktop, dir.Path());
+        // A first start in a Portuguese locale keeps the windows' own captions.
+        window->SetLocaleName("pt_BR");
         window->SetExitHandler([this](int code) { exits.push_back(code); });
         window->show();
         QApplication::processEvents();
@@ -118,7 +120,8 @@ TEST_F(MainWindowTest, ControlsHaveTheirNamesAndCaptions) {
 TEST_F(MainWindowTest, FirstStartInEngineFolder_ShowsCharactersAndCreatesSettings) {
     Engine();
     Start();
-    EXPECT_EQ(dir.Read("kdr.ini"), "[MUGEN]\r\nPath=" + dir.Path() + "\r\n");
+    EXPECT_EQ(dir.Read("kdr.ini"),
+              "[KDR]\r\nLanguage=original\r\n[MUGEN]\r\nPath=" + dir.Path() + "\r\n");
     EXPECT_EQ(window->CurrentEditor(), window->fChars);
     EXPECT_EQ(window->lbTitulo->text(), "Personaggi");
     EXPECT_EQ(window->size(), QSize(802, 575));
@@ -209,7 +212,7 @@ TEST_F(MainWindowTest, NoEngineFolderAndDialogCancelled_EndsAtFirstPaintingWriti
     ASSERT_EQ(desktop.picks.size(), 1u);
     window->repaint();
     EXPECT_EQ(exits, std::vector<int>{1});
-    EXPECT_EQ(dir.Read("kdr.ini"), "[MUGEN]\r\nPath=erro\r\n");
+    EXPECT_EQ(dir.Read("kdr.ini"), "[KDR]\r\nLanguage=original\r\n[MUGEN]\r\nPath=erro\r\n");
 }
 
 TEST_F(MainWindowTest, SaveAndPlay_WriteSettingsAndStartTheEngine) {
