@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -114,9 +115,13 @@ void TfAutoSearch::BuildLayout() {
     for (const auto& row : rows) {
         fields->addRow(Named(new QLabel(row.caption, GroupBox1), row.name), row.field);
     }
-    auto* flags = new QHBoxLayout();
-    for (QCheckBox* box : {ckBoss, ckSecret, ckSuperJump, ckLevitate})
-        flags->addWidget(box);
+    // Two by two: four in a row do not fit the group's width in any language.
+    auto* flags = new QGridLayout();
+    int flag = 0;
+    for (QCheckBox* box : {ckBoss, ckSecret, ckSuperJump, ckLevitate}) {
+        flags->addWidget(box, flag / 2, flag % 2);
+        ++flag;
+    }
     auto* group = new QVBoxLayout(GroupBox1);
     group->addLayout(fields);
     group->addLayout(flags);

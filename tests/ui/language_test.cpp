@@ -161,10 +161,30 @@ protected:
             QApplication::processEvents();
             window->grab().save(folder + "/" + language + "-" + name + ".png");
         }
+        // Every page of the two windows with pages.
+        const std::pair<void (TfMain::*)(), const char*> paged[] = {
+            {&TfMain::btAbreMugenClick, "pgSetup"},
+            {&TfMain::btAbreSystemClick, "pgSystem"},
+            {&TfMain::btAbreSystemClick, "PageControl3"}};
+        for (const auto& [open, name] : paged) {
+            (window.get()->*open)();
+            auto* pages = window->findChild<QTabWidget*>(name);
+            for (int i = 0; i < pages->count(); ++i) {
+                pages->setCurrentIndex(i);
+                if (std::string_view(name) == "PageControl3")
+                    window->findChild<QTabWidget*>("pgSystem")->setCurrentIndex(3);
+                QApplication::processEvents();
+                window->grab().save(folder + "/" + language + "-" + name + "-" +
+                                    QString::number(i) + ".png");
+            }
+            pages->setCurrentIndex(0);
+        }
+        ws.options.ExtraInfo = true;
         window->fAddchar->AbrirAlterar();
         window->fAddchar->adjustSize();
         window->fAddchar->grab().save(folder + "/" + language + "-add-character.png");
         window->fAutoSearch->FormShow(SearchMode::Characters);
+        window->fAutoSearch->btFiltroClick();
         window->fAutoSearch->grab().save(folder + "/" + language + "-auto-search.png");
         window->btAbreCharsClick();
     }

@@ -119,11 +119,28 @@ void ApplyLanguage(QWidget* root) {
     for (QComboBox* combo : combos)
         editTexts << (combo->isEditable() ? combo->currentText() : QString());
 
-    VisitTexts(root, [](QWidget* control, QObject* holder, const QByteArray& place,
-                        const QString& current, const TextSetter& set) {
+    std::vector<QWidget*> placed;
+    VisitTexts(root, [&](QWidget* control, QObject* holder, const QByteArray& place,
+                         const QString& current, const TextSetter& set) {
         const QSignalBlocker blocker(control);
-        set(Translated(holder, place, current, control->objectName()));
+        const QString text = Translated(holder, place, current, control->objectName());
+        if (text == current)
+            return;
+        set(text);
+        QWidget* parent = control->parentWidget();
+        if (place == "text" && !control->isWindow() && parent != nullptr &&
+            parent->layout() == nullptr) {
+            placed.push_back(control);
+        }
     });
+    // A caption placed by hand, outside any layout, takes the width of its new text and stays
+    // inside its parent.
+    for (QWidget* control : placed) {
+        control->adjustSize();
+        const int right = control->parentWidget()->width();
+        if (control->x() + control->width() > right && control->width() <= right)
+            control->move(right - control->width(), control->y());
+    }
 
     for (qsizetype i = 0; i < combos.size(); ++i) {
         if (combos[i]->isEditable() && combos[i]->currentText() != editTexts[i]) {
