@@ -470,7 +470,7 @@ std::string Translator::ShownFilter(const std::string& cp1252) const {
 }
 
 std::string TranslationKeyList() {
-    std::string list;
+    std::string list = "key\toriginal\tenglish\tspanish\n";
     for (const UiText& row : UiTexts()) {
         list += std::string(row.key) + "\t" + row.original + "\t" + row.english + "\t" +
                 row.spanish + "\n";

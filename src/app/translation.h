@@ -100,8 +100,8 @@ private:
     std::map<std::string, std::string> m_user;  // key in lower case -> text in UTF-8
 };
 
-// "key<TAB>original<TAB>english<TAB>spanish" a line, every row of UiTexts() in table order,
-// for the list of keys a user can write into [Translate].
+// A heading line, then "key<TAB>original<TAB>english<TAB>spanish" a line for every row of
+// UiTexts() in table order: the keys a user can write into [Translate].
 std::string TranslationKeyList();
 
 }  // namespace kdr

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "app/translation.h"
 #include "app/workspace.h"
 #include "cli/dump.h"
 #include "platform/fs.h"
@@ -24,6 +25,7 @@ constexpr const char* kUsage =
     "  dump     read every file and print the models as one JSON object\n"
     "  resave   read every file, then write them all back as the Save button does\n"
     "  --help   show this text\n"
+    "  --translation-keys   list the keys of kdr.ini's [Translate] with their texts\n"
     "\n"
     "Options:\n"
     "  --engine DIR   use DIR as the engine folder instead of the one found\n"
@@ -77,6 +79,10 @@ int main(int argc, char* argv[]) {
         return args.empty() ? 64 : 0;
     }
     const std::string& command = args[0];
+    if (command == "--translation-keys") {
+        std::cout << kdr::TranslationKeyList();
+        return 0;
+    }
     if (command != "dump" && command != "resave") {
         std::cerr << "kdr: unknown command '" << command << "'\n\n" << kUsage;
         return 64;

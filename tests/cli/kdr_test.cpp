@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "support/temp_folder.h"
@@ -45,6 +47,17 @@ TEST(Kdr, DumpInEngineFolder_FindsItAndWritesPath) {
     EXPECT_EQ(json["options"]["Backup"], true);
     ASSERT_TRUE(json["packs"].is_array());
     EXPECT_EQ(dir.Read("kdr.ini"), "[MUGEN]\r\nPath=" + dir.Path() + "\r\n");
+}
+
+TEST(Kdr, TranslationKeys_AreTheListInDocs) {
+    test::TempFolder dir;
+    const KdrRun run = RunKdr(dir.Path(), "--translation-keys");
+    ASSERT_EQ(run.code, 0);
+    EXPECT_NE(run.out.find("\nplay\tJogar\tPlay\tJugar\n"), std::string::npos);
+    std::ifstream file(KDR_SOURCE_DIR "/docs/translation-keys.tsv", std::ios::binary);
+    const std::string listed((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_EQ(listed, run.out) << "run scripts/translation-keys after changing the texts";
+    EXPECT_FALSE(dir.Exists("kdr.ini"));
 }
 
 TEST(Kdr, NoEngineFolder_ExitsTwoAndWritesNothing) {
