@@ -547,6 +547,8 @@ const std::vector<UiText>& UiTexts() {
         {"message.read", "Cannot read file \"%s\".", "Cannot read file \"%s\".",
          "No se puede leer el archivo \"%s\"."},
         {"message.unknown", "Unknown error", "Unknown error", "Error desconocido"},
+        {"message.toolarge", "definition file too large", "definition file too large",
+         "archivo de definición demasiado grande"},
     };
     return texts;
 }

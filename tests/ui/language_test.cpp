@@ -291,10 +291,15 @@ TEST_F(LanguageTest, TranslateTexts_WinOverTheLanguage) {
     EXPECT_EQ(pages->tabText(1), "Regeln");
     EXPECT_EQ(pages->tabText(2), "Config") << "other keys follow the language";
     EXPECT_EQ(pages->tabText(3), QString::fromUtf8("Depuración"));
+    auto* lose = window->fSetup->findChild<QComboBox*>("cbOptionsLoseko");
+    lose->setCurrentIndex(1);
     Choose(Language::English);
     EXPECT_EQ(window->btJogar->text(), "Jouer");
     EXPECT_EQ(pages->tabText(1), "Regeln");
     EXPECT_EQ(pages->tabText(3), "Debug");
+    EXPECT_EQ(ws.config.cbOptionsLoseko, 1) << "the refilled list keeps the choice";
+    EXPECT_EQ(lose->currentIndex(), 1);
+    EXPECT_EQ(lose->itemText(1), "AI keep fighting");
 }
 
 TEST_F(LanguageTest, DialogTitlesFiltersAndMessagesFollowTheLanguage) {
