@@ -2,19 +2,26 @@
 
 namespace kdr {
 
+Translator LocalizedDesktop::Current() const {
+    Translator translator = m_translator;
+    translator.SetLanguage(LanguageOfCode(m_languageCode));
+    return translator;
+}
+
 std::optional<std::string> LocalizedDesktop::PickFile(const std::string& title,
                                                       const std::string& filter,
                                                       const std::string& startFolder) {
-    return m_inner.PickFile(m_translator.ShownMessage(title), m_translator.ShownFilter(filter),
+    const Translator translator = Current();
+    return m_inner.PickFile(translator.ShownMessage(title), translator.ShownFilter(filter),
                             startFolder);
 }
 
 void LocalizedDesktop::ShowMessage(const std::string& text) {
-    m_inner.ShowMessage(m_translator.ShownMessage(text));
+    m_inner.ShowMessage(Current().ShownMessage(text));
 }
 
 void LocalizedDesktop::ShowError(const std::string& text) {
-    m_inner.ShowError(m_translator.ShownMessage(text));
+    m_inner.ShowError(Current().ShownMessage(text));
 }
 
 bool LocalizedDesktop::StartProgram(const std::string& program,

@@ -65,7 +65,7 @@ QFrame* BlackBar(int height, QWidget* parent) {
 TfMain::TfMain(Workspace& ws, Desktop& desktop, std::string startFolder, QWidget* parent)
     : QMainWindow(parent),
       m_ws(ws),
-      m_localized(desktop, UiTranslator()),
+      m_localized(desktop, UiTranslator(), ws.options.Language),
       m_desktop(m_localized),
       m_startFolder(std::move(startFolder)),
       m_localeName(QLocale::system().name().toStdString()) {
@@ -248,13 +248,10 @@ void TfMain::showEvent(QShowEvent* event) {
 void TfMain::FormShow() {
     resize(802, 575);
     Guard(m_desktop, [&] {
-        // The steps of LoadStartupSettings, with the language known before the engine-folder
-        // dialog shows its title.
-        ReadStartupSettings(m_ws, m_startFolder, m_localeName);
-        UiTranslator().SetLanguage(LanguageOfCode(m_ws.options.Language));
-        FindEngineFolder(m_ws, m_desktop);
-        if (ReadStartupPacks(m_ws))
+        TakeFirstStartLanguage(m_startFolder, m_localeName);
+        if (LoadStartupSettings(m_ws, m_desktop, m_startFolder)) {
             m_translate = std::make_unique<IniDocument>(IniFile(SettingsPath(m_ws)).Load());
+        }
         UiTranslator().SetUserTexts(m_translate ? *m_translate : IniDocument());
         ShowLanguage();
         ShowModels();

@@ -14,20 +14,24 @@ std::string EngineFolderOf(const std::string& chosenPath) {
     return at == std::string::npos ? std::string() : chosenPath.substr(0, at);
 }
 
-void ReadStartupSettings(Workspace& ws, const std::string& currentFolder,
-                         const std::string& localeName) {
+void TakeFirstStartLanguage(const std::string& currentFolder, const std::string& localeName) {
+    std::string settings = currentFolder;
+    if (settings.empty() || settings.back() != fs::Separator())
+        settings += fs::Separator();
+    settings += "kdr.ini";
+    // A kdr.ini without the key keeps the original captions; only a new one follows the locale.
+    const Language language = LanguageForLocale(localeName);
+    if (!fs::FileExists(settings) && language != Language::Original)
+        IniFile(settings).WriteText("KDR", "Language", LanguageCode(language));
+}
+
+void ReadStartupSettings(Workspace& ws, const std::string& currentFolder) {
     ws.state.Loading = false;
     ws.state.StartPath = currentFolder;
     if (ws.state.StartPath.empty() || ws.state.StartPath.back() != fs::Separator()) {
         ws.state.StartPath += fs::Separator();
     }
-    const bool firstStart = !fs::FileExists(SettingsPath(ws));
     ReadSettings(IniFile(SettingsPath(ws)).Load(), ws);
-    // A kdr.ini without the key keeps the original captions; only a new one follows the locale.
-    if (firstStart && !localeName.empty()) {
-        ws.options.Language = LanguageCode(LanguageForLocale(localeName));
-        IniFile(SettingsPath(ws)).WriteText("KDR", "Language", ws.options.Language);
-    }
 }
 
 void FindEngineFolder(Workspace& ws, Desktop& desktop) {
@@ -49,9 +53,8 @@ bool ReadStartupPacks(Workspace& ws) {
     return settings.ReadFlag("Translate", "Translate", false);
 }
 
-bool LoadStartupSettings(Workspace& ws, Desktop& desktop, const std::string& currentFolder,
-                         const std::string& localeName) {
-    ReadStartupSettings(ws, currentFolder, localeName);
+bool LoadStartupSettings(Workspace& ws, Desktop& desktop, const std::string& currentFolder) {
+    ReadStartupSettings(ws, currentFolder);
     FindEngineFolder(ws, desktop);
     return ReadStartupPacks(ws);
 }

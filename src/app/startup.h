@@ -11,10 +11,8 @@ struct Workspace;
 // run them without dialogs.
 
 // StartPath := the current folder (with its separator), then the [Mugen] and [KDR] settings of
-// StartPath + "kdr.ini". Given the system's locale name and no kdr.ini yet, the new file starts
-// with the language of that locale in [KDR] Language (LanguageForLocale).
-void ReadStartupSettings(Workspace& ws, const std::string& currentFolder,
-                         const std::string& localeName = {});
+// StartPath + "kdr.ini".
+void ReadStartupSettings(Workspace& ws, const std::string& currentFolder);
 
 // Finds the engine folder while MugenPath is "erro" or empty: the start folder when it holds
 // mugen.exe, else the file chosen in the dialog "Localizar o Mugen" (cancel keeps MugenPath).
@@ -25,11 +23,16 @@ void FindEngineFolder(Workspace& ws, Desktop& desktop);
 bool ReadStartupPacks(Workspace& ws);
 
 // All three in their order; returns whether the translation is on.
-bool LoadStartupSettings(Workspace& ws, Desktop& desktop, const std::string& currentFolder,
-                         const std::string& localeName = {});
+bool LoadStartupSettings(Workspace& ws, Desktop& desktop, const std::string& currentFolder);
 
 // The engine folder of a path chosen in the file dialog: the text up to the first "mugen.exe"
 // (without regard to case), or empty when the path has none.
 std::string EngineFolderOf(const std::string& chosenPath);
+
+// A first start, in a folder without kdr.ini, takes the language of the system's locale
+// (LanguageForLocale of a name such as "es_AR"): a language other than the original captions
+// is written into the new kdr.ini's [KDR] Language before the settings are read. A kdr.ini that
+// is there is not touched. Throws when kdr.ini cannot be written.
+void TakeFirstStartLanguage(const std::string& currentFolder, const std::string& localeName);
 
 }  // namespace kdr

@@ -22,10 +22,10 @@ constexpr const char* kUsage =
     "never shows a dialog.\n"
     "\n"
     "Commands:\n"
+    "  --translation-keys  list the keys of kdr.ini's [Translate] with their texts\n"
     "  dump     read every file and print the models as one JSON object\n"
     "  resave   read every file, then write them all back as the Save button does\n"
     "  --help   show this text\n"
-    "  --translation-keys   list the keys of kdr.ini's [Translate] with their texts\n"
     "\n"
     "Options:\n"
     "  --engine DIR   use DIR as the engine folder instead of the one found\n"
@@ -74,15 +74,15 @@ int Run(const std::string& command, const std::optional<std::string>& engine) {
 
 int main(int argc, char* argv[]) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "--translation-keys") {
+        std::cout << kdr::TranslationKeyList();
+        return 0;
+    }
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         std::cout << kUsage;
         return args.empty() ? 64 : 0;
     }
     const std::string& command = args[0];
-    if (command == "--translation-keys") {
-        std::cout << kdr::TranslationKeyList();
-        return 0;
-    }
     if (command != "dump" && command != "resave") {
         std::cerr << "kdr: unknown command '" << command << "'\n\n" << kUsage;
         return 64;

@@ -173,7 +173,6 @@ TEST_F(WriteSettingsTest, RoundTrip_KeepsUnknownLinesAndTranslateAndWritesInOrde
                                               "ShowNames=1\n"
                                               "ShowSpaces=1\n"
                                               "AutoScale=1\n"
-                                              "Language=original\n"
                                               "[Screenpacks]\n"
                                               "sp1=A;data/a/system.def\n"
                                               "sp3=C;data\\c\\system.def\n"));
@@ -214,6 +213,28 @@ TEST_F(WriteSettingsTest, ReadOnlyFile_FailsAndKeepsFile) {
         EXPECT_EQ(std::string(e.what()), "Unable to write to " + dir.Path("kdr.ini"));
     }
     EXPECT_EQ(dir.Read("kdr.ini"), test::Crlf("[KDR]\nWindow=2\n"));
+}
+
+TEST_F(WriteSettingsTest, Language_JoinsTheFileOnlyOnceChosen) {
+    const struct {
+        std::string before, language;
+        bool written;
+    } cases[] = {
+        {"[KDR]\nWindow=1\n", "original", false},
+        {"[KDR]\nWindow=1\n", "es", true},
+        {"[KDR]\nLanguage=en\n", "original", true},
+    };
+    for (const auto& c : cases) {
+        dir.Write("kdr.ini", c.before);
+        Workspace ws = ReadFrom(c.before);
+        ws.state.StartPath = dir.Path();
+        ws.options.Language = c.language;
+        WriteSettings(ws);
+        const std::string written = dir.Read("kdr.ini");
+        EXPECT_EQ(written.find("Language=" + c.language + "\r\n") != std::string::npos, c.written)
+            << c.before << c.language;
+        EXPECT_EQ(ReadFrom(written).options.Language, c.language);
+    }
 }
 
 }  // namespace

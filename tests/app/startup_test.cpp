@@ -39,21 +39,6 @@ TEST_F(StartupTest, FolderWithMugenExe_NoSettings_CreatesKdrIniWithPath) {
     EXPECT_EQ(dir.Read("kdr.ini"), "[MUGEN]\r\nPath=" + dir.Path() + "\r\n");
 }
 
-TEST_F(StartupTest, NewSettings_TakeTheLanguageOfTheLocale_StoredOnesKeepTheirs) {
-    dir.Write("mugen.exe", "", false);
-    LoadStartupSettings(ws, desktop, dir.Path(), "es_AR");
-    EXPECT_EQ(ws.options.Language, "es");
-    EXPECT_EQ(dir.Read("kdr.ini"),
-              "[KDR]\r\nLanguage=es\r\n[MUGEN]\r\nPath=" + dir.Path() + "\r\n");
-
-    test::TempFolder stored;
-    stored.Write("kdr.ini", "[Mugen]\nPath=/games/mugen/\n");
-    Workspace other;
-    LoadStartupSettings(other, desktop, stored.Path(), "en_US");
-    EXPECT_EQ(other.options.Language, "original");
-    EXPECT_EQ(stored.Read("kdr.ini"), test::Crlf("[Mugen]\nPath=/games/mugen/\n"));
-}
-
 TEST_F(StartupTest, MugenExeInOtherCase_IsFound) {
     dir.Write("MUGEN.EXE", "", false);
     LoadStartupSettings(ws, desktop, dir.Path());
@@ -102,6 +87,27 @@ TEST_F(StartupTest, ReadOnlySettings_WhenPathMustBeWritten_Fails) {
     std::filesystem::permissions(dir.Path("kdr.ini"), std::filesystem::perms::owner_read);
     EXPECT_THROW(LoadStartupSettings(ws, desktop, dir.Path()), Error);
     EXPECT_EQ(dir.Read("kdr.ini"), test::Crlf("[KDR]\nWindow=1\n"));
+}
+
+TEST_F(StartupTest, FirstStart_TakesTheLanguageOfTheLocale_StoredSettingsKeepTheirs) {
+    dir.Write("mugen.exe", "", false);
+    TakeFirstStartLanguage(dir.Path(), "es_AR");
+    LoadStartupSettings(ws, desktop, dir.Path());
+    EXPECT_EQ(ws.options.Language, "es");
+    EXPECT_EQ(dir.Read("kdr.ini"),
+              "[KDR]\r\nLanguage=es\r\n[MUGEN]\r\nPath=" + dir.Path() + "\r\n");
+
+    test::TempFolder portuguese;
+    TakeFirstStartLanguage(portuguese.Path(), "pt_BR");
+    EXPECT_FALSE(portuguese.Exists("kdr.ini")) << "the original captions need no key";
+
+    test::TempFolder stored;
+    stored.Write("kdr.ini", "[Mugen]\nPath=/games/mugen/\n");
+    TakeFirstStartLanguage(stored.Path(), "en_US");
+    Workspace other;
+    LoadStartupSettings(other, desktop, stored.Path());
+    EXPECT_EQ(other.options.Language, "original");
+    EXPECT_EQ(stored.Read("kdr.ini"), test::Crlf("[Mugen]\nPath=/games/mugen/\n"));
 }
 
 }  // namespace

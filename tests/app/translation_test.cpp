@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -154,13 +156,18 @@ TEST(Translator, MessagesTitlesAndFiltersInTheCodePage) {
               "Archivos de m\xFAsica (*.mp3;*.mid;*.mod)|*.mp3;*.mid;*.mod|");
 
     test::FakeDesktop fake;
-    LocalizedDesktop desktop(fake, spanish);
+    std::string language = "es";
+    const Translator texts;
+    LocalizedDesktop desktop(fake, texts, language);
     desktop.PickFile("Localizar o Mugen", "mugen.exe|mugen.exe", "/start");
     desktop.ShowError("Unknown error");
     ASSERT_EQ(fake.picks.size(), 1u);
     EXPECT_EQ(fake.picks[0].title, "Buscar MUGEN");
     EXPECT_EQ(fake.picks[0].startFolder, "/start");
     EXPECT_EQ(fake.errors, std::vector<std::string>{"Error desconocido"});
+    language = "original";
+    desktop.ShowError("Unknown error");
+    EXPECT_EQ(fake.errors.back(), "Unknown error") << "the desktop follows the chosen language";
 }
 
 TEST(Translator, UserTextsOfTranslateWinForTheKeysWithoutNamedControls) {
@@ -176,6 +183,13 @@ TEST(Translator, UserTextsOfTranslateWinForTheKeysWithoutNamedControls) {
 
     translator.SetUserTexts(IniDocument::Parse(test::Crlf("[Translate]\nsetup.rules=Regeln\n")));
     EXPECT_EQ(translator.Shown("Rules"), "Reglas") << "off without Translate=1";
+}
+
+TEST(TranslationKeyList, IsTheListInDocs) {
+    // The sample engine lies in examples/ beside docs/.
+    std::ifstream file(KDR_SAMPLE_ENGINE "/../../docs/translation-keys.tsv", std::ios::binary);
+    const std::string listed((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_EQ(listed, TranslationKeyList()) << "run scripts/translation-keys after changing texts";
 }
 
 TEST(Languages, CodesAndLocales) {

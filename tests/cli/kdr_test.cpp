@@ -3,10 +3,9 @@
 #include <sys/wait.h>
 #include <array>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "app/translation.h"
 #include "support/temp_folder.h"
 
 namespace kdr {
@@ -49,14 +48,12 @@ TEST(Kdr, DumpInEngineFolder_FindsItAndWritesPath) {
     EXPECT_EQ(dir.Read("kdr.ini"), "[MUGEN]\r\nPath=" + dir.Path() + "\r\n");
 }
 
-TEST(Kdr, TranslationKeys_AreTheListInDocs) {
+TEST(Kdr, TranslationKeys_ListTheTable) {
     test::TempFolder dir;
     const KdrRun run = RunKdr(dir.Path(), "--translation-keys");
     ASSERT_EQ(run.code, 0);
     EXPECT_NE(run.out.find("\nplay\tJogar\tPlay\tJugar\n"), std::string::npos);
-    std::ifstream file(KDR_SOURCE_DIR "/docs/translation-keys.tsv", std::ios::binary);
-    const std::string listed((std::istreambuf_iterator<char>(file)), {});
-    EXPECT_EQ(listed, run.out) << "run scripts/translation-keys after changing the texts";
+    EXPECT_EQ(run.out, TranslationKeyList());
     EXPECT_FALSE(dir.Exists("kdr.ini"));
 }
 

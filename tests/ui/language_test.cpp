@@ -229,9 +229,10 @@ TEST_F(LanguageTest, FirstStart_TakesTheLanguageOfTheLocaleAndStoresIt) {
         EXPECT_EQ(main.btJogar->text(), c.play) << c.locale;
         EXPECT_EQ(main.fSetup->findChild<QTabWidget*>("pgSetup")->tabText(0), c.setupTab)
             << c.locale;
-        EXPECT_NE(start.Read("kdr.ini").find(std::string("Language=") + c.code + "\r\n"),
-                  std::string::npos)
-            << c.locale;
+        // The original captions need no key: a kdr.ini without it shows them.
+        const bool stored = start.Read("kdr.ini").find(std::string("Language=") + c.code +
+                                                       "\r\n") != std::string::npos;
+        EXPECT_EQ(stored, std::string(c.code) != "original") << c.locale;
     }
 }
 
@@ -241,7 +242,8 @@ TEST_F(LanguageTest, StoredSettingsWithoutTheKey_KeepTheOriginalCaptions) {
     EXPECT_EQ(window->lbTitulo->text(), "Personaggi");
     EXPECT_EQ(window->fOpcoes->cbIdioma->currentIndex(), 0);
     window->btSalvarClick();
-    EXPECT_NE(dir.Read("kdr.ini").find("Language=original\r\n"), std::string::npos);
+    EXPECT_EQ(dir.Read("kdr.ini").find("Language="), std::string::npos)
+        << "the file keeps its look";
 }
 
 TEST_F(LanguageTest, OptionsSwitchAtOnceAndBack_ToTheSameTextsAsAtTheStart) {

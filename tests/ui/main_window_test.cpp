@@ -120,8 +120,7 @@ TEST_F(MainWindowTest, ControlsHaveTheirNamesAndCaptions) {
 TEST_F(MainWindowTest, FirstStartInEngineFolder_ShowsCharactersAndCreatesSettings) {
     Engine();
     Start();
-    EXPECT_EQ(dir.Read("kdr.ini"),
-              "[KDR]\r\nLanguage=original\r\n[MUGEN]\r\nPath=" + dir.Path() + "\r\n");
+    EXPECT_EQ(dir.Read("kdr.ini"), "[MUGEN]\r\nPath=" + dir.Path() + "\r\n");
     EXPECT_EQ(window->CurrentEditor(), window->fChars);
     EXPECT_EQ(window->lbTitulo->text(), "Personaggi");
     EXPECT_EQ(window->size(), QSize(802, 575));
@@ -212,7 +211,7 @@ TEST_F(MainWindowTest, NoEngineFolderAndDialogCancelled_EndsAtFirstPaintingWriti
     ASSERT_EQ(desktop.picks.size(), 1u);
     window->repaint();
     EXPECT_EQ(exits, std::vector<int>{1});
-    EXPECT_EQ(dir.Read("kdr.ini"), "[KDR]\r\nLanguage=original\r\n[MUGEN]\r\nPath=erro\r\n");
+    EXPECT_EQ(dir.Read("kdr.ini"), "[MUGEN]\r\nPath=erro\r\n");
 }
 
 TEST_F(MainWindowTest, SaveAndPlay_WriteSettingsAndStartTheEngine) {
