@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPalette>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -19,8 +20,10 @@
 #include "app/ui/nav_icons.h"
 #include "app/ui/qt_text.h"
 #include "app/ui/screen_place.h"
+#include "app/ui/ui_language.h"
 #include "app/workspace.h"
 #include "config/setup_window.h"
+#include "deffile/ini_document.h"
 #include "deffile/ini_file.h"
 #include "deffile/numbers.h"
 #include "fight/fight_edit_dialog.h"
@@ -63,7 +66,12 @@ QFrame* BlackBar(int height, QWidget* parent) {
 }  // namespace
 
 TfMain::TfMain(Workspace& ws, Desktop& desktop, std::string startFolder, QWidget* parent)
-    : QMainWindow(parent), m_ws(ws), m_desktop(desktop), m_startFolder(std::move(startFolder)) {
+    : QMainWindow(parent),
+      m_ws(ws),
+      m_localized(desktop, UiTranslator(), ws.options.Language),
+      m_desktop(m_localized),
+      m_startFolder(std::move(startFolder)),
+      m_localeName(QLocale::system().name().toStdString()) {
     setObjectName("TfMain");
     setWindowTitle("Kodrane 3.f");
     m_exit = [](int code) { QCoreApplication::exit(code); };
@@ -215,6 +223,7 @@ void TfMain::CreateWindows() {
     fAutoSearch->SetAddchar(fAddchar);
     fMFight->SetFightEdit(fFightEdit);
     connect(fOpcoes, &TfOpcoes::reloaded, this, &TfMain::AfterReload);
+    connect(fOpcoes, &TfOpcoes::languageChanged, this, &TfMain::AfterLanguage);
     connect(fScreenPacks, &TfScreenPacks::reloaded, this, &TfMain::AfterReload);
     fMSystem->SetPreview(fPreview);
     fPreview->SetMotifWindow(fMSystem);
@@ -243,9 +252,12 @@ void TfMain::showEvent(QShowEvent* event) {
 void TfMain::FormShow() {
     resize(802, 575);
     Guard(m_desktop, [&] {
+        TakeFirstStartLanguage(m_startFolder, m_localeName);
         if (LoadStartupSettings(m_ws, m_desktop, m_startFolder, m_engineFolder)) {
-            Traduzir(IniFile(SettingsPath(m_ws)).Load());
+            m_translate = std::make_unique<IniDocument>(IniFile(SettingsPath(m_ws)).Load());
         }
+        UiTranslator().SetUserTexts(m_translate ? *m_translate : IniDocument());
+        ShowLanguage();
         ShowModels();
         if (EngineFolderKnown(m_ws.state)) {
             try {
@@ -278,6 +290,33 @@ void TfMain::AfterReload() {
     });
 }
 
+void TfMain::ShowLanguage() {
+    UiTranslator().SetLanguage(LanguageOfCode(m_ws.options.Language));
+    ApplyLanguage(this);
+    if (m_translate)
+        Traduzir(*m_translate);
+    if (!lbTitulo->text().isEmpty())
+        lbTitulo->setText(EditorTitle(CurrentEditor()));
+}
+
+void TfMain::AfterLanguage() {
+    ShowLanguage();
+    // Value labels and lists show their texts again in the new language.
+    ShowModels();
+}
+
+QString TfMain::EditorTitle(QWidget* editor) const {
+    if (editor == fSetup)
+        return Tr("Mugen.cfg");
+    if (editor == fMSystem)
+        return Tr("System.def");
+    if (editor == fMFight)
+        return Tr("Fight.def");
+    if (editor == fScreenPacks)
+        return Tr("Screen Packs");
+    return editor->windowTitle();
+}
+
 void TfMain::ShowModels() {
     fOpcoes->ShowModel();
     fScreenPacks->ShowModel();
@@ -292,14 +331,14 @@ void TfMain::ShowEditorByCode(const std::string& code) {
     if (code == "1") {
         ShowEditor(fStages, fStages->windowTitle());
     } else if (code == "2") {
-        ShowEditor(fSetup, "Mugen.cfg");
+        ShowEditor(fSetup, Tr("Mugen.cfg"));
     } else if (code == "3") {
-        ShowEditor(fMSystem, "System.def");
+        ShowEditor(fMSystem, Tr("System.def"));
     } else if (code == "4") {
-        ShowEditor(fMFight, "Fight.def");
+        ShowEditor(fMFight, Tr("Fight.def"));
     } else if (code == "5") {
         Timer1->start();
-        ShowEditor(fScreenPacks, "Screen Packs");
+        ShowEditor(fScreenPacks, Tr("Screen Packs"));
     } else if (code == "6") {
         Timer1->start();
         ShowEditor(fOpcoes, fOpcoes->windowTitle());
@@ -328,25 +367,25 @@ void TfMain::btAbreStagesClick() {
 void TfMain::btAbreMugenClick() {
     Timer1->stop();
     m_ws.state.WindowCode = "2";
-    ShowEditor(fSetup, "Mugen.cfg");
+    ShowEditor(fSetup, Tr("Mugen.cfg"));
 }
 
 void TfMain::btAbreSystemClick() {
     Timer1->stop();
     m_ws.state.WindowCode = "3";
-    ShowEditor(fMSystem, "System.def");
+    ShowEditor(fMSystem, Tr("System.def"));
 }
 
 void TfMain::btAbreFightClick() {
     Timer1->stop();
     m_ws.state.WindowCode = "4";
-    ShowEditor(fMFight, "Fight.def");
+    ShowEditor(fMFight, Tr("Fight.def"));
     fMFight->ShowLifebar();
 }
 
 void TfMain::btAbreScreenpacksClick() {
     m_ws.state.WindowCode = "5";
-    ShowEditor(fScreenPacks, "Screen Packs");
+    ShowEditor(fScreenPacks, Tr("Screen Packs"));
     Timer1->start();
 }
 

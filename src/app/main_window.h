@@ -3,7 +3,10 @@
 #include <QMainWindow>
 #include <functional>
 #include <optional>
+#include <memory>
 #include <string>
+
+#include "app/localized_desktop.h"
 
 class QLabel;
 class QStackedWidget;
@@ -44,8 +47,15 @@ public:
     // The engine folder named on the command line; the start-up then does not look for one.
     void SetEngineFolder(std::string folder) { m_engineFolder = std::move(folder); }
 
+    // The system's locale name that a first start takes its language from (QLocale's by
+    // default).
+    void SetLocaleName(std::string name) { m_localeName = std::move(name); }
+
     // Puts the texts of kdr.ini's [Translate] on the captions of every window.
     void Traduzir(const IniDocument& settings);
+    // Shows every window in the language of the options, then the texts of [Translate] when
+    // it is on.
+    void ShowLanguage();
     // The main window or one of the windows it created, by class name.
     QWidget* WindowNamed(const std::string& name);
 
@@ -91,6 +101,8 @@ public slots:
     void Timer1Timer();
     // After a window read the engine's files again.
     void AfterReload();
+    // After the options window changed the language.
+    void AfterLanguage();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -109,6 +121,7 @@ private:
     void ShowModels();
     void ShowEditorByCode(const std::string& code);
     void ShowEditor(QWidget* editor, const QString& title);
+    QString EditorTitle(QWidget* editor) const;
     void TakePlacement();
     void PlaceSaved();
     void KeepTitleBarReachable();
@@ -116,9 +129,13 @@ private:
     void End(int code);
 
     Workspace& m_ws;
+    LocalizedDesktop m_localized;
     Desktop& m_desktop;
     std::string m_startFolder;
     std::optional<std::string> m_engineFolder;
+    std::string m_localeName;
+    // kdr.ini as read at the start when [Translate] Translate is on.
+    std::unique_ptr<IniDocument> m_translate;
     QStackedWidget* m_client = nullptr;
     std::function<void(int)> m_exit;
     bool m_started = false;

@@ -54,6 +54,7 @@ void ReadSettings(const IniDocument& settings, Workspace& ws) {
     ws.options.AutoSave = settings.ReadFlag(kKdr, "AutoSave", true);
     ws.options.Backup = settings.ReadFlag(kKdr, "Backup", true);
     ws.options.ExtraInfo = settings.ReadFlag(kKdr, "ExtraInfo", false);
+    ws.options.Language = settings.ReadText(kKdr, "Language", "original");
     ws.options.Link1 = settings.ReadText(kKdr, "Link1", "");
     ws.options.Link2 = settings.ReadText(kKdr, "Link2", "");
     ws.view.TravaEspaco = settings.ReadFlag(kKdr, "TravaEspaco", false);
@@ -104,6 +105,10 @@ void WriteSettings(const Workspace& ws) {
     flag("AutoClose", ws.options.AutoClose);
     flag("AutoSave", ws.options.AutoSave);
     flag("ExtraInfo", ws.options.ExtraInfo);
+    // The language joins a file that lacks it only once another than the original is chosen,
+    // so a kdr.ini of an older version stays as it was.
+    if (ws.options.Language != "original" || settings.Find(kKdr, "Language"))
+        settings.WriteText(kKdr, "Language", ws.options.Language);
     settings.WriteText(kKdr, "Maximizado", state.Maximizado);
     settings.WriteText(kKdr, "Left", state.Left);
     settings.WriteText(kKdr, "Top", state.Top);

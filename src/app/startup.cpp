@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/translation.h"
 #include "app/workspace.h"
 #include "deffile/ini_file.h"
 #include "platform/desktop.h"
@@ -11,6 +12,17 @@ namespace kdr {
 std::string EngineFolderOf(const std::string& chosenPath) {
     const std::size_t at = FindNoCase(chosenPath, "mugen.exe");
     return at == std::string::npos ? std::string() : chosenPath.substr(0, at);
+}
+
+void TakeFirstStartLanguage(const std::string& currentFolder, const std::string& localeName) {
+    std::string settings = currentFolder;
+    if (settings.empty() || settings.back() != fs::Separator())
+        settings += fs::Separator();
+    settings += "kdr.ini";
+    // A kdr.ini without the key keeps the original captions; only a new one follows the locale.
+    const Language language = LanguageForLocale(localeName);
+    if (!fs::FileExists(settings) && language != Language::Original)
+        IniFile(settings).WriteText("KDR", "Language", LanguageCode(language));
 }
 
 void ReadStartupSettings(Workspace& ws, const std::string& currentFolder) {

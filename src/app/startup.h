@@ -36,4 +36,10 @@ std::string EngineFolderArgument(const std::string& folder);
 // (without regard to case), or empty when the path has none.
 std::string EngineFolderOf(const std::string& chosenPath);
 
+// A first start, in a folder without kdr.ini, takes the language of the system's locale
+// (LanguageForLocale of a name such as "es_AR"): a language other than the original captions
+// is written into the new kdr.ini's [KDR] Language before the settings are read. A kdr.ini that
+// is there is not touched. Throws when kdr.ini cannot be written.
+void TakeFirstStartLanguage(const std::string& currentFolder, const std::string& localeName);
+
 }  // namespace kdr

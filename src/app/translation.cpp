@@ -1,16 +1,51 @@
 #include "app/translation.h"
 
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <set>
+#include <stdexcept>
+
 #include "deffile/ini_document.h"
+#include "platform/codepage.h"
 
 namespace kdr {
 
+namespace {
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+const UiText* RowOfKey(const std::string& key) {
+    for (const UiText& row : UiTexts()) {
+        if (key == row.key)
+            return &row;
+    }
+    return nullptr;
+}
+
+std::vector<TranslationRow> WithEnglish(std::vector<TranslationRow> rows) {
+    for (TranslationRow& row : rows) {
+        const UiText* text = RowOfKey(row.key);
+        if (text == nullptr)
+            throw std::logic_error("no interface text for the key " + row.key);
+        row.english = text->fallback != nullptr ? text->fallback : text->english;
+    }
+    return rows;
+}
+
+}  // namespace
+
 const std::vector<TranslationRow>& TranslationTable() {
-    static const std::vector<TranslationRow> table = {
-        {"chars.title", "Characters", {{"TfChars", "", ""}, {"TfMain", "btAbreChars", ""}}},
-        {"stages.title", "Stages", {{"TfStages", "", ""}, {"TfMain", "btAbreStages", ""}}},
-        {"options.title", "Options", {{"TfOpcoes", "", ""}, {"TfMain", "btAbreOpcoes", ""}}},
+    static const std::vector<TranslationRow> table = WithEnglish({
+        {"chars.title", {}, {{"TfChars", "", ""}, {"TfMain", "btAbreChars", ""}}},
+        {"stages.title", {}, {{"TfStages", "", ""}, {"TfMain", "btAbreStages", ""}}},
+        {"options.title", {}, {{"TfOpcoes", "", ""}, {"TfMain", "btAbreOpcoes", ""}}},
         {"name",
-         "Name",
+         {},
          {{"TfChars", "lbNome", ""},
           {"TfAddchar", "lbNome2", ""},
           {"TfStages", "lbNome3", ""},
@@ -22,76 +57,76 @@ const std::vector<TranslationRow>& TranslationTable() {
           {"TfMSystem", "lbNome8", ""},
           {"TfMSystem", "lbNome9", ""}}},
         {"stage",
-         "Stage",
+         {},
          {{"TfChars", "lbCenario", ""},
           {"TfChars", "lbCenario3", ""},
           {"TfAddchar", "lbCenario2", ""}}},
-        {"order", "Order", {{"TfChars", "lbOrdem", ""}, {"TfAddchar", "lbOrdem2", ""}}},
+        {"order", {}, {{"TfChars", "lbOrdem", ""}, {"TfAddchar", "lbOrdem2", ""}}},
         {"path",
-         "Path",
+         {},
          {{"TfChars", "lbCaminho", ""},
           {"TfAddchar", "lbCaminho2", ""},
           {"TfStages", "lbCaminho3", ""},
           {"TfScreenPacks", "lbCaminho4", ""}}},
-        {"music", "Music", {{"TfChars", "lbMusica", ""}, {"TfAddchar", "lbMusica2", ""}}},
-        {"include", "Include", {{"TfChars", "lbInclude", ""}, {"TfAddchar", "ckCharInclude", ""}}},
+        {"music", {}, {{"TfChars", "lbMusica", ""}, {"TfAddchar", "lbMusica2", ""}}},
+        {"include", {}, {{"TfChars", "lbInclude", ""}, {"TfAddchar", "ckCharInclude", ""}}},
         {"move",
-         "Move",
+         {},
          {{"TfChars", "lbMover", ""},
           {"TfStages", "lbMover2", ""},
           {"TfScreenPacks", "lbMover3", ""}}},
         {"add",
-         "Add",
+         {},
          {{"TfChars", "lbAcidionar", ""},
           {"TfStages", "btAddStage", ""},
           {"TfAutoSearch", "btOK", ""},
           {"TfScreenPacks", "btAddpack", ""}}},
-        {"char", "Character", {{"TfChars", "btAddChar", ""}}},
-        {"space", "Space", {{"TfChars", "btAddSpace", ""}, {"TfMSystem", "lbSpace", ""}}},
-        {"random", "Random", {{"TfChars", "btAddRandom", ""}}},
+        {"char", {}, {{"TfChars", "btAddChar", ""}}},
+        {"space", {}, {{"TfChars", "btAddSpace", ""}, {"TfMSystem", "lbSpace", ""}}},
+        {"random", {}, {{"TfChars", "btAddRandom", ""}}},
         {"auto",
-         "Automatic",
+         {},
          {{"TfChars", "btAuto", ""},
           {"TfStages", "btAuto", ""},
           {"TfAutoSearch", "", ""},
           {"TfScreenPacks", "btAuto", ""}}},
         {"sort",
-         "Sort",
+         {},
          {{"TfChars", "btSort", ""}, {"TfStages", "btSort", ""}, {"TfScreenPacks", "btSort", ""}}},
-        {"change", "Change", {{"TfChars", "btAlterar", ""}}},
+        {"change", {}, {{"TfChars", "btAlterar", ""}}},
         {"delete",
-         "Delete",
+         {},
          {{"TfChars", "btDelete", ""},
           {"TfStages", "btDelete", ""},
           {"TfScreenPacks", "btDelete", ""}}},
-        {"lockspaces", "Lock Spaces", {{"TfChars", "ckTrava", ""}}},
-        {"arcademax", "Max fights in arcade mode", {{"TfChars", "lbArcade", ""}}},
-        {"teammax", "Max fights in team mode", {{"TfChars", "lbTeam", ""}}},
-        {"newonly", "New Only", {{"TfAutoSearch", "brNovos", ""}}},
-        {"all", "All", {{"TfAutoSearch", "brTodos", ""}}},
-        {"back", "Back", {{"TfAutoSearch", "btCancel", ""}}},
-        {"play", "Play", {{"TfMain", "btJogar", ""}}},
-        {"save", "Save", {{"TfMain", "btSalvar", ""}, {"TfAddchar", "btSalvar", ""}}},
-        {"difficulty", "Difficulty", {{"TfSetup", "lbDifficulty", ""}}},
-        {"time", "Time", {{"TfSetup", "lbTime", ""}}},
-        {"gamespeed", "Game Speed", {{"TfSetup", "lbSpeed", ""}}},
-        {"life", "Life", {{"TfSetup", "lbLife", ""}}},
-        {"Team1VS2Life", "Life Player1 vs Team", {{"TfSetup", "lbP1Life", ""}}},
-        {"TeamLoseOnKO", "If Player1 lose", {{"TfSetup", "lbP1Lose", ""}}},
-        {"teammode", "Team Mode", {{"TfSetup", "gbTeamMode", ""}}},
-        {"teamlose", "Team Lose", {{"TfSetup", "cbOptionsLoseko", ""}}},
-        {"keepfight", "AI keep fighting", {{"TfSetup", "cbOptionsLoseko", ""}}},
-        {"resolution", "Resolution", {{"TfSetup", "lbRes", ""}}},
-        {"load", "Load", {{"TfScreenPacks", "btLoad", ""}}},
-        {"default", "Set default", {{"TfScreenPacks", "btDefault", ""}}},
-        {"autoclose", "Close KDR when game start", {{"TfOpcoes", "ckAutoClose", ""}}},
-        {"autosave", "Save KDR screen position", {{"TfOpcoes", "ckAutoSave", ""}}},
-        {"shownames", "Show Names", {{"TfMSystem", "ckShowNomes", ""}}},
-        {"showspaces", "Show Spaces", {{"TfMSystem", "ckShowEspacos", ""}}},
-        {"folder", "Folder", {{"TfMSystem", "ckPasta", ""}}},
-        {"icons", "Icons", {{"TfMSystem", "gbIcons", ""}}},
+        {"lockspaces", {}, {{"TfChars", "ckTrava", ""}}},
+        {"arcademax", {}, {{"TfChars", "lbArcade", ""}}},
+        {"teammax", {}, {{"TfChars", "lbTeam", ""}}},
+        {"newonly", {}, {{"TfAutoSearch", "brNovos", ""}}},
+        {"all", {}, {{"TfAutoSearch", "brTodos", ""}}},
+        {"back", {}, {{"TfAutoSearch", "btCancel", ""}}},
+        {"play", {}, {{"TfMain", "btJogar", ""}}},
+        {"save", {}, {{"TfMain", "btSalvar", ""}, {"TfAddchar", "btSalvar", ""}}},
+        {"difficulty", {}, {{"TfSetup", "lbDifficulty", ""}}},
+        {"time", {}, {{"TfSetup", "lbTime", ""}}},
+        {"gamespeed", {}, {{"TfSetup", "lbSpeed", ""}}},
+        {"life", {}, {{"TfSetup", "lbLife", ""}}},
+        {"Team1VS2Life", {}, {{"TfSetup", "lbP1Life", ""}}},
+        {"TeamLoseOnKO", {}, {{"TfSetup", "lbP1Lose", ""}}},
+        {"teammode", {}, {{"TfSetup", "gbTeamMode", ""}}},
+        {"teamlose", {}, {{"TfSetup", "cbOptionsLoseko", ""}}},
+        {"keepfight", {}, {{"TfSetup", "cbOptionsLoseko", ""}}},
+        {"resolution", {}, {{"TfSetup", "lbRes", ""}}},
+        {"load", {}, {{"TfScreenPacks", "btLoad", ""}}},
+        {"default", {}, {{"TfScreenPacks", "btDefault", ""}}},
+        {"autoclose", {}, {{"TfOpcoes", "ckAutoClose", ""}}},
+        {"autosave", {}, {{"TfOpcoes", "ckAutoSave", ""}}},
+        {"shownames", {}, {{"TfMSystem", "ckShowNomes", ""}}},
+        {"showspaces", {}, {{"TfMSystem", "ckShowEspacos", ""}}},
+        {"folder", {}, {{"TfMSystem", "ckPasta", ""}}},
+        {"icons", {}, {{"TfMSystem", "gbIcons", ""}}},
         {"position",
-         "Position",
+         {},
          {{"TfMSystem", "lbPosition", ""},
           {"TfMSystem", "lbPosition2", ""},
           {"TfMSystem", "lbPosition3", ""},
@@ -99,58 +134,48 @@ const std::vector<TranslationRow>& TranslationTable() {
           {"TfMSystem", "lbPosition5", ""},
           {"TfMSystem", "lbPosition6", ""}}},
         {"size",
-         "Size",
+         {},
          {{"TfMSystem", "lbSize", ""},
           {"TfAddchar", "lbSize", ""},
           {"TfAutoSearch", "lbSize", ""}}},
-        {"title", "Title", {{"TfMSystem", "gbTitle", ""}}},
-        {"columns", "Columns", {{"TfMSystem", "lbColunas", ""}}},
-        {"rows", "Rows", {{"TfMSystem", "lbLinhas", ""}}},
+        {"title", {}, {{"TfMSystem", "gbTitle", ""}}},
+        {"columns", {}, {{"TfMSystem", "lbColunas", ""}}},
+        {"rows", {}, {{"TfMSystem", "lbLinhas", ""}}},
         {"scale",
-         "Scale",
+         {},
          {{"TfMSystem", "lbScale", " %"},
           {"TfMSystem", "lbScale2", " %"},
           {"TfMSystem", "lbScale3", " %"},
           {"TfMSystem", "lbScale4", " %"},
           {"TfMSystem", "lbScale5", " %"}}},
-        {"apply",
-         "Apply",
-         {{"TfMSystem", "btApplySelect", ""}, {"TfMSystem", "btApplyVersus", ""}}},
-        {"templates", "Templates", {{"TfMSystem", "lbModelos", ""}}},
+        {"apply", {}, {{"TfMSystem", "btApplySelect", ""}, {"TfMSystem", "btApplyVersus", ""}}},
+        {"templates", {}, {{"TfMSystem", "lbModelos", ""}}},
         {"restore",
-         "Restore",
+         {},
          {{"TfOpcoes", "btBackupMugen", " Mugen.cfg"},
           {"TfOpcoes", "btBackupSelect", " Select.def"},
           {"TfOpcoes", "btBackupSystem", " System.def"},
           {"TfOpcoes", "btBackupFight", " Fight.def"}}},
-        {"cancel", "Cancel", {{"TfAddchar", "btCancel", ""}}},
-        {"checkall", "Check All", {{"TfAutoSearch", "btCheckAll", ""}}},
-        {"uncheckall", "Uncheck All", {{"TfAutoSearch", "btUncheckAll", ""}}},
-        {"compatible", "compatible with", {{"TfOpcoes", "lbCompativel", " mugen 2001.04.14"}}},
-        {"manufactory",
-         "Manufactory Origin",
-         {{"TfAddchar", "lbManuf", ""}, {"TfAutoSearch", "lbManuf", ""}}},
-        {"game", "Game Origin", {{"TfAddchar", "lbGame", ""}, {"TfAutoSearch", "lbGame", ""}}},
-        {"style", "Fight Style", {{"TfAddchar", "lbStyle", ""}, {"TfAutoSearch", "lbStyle", ""}}},
-        {"race", "Race", {{"TfAddchar", "lbRace", ""}, {"TfAutoSearch", "lbRace", ""}}},
-        {"ailevel", "A.I. Level", {{"TfAddchar", "lbAI", ""}, {"TfAutoSearch", "lbAI", ""}}},
-        {"buttons", "Buttons", {{"TfAddchar", "lbButtons", ""}, {"TfAutoSearch", "lbButtons", ""}}},
-        {"combos", "Combos", {{"TfAddchar", "lbCombos", ""}, {"TfAutoSearch", "lbCombos", ""}}},
-        {"strenght",
-         "Strenght",
-         {{"TfAddchar", "lbStrenght", ""}, {"TfAutoSearch", "lbStrenght", ""}}},
-        {"boss", "Boss", {{"TfAddchar", "ckBoss", ""}, {"TfAutoSearch", "ckBoss", ""}}},
-        {"secret", "Secret", {{"TfAddchar", "ckSecret", ""}, {"TfAutoSearch", "ckSecret", ""}}},
-        {"superjump",
-         "Super Jump",
-         {{"TfAddchar", "ckSuperJump", ""}, {"TfAutoSearch", "ckSuperJump", ""}}},
-        {"levitate",
-         "Levitate",
-         {{"TfAddchar", "ckLevitate", ""}, {"TfAutoSearch", "ckLevitate", ""}}},
-        {"search", "Search", {{"TfAutoSearch", "btStartFiltro", ""}}},
-        {"filtro", "Filter", {{"TfAutoSearch", "btFiltro", " >>"}}},
-        {"useextrainfo", "Use \"Extra Info\" in Chars", {{"TfOpcoes", "ckExtraInfo", ""}}},
-    };
+        {"cancel", {}, {{"TfAddchar", "btCancel", ""}}},
+        {"checkall", {}, {{"TfAutoSearch", "btCheckAll", ""}}},
+        {"uncheckall", {}, {{"TfAutoSearch", "btUncheckAll", ""}}},
+        {"compatible", {}, {{"TfOpcoes", "lbCompativel", " mugen 2001.04.14"}}},
+        {"manufactory", {}, {{"TfAddchar", "lbManuf", ""}, {"TfAutoSearch", "lbManuf", ""}}},
+        {"game", {}, {{"TfAddchar", "lbGame", ""}, {"TfAutoSearch", "lbGame", ""}}},
+        {"style", {}, {{"TfAddchar", "lbStyle", ""}, {"TfAutoSearch", "lbStyle", ""}}},
+        {"race", {}, {{"TfAddchar", "lbRace", ""}, {"TfAutoSearch", "lbRace", ""}}},
+        {"ailevel", {}, {{"TfAddchar", "lbAI", ""}, {"TfAutoSearch", "lbAI", ""}}},
+        {"buttons", {}, {{"TfAddchar", "lbButtons", ""}, {"TfAutoSearch", "lbButtons", ""}}},
+        {"combos", {}, {{"TfAddchar", "lbCombos", ""}, {"TfAutoSearch", "lbCombos", ""}}},
+        {"strenght", {}, {{"TfAddchar", "lbStrenght", ""}, {"TfAutoSearch", "lbStrenght", ""}}},
+        {"boss", {}, {{"TfAddchar", "ckBoss", ""}, {"TfAutoSearch", "ckBoss", ""}}},
+        {"secret", {}, {{"TfAddchar", "ckSecret", ""}, {"TfAutoSearch", "ckSecret", ""}}},
+        {"superjump", {}, {{"TfAddchar", "ckSuperJump", ""}, {"TfAutoSearch", "ckSuperJump", ""}}},
+        {"levitate", {}, {{"TfAddchar", "ckLevitate", ""}, {"TfAutoSearch", "ckLevitate", ""}}},
+        {"search", {}, {{"TfAutoSearch", "btStartFiltro", ""}}},
+        {"filtro", {}, {{"TfAutoSearch", "btFiltro", " >>"}}},
+        {"useextrainfo", {}, {{"TfOpcoes", "ckExtraInfo", ""}}},
+    });
     return table;
 }
 
@@ -163,6 +188,294 @@ std::vector<TranslatedCaption> TranslatedCaptions(const IniDocument& settings) {
         }
     }
     return captions;
+}
+
+const char* LanguageCode(Language language) {
+    switch (language) {
+        case Language::English:
+            return "en";
+        case Language::Spanish:
+            return "es";
+        case Language::Original:
+            break;
+    }
+    return "original";
+}
+
+Language LanguageOfCode(const std::string& code) {
+    const std::string lower = Lower(code);
+    if (lower == "en")
+        return Language::English;
+    if (lower == "es")
+        return Language::Spanish;
+    return Language::Original;
+}
+
+Language LanguageForLocale(const std::string& localeName) {
+    const std::string lower = Lower(localeName.substr(0, 2));
+    if (lower == "pt" || lower == "it")
+        return Language::Original;
+    if (lower == "es")
+        return Language::Spanish;
+    return Language::English;
+}
+
+namespace {
+
+// A text against a row's text with "%d" and "%s" marks: the texts put in for the marks, in
+// order, or nothing when the text is not of that form.
+std::optional<std::vector<std::string>> Match(const std::string& pattern, const std::string& text) {
+    // The literal pieces between the marks, and the marks.
+    std::vector<std::string> pieces(1);
+    std::vector<char> marks;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() &&
+            (pattern[i + 1] == 'd' || pattern[i + 1] == 's')) {
+            marks.push_back(pattern[++i]);
+            pieces.emplace_back();
+        } else {
+            pieces.back() += pattern[i];
+        }
+    }
+    if (marks.empty()) {
+        if (pattern != text)
+            return std::nullopt;
+        return std::vector<std::string>{};
+    }
+    const std::string& first = pieces.front();
+    const std::string& last = pieces.back();
+    if (text.size() < first.size() + last.size() || text.compare(0, first.size(), first) != 0 ||
+        text.compare(text.size() - last.size(), last.size(), last) != 0) {
+        return std::nullopt;
+    }
+    std::vector<std::string> captures;
+    std::size_t at = first.size();
+    const std::size_t end = text.size() - last.size();
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        std::size_t stop = end;
+        if (i + 1 < marks.size()) {
+            stop = text.find(pieces[i + 1], at + 1);
+            if (stop == std::string::npos || stop > end)
+                return std::nullopt;
+        }
+        if (stop <= at)
+            return std::nullopt;
+        std::string capture = text.substr(at, stop - at);
+        if (marks[i] == 'd') {
+            const std::size_t sign = capture[0] == '-' ? 1 : 0;
+            if (capture.size() == sign ||
+                !std::all_of(capture.begin() + static_cast<std::ptrdiff_t>(sign), capture.end(),
+                             [](unsigned char c) { return std::isdigit(c) != 0; })) {
+                return std::nullopt;
+            }
+        }
+        captures.push_back(std::move(capture));
+        at = stop + pieces[i + 1].size();
+    }
+    return captures;
+}
+
+std::string Fill(const std::string& pattern, const std::vector<std::string>& captures) {
+    std::string out;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() &&
+            (pattern[i + 1] == 'd' || pattern[i + 1] == 's') && next < captures.size()) {
+            out += captures[next++];
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+bool HasMarks(const char* text) {
+    const std::string t(text);
+    return t.find("%d") != std::string::npos || t.find("%s") != std::string::npos;
+}
+
+// Rows for a control: those limited to it first, then the rows for every control.
+template <typename Visit>
+bool ForRows(const std::string& control, Visit&& visit) {
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const UiText& row : UiTexts()) {
+            const bool limited = row.control != nullptr;
+            if (pass == 0 && !(limited && control == row.control))
+                continue;
+            if (pass == 1 && limited)
+                continue;
+            if (visit(row))
+                return true;
+        }
+    }
+    return false;
+}
+
+const char* Column(const UiText& row, Language language) {
+    switch (language) {
+        case Language::English:
+            return row.english;
+        case Language::Spanish:
+            return row.spanish;
+        case Language::Original:
+            break;
+    }
+    return row.original;
+}
+
+std::string Utf8ToCp1252(const std::string& utf8) {
+    std::u16string text;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        text.push_back(code > 0xFFFF ? u'?' : static_cast<char16_t>(code));
+        i += length;
+    }
+    return EncodeCp1252(text);
+}
+
+}  // namespace
+
+void Translator::SetUserTexts(const IniDocument& settings) {
+    m_user.clear();
+    if (!settings.ReadFlag("Translate", "Translate", false))
+        return;
+    std::set<std::string> byControl;
+    for (const TranslationRow& row : TranslationTable())
+        byControl.insert(Lower(row.key));
+    const std::string missing = "\x01";
+    for (const UiText& row : UiTexts()) {
+        const std::string key = Lower(row.key);
+        if (byControl.count(key) != 0)
+            continue;
+        const std::string text = settings.ReadText("Translate", row.key, missing);
+        if (text != missing)
+            m_user[key] = Cp1252ToUtf8(text);
+    }
+}
+
+std::string Translator::Shown(const std::string& original, const std::string& control) const {
+    std::string shown = original;
+    const auto columnOf = [&](const UiText& row) -> std::string {
+        const auto user = m_user.find(Lower(row.key));
+        return user != m_user.end() ? user->second : std::string(Column(row, m_language));
+    };
+    // Exact texts before the rows with marks, so that a mark never takes a whole caption.
+    if (ForRows(control, [&](const UiText& row) {
+            if (HasMarks(row.original) || original != row.original)
+                return false;
+            shown = columnOf(row);
+            return true;
+        })) {
+        return shown;
+    }
+    ForRows(control, [&](const UiText& row) {
+        if (!HasMarks(row.original))
+            return false;
+        const auto captures = Match(row.original, original);
+        if (!captures)
+            return false;
+        shown = Fill(columnOf(row), *captures);
+        return true;
+    });
+    return shown;
+}
+
+std::string Translator::OriginalOf(const std::string& shown, const std::string& control) const {
+    // The columns in the order they are tried, over all rows each: the original first, then
+    // the current language, the user's text and the rest.
+    const auto column = [&](const UiText& row, int which) -> std::optional<std::string> {
+        switch (which) {
+            case 0:
+                return std::string(row.original);
+            case 1:
+                return std::string(Column(row, m_language));
+            case 2: {
+                const auto user = m_user.find(Lower(row.key));
+                if (user == m_user.end())
+                    return std::nullopt;
+                return user->second;
+            }
+            case 3:
+                if (row.fallback == nullptr)
+                    return std::nullopt;
+                return std::string(row.fallback);
+            case 4:
+                return std::string(row.english);
+            default:
+                return std::string(row.spanish);
+        }
+    };
+    std::string original = shown;
+    for (int marked = 0; marked < 2; ++marked) {
+        for (int which = 0; which < 6; ++which) {
+            if (ForRows(control, [&](const UiText& row) {
+                    if (HasMarks(row.original) != (marked == 1))
+                        return false;
+                    const auto text = column(row, which);
+                    if (!text)
+                        return false;
+                    const auto captures = Match(*text, shown);
+                    if (!captures)
+                        return false;
+                    original = Fill(row.original, *captures);
+                    return true;
+                })) {
+                return original;
+            }
+        }
+    }
+    return original;
+}
+
+bool Translator::IsShownText(const std::string& shown, const std::string& control) const {
+    for (int marked = 0; marked < 2; ++marked) {
+        if (ForRows(control, [&](const UiText& row) {
+                if (HasMarks(row.original) != (marked == 1))
+                    return false;
+                const auto user = m_user.find(Lower(row.key));
+                const std::string column =
+                    user != m_user.end() ? user->second : Column(row, m_language);
+                return Match(column, shown).has_value();
+            })) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string Translator::ShownMessage(const std::string& cp1252) const {
+    const std::string utf8 = Cp1252ToUtf8(cp1252);
+    const std::string shown = Shown(utf8);
+    return shown == utf8 ? cp1252 : Utf8ToCp1252(shown);
+}
+
+std::string Translator::ShownFilter(const std::string& cp1252) const {
+    std::string out;
+    std::size_t from = 0;
+    for (int part = 0;; ++part) {
+        const std::size_t bar = cp1252.find('|', from);
+        const std::string piece = cp1252.substr(from, bar == std::string::npos ? bar : bar - from);
+        out += part % 2 == 0 ? ShownMessage(piece) : piece;
+        if (bar == std::string::npos)
+            break;
+        out += '|';
+        from = bar + 1;
+    }
+    return out;
+}
+
+std::string TranslationKeyList() {
+    std::string list = "key\toriginal\tenglish\tspanish\n";
+    for (const UiText& row : UiTexts()) {
+        list += std::string(row.key) + "\t" + row.original + "\t" + row.english + "\t" +
+                row.spanish + "\n";
+    }
+    return list;
 }
 
 }  // namespace kdr

@@ -1,11 +1,43 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
 namespace kdr {
 
 class IniDocument;
+
+// The languages of the interface: the windows' own captions (Portuguese and Italian, as the
+// windows were laid out), English and Spanish. kdr.ini's [KDR] Language holds the code.
+enum class Language { Original, English, Spanish };
+
+// "original", "en" or "es".
+const char* LanguageCode(Language language);
+// The language of a code; anything else, an empty text too, is the original.
+Language LanguageOfCode(const std::string& code);
+// The language a new kdr.ini starts with, from the system's locale name ("pt_BR", "es_MX",
+// "en_US", "C"): Portuguese and Italian keep the original captions, Spanish is Spanish and every
+// other locale is English.
+Language LanguageForLocale(const std::string& localeName);
+
+// One text a user reads, in UTF-8: its key in [Translate], the text the windows are built with,
+// and its English and Spanish texts. "%d" stands for a whole number and "%s" for any text
+// that the code puts in (a path, a message of the system); the same marks appear in every
+// column. `control`, when set, limits the row to the control of that object name, for a
+// caption that means something else there. `fallback` is the English text that
+// [Translate] gives a missing key, when it differs from `english`.
+struct UiText {
+    const char* key;
+    const char* original;
+    const char* english;
+    const char* spanish;
+    const char* control = nullptr;
+    const char* fallback = nullptr;
+};
+
+// Every text of every window, dialog, file dialog and message of the tool.
+const std::vector<UiText>& UiTexts();
 
 // One control a translated text is put on: a window by its class name, and a control of that
 // window by its object name (empty for the window's own title), with the fixed ending that
@@ -16,8 +48,8 @@ struct TranslationTarget {
     std::string ending;
 };
 
-// One key of kdr.ini's [Translate]: its English text, used when the key is missing, and the
-// controls it sets.
+// One key of kdr.ini's [Translate] that sets named controls: its English text, used when the
+// key is missing, and the controls it sets. The texts come from UiTexts().
 struct TranslationRow {
     std::string key;
     std::string english;
@@ -37,5 +69,39 @@ struct TranslatedCaption {
 // Every caption of the table, in table order, from [Translate] of the settings: the text as
 // ReadText gives it (a ";" comment stays part of it), the English text for a missing key.
 std::vector<TranslatedCaption> TranslatedCaptions(const IniDocument& settings);
+
+// Turns the texts of the windows into the chosen language. Texts are UTF-8; a text the table
+// does not know (a name, a path, a message of the system) stays as it is.
+class Translator {
+public:
+    void SetLanguage(Language language) { m_language = language; }
+    Language language() const { return m_language; }
+
+    // The texts of [Translate] for every key of UiTexts() that TranslationTable() does not
+    // set by control; they win over the language. Empty when `Translate` is off.
+    void SetUserTexts(const IniDocument& settings);
+
+    // The text to show for a text the windows are built with, on the control of that object
+    // name (empty for none).
+    std::string Shown(const std::string& original, const std::string& control = {}) const;
+    // The text a window was built with, for a text shown in any language (the reverse of
+    // Shown); a text the table does not know is its own original.
+    std::string OriginalOf(const std::string& shown, const std::string& control = {}) const;
+    // Whether `shown` is a text of the table in the current language (or a user's text).
+    bool IsShownText(const std::string& shown, const std::string& control = {}) const;
+
+    // A message, title or file-dialog filter in the engine's code page, as the desktop shows
+    // it: each description of a "desc|pattern" filter is turned on its own.
+    std::string ShownMessage(const std::string& cp1252) const;
+    std::string ShownFilter(const std::string& cp1252) const;
+
+private:
+    Language m_language = Language::Original;
+    std::map<std::string, std::string> m_user;  // key in lower case -> text in UTF-8
+};
+
+// A heading line, then "key<TAB>original<TAB>english<TAB>spanish" a line for every row of
+// UiTexts() in table order: the keys a user can write into [Translate].
+std::string TranslationKeyList();
 
 }  // namespace kdr

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "app/translation.h"
 #include "app/workspace.h"
 #include "cli/dump.h"
 #include "cli/portrait_command.h"
@@ -23,6 +24,7 @@ constexpr const char* kUsage =
     "never shows a dialog.\n"
     "\n"
     "Commands:\n"
+    "  --translation-keys  list the keys of kdr.ini's [Translate] with their texts\n"
     "  dump     read every file and print the models as one JSON object\n"
     "  resave   read every file, then write them all back as the Save button does\n"
     "  set NAME=VALUE ...\n"
@@ -81,6 +83,10 @@ int Run(const std::string& command, const std::optional<std::string>& engine) {
 
 int main(int argc, char* argv[]) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "--translation-keys") {
+        std::cout << kdr::TranslationKeyList();
+        return 0;
+    }
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         std::cout << kUsage;
         return args.empty() ? 64 : 0;

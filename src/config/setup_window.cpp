@@ -21,6 +21,7 @@
 #include "app/engine_paths.h"
 #include "app/ui/qt_text.h"
 #include "app/ui/spin_edit.h"
+#include "app/ui/ui_language.h"
 #include "app/workspace.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
@@ -688,7 +689,7 @@ void TfSetup::ShowValueLabel(const char* bar) {
             auto* slider = findChild<QSlider*>(entry.bar);
             auto* label = findChild<QLabel*>(entry.label);
             if (slider != nullptr && label != nullptr)
-                label->setText(ToQt(ValueLabelText(entry.rule, slider->value())));
+                label->setText(Tr(ToQt(ValueLabelText(entry.rule, slider->value()))));
         }
     });
 }

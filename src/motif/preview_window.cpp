@@ -10,6 +10,7 @@
 
 #include "app/ui/qt_text.h"
 #include "app/ui/screen_place.h"
+#include "app/ui/ui_language.h"
 #include "app/workspace.h"
 #include "motif/msystem_window.h"
 #include "platform/desktop.h"
@@ -87,8 +88,8 @@ TfPreview::TfPreview(Workspace& ws, Desktop& desktop, QWidget* parent)
 void TfPreview::Abrir(PreviewMode mode, const QPoint& place) {
     m_state.open = true;
     m_state.mode = mode;
-    setWindowTitle(mode == PreviewMode::Select ? "Preview - Select Screen"
-                                               : "Preview - Versus Screen");
+    setWindowTitle(
+        Tr(mode == PreviewMode::Select ? "Preview - Select Screen" : "Preview - Versus Screen"));
     move(place);
     KeepOnScreen();
     m_state.dragged.clear();

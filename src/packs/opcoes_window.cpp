@@ -1,6 +1,7 @@
 #include "packs/opcoes_window.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/translation.h"
 #include "app/ui/qt_text.h"
 #include "app/workspace.h"
 #include "packs/engine_folder.h"
@@ -91,6 +93,14 @@ TfOpcoes::TfOpcoes(Workspace& ws, Desktop& desktop, QWidget* parent)
     ckExtraInfo = MakeCheckBox(this, "ckExtraInfo", "Usar \"Extra Info\" nos Personagens",
                                m_ws.options.ExtraInfo);
 
+    // The names of the languages stand in their own language, so that anyone finds theirs.
+    lbIdioma = MakeLabel(this, "lbIdioma", "Language / Idioma");
+    cbIdioma = new QComboBox(this);
+    cbIdioma->setObjectName("cbIdioma");
+    cbIdioma->addItems({QString::fromUtf8("Original (português / italiano)"), "English",
+                        QString::fromUtf8("Español")});
+    connect(cbIdioma, &QComboBox::currentIndexChanged, this, &TfOpcoes::cbIdiomaChange);
+
     lbMugenPath = MakeLabel(this, "lbMugenPath", "Mugen");
     btMugenPath = MakeButton(this, "btMugenPath", {});
     connect(btMugenPath, &QPushButton::clicked, this, &TfOpcoes::btMugenPathClick);
@@ -150,6 +160,12 @@ TfOpcoes::TfOpcoes(Workspace& ws, Desktop& desktop, QWidget* parent)
     left->addWidget(ckAutoSave);
     left->addWidget(ckExtraInfo);
     left->addSpacing(10);
+    auto* language = new QHBoxLayout();
+    language->addWidget(lbIdioma);
+    language->addWidget(cbIdioma);
+    language->addStretch(1);
+    left->addLayout(language);
+    left->addSpacing(10);
     left->addWidget(lbMugenPath);
     left->addWidget(btMugenPath, 0, Qt::AlignLeft);
     left->addSpacing(10);
@@ -168,7 +184,9 @@ TfOpcoes::TfOpcoes(Workspace& ws, Desktop& desktop, QWidget* parent)
 }
 
 void TfOpcoes::ShowModel() {
-    const QSignalBlocker b1(ckAutoClose), b2(ckAutoSave), b3(ckExtraInfo), b4(ckBackup);
+    const QSignalBlocker b1(ckAutoClose), b2(ckAutoSave), b3(ckExtraInfo), b4(ckBackup),
+        b5(cbIdioma);
+    cbIdioma->setCurrentIndex(static_cast<int>(LanguageOfCode(m_ws.options.Language)));
     ckAutoClose->setChecked(m_ws.options.AutoClose);
     ckAutoSave->setChecked(m_ws.options.AutoSave);
     ckExtraInfo->setChecked(m_ws.options.ExtraInfo);
@@ -244,6 +262,14 @@ void TfOpcoes::lbLink1Click() {
 
 void TfOpcoes::lbLink2Click() {
     OpenLink(m_ws.options.Link2);
+}
+
+void TfOpcoes::cbIdiomaChange(int index) {
+    const Language chosen = static_cast<Language>(index);
+    if (index < 0 || LanguageOfCode(m_ws.options.Language) == chosen)
+        return;
+    m_ws.options.Language = LanguageCode(chosen);
+    emit languageChanged();
 }
 
 }  // namespace kdr

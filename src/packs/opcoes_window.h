@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -28,6 +29,8 @@ public:
     QCheckBox* ckAutoClose = nullptr;
     QCheckBox* ckAutoSave = nullptr;
     QCheckBox* ckExtraInfo = nullptr;
+    QLabel* lbIdioma = nullptr;
+    QComboBox* cbIdioma = nullptr;  // original, English, Spanish
     QLabel* lbMugenPath = nullptr;
     QPushButton* btMugenPath = nullptr;
     QGroupBox* gbBackups = nullptr;
@@ -47,6 +50,8 @@ public:
 signals:
     // The engine's files were read again: every window shows new content.
     void reloaded();
+    // The user chose another language for the windows.
+    void languageChanged();
 
 public slots:
     void btMugenPathClick();
@@ -56,6 +61,7 @@ public slots:
     void btBackupFightClick();
     void lbLink1Click();
     void lbLink2Click();
+    void cbIdiomaChange(int index);
 
 private:
     void OpenLink(const std::string& url);

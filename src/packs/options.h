@@ -10,6 +10,8 @@ struct Options {
     bool AutoSave = true;    // stored and restored only
     bool Backup = true;      // the readers make the backups of the engine files
     bool ExtraInfo = false;  // the add dialog also reads a character's Extra Info
+    // The language of the windows ([KDR] Language): "original", "en" or "es".
+    std::string Language = "original";
     // The web pages of the options window's two link labels ([KDR] Link1 and Link2, read
     // only); a link without an address is hidden.
     std::string Link1;

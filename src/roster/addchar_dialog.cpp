@@ -12,6 +12,7 @@
 
 #include "app/engine_paths.h"
 #include "app/ui/qt_text.h"
+#include "app/ui/ui_language.h"
 #include "app/workspace.h"
 #include "deffile/def_value.h"
 #include "deffile/ini_file.h"
@@ -236,7 +237,7 @@ ExtraInfo TfAddchar::TakeExtraInfo() const {
 }
 
 bool TfAddchar::AbrirAdicionar() {
-    setWindowTitle("Adicionar Personagem");
+    setWindowTitle(Tr("Adicionar Personagem"));
     AddcharMode = "add";
     cbCharName->clear();
     edCharOrder->setText("1");
@@ -268,7 +269,7 @@ bool TfAddchar::AbrirAdicionar() {
 
 void TfAddchar::AbrirAlterar() {
     AddcharMode = "alt";
-    setWindowTitle("Alterar Personagem");
+    setWindowTitle(Tr("Alterar Personagem"));
     RosterModel& roster = m_ws.roster;
     if (roster.chars.empty())
         roster.chars.emplace_back();

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/ui/qt_text.h"
+#include "app/ui/ui_language.h"
 #include "app/workspace.h"
 #include "packs/screen_pack_ops.h"
 #include "platform/desktop.h"
@@ -115,12 +116,13 @@ void TfAutoSearch::BuildLayout() {
     for (const auto& row : rows) {
         fields->addRow(Named(new QLabel(row.caption, GroupBox1), row.name), row.field);
     }
-    // Two by two: four in a row do not fit the panel's width.
+    // Two by two: four in a row do not fit the group's width in any language.
     auto* flags = new QGridLayout();
-    flags->addWidget(ckBoss, 0, 0);
-    flags->addWidget(ckSecret, 0, 1);
-    flags->addWidget(ckSuperJump, 1, 0);
-    flags->addWidget(ckLevitate, 1, 1);
+    int flag = 0;
+    for (QCheckBox* box : {ckBoss, ckSecret, ckSuperJump, ckLevitate}) {
+        flags->addWidget(box, flag / 2, flag % 2);
+        ++flag;
+    }
     auto* group = new QVBoxLayout(GroupBox1);
     group->addLayout(fields);
     group->addLayout(flags);
@@ -238,7 +240,7 @@ ExtraInfoFilter TfAutoSearch::Filter() const {
 SearchResult TfAutoSearch::Scan(SearchMode mode, const std::optional<ExtraInfoFilter>& filter) {
     // A large collection takes a while: after a moment the progress shows, and the search can
     // be stopped with what it found so far.
-    QProgressDialog progress("Pesquisando...", "Cancelar", 0, 0, this);
+    QProgressDialog progress(Tr("Pesquisando..."), Tr("Cancelar"), 0, 0, this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(400);
     progress.setAutoReset(false);
@@ -274,7 +276,7 @@ void TfAutoSearch::List(const SearchResult& result) {
     }
     QStringList missing;
     for (const std::string& folder : result.missingFolders) {
-        missing << "Folder not found: " + PathToQt(ShownPath(folder));
+        missing << Tr("Folder not found: " + PathToQt(ShownPath(folder)));
     }
     lbMissing->setText(missing.join('\n'));
     lbMissing->setVisible(!missing.isEmpty());

@@ -41,6 +41,7 @@ TEST(ReadSettings, MissingFile_TakesEveryDefault) {
     EXPECT_TRUE(ws.view.ShowSpaces);
     EXPECT_TRUE(ws.view.AutoScale);
     EXPECT_TRUE(ws.view.IconsNames);
+    EXPECT_EQ(ws.options.Language, "original") << "a kdr.ini without the key keeps its look";
     ASSERT_EQ(ws.packs.rows.size(), 1u);
     EXPECT_EQ(ws.packs.rows[0], ScreenPackEntry{});
 }
@@ -270,6 +271,28 @@ TEST_F(WriteSettingsTest, UnreadableFile_FailsAndKeepsFile) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the write was not refused with the file's error";
     stdfs::permissions(dir.Path("kdr.ini"), stdfs::perms::owner_all);
     EXPECT_EQ(dir.Read("kdr.ini"), test::Crlf(text));
+}
+
+TEST_F(WriteSettingsTest, Language_JoinsTheFileOnlyOnceChosen) {
+    const struct {
+        std::string before, language;
+        bool written;
+    } cases[] = {
+        {"[KDR]\nWindow=1\n", "original", false},
+        {"[KDR]\nWindow=1\n", "es", true},
+        {"[KDR]\nLanguage=en\n", "original", true},
+    };
+    for (const auto& c : cases) {
+        dir.Write("kdr.ini", c.before);
+        Workspace ws = ReadFrom(c.before);
+        ws.state.StartPath = dir.Path();
+        ws.options.Language = c.language;
+        WriteSettings(ws);
+        const std::string written = dir.Read("kdr.ini");
+        EXPECT_EQ(written.find("Language=" + c.language + "\r\n") != std::string::npos, c.written)
+            << c.before << c.language;
+        EXPECT_EQ(ReadFrom(written).options.Language, c.language);
+    }
 }
 
 }  // namespace

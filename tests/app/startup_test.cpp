@@ -120,5 +120,26 @@ TEST_F(StartupTest, ReadOnlySettings_WhenPathMustBeWritten_Fails) {
     EXPECT_EQ(dir.Read("kdr.ini"), test::Crlf("[KDR]\nWindow=1\n"));
 }
 
+TEST_F(StartupTest, FirstStart_TakesTheLanguageOfTheLocale_StoredSettingsKeepTheirs) {
+    dir.Write("mugen.exe", "", false);
+    TakeFirstStartLanguage(dir.Path(), "es_AR");
+    LoadStartupSettings(ws, desktop, dir.Path());
+    EXPECT_EQ(ws.options.Language, "es");
+    EXPECT_EQ(dir.Read("kdr.ini"),
+              "[KDR]\r\nLanguage=es\r\n[MUGEN]\r\nPath=" + dir.Path() + "\r\n");
+
+    test::TempFolder portuguese;
+    TakeFirstStartLanguage(portuguese.Path(), "pt_BR");
+    EXPECT_FALSE(portuguese.Exists("kdr.ini")) << "the original captions need no key";
+
+    test::TempFolder stored;
+    stored.Write("kdr.ini", "[Mugen]\nPath=/games/mugen/\n");
+    TakeFirstStartLanguage(stored.Path(), "en_US");
+    Workspace other;
+    LoadStartupSettings(other, desktop, stored.Path());
+    EXPECT_EQ(other.options.Language, "original");
+    EXPECT_EQ(stored.Read("kdr.ini"), test::Crlf("[Mugen]\nPath=/games/mugen/\n"));
+}
+
 }  // namespace
 }  // namespace kdr

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
+#include "app/localized_desktop.h"
 #include "app/translation.h"
 #include "deffile/ini_document.h"
+#include "support/fake_desktop.h"
 #include "support/temp_folder.h"
 
 namespace kdr {
@@ -55,6 +59,155 @@ TEST(TranslatedCaptions, GivenTextsAsReadTextReturnsThem) {
     EXPECT_EQ(captions.at("TfMain.btJogar"), "Jouer");
     EXPECT_EQ(captions.at("TfMain.btSalvar"), "") << "a key with nothing behind = empties";
     EXPECT_EQ(captions.at("TfStages.btDelete"), "Apagar ; remove a row");
+}
+
+int Marks(const std::string& text) {
+    int marks = 0;
+    for (std::size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 1)) {
+        if (at + 1 < text.size() && (text[at + 1] == 'd' || text[at + 1] == 's'))
+            ++marks;
+    }
+    return marks;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+TEST(UiTexts, KeysOnceOriginalsOnceAndTheSameMarksInEveryColumn) {
+    std::set<std::string> keys;
+    std::set<std::pair<std::string, std::string>> originals;
+    for (const UiText& row : UiTexts()) {
+        EXPECT_TRUE(keys.insert(Lower(row.key)).second) << "key twice: " << row.key;
+        EXPECT_TRUE(originals.insert({row.original, row.control ? row.control : ""}).second)
+            << "original twice: " << row.original;
+        EXPECT_EQ(Marks(row.english), Marks(row.original)) << row.key;
+        EXPECT_EQ(Marks(row.spanish), Marks(row.original)) << row.key;
+    }
+    // Every key that sets named controls has its texts here, its English the one it always had.
+    EXPECT_EQ(TranslationTable().size(), 72u);
+    for (const TranslationRow& row : TranslationTable())
+        EXPECT_TRUE(keys.count(Lower(row.key)) != 0) << row.key;
+}
+
+TEST(Translator, ShowsEachLanguageAndFindsTheOriginalBack) {
+    const struct {
+        Language language;
+        std::string original, control, shown;
+    } cases[] = {
+        {Language::English, "Jogar", "", "Play"},
+        {Language::Spanish, "Jogar", "", "Jugar"},
+        {Language::Original, "Jogar", "", "Jogar"},
+        // The same caption means another thing on one control.
+        {Language::English, "Personaggi", "btAddChar", "Character"},
+        {Language::Spanish, "Autore", "", "Autor"},
+        {Language::Spanish, "Autore", "lbManuf", "Compañía"},
+        // Value labels and texts with a part put in.
+        {Language::English, "5 (médio)", "", "5 (medium)"},
+        {Language::Spanish, "-3 (lento)", "", "-3 (lento)"},
+        {Language::English, "-3 (lento)", "", "-3 (slow)"},
+        {Language::Spanish, "Restora Fight.def", "", "Restaurar Fight.def"},
+        {Language::Spanish, "Folder not found: /x/chars", "", "Carpeta no encontrada: /x/chars"},
+        {Language::English, "320x240", "", "320x240"},
+        // Names of the user and of the engine stay.
+        {Language::Spanish, "Kung Fu Man", "", "Kung Fu Man"},
+        {Language::Spanish, "x (lento)", "", "x (lento)"},
+    };
+    for (const auto& c : cases) {
+        Translator translator;
+        translator.SetLanguage(c.language);
+        EXPECT_EQ(translator.Shown(c.original, c.control), c.shown) << c.original;
+        EXPECT_EQ(translator.OriginalOf(c.shown, c.control), c.original) << c.shown;
+        EXPECT_EQ(translator.IsShownText(c.shown, c.control),
+                  c.shown != "Kung Fu Man" && c.shown != "x (lento)")
+            << c.shown;
+    }
+    // A caption that is the original of one row and the English of another is the original.
+    Translator english;
+    english.SetLanguage(Language::English);
+    EXPECT_EQ(english.OriginalOf("Stage"), "Stage");
+    EXPECT_EQ(english.Shown("Stage"), "Stages");
+}
+
+TEST(Translator, MessagesTitlesAndFiltersInTheCodePage) {
+    Translator spanish;
+    spanish.SetLanguage(Language::Spanish);
+    const struct {
+        std::string text, shown;
+    } messages[] = {
+        {"Backup Restaurado", "Copia de seguridad restaurada"},
+        {"Adicionar Cen\xE1rio",
+         "A\xF1"
+         "adir escenario"},
+        {"Unable to write to C:\\mugen\\kdr.ini", "No se puede escribir en C:\\mugen\\kdr.ini"},
+        {"'1,5' is not a valid integer value", "'1,5' no es un n\xFAmero entero v\xE1lido"},
+        // The system's own text after the tool's words stays.
+        {"Cannot open file \"/m/a.def\". Permission denied",
+         "No se puede abrir el archivo \"/m/a.def\". Permission denied"},
+        {"Permission denied", "Permission denied"},
+        {"Ol\xE1", "Ol\xE1"},
+    };
+    for (const auto& m : messages)
+        EXPECT_EQ(spanish.ShownMessage(m.text), m.shown) << m.text;
+    EXPECT_EQ(spanish.ShownFilter("Cen\xE1rio (*.def)|*.def|"), "Escenario (*.def)|*.def|");
+    EXPECT_EQ(spanish.ShownFilter("M\xFAsicas (*.mp3;*.mid;*.mod)|*.mp3;*.mid;*.mod|"),
+              "Archivos de m\xFAsica (*.mp3;*.mid;*.mod)|*.mp3;*.mid;*.mod|");
+
+    test::FakeDesktop fake;
+    std::string language = "es";
+    const Translator texts;
+    LocalizedDesktop desktop(fake, texts, language);
+    desktop.PickFile("Localizar o Mugen", "mugen.exe|mugen.exe", "/start");
+    desktop.ShowError("Unknown error");
+    ASSERT_EQ(fake.picks.size(), 1u);
+    EXPECT_EQ(fake.picks[0].title, "Buscar MUGEN");
+    EXPECT_EQ(fake.picks[0].startFolder, "/start");
+    EXPECT_EQ(fake.errors, std::vector<std::string>{"Error desconocido"});
+    language = "original";
+    desktop.ShowError("Unknown error");
+    EXPECT_EQ(fake.errors.back(), "Unknown error") << "the desktop follows the chosen language";
+}
+
+TEST(Translator, UserTextsOfTranslateWinForTheKeysWithoutNamedControls) {
+    Translator translator;
+    translator.SetLanguage(Language::Spanish);
+    translator.SetUserTexts(IniDocument::Parse(
+        test::Crlf("[Translate]\nTranslate=1\nSETUP.RULES=Regeln\nplay=Jouer\nsetup.misc=\n")));
+    EXPECT_EQ(translator.Shown("Rules"), "Regeln");
+    EXPECT_EQ(translator.Shown("Misc"), "") << "a key with nothing behind = empties";
+    EXPECT_EQ(translator.OriginalOf("Regeln"), "Rules");
+    EXPECT_EQ(translator.Shown("Jogar"), "Jugar") << "play is put on its controls by name";
+    EXPECT_EQ(translator.Shown("Debug"), "Depuración");
+
+    translator.SetUserTexts(IniDocument::Parse(test::Crlf("[Translate]\nsetup.rules=Regeln\n")));
+    EXPECT_EQ(translator.Shown("Rules"), "Reglas") << "off without Translate=1";
+}
+
+TEST(TranslationKeyList, IsTheListInDocs) {
+    // The sample engine lies in examples/ beside docs/.
+    std::ifstream file(KDR_SAMPLE_ENGINE "/../../docs/translation-keys.tsv", std::ios::binary);
+    const std::string listed((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_EQ(listed, TranslationKeyList()) << "run scripts/translation-keys after changing texts";
+}
+
+TEST(Languages, CodesAndLocales) {
+    EXPECT_EQ(LanguageOfCode("en"), Language::English);
+    EXPECT_EQ(LanguageOfCode("ES"), Language::Spanish);
+    EXPECT_EQ(LanguageOfCode("original"), Language::Original);
+    EXPECT_EQ(LanguageOfCode("fr"), Language::Original);
+    EXPECT_EQ(LanguageOfCode(""), Language::Original);
+    const struct {
+        const char* locale;
+        Language language;
+    } locales[] = {
+        {"pt_BR", Language::Original}, {"pt_PT", Language::Original}, {"it_IT", Language::Original},
+        {"es_ES", Language::Spanish},  {"es_419", Language::Spanish}, {"en_GB", Language::English},
+        {"fr_FR", Language::English},  {"C", Language::English},      {"", Language::English},
+    };
+    for (const auto& l : locales)
+        EXPECT_EQ(LanguageForLocale(l.locale), l.language) << l.locale;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "app/translation.h"
 #include "support/temp_folder.h"
 
 namespace kdr {
@@ -45,6 +46,15 @@ TEST(Kdr, DumpInEngineFolder_FindsItAndWritesPath) {
     EXPECT_EQ(json["options"]["Backup"], true);
     ASSERT_TRUE(json["packs"].is_array());
     EXPECT_EQ(dir.Read("kdr.ini"), "[MUGEN]\r\nPath=" + dir.Path() + "\r\n");
+}
+
+TEST(Kdr, TranslationKeys_ListTheTable) {
+    test::TempFolder dir;
+    const KdrRun run = RunKdr(dir.Path(), "--translation-keys");
+    ASSERT_EQ(run.code, 0);
+    EXPECT_NE(run.out.find("\nplay\tJogar\tPlay\tJugar\n"), std::string::npos);
+    EXPECT_EQ(run.out, TranslationKeyList());
+    EXPECT_FALSE(dir.Exists("kdr.ini"));
 }
 
 TEST(Kdr, NoEngineFolder_ExitsTwoAndWritesNothing) {

@@ -51,6 +51,8 @@ protected:
 
     void Start() {
         window = std::make_unique<TfMain>(ws, desktop, dir.Path());
+        // A first start in a Portuguese locale keeps the windows' own captions.
+        window->SetLocaleName("pt_BR");
         window->SetExitHandler([this](int code) { exits.push_back(code); });
         window->show();
         QApplication::processEvents();

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QSignalBlocker>
 
 #include "app/main_window.h"
 #include "app/translation.h"
@@ -62,6 +63,9 @@ void TfMain::Traduzir(const IniDocument& settings) {
         QWidget* control = window->findChild<QWidget*>(QString::fromStdString(caption.control));
         if (auto* combo = qobject_cast<QComboBox*>(control)) {
             // The two items keep their order, so the index the reader selects keeps its meaning.
+            // Refilled after a change of language, the list keeps the model's choice: the
+            // window shows it again from the model.
+            const QSignalBlocker blocker(combo);
             if (caption.key == "teamlose")
                 combo->clear();
             combo->addItem(text);

@@ -1,0 +1,153 @@
+#include "app/ui/ui_language.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVariant>
+#include <array>
+
+#include "app/translation.h"
+
+namespace kdr {
+
+namespace {
+
+std::string Utf8(const QString& text) {
+    return text.toStdString();
+}
+
+QString FromUtf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// The text to put on one place of a control (its slot: "text", "title", "tab2", ...).
+QString Translated(QObject* holder, const QByteArray& slot, const QString& current,
+                   const QString& control) {
+    const QByteArray originalName = "kdrOriginal." + slot;
+    const QByteArray shownName = "kdrShown." + slot;
+    const Translator& translator = UiTranslator();
+    const QVariant shown = holder->property(shownName.constData());
+    QString original;
+    if (shown.isValid() && shown.toString() == current) {
+        original = holder->property(originalName.constData()).toString();
+    } else {
+        original = FromUtf8(translator.OriginalOf(Utf8(current), Utf8(control)));
+    }
+    const QString text = FromUtf8(translator.Shown(Utf8(original), Utf8(control)));
+    holder->setProperty(originalName.constData(), original);
+    holder->setProperty(shownName.constData(), text);
+    return text;
+}
+
+}  // namespace
+
+Translator& UiTranslator() {
+    static Translator translator;
+    return translator;
+}
+
+QString Tr(const QString& original, const QString& control) {
+    return FromUtf8(UiTranslator().Shown(Utf8(original), Utf8(control)));
+}
+
+bool IsDataControl(const QWidget* widget) {
+    // btFoco, the hidden repeat button, is never seen.
+    static const std::array<const char*, 13> names = {
+        "lbScreenPack",  "btMugenPath", "lbMugenBakDir", "lbSelectBakDir", "lbSystemBakDir",
+        "lbFightBakDir", "lbLink1",     "lbLink2",       "imLinks",        "lbChave",
+        "cbCharName",    "cbCharStage", "btFoco"};
+    const QString name = widget->objectName();
+    for (const char* data : names) {
+        if (name == QLatin1String(data))
+            return true;
+    }
+    // The names of the keys assigned to the players' inputs.
+    for (const char* prefix : {"lbP1Key", "lbP2Key", "lbP1Joy", "lbP2Joy"}) {
+        if (name.startsWith(QLatin1String(prefix)))
+            return true;
+    }
+    return false;
+}
+
+void VisitTexts(QWidget* root, const TextVisit& visit) {
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* w : widgets) {
+        if (IsDataControl(w))
+            continue;
+        const auto text = [&](QObject* holder, const QByteArray& place, const QString& current,
+                              const TextSetter& set) {
+            if (!current.isEmpty())
+                visit(w, holder, place, current, set);
+        };
+        text(w, "title", w->windowTitle(), [w](const QString& t) { w->setWindowTitle(t); });
+        text(w, "tip", w->toolTip(), [w](const QString& t) { w->setToolTip(t); });
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            text(w, "text", label->text(), [label](const QString& t) { label->setText(t); });
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            text(w, "text", button->text(), [button](const QString& t) { button->setText(t); });
+        } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+            text(w, "text", group->title(), [group](const QString& t) { group->setTitle(t); });
+        } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                text(w, "tab" + QByteArray::number(i), tabs->tabText(i),
+                     [tabs, i](const QString& t) { tabs->setTabText(i, t); });
+            }
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            for (int i = 0; i < combo->count(); ++i) {
+                text(w, "item" + QByteArray::number(i), combo->itemText(i),
+                     [combo, i](const QString& t) { combo->setItemText(i, t); });
+            }
+        } else if (auto* menu = qobject_cast<QMenu*>(w)) {
+            for (QAction* action : menu->actions()) {
+                text(action, "text", action->text(),
+                     [action](const QString& t) { action->setText(t); });
+            }
+        }
+    }
+}
+
+void ApplyLanguage(QWidget* root) {
+    // Free-text combo boxes show the user's value in their edit field: it stays as it is.
+    const QList<QComboBox*> combos = root->findChildren<QComboBox*>();
+    QStringList editTexts;
+    for (QComboBox* combo : combos)
+        editTexts << (combo->isEditable() ? combo->currentText() : QString());
+
+    std::vector<QWidget*> placed;
+    VisitTexts(root, [&](QWidget* control, QObject* holder, const QByteArray& place,
+                         const QString& current, const TextSetter& set) {
+        const QSignalBlocker blocker(control);
+        const QString text = Translated(holder, place, current, control->objectName());
+        if (text == current)
+            return;
+        set(text);
+        QWidget* parent = control->parentWidget();
+        if (place == "text" && !control->isWindow() && parent != nullptr &&
+            parent->layout() == nullptr) {
+            placed.push_back(control);
+        }
+    });
+    // A caption placed by hand, outside any layout, takes the width of its new text and stays
+    // inside its parent.
+    for (QWidget* control : placed) {
+        control->adjustSize();
+        const int right = control->parentWidget()->width();
+        if (control->x() + control->width() > right && control->width() <= right)
+            control->move(right - control->width(), control->y());
+    }
+
+    for (qsizetype i = 0; i < combos.size(); ++i) {
+        if (combos[i]->isEditable() && combos[i]->currentText() != editTexts[i]) {
+            const QSignalBlocker blocker(combos[i]);
+            combos[i]->setEditText(editTexts[i]);
+        }
+    }
+}
+
+}  // namespace kdr

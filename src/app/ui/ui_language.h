@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QObject;
+class QWidget;
+
+namespace kdr {
+
+class Translator;
+
+// The program's one translator of the interface texts; the main window sets its language.
+Translator& UiTranslator();
+
+// The text to show for a text the windows are built with, in the current language (a text the
+// table does not know comes back as it is). For texts the code sets while the tool runs.
+QString Tr(const QString& original, const QString& control = {});
+
+// Controls that show the user's data (paths, names, the engine's key names): never translated.
+bool IsDataControl(const QWidget* widget);
+
+// Calls `visit` for every caption of `root` and of every widget inside it: window titles,
+// label, button and group texts, tool tips, page tabs, combo-box items and menu entries, with
+// the control, the object that holds the text (the control, or a menu's entry), the name of the
+// text's place on it ("text", "title", "tab2", ...) and a way to set the text. Data controls
+// are left out.
+using TextSetter = std::function<void(const QString&)>;
+using TextVisit = std::function<void(QWidget* control, QObject* holder, const QByteArray& place,
+                                     const QString& text, const TextSetter& set)>;
+void VisitTexts(QWidget* root, const TextVisit& visit);
+
+// Puts every caption of `root` and the widgets inside it into the translator's language. Each
+// control keeps the text it was built with, so the switch works in every direction; a text the
+// code set since the last switch is traced back through the table. The user's texts of a
+// free-text combo box stay.
+void ApplyLanguage(QWidget* root);
+
+}  // namespace kdr

@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QToolButton>
+#include <map>
+#include <memory>
+
+#include "app/main_window.h"
+#include "app/translation.h"
+#include "app/ui/ui_language.h"
+#include "app/workspace.h"
+#include "config/engine_config.h"
+#include "config/setup_window.h"
+#include "motif/msystem_window.h"
+#include "motif/preview_window.h"
+#include "packs/opcoes_window.h"
+#include "platform/codepage.h"
+#include "roster/addchar_dialog.h"
+#include "roster/auto_search_dialog.h"
+#include "roster/chars_window.h"
+#include "roster/stages_window.h"
+#include "support/fake_desktop.h"
+#include "support/temp_folder.h"
+
+namespace kdr {
+namespace {
+
+bool HasLetters(const QString& text) {
+    for (const QChar c : text) {
+        if (c.isLetter())
+            return true;
+    }
+    return false;
+}
+
+class LanguageTest : public ::testing::Test {
+protected:
+    // The sample engine as start folder; `settings` into kdr.ini unless empty (a first start).
+    void Start(const std::string& settings, const std::string& locale = "pt_BR") {
+        dir.CopySampleEngine();
+        if (!settings.empty())
+            dir.Write("kdr.ini", settings);
+        window = std::make_unique<TfMain>(ws, desktop, dir.Path());
+        window->SetLocaleName(locale);
+        window->SetExitHandler([](int) {});
+        window->show();
+        QApplication::processEvents();
+    }
+
+    void Choose(Language language) {
+        window->fOpcoes->cbIdioma->setCurrentIndex(static_cast<int>(language));
+        QApplication::processEvents();
+    }
+
+    // Every text of every window and dialog that is neither from the table in the current
+    // language nor free of words (numbers, "...", "=").
+    std::vector<std::string> ForeignTexts() {
+        std::vector<std::string> foreign;
+        VisitTexts(window.get(), [&](QWidget* control, QObject*, const QByteArray& place,
+                                     const QString& text, const TextSetter&) {
+            if (HasLetters(text) && !UiTranslator().IsShownText(
+                                        text.toStdString(), control->objectName().toStdString())) {
+                foreign.push_back(control->objectName().toStdString() + "." + place.toStdString() +
+                                  ": " + text.toStdString());
+            }
+        });
+        return foreign;
+    }
+
+    // Every text by control and place, for comparing two states of the windows.
+    std::map<std::string, QString> Texts() {
+        std::map<std::string, QString> texts;
+        int n = 0;
+        VisitTexts(window.get(), [&](QWidget* control, QObject*, const QByteArray& place,
+                                     const QString& text, const TextSetter&) {
+            texts[std::to_string(n++) + " " + control->objectName().toStdString() + "." +
+                  place.toStdString()] = text;
+        });
+        return texts;
+    }
+
+    // The texts that only some states show: the titles of both modes of the add dialog and of
+    // both screens of the preview, the automatic search's list, every value of the track bars.
+    void ExpectEveryStateInTheTable(const char* language) {
+        EXPECT_EQ(ForeignTexts(), std::vector<std::string>{}) << language << ", at start";
+        window->fAddchar->AbrirAdicionar();
+        EXPECT_EQ(ForeignTexts(), std::vector<std::string>{}) << language << ", add mode";
+        window->fAddchar->AbrirAlterar();
+        EXPECT_EQ(ForeignTexts(), std::vector<std::string>{}) << language << ", change mode";
+        window->fAutoSearch->FormShow(SearchMode::Characters);
+        EXPECT_EQ(ForeignTexts(), std::vector<std::string>{}) << language << ", search";
+        for (PreviewMode mode : {PreviewMode::Select, PreviewMode::Versus}) {
+            window->fPreview->Abrir(mode, QPoint(0, 0));
+            EXPECT_EQ(ForeignTexts(), std::vector<std::string>{}) << language << ", preview";
+        }
+        window->fPreview->close();
+        // Every file dialog of every window, each one cancelled.
+        desktop.picks.clear();
+        for (QPushButton* button : window->findChildren<QPushButton*>()) {
+            const QString name = button->objectName();
+            if (name.startsWith("btPesq") || name.startsWith("Button") || name == "btAddStage" ||
+                name == "btAddpack" || name == "btMugenPath" || name == "btAddChar") {
+                button->click();
+            }
+        }
+        EXPECT_GT(desktop.picks.size(), 30u);
+        for (const test::FakeDesktop::Pick& pick : desktop.picks) {
+            EXPECT_TRUE(UiTranslator().IsShownText(Cp1252ToUtf8(pick.title)))
+                << language << ": " << pick.title;
+            std::size_t from = 0;
+            for (int part = 0; from != std::string::npos; ++part) {
+                const std::size_t bar = pick.filter.find('|', from);
+                const std::string piece =
+                    pick.filter.substr(from, bar == std::string::npos ? bar : bar - from);
+                if (part % 2 == 0 && !piece.empty()) {
+                    EXPECT_TRUE(UiTranslator().IsShownText(Cp1252ToUtf8(piece)))
+                        << language << ": " << piece;
+                }
+                from = bar == std::string::npos ? bar : bar + 1;
+            }
+        }
+        for (const TrackBarLabel& entry : TrackBarLabels()) {
+            auto* bar = window->fSetup->findChild<QSlider*>(entry.bar);
+            auto* label = window->fSetup->findChild<QLabel*>(entry.label);
+            ASSERT_TRUE(bar != nullptr && label != nullptr) << entry.bar;
+            const int was = bar->value();
+            for (int v = bar->minimum(); v <= bar->maximum(); ++v) {
+                bar->setValue(v);
+                const std::string text = label->text().toStdString();
+                if (HasLetters(label->text())) {
+                    EXPECT_TRUE(UiTranslator().IsShownText(text)) << language << ": " << text;
+                }
+            }
+            bar->setValue(was);
+        }
+    }
+
+    // With KDR_SCREENSHOTS naming a folder, the main window with each editor goes there.
+    void Grab(const char* language) {
+        const QString folder = qEnvironmentVariable("KDR_SCREENSHOTS");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        const std::pair<void (TfMain::*)(), const char*> editors[] = {
+            {&TfMain::btAbreCharsClick, "characters"},
+            {&TfMain::btAbreStagesClick, "stages"},
+            {&TfMain::btAbreMugenClick, "mugen-cfg"},
+            {&TfMain::btAbreSystemClick, "system-def"},
+            {&TfMain::btAbreFightClick, "fight-def"},
+            {&TfMain::btAbreScreenpacksClick, "screenpacks"},
+            {&TfMain::btAbreOpcoesClick, "options"},
+        };
+        for (const auto& [open, name] : editors) {
+            (window.get()->*open)();
+            QApplication::processEvents();
+            window->grab().save(folder + "/" + language + "-" + name + ".png");
+        }
+        // Every page of the two windows with pages.
+        const std::pair<void (TfMain::*)(), const char*> paged[] = {
+            {&TfMain::btAbreMugenClick, "pgSetup"},
+            {&TfMain::btAbreSystemClick, "pgSystem"},
+            {&TfMain::btAbreSystemClick, "PageControl3"}};
+        for (const auto& [open, name] : paged) {
+            (window.get()->*open)();
+            auto* pages = window->findChild<QTabWidget*>(name);
+            for (int i = 0; i < pages->count(); ++i) {
+                pages->setCurrentIndex(i);
+                if (std::string_view(name) == "PageControl3")
+                    window->findChild<QTabWidget*>("pgSystem")->setCurrentIndex(3);
+                QApplication::processEvents();
+                window->grab().save(folder + "/" + language + "-" + name + "-" +
+                                    QString::number(i) + ".png");
+            }
+            pages->setCurrentIndex(0);
+        }
+        ws.options.ExtraInfo = true;
+        window->fAddchar->AbrirAlterar();
+        window->fAddchar->adjustSize();
+        window->fAddchar->grab().save(folder + "/" + language + "-add-character.png");
+        window->fAutoSearch->FormShow(SearchMode::Characters);
+        window->fAutoSearch->btFiltroClick();
+        window->fAutoSearch->grab().save(folder + "/" + language + "-auto-search.png");
+        window->btAbreCharsClick();
+    }
+
+    test::TempFolder dir;
+    test::FakeDesktop desktop;
+    Workspace ws;
+    std::unique_ptr<TfMain> window;
+};
+
+TEST_F(LanguageTest, EveryTextOfEveryWindowIsFromTheTable_InEachLanguage) {
+    Start("[KDR]\nLanguage=original\n");
+    ExpectEveryStateInTheTable("original");
+    Grab("original");
+    Choose(Language::English);
+    ExpectEveryStateInTheTable("en");
+    Grab("en");
+    Choose(Language::Spanish);
+    ExpectEveryStateInTheTable("es");
+    Grab("es");
+}
+
+TEST_F(LanguageTest, FirstStart_TakesTheLanguageOfTheLocaleAndStoresIt) {
+    const struct {
+        const char* locale;
+        const char* code;
+        QString play;
+        QString setupTab;
+    } cases[] = {
+        {"en_US", "en", "Play", "Options"},        {"C", "en", "Play", "Options"},
+        {"de_DE", "en", "Play", "Options"},        {"es_MX", "es", "Jugar", "Opciones"},
+        {"pt_BR", "original", "Jogar", "Opzioni"}, {"it_IT", "original", "Jogar", "Opzioni"},
+    };
+    for (const auto& c : cases) {
+        test::TempFolder start;
+        start.CopySampleEngine();
+        Workspace w;
+        test::FakeDesktop d;
+        TfMain main(w, d, start.Path());
+        main.SetLocaleName(c.locale);
+        main.show();
+        EXPECT_EQ(main.btJogar->text(), c.play) << c.locale;
+        EXPECT_EQ(main.fSetup->findChild<QTabWidget*>("pgSetup")->tabText(0), c.setupTab)
+            << c.locale;
+        // The original captions need no key: a kdr.ini without it shows them.
+        const bool stored = start.Read("kdr.ini").find(std::string("Language=") + c.code +
+                                                       "\r\n") != std::string::npos;
+        EXPECT_EQ(stored, std::string(c.code) != "original") << c.locale;
+    }
+}
+
+TEST_F(LanguageTest, StoredSettingsWithoutTheKey_KeepTheOriginalCaptions) {
+    Start("[KDR]\nWindow=0\n", "en_US");
+    EXPECT_EQ(window->btJogar->text(), "Jogar");
+    EXPECT_EQ(window->lbTitulo->text(), "Personaggi");
+    EXPECT_EQ(window->fOpcoes->cbIdioma->currentIndex(), 0);
+    window->btSalvarClick();
+    EXPECT_EQ(dir.Read("kdr.ini").find("Language="), std::string::npos)
+        << "the file keeps its look";
+}
+
+TEST_F(LanguageTest, OptionsSwitchAtOnceAndBack_ToTheSameTextsAsAtTheStart) {
+    Start("[KDR]\nLanguage=original\nWindow=2\n");
+    const auto atStart = Texts();
+    Choose(Language::Spanish);
+    EXPECT_EQ(window->btJogar->text(), "Jugar");
+    EXPECT_EQ(window->fChars->windowTitle(), "Personajes");
+    EXPECT_EQ(window->lbTitulo->text(), "Mugen.cfg");
+    EXPECT_EQ(window->fSetup->findChild<QLabel*>("lbDifficulty")->text(), "Dificultad");
+    EXPECT_EQ(window->fMSystem->findChild<QTabWidget*>("pgSystem")->tabText(2),
+              QString::fromUtf8("Pantalla de título"));
+    EXPECT_EQ(ws.options.Language, "es");
+    window->btAbreCharsClick();
+    EXPECT_EQ(window->lbTitulo->text(), "Personajes");
+    Choose(Language::English);
+    EXPECT_EQ(window->lbTitulo->text(), "Characters");
+    EXPECT_EQ(window->fChars->findChild<QPushButton*>("btAddChar")->text(), "Character");
+    EXPECT_EQ(window->fChars->findChild<QPushButton*>("btAddSpace")->text(), "Empty Slot");
+    Choose(Language::Original);
+    window->btAbreMugenClick();
+    EXPECT_EQ(Texts(), atStart);
+    window->btSalvarClick();
+    EXPECT_NE(dir.Read("kdr.ini").find("Language=original\r\n"), std::string::npos);
+}
+
+TEST_F(LanguageTest, FreeTextListsKeepTheUsersValueWhileTheirItemsChange) {
+    Start("[KDR]\nLanguage=original\n");
+    QComboBox* race = window->fAddchar->edRace;
+    race->setEditText("Umano");
+    QComboBox* size = window->fAddchar->edSize;
+    size->setEditText("Tiny");
+    Choose(Language::English);
+    EXPECT_EQ(race->itemText(0), "Human");
+    EXPECT_EQ(race->currentText(), "Umano");
+    EXPECT_EQ(size->currentText(), "Tiny");
+}
+
+TEST_F(LanguageTest, TranslateTexts_WinOverTheLanguage) {
+    Start(
+        "[KDR]\nLanguage=es\n"
+        "[Translate]\nTranslate=1\nplay=Jouer\nsetup.rules=Regeln\n");
+    EXPECT_EQ(window->btJogar->text(), "Jouer");
+    EXPECT_EQ(window->btSalvar->text(), "Save") << "a missing key of the named controls is English";
+    EXPECT_EQ(window->btAbreStages->text(), "Stages");
+    QTabWidget* pages = window->fSetup->findChild<QTabWidget*>("pgSetup");
+    EXPECT_EQ(pages->tabText(1), "Regeln");
+    EXPECT_EQ(pages->tabText(2), "Config") << "other keys follow the language";
+    EXPECT_EQ(pages->tabText(3), QString::fromUtf8("Depuración"));
+    auto* lose = window->fSetup->findChild<QComboBox*>("cbOptionsLoseko");
+    lose->setCurrentIndex(1);
+    Choose(Language::English);
+    EXPECT_EQ(window->btJogar->text(), "Jouer");
+    EXPECT_EQ(pages->tabText(1), "Regeln");
+    EXPECT_EQ(pages->tabText(3), "Debug");
+    EXPECT_EQ(ws.config.cbOptionsLoseko, 1) << "the refilled list keeps the choice";
+    EXPECT_EQ(lose->currentIndex(), 1);
+    EXPECT_EQ(lose->itemText(1), "AI keep fighting");
+}
+
+TEST_F(LanguageTest, DialogTitlesFiltersAndMessagesFollowTheLanguage) {
+    Start("[KDR]\nLanguage=es\n");
+    window->fStages->btAddStageClick();
+    ASSERT_FALSE(desktop.picks.empty());
+    EXPECT_EQ(desktop.picks.back().title,
+              "A\xF1"
+              "adir escenario");
+    EXPECT_EQ(desktop.picks.back().filter, "Escenario (*.def)|*.def");
+    window->fOpcoes->btBackupMugenClick();
+    ASSERT_FALSE(desktop.messages.empty());
+    EXPECT_EQ(desktop.messages.back(), "Copia de seguridad restaurada");
+}
+
+}  // namespace
+}  // namespace kdr
