@@ -34,45 +34,50 @@ Portrait PortraitCache::Get(const std::string& mugenPath, const std::string& def
                             PortraitSize size) {
     const std::string defFile = CharDefFile(mugenPath, def);
     const std::optional<fs::FileStamp> defStamp = fs::StampOf(defFile);
-    if (!defStamp)
-        return Missing("the character's file " + defFile + " does not exist");
-
     CharSprite sprite;
+    bool known = false;
     {
         std::lock_guard lock(m_mutex);
         auto it = m_defs.find(defFile);
-        if (it != m_defs.end() && it->second.stamp == *defStamp)
+        if (it != m_defs.end() && it->second.stamp == defStamp) {
             sprite = it->second.sprite;
+            known = true;
+        }
     }
-    if (sprite.defFile.empty()) {
-        sprite = FindCharSprite(mugenPath, def);
+    if (!known) {
+        if (defStamp) {
+            sprite = FindCharSprite(mugenPath, def);
+        } else {
+            sprite.defFile = defFile;
+            sprite.problem = "the character's file " + defFile + " does not exist";
+        }
         std::lock_guard lock(m_mutex);
-        m_defs[defFile] = DefEntry{*defStamp, sprite};
+        m_defs[defFile] = DefEntry{defStamp, sprite};
     }
     if (!sprite.problem.empty())
         return Missing(sprite.problem);
 
     const std::optional<fs::FileStamp> spriteStamp = fs::StampOf(sprite.spriteFile);
-    if (!spriteStamp)
-        return Missing("the sprite file " + sprite.spriteFile + " does not exist");
     const std::string key = ImageKey(sprite.spriteFile, size);
     {
         std::lock_guard lock(m_mutex);
         auto it = m_images.find(key);
-        if (it != m_images.end() && it->second.stamp == *spriteStamp) {
+        if (it != m_images.end() && it->second.stamp == spriteStamp) {
             m_uses.splice(m_uses.begin(), m_uses, it->second.use);
             return it->second.portrait;
         }
     }
     // Decoded without the lock held: other threads go on meanwhile.
     Portrait portrait =
-        FromResult(ReadSpriteFile(sprite.spriteFile, kPortraitGroup, PortraitImage(size)));
+        spriteStamp
+            ? FromResult(ReadSpriteFile(sprite.spriteFile, kPortraitGroup, PortraitImage(size)))
+            : Missing("the sprite file " + sprite.spriteFile + " does not exist");
     std::lock_guard lock(m_mutex);
-    Store(key, *spriteStamp, portrait);
+    Store(key, spriteStamp, portrait);
     return portrait;
 }
 
-void PortraitCache::Store(const std::string& key, const fs::FileStamp& stamp,
+void PortraitCache::Store(const std::string& key, const std::optional<fs::FileStamp>& stamp,
                           const Portrait& portrait) {
     auto old = m_images.find(key);
     if (old != m_images.end()) {

@@ -43,18 +43,20 @@ public:
     void Clear();
 
 private:
+    // A missing file has no stamp: its problem is kept too, until the file comes.
     struct DefEntry {
-        fs::FileStamp stamp;
+        std::optional<fs::FileStamp> stamp;
         CharSprite sprite;
     };
     struct ImageEntry {
-        fs::FileStamp stamp;
+        std::optional<fs::FileStamp> stamp;
         Portrait portrait;
         std::size_t bytes = 0;
         std::list<std::string>::iterator use;
     };
     static std::string ImageKey(const std::string& spriteFile, PortraitSize size);
-    void Store(const std::string& key, const fs::FileStamp& stamp, const Portrait& portrait);
+    void Store(const std::string& key, const std::optional<fs::FileStamp>& stamp,
+               const Portrait& portrait);
 
     std::size_t m_limit;
     mutable std::mutex m_mutex;

@@ -39,7 +39,7 @@ int CharGridModel::rowCount(const QModelIndex& parent) const {
 }
 
 int CharGridModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : 6;
+    return parent.isValid() ? 0 : 7;
 }
 
 QVariant CharGridModel::data(const QModelIndex& index, int role) const {
@@ -58,7 +58,7 @@ void CharGridModel::Refresh() {
         m_rows = rows;
         endResetModel();
     } else if (rows > 0) {
-        emit dataChanged(index(0, 0), index(rows - 1, 5));
+        emit dataChanged(index(0, 0), index(rows - 1, kPortraitColumn));
     }
 }
 

@@ -16,6 +16,7 @@
 #include "app/ui/locale_collation.h"
 #include "app/ui/repeat_button.h"
 #include "app/workspace.h"
+#include "portrait/portrait_view.h"
 #include "roster/addchar_dialog.h"
 #include "roster/chars_window.h"
 #include "roster/roster_tables_view.h"
@@ -129,9 +130,9 @@ TEST_F(RosterWindowsTest, CharsControlsHaveTheirNamesAndCaptions) {
     }
     QTableView* grid = Find<QTableView>(chars.get(), "sgChars");
     ASSERT_NE(grid, nullptr);
-    const int widths[] = {110, 146, 19, 133, 128, 16};
-    ASSERT_EQ(grid->model()->columnCount(), 6);
-    for (int c = 0; c < 6; ++c)
+    const int widths[] = {110, 146, 19, 133, 128, 16, 20};
+    ASSERT_EQ(grid->model()->columnCount(), 7);  // the six fields and the portrait
+    for (int c = 0; c < 7; ++c)
         EXPECT_EQ(grid->columnWidth(c), widths[c]) << c;
     EXPECT_EQ(grid->rowHeight(0), 18);
     EXPECT_FALSE(grid->horizontalHeader()->isVisible());
@@ -417,6 +418,35 @@ TEST_F(RosterWindowsTest, EditsThenSaveWriteTheRosterTheRulesPredict) {
                    "; Matches of each order group in arcade mode, groups 1 to 10.\n"
                    "arcade.maxmatches=6,1,1,0,0,0,0,0,0,2\n"
                    "team.maxmatches=4,1,1,0,0,0,0,0,0,0\n"));
+}
+
+TEST_F(RosterWindowsTest, PortraitsArriveInTheirColumnAndTheBigOneShowsForTheSelectedRow) {
+    QTableView* grid = chars->sgChars;
+    const int column = CharGridModel::kPortraitColumn;
+    ASSERT_FALSE(grid->isColumnHidden(column));
+    EXPECT_EQ(grid->horizontalHeader()->visualIndex(column), 0) << "the portraits come first";
+    grid->viewport()->grab();  // the paint asks for the rows' portraits
+    PortraitLoader::Shared().WaitForDone();
+    QApplication::processEvents();
+    const QImage shown = grid->viewport()->grab().toImage();
+    // Kaito's small face, 25 pixels high, scaled to the 18 of the row: skin at the middle.
+    const QPoint kaito = grid->visualRect(grid->model()->index(0, column)).center();
+    EXPECT_EQ(shown.pixelColor(kaito), QColor(240, 200, 160));
+    const QPoint space = grid->visualRect(grid->model()->index(3, column)).center();
+    EXPECT_NE(shown.pixelColor(space), QColor(240, 200, 160)) << "a space has no portrait";
+
+    ASSERT_NE(chars->imRetrato, nullptr);
+    EXPECT_EQ(chars->imRetrato->Shown().size(), QSize(120, 140));
+    SelectChar(3);
+    EXPECT_TRUE(chars->imRetrato->Shown().isNull());
+
+    QCheckBox* box = Find<QCheckBox>(chars.get(), "ckRetratos");
+    const int width = grid->width();
+    box->click();
+    EXPECT_FALSE(ws.view.Portraits);
+    EXPECT_TRUE(grid->isColumnHidden(column));
+    EXPECT_EQ(grid->width(), width - 20);
+    EXPECT_FALSE(chars->imRetrato->isVisible());
 }
 
 TEST(RosterGridModels, PassTheModelTester) {
