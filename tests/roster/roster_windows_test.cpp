@@ -275,6 +275,23 @@ TEST_F(RosterWindowsTest, AddDialogWithoutNames_IsNotShownAndCancelAddsNothing) 
     EXPECT_EQ(ws.roster.chars.size(), 9u);
 }
 
+TEST_F(RosterWindowsTest, AddDialogShowsTheChosenCharactersBigPortrait) {
+    desktop.pickAnswers.push_back(dir.Path() + "chars/oswin/oswin.def");
+    ASSERT_TRUE(dialog->AbrirAdicionar());
+    PortraitLoader::Shared().WaitForDone();
+    QApplication::processEvents();
+    const QImage big = dialog->imRetrato->Shown();
+    ASSERT_EQ(big.size(), QSize(120, 140));
+    EXPECT_EQ(big.pixelColor(60, 80), QColor(240, 200, 160));
+
+    dir.Write("chars/anon/anon.def", "[Info]\nname=Anon\n");
+    desktop.pickAnswers.push_back(dir.Path() + "chars/anon/anon.def");
+    ASSERT_TRUE(dialog->AbrirAdicionar());
+    PortraitLoader::Shared().WaitForDone();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog->imRetrato->Shown().isNull()) << "a character without a sprite file";
+}
+
 TEST_F(RosterWindowsTest, ChangeDialogChangesTheSelectedRowAndKeepsItsParameters) {
     ws.roster.chars[0].extra = "hidden=1";
     SelectChar(0);
