@@ -12,6 +12,7 @@
 #include "app/workspace.h"
 #include "motif/msystem_window.h"
 #include "platform/desktop.h"
+#include "portrait/portrait_view.h"
 
 namespace kdr {
 
@@ -39,11 +40,12 @@ PreviewImage::PreviewImage(QWidget* parent)
     setFixedSize(640, 480);
     setMouseTracking(true);
     m_picture.fill(Qt::black);
+    m_shown = m_picture;
 }
 
 void PreviewImage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawImage(0, 0, m_picture);
+    painter.drawImage(0, 0, m_shown);
 }
 
 void PreviewImage::mouseMoveEvent(QMouseEvent* event) {
@@ -98,7 +100,8 @@ void TfPreview::Resize() {
     setFixedSize(320 * m_state.zoom, 240 * m_state.zoom);
 }
 
-void TfPreview::Paint(const std::vector<PreviewBox>& boxes) {
+void TfPreview::Paint(const std::vector<PreviewBox>& boxes,
+                      const std::vector<PortraitDraw>& portraits) {
     QPainter p(&Image->Picture());
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
@@ -130,6 +133,22 @@ void TfPreview::Paint(const std::vector<PreviewBox>& boxes) {
         }
     }
     p.end();
+
+    QImage& shown = Image->Shown();
+    shown = Image->Picture();
+    if (!portraits.empty()) {
+        QPainter over(&shown);
+        over.setClipRect(0, 0, 320 * m_state.zoom, 240 * m_state.zoom);
+        PortraitLoader& loader = PortraitLoader::Shared();
+        for (const PortraitDraw& d : portraits) {
+            const QImage face =
+                loader.Load(m_ws.state.MugenPath, m_ws.roster.chars[d.row].def, d.size);
+            if (face.isNull())
+                continue;
+            const double w = face.width() * d.scaleX, h = face.height() * d.scaleY;
+            DrawNearest(over, QRectF(d.flip ? d.x - w : d.x, d.y, w, h), face, d.flip);
+        }
+    }
     Image->update();
 }
 
@@ -142,10 +161,12 @@ void TfPreview::DrawSelect() {
     try {
         LayoutSelect(m_ws.motif, m_ws.roster.chars, options, m_state.zoom, boxes);
     } catch (...) {
-        Paint(boxes);
+        Paint(boxes, {});
         throw;
     }
-    Paint(boxes);
+    Paint(boxes, m_ws.view.PreviewPortraits
+                     ? LayoutSelectPortraits(m_ws.motif, m_ws.roster.chars, m_state.zoom)
+                     : std::vector<PortraitDraw>());
 }
 
 void TfPreview::DrawVersus() {
@@ -156,10 +177,12 @@ void TfPreview::DrawVersus() {
     try {
         LayoutVersus(m_ws.motif, m_state.zoom, boxes);
     } catch (...) {
-        Paint(boxes);
+        Paint(boxes, {});
         throw;
     }
-    Paint(boxes);
+    Paint(boxes, m_ws.view.PreviewPortraits
+                     ? LayoutVersusPortraits(m_ws.motif, m_ws.roster.chars, m_state.zoom)
+                     : std::vector<PortraitDraw>());
 }
 
 void TfPreview::Refresh1Click() {
