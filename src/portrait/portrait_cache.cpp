@@ -1,6 +1,6 @@
 #include "portrait/portrait_cache.h"
 
-#include "roster/extra_info.h"
+#include "engine/engine_files.h"
 
 namespace kdr {
 
@@ -32,7 +32,9 @@ std::string PortraitCache::ImageKey(const std::string& spriteFile, PortraitSize 
 
 Portrait PortraitCache::Get(const std::string& mugenPath, const std::string& def,
                             PortraitSize size) {
-    const std::string defFile = CharDefFile(mugenPath, def);
+    if (IsRosterMarker(def))
+        return Missing("the row names no character");
+    const std::string defFile = mugenPath + CharDefPath(def);
     const std::optional<fs::FileStamp> defStamp = fs::StampOf(defFile);
     CharSprite sprite;
     bool known = false;
@@ -102,7 +104,9 @@ void PortraitCache::Store(const std::string& key, const std::optional<fs::FileSt
 
 std::optional<Portrait> PortraitCache::Peek(const std::string& mugenPath, const std::string& def,
                                             PortraitSize size) const {
-    const std::string defFile = CharDefFile(mugenPath, def);
+    if (IsRosterMarker(def))
+        return Missing("the row names no character");
+    const std::string defFile = mugenPath + CharDefPath(def);
     std::lock_guard lock(m_mutex);
     auto d = m_defs.find(defFile);
     if (d == m_defs.end())

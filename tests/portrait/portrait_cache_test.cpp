@@ -61,7 +61,15 @@ TEST(Portrait, FoundFromTheRowsDefAndTheDefsSpriteKey) {
         const kdr::Portrait p = cache.Get(t.Path(), c.def, PortraitSize::Small);
         EXPECT_FALSE(p.ok()) << c.def;
         EXPECT_NE(p.problem.find(c.problem), std::string::npos) << c.def << ": " << p.problem;
+        // What cannot be shown is remembered too, so a window asks no decoding for it again.
+        const auto held = cache.Peek(t.Path(), c.def, PortraitSize::Small);
+        ASSERT_TRUE(held) << c.def;
+        EXPECT_EQ(held->problem, p.problem);
     }
+    // ... until the file comes.
+    WriteChar(t, "nobody", Faces(3, 4));
+    EXPECT_EQ(RedOf(cache.Get(t.Path(), "nobody", PortraitSize::Small)), 3);
+    EXPECT_FALSE(cache.Get(t.Path(), "randomselect", PortraitSize::Small).ok());
 }
 
 TEST(Portrait, CacheReadsAChangedFileAgainAndKeepsTheSameOtherwise) {
