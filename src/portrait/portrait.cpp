@@ -65,4 +65,15 @@ SpriteResult ReadPortrait(const std::string& mugenPath, const std::string& def, 
     return ReadSpriteFile(sprite.spriteFile, kPortraitGroup, PortraitImage(size));
 }
 
+std::string PortraitWarning(const std::string& mugenPath, const std::string& def) {
+    if (IsRosterMarker(def))
+        return {};
+    for (PortraitSize size : {PortraitSize::Small, PortraitSize::Big}) {
+        const SpriteResult r = ReadPortrait(mugenPath, def, size);
+        if (!r.ok())
+            return "no portrait: " + r.problem;
+    }
+    return {};
+}
+
 }  // namespace kdr

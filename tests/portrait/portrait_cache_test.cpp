@@ -72,6 +72,21 @@ TEST(Portrait, FoundFromTheRowsDefAndTheDefsSpriteKey) {
     EXPECT_FALSE(cache.Get(t.Path(), "randomselect", PortraitSize::Small).ok());
 }
 
+TEST(Portrait, WarningNamesTheFirstPortraitThatCannotBeShown) {
+    kdr::test::TempFolder t;
+    WriteChar(t, "kfm", Faces(7, 9));
+    EXPECT_EQ(kdr::PortraitWarning(t.Path(), "kfm"), "");
+    EXPECT_EQ(kdr::PortraitWarning(t.Path(), "randomselect"), "");
+    std::vector<sw::V2Sprite> onlySmall(1);
+    onlySmall[0].group = 9000;
+    onlySmall[0].picture = {2, 2, {1, 1, 1, 1}};
+    t.Write("chars/kfm/sprites/kfm.sff", sw::WriteSffV2(onlySmall, {sw::V2Palette{}}), false);
+    EXPECT_EQ(kdr::PortraitWarning(t.Path(), "kfm"), "no portrait: the file has no sprite 9000,1");
+    t.Write("chars/kfm/sprites/kfm.sff", "a text file, not a sprite file", false);
+    EXPECT_EQ(kdr::PortraitWarning(t.Path(), "kfm/kfm.def"),
+              "no portrait: the file is not a sprite file");
+}
+
 TEST(Portrait, CacheReadsAChangedFileAgainAndKeepsTheSameOtherwise) {
     kdr::test::TempFolder t;
     WriteChar(t, "kfm", Faces(7, 9));
