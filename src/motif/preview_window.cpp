@@ -91,6 +91,8 @@ void TfPreview::Abrir(PreviewMode mode, const QPoint& place) {
     move(place);
     m_state.dragged.clear();
     m_state.zoom = 1;
+    // The characters' files may have changed since the preview last showed them.
+    PortraitLoader::Shared().Revalidate();
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     Guard(m_desktop, [&] { Refresh1Click(); });
     show();

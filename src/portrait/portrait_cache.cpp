@@ -43,6 +43,7 @@ Portrait PortraitCache::Get(const std::string& mugenPath, const std::string& def
         auto it = m_defs.find(defFile);
         if (it != m_defs.end() && it->second.stamp == defStamp) {
             sprite = it->second.sprite;
+            it->second.checked = m_round;
             known = true;
         }
     }
@@ -54,7 +55,7 @@ Portrait PortraitCache::Get(const std::string& mugenPath, const std::string& def
             sprite.problem = "the character's file " + defFile + " does not exist";
         }
         std::lock_guard lock(m_mutex);
-        m_defs[defFile] = DefEntry{defStamp, sprite};
+        m_defs[defFile] = DefEntry{defStamp, sprite, m_round};
     }
     if (!sprite.problem.empty())
         return Missing(sprite.problem);
@@ -65,6 +66,7 @@ Portrait PortraitCache::Get(const std::string& mugenPath, const std::string& def
         std::lock_guard lock(m_mutex);
         auto it = m_images.find(key);
         if (it != m_images.end() && it->second.stamp == spriteStamp) {
+            it->second.checked = m_round;
             m_uses.splice(m_uses.begin(), m_uses, it->second.use);
             return it->second.portrait;
         }
@@ -98,12 +100,14 @@ void PortraitCache::Store(const std::string& key, const std::optional<fs::FileSt
         m_uses.pop_back();
     }
     m_uses.push_front(key);
-    m_images[key] = ImageEntry{stamp, portrait, bytes, m_uses.begin()};
+    m_images[key] = ImageEntry{stamp, m_round, portrait, bytes, m_uses.begin()};
     m_bytes += bytes;
 }
 
 std::optional<Portrait> PortraitCache::Peek(const std::string& mugenPath, const std::string& def,
-                                            PortraitSize size) const {
+                                            PortraitSize size, bool* checked) const {
+    if (checked)
+        *checked = true;
     if (IsRosterMarker(def))
         return Missing("the row names no character");
     const std::string defFile = mugenPath + CharDefPath(def);
@@ -111,12 +115,21 @@ std::optional<Portrait> PortraitCache::Peek(const std::string& mugenPath, const 
     auto d = m_defs.find(defFile);
     if (d == m_defs.end())
         return std::nullopt;
+    if (checked)
+        *checked = d->second.checked == m_round;
     if (!d->second.sprite.problem.empty())
         return Missing(d->second.sprite.problem);
     auto it = m_images.find(ImageKey(d->second.sprite.spriteFile, size));
     if (it == m_images.end())
         return std::nullopt;
+    if (checked)
+        *checked = *checked && it->second.checked == m_round;
     return it->second.portrait;
+}
+
+void PortraitCache::Revalidate() {
+    std::lock_guard lock(m_mutex);
+    ++m_round;
 }
 
 std::size_t PortraitCache::BytesHeld() const {

@@ -65,12 +65,19 @@ PortraitLoader::~PortraitLoader() {
 
 QImage PortraitLoader::Request(const std::string& mugenPath, const std::string& def,
                                PortraitSize size) {
-    if (auto held = m_cache.Peek(mugenPath, def, size))
-        return ToQImage(*held);
+    bool checked = false;
+    const std::optional<Portrait> held = m_cache.Peek(mugenPath, def, size, &checked);
+    if (!held || !checked)
+        Start(mugenPath, def, size);
+    return held ? ToQImage(*held) : QImage();
+}
+
+void PortraitLoader::Start(const std::string& mugenPath, const std::string& def,
+                           PortraitSize size) {
     {
         std::lock_guard lock(m_mutex);
         if (!m_pending.insert(Key(mugenPath, def, size)).second)
-            return {};
+            return;
     }
     m_pool.start([this, mugenPath, def, size] {
         m_cache.Get(mugenPath, def, size);
@@ -80,11 +87,13 @@ QImage PortraitLoader::Request(const std::string& mugenPath, const std::string& 
         }
         Decoded();
     });
-    return {};
 }
 
 QImage PortraitLoader::Load(const std::string& mugenPath, const std::string& def,
                             PortraitSize size) {
+    bool checked = false;
+    if (auto held = m_cache.Peek(mugenPath, def, size, &checked); held && checked)
+        return ToQImage(*held);
     return ToQImage(m_cache.Get(mugenPath, def, size));
 }
 

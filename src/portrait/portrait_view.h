@@ -37,10 +37,15 @@ public:
     ~PortraitLoader() override;
 
     // The portrait when it was decoded before; else a null image, and its decoding starts off
-    // the interface thread unless it runs already. Never touches the disk on this thread.
+    // the interface thread unless it runs already. A portrait not checked since the last
+    // Revalidate shows as it was while its files are looked at off the thread. Never touches
+    // the disk on this thread.
     QImage Request(const std::string& mugenPath, const std::string& def, PortraitSize size);
-    // The portrait now, through the cache, on the calling thread.
+    // The portrait now, on the calling thread: as held when checked since the last Revalidate,
+    // else through the cache's look at its files.
     QImage Load(const std::string& mugenPath, const std::string& def, PortraitSize size);
+    // Portraits shown from now on are checked against their files again (PortraitCache).
+    void Revalidate() { m_cache.Revalidate(); }
     // Waits until every decoding that was started has ended (tests and benchmarks).
     void WaitForDone();
 
@@ -51,6 +56,7 @@ signals:
 
 private:
     PortraitLoader();
+    void Start(const std::string& mugenPath, const std::string& def, PortraitSize size);
     void Decoded();
 
     PortraitCache m_cache;

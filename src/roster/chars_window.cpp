@@ -228,6 +228,8 @@ void TfChars::ShowModel() {
     if (roster.chars.empty())
         roster.chars.emplace_back();
     roster.selectedChar = std::min(roster.selectedChar, roster.chars.size() - 1);
+    // A reload may come with changed sprite files: the portraits are looked at again.
+    PortraitLoader::Shared().Revalidate();
     m_grid->Refresh();
     SelectRow(roster.selectedChar);
     for (std::size_t k = 0; k < 10; ++k) {

@@ -97,6 +97,15 @@ TEST(Portrait, CacheReadsAChangedFileAgainAndKeepsTheSameOtherwise) {
     ASSERT_TRUE(cache.Peek(t.Path(), "kfm", PortraitSize::Small));
     EXPECT_EQ(cache.Peek(t.Path(), "kfm", PortraitSize::Small)->image, first.image);
 
+    // After Revalidate a held portrait still shows, marked as not looked at; Get looks again.
+    bool checked = false;
+    cache.Revalidate();
+    ASSERT_TRUE(cache.Peek(t.Path(), "kfm", PortraitSize::Small, &checked));
+    EXPECT_FALSE(checked);
+    EXPECT_EQ(cache.Get(t.Path(), "kfm", PortraitSize::Small).image, first.image);
+    cache.Peek(t.Path(), "kfm", PortraitSize::Small, &checked);
+    EXPECT_TRUE(checked);
+
     // A new file of another size: read again.
     t.Write("chars/kfm/sprites/kfm.sff", Faces(8, 9, 5), false);
     EXPECT_EQ(RedOf(cache.Get(t.Path(), "kfm", PortraitSize::Small)), 8);
