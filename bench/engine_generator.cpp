@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "bench/sprite_writer.h"
+
 namespace kdr::bench {
 
 namespace stdfs = std::filesystem;
@@ -1330,6 +1332,19 @@ GeneratedEngine GenerateEngine(const stdfs::path& folder, const EngineOptions& o
         c.extraInfo = rng.Percent(15);
         const bool quoted = rng.Percent(70);
         WriteBytes(folder / "chars" / c.folder / (c.folder + ".def"), CharDef(rng, c, quoted));
+        if (options.portraits) {
+            // Taken from the index, not the random sequence, so the other files stay as they were.
+            static constexpr int kFormats[] = {-1,
+                                               sprite_writer::kRaw,
+                                               sprite_writer::kRle8,
+                                               sprite_writer::kRle5,
+                                               sprite_writer::kLz5,
+                                               sprite_writer::kPng8,
+                                               sprite_writer::kPng24,
+                                               sprite_writer::kPng32};
+            WriteBytes(folder / "chars" / c.folder / (c.folder + ".sff"),
+                       sprite_writer::PortraitSpriteFile(i, kFormats[i % 8]));
+        }
         engine.chars.push_back(std::move(c));
     }
 

@@ -21,6 +21,9 @@ struct EngineOptions {
                                               // and background layers
     // The four "backup (...).txt" files beside the engine files, as a second start finds them.
     bool backups = true;
+    // chars/<folder>/<folder>.sff with the two portraits: version 1 for every eighth character,
+    // version 2 for the others, each of its seven codings in turn.
+    bool portraits = true;
 };
 
 struct GeneratedChar {

@@ -12,7 +12,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: kdr_genengine [--chars N] [--seed S] [--stages N] [--packs N] [--no-backups] OUTDIR\n"
+    "Usage: kdr_genengine [--chars N] [--seed S] [--stages N] [--packs N] [--no-backups] "
+    "[--no-portraits] OUTDIR\n"
     "\n"
     "Writes an engine installation into OUTDIR: N character folders (1000), a select.def with\n"
     "N rows, the stages (300), a system.def of about 300 KB, fight.def, mugen.cfg, the\n"
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--no-backups") {
             options.backups = false;
+            continue;
+        } else if (arg == "--no-portraits") {
+            options.portraits = false;
             continue;
         } else if (arg == "--chars" || arg == "--seed" || arg == "--stages" || arg == "--packs") {
             n = value();

@@ -179,8 +179,11 @@ std::string EncodeLz5(const Picture& p) {
         inGroup = 0;
     };
     for (std::size_t i = 0; i < end;) {
+        // The copies look back a short way and to the lines above, where pictures repeat.
         std::size_t bestLength = 0, bestOffset = 0;
-        for (std::size_t off = 1; off <= std::min<std::size_t>(i, 1024); ++off) {
+        auto tryOffset = [&](std::size_t off) {
+            if (off == 0 || off > std::min<std::size_t>(i, 1024))
+                return;
             std::size_t n = 0;
             while (i + n < end && n < 258 && p.indexes[i + n] == p.indexes[i + n - off])
                 ++n;
@@ -188,7 +191,12 @@ std::string EncodeLz5(const Picture& p) {
                 bestLength = n;
                 bestOffset = off;
             }
-        }
+        };
+        for (std::size_t off = 1; off <= 32; ++off)
+            tryOffset(off);
+        for (std::size_t line = 1; line <= 4; ++line)
+            for (int d = -2; d <= 2; ++d)
+                tryOffset(line * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(d));
         const std::size_t run = RunAt(p, i, end, 263);
         bool copied = false;
         if (bestLength >= 2 && bestLength >= run) {
@@ -330,6 +338,34 @@ Palette FacePalette(int look) {
         set(5 + i, back[b][0] + i * 20, back[b][1] + i * 20, back[b][2] + i * 20);
     set(9, 170, 40, 50);
     return pal;
+}
+
+std::string PortraitSpriteFile(int look, int format) {
+    const Picture small = DrawFace(25, 25, look), big = DrawFace(120, 140, look);
+    if (format < 0) {
+        std::vector<V1Sprite> sprites(3);
+        sprites[0].group = sprites[1].group = 9000;
+        sprites[1].image = 1;
+        sprites[0].picture = small;
+        sprites[0].palette = FacePalette(look);
+        sprites[1].picture = big;
+        sprites[1].paletteBefore = true;
+        sprites[2].link = 1;
+        sprites[2].paletteBefore = true;
+        return WriteSffV1(sprites);
+    }
+    std::vector<V2Sprite> sprites(3);
+    sprites[0].group = sprites[1].group = 9000;
+    sprites[1].image = 1;
+    sprites[0].picture = small;
+    sprites[1].picture = big;
+    sprites[0].format = sprites[1].format = sprites[2].format = format;
+    sprites[2].picture = big;
+    sprites[2].link = 1;
+    std::vector<V2Palette> palettes(1);
+    palettes[0].colours = FacePalette(look);
+    palettes[0].count = 32;
+    return WriteSffV2(sprites, palettes);
 }
 
 std::string WriteSffV1(const std::vector<V1Sprite>& sprites) {

@@ -74,4 +74,9 @@ std::string EncodePng(const Picture& picture, const Palette& palette, int format
 Picture DrawFace(int width, int height, int look);
 Palette FacePalette(int look);
 
+// A character's sprite file with the two portraits, small (25 × 25) and big (120 × 140), and
+// one more sprite that links to the big one: `format` -1 writes version 1 (PCX, the big
+// portrait in the palette of the small one), any other version 2 with that coding for both.
+std::string PortraitSpriteFile(int look, int format);
+
 }  // namespace kdr::sprite_writer

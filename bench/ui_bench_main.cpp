@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPixmap>
+#include <QPushButton>
+#include <QTableView>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -17,7 +19,11 @@
 #include "app/workspace.h"
 #include "bench/bench_report.h"
 #include "bench/bench_support.h"
+#include "motif/msystem_window.h"
+#include "motif/preview_window.h"
 #include "platform/silent_desktop.h"
+#include "portrait/portrait_view.h"
+#include "roster/chars_window.h"
 
 namespace kdr::bench {
 namespace {
@@ -93,6 +99,57 @@ void BM_RosterGridSteps(benchmark::State& state) {
     state.counters["limit_ms"] = 100;
 }
 
+// The characters grid's first screen of portraits, from nothing decoded to every visible row's
+// portrait painted: the paint asks for them, the decodings run off the interface thread, the
+// grid paints again as they arrive. Held to 200 ms.
+void BM_GridFirstPortraits(benchmark::State& state) {
+    const Installation& in = Installation::For(static_cast<int>(state.range(0)));
+    Workspace ws;
+    SilentDesktop desktop;
+    const std::unique_ptr<TfMain> main = StartMain(ws, desktop, in);
+    main->btAbreCharsClick();
+    QAbstractItemView* grid = main->fChars->sgChars;
+    PortraitLoader& loader = PortraitLoader::Shared();
+    std::vector<double> times;
+    for (auto _ : state) {
+        loader.WaitForDone();
+        loader.Cache().Clear();
+        const auto t0 = Clock::now();
+        grid->viewport()->repaint();
+        loader.WaitForDone();
+        QCoreApplication::processEvents();
+        grid->viewport()->repaint();
+        times.push_back(Seconds(Clock::now() - t0));
+        state.SetIterationTime(times.back());
+    }
+    state.counters["op_ms"] = Median(times) * 1e3;
+    state.counters["limit_ms"] = 200;
+}
+
+// The select preview drawn again with a portrait in each of its 22 × 31 cells and the two
+// faces, the portraits in the cache (as at every drag step after the first drawing). Held to
+// 100 ms.
+void BM_SelectPreviewPortraits(benchmark::State& state) {
+    const Installation& in = Installation::For(static_cast<int>(state.range(0)));
+    Workspace ws;
+    SilentDesktop desktop;
+    const std::unique_ptr<TfMain> main = StartMain(ws, desktop, in);
+    main->fMSystem->btPreviewSelect->click();
+    TfPreview* preview = main->fPreview;
+    const std::size_t drawn =
+        LayoutSelectPortraits(ws.motif, ws.roster.chars, preview->State().zoom).size();
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        preview->DrawSelect();
+        times.push_back(Seconds(Clock::now() - t0));
+        state.SetIterationTime(times.back());
+    }
+    state.counters["op_ms"] = Median(times) * 1e3;
+    state.counters["portraits"] = static_cast<double>(drawn);
+    state.counters["limit_ms"] = 100;
+}
+
 BENCHMARK(BM_TfMainStartup)
     ->Arg(5000)
     ->UseManualTime()
@@ -103,6 +160,16 @@ BENCHMARK(BM_RosterGridSteps)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200);
+BENCHMARK(BM_GridFirstPortraits)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK(BM_SelectPreviewPortraits)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 }  // namespace
 }  // namespace kdr::bench

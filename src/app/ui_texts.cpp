@@ -36,6 +36,7 @@ const std::vector<UiText>& UiTexts() {
         {"path", "Directoy", "Path", "Ruta"},
         {"music", "Musica", "Music", "Música"},
         {"include", "Includere", "Include", "Incluir"},
+        {"chars.portraits", "Ritratti", "Portraits", "Retratos"},
         {"arcademax", "Numero di combattenti nel modo Arcade", "Max matches in arcade mode",
          "Máx. de combates en modo arcade", nullptr, "Max fights in arcade mode"},
         {"teammax", "Numero di combattenti nel modo Team", "Max matches in team mode",
@@ -326,6 +327,7 @@ const std::vector<UiText>& UiTexts() {
         {"pick.def", "*.def", "*.def", "*.def"},
 
         // The motif window.
+        {"system.showportraits", "Show portraits", "Show portraits", "Mostrar retratos"},
         {"system.infofiles", "Info / Files", "Info / Files", "Info / Archivos"},
         {"system.music", "Music", "Music", "Música"},
         {"system.titlescreen", "Title Screen", "Title Screen", "Pantalla de título"},

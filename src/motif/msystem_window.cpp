@@ -508,6 +508,9 @@ QWidget* TfMSystem::PageSelectPreview() {
     ckShowEspacos->setObjectName("ckShowEspacos");
     leftColumn->addWidget(ckShowNomes);
     leftColumn->addWidget(ckShowEspacos);
+    ckShowRetratos = new QCheckBox("Show portraits");
+    ckShowRetratos->setObjectName("ckShowRetratos");
+    leftColumn->addWidget(ckShowRetratos);
 
     QGroupBox* icons = Group("Icones");
     icons->setObjectName("gbIcons");
@@ -576,6 +579,7 @@ QWidget* TfMSystem::PageSelectPreview() {
     connect(cbModelos, &QComboBox::activated, this, &TfMSystem::cbModelosChange);
     connect(ckShowNomes, &QCheckBox::clicked, this, &TfMSystem::ckShowNomesClick);
     connect(ckShowEspacos, &QCheckBox::clicked, this, &TfMSystem::ckShowEspacosClick);
+    connect(ckShowRetratos, &QCheckBox::clicked, this, &TfMSystem::ckShowRetratosClick);
     connect(ckNome, &QRadioButton::clicked, this, &TfMSystem::ckNomeClick);
     connect(ckPasta, &QRadioButton::clicked, this, &TfMSystem::ckPastaClick);
     connect(ckAutoScale, &QCheckBox::clicked, this, &TfMSystem::ckAutoScaleClick);
@@ -737,6 +741,10 @@ void TfMSystem::ShowModel() {
         b5(ckPasta), b6(pgSystem);
     ckShowNomes->setChecked(m_ws.view.ShowNames);
     ckShowEspacos->setChecked(m_ws.view.ShowSpaces);
+    {
+        const QSignalBlocker b(ckShowRetratos);
+        ckShowRetratos->setChecked(m_ws.view.PreviewPortraits);
+    }
     ckAutoScale->setChecked(m_ws.view.AutoScale);
     ckNome->setChecked(m_ws.view.IconsNames);
     ckPasta->setChecked(!m_ws.view.IconsNames);
@@ -796,6 +804,13 @@ void TfMSystem::ckShowNomesClick() {
 
 void TfMSystem::ckShowEspacosClick() {
     m_ws.view.ShowSpaces = ckShowEspacos->isChecked();
+    if (m_ws.state.Loading)
+        return;
+    Guard(m_desktop, [&] { RefreshPreview(); });
+}
+
+void TfMSystem::ckShowRetratosClick() {
+    m_ws.view.PreviewPortraits = ckShowRetratos->isChecked();
     if (m_ws.state.Loading)
         return;
     Guard(m_desktop, [&] { RefreshPreview(); });

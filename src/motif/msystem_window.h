@@ -132,6 +132,7 @@ public:
     QComboBox* cbP2CurBlink = nullptr;
     QComboBox* cbModelos = nullptr;
     QCheckBox *ckShowNomes = nullptr, *ckShowEspacos = nullptr, *ckAutoScale = nullptr;
+    QCheckBox* ckShowRetratos = nullptr;  // the preview draws portraits, else only boxes
     QRadioButton *ckNome = nullptr, *ckPasta = nullptr;
 
     QPushButton *btPesqSprite = nullptr, *btPesqSound = nullptr, *btPesqSelect = nullptr;
@@ -151,6 +152,7 @@ public slots:
     void PreviewFieldChange(MotifText field);
     void ckShowNomesClick();
     void ckShowEspacosClick();
+    void ckShowRetratosClick();
     void ckNomeClick();
     void ckPastaClick();
     void ckAutoScaleClick();

@@ -4,6 +4,7 @@
 
 #include "deffile/def_value.h"
 #include "deffile/numbers.h"
+#include "engine/engine_files.h"
 #include "motif/preview_fields.h"
 #include "platform/text.h"
 
@@ -57,9 +58,7 @@ void AddFaces(const CharTable& chars, int zoom, std::vector<PortraitDraw>& out,
 }  // namespace
 
 bool ShowsPortrait(const CharRow& row) {
-    const std::string def = AsciiLower(TrimView(row.def));
-    return !def.empty() && def != "randomselect" && def != "blank" && def != "." &&
-           def != "space" && def != "empty";
+    return !IsRosterMarker(TrimView(row.def));
 }
 
 std::vector<PortraitDraw> LayoutSelectPortraits(const MotifModel& m, const CharTable& chars,

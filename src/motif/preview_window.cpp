@@ -14,6 +14,7 @@
 #include "app/workspace.h"
 #include "motif/msystem_window.h"
 #include "platform/desktop.h"
+#include "portrait/portrait_view.h"
 
 namespace kdr {
 
@@ -41,11 +42,12 @@ PreviewImage::PreviewImage(QWidget* parent)
     setFixedSize(640, 480);
     setMouseTracking(true);
     m_picture.fill(Qt::black);
+    m_shown = m_picture;
 }
 
 void PreviewImage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawImage(0, 0, m_picture);
+    painter.drawImage(0, 0, m_shown);
 }
 
 void PreviewImage::mouseMoveEvent(QMouseEvent* event) {
@@ -94,6 +96,8 @@ void TfPreview::Abrir(PreviewMode mode, const QPoint& place) {
     KeepOnScreen();
     m_state.dragged.clear();
     m_state.zoom = 1;
+    // The characters' files may have changed since the preview last showed them.
+    PortraitLoader::Shared().Revalidate();
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     Guard(m_desktop, [&] { Redraw(); });
     show();
@@ -117,7 +121,8 @@ void TfPreview::KeepOnScreen() {
         setGeometry(place.x, place.y, inner.width, inner.height);
 }
 
-void TfPreview::Paint(const std::vector<PreviewBox>& boxes) {
+void TfPreview::Paint(const std::vector<PreviewBox>& boxes,
+                      const std::vector<PortraitDraw>& portraits) {
     QPainter p(&Image->Picture());
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
@@ -149,6 +154,22 @@ void TfPreview::Paint(const std::vector<PreviewBox>& boxes) {
         }
     }
     p.end();
+
+    QImage& shown = Image->Shown();
+    shown = Image->Picture();
+    if (!portraits.empty()) {
+        QPainter over(&shown);
+        over.setClipRect(0, 0, 320 * m_state.zoom, 240 * m_state.zoom);
+        PortraitLoader& loader = PortraitLoader::Shared();
+        for (const PortraitDraw& d : portraits) {
+            const QImage face =
+                loader.Load(m_ws.state.MugenPath, m_ws.roster.chars[d.row].def, d.size);
+            if (face.isNull())
+                continue;
+            const double w = face.width() * d.scaleX, h = face.height() * d.scaleY;
+            DrawNearest(over, QRectF(d.flip ? d.x - w : d.x, d.y, w, h), face, d.flip);
+        }
+    }
     Image->update();
 }
 
@@ -161,10 +182,12 @@ void TfPreview::DrawSelect() {
     try {
         LayoutSelect(m_ws.motif, m_ws.roster.chars, options, m_state.zoom, boxes);
     } catch (...) {
-        Paint(boxes);
+        Paint(boxes, {});
         throw;
     }
-    Paint(boxes);
+    Paint(boxes, m_ws.view.PreviewPortraits
+                     ? LayoutSelectPortraits(m_ws.motif, m_ws.roster.chars, m_state.zoom)
+                     : std::vector<PortraitDraw>());
 }
 
 void TfPreview::DrawVersus() {
@@ -175,10 +198,12 @@ void TfPreview::DrawVersus() {
     try {
         LayoutVersus(m_ws.motif, m_state.zoom, boxes);
     } catch (...) {
-        Paint(boxes);
+        Paint(boxes, {});
         throw;
     }
-    Paint(boxes);
+    Paint(boxes, m_ws.view.PreviewPortraits
+                     ? LayoutVersusPortraits(m_ws.motif, m_ws.roster.chars, m_state.zoom)
+                     : std::vector<PortraitDraw>());
 }
 
 void TfPreview::Redraw() {

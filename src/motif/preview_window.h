@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "motif/preview_layout.h"
+#include "motif/preview_portraits.h"
 
 class QAction;
 class QMenu;
@@ -16,7 +17,9 @@ class TfMSystem;
 struct Workspace;
 
 // The picture of the preview: 640 by 480 pixels, of which a drawing fills the top left 320 by
-// 240 times the zoom. Mouse movements and the popup menu go to the preview window.
+// 240 times the zoom. Mouse movements and the popup menu go to the preview window. The boxes
+// are what the mouse reads, by their colours; what shows is the boxes with the characters'
+// portraits over them, when portraits are on.
 class PreviewImage : public QWidget {
     Q_OBJECT
 
@@ -25,6 +28,8 @@ public:
 
     QImage& Picture() { return m_picture; }
     const QImage& Picture() const { return m_picture; }
+    QImage& Shown() { return m_shown; }
+    const QImage& Shown() const { return m_shown; }
 
 signals:
     void MouseMoved(Qt::MouseButtons buttons, int x, int y);
@@ -37,6 +42,7 @@ protected:
 
 private:
     QImage m_picture;
+    QImage m_shown;
 };
 
 // The floating preview of the select and versus screens, a tool window above the main window. It
@@ -62,6 +68,7 @@ public:
 
     PreviewState& State() { return m_state; }
     const QImage& Picture() const { return Image->Picture(); }
+    const QImage& Shown() const { return Image->Shown(); }
 
     PreviewImage* Image = nullptr;
     QMenu* PopupMenu1 = nullptr;
@@ -85,7 +92,7 @@ private:
     void FormClose();
     void Resize();
     void KeepOnScreen();
-    void Paint(const std::vector<PreviewBox>& boxes);
+    void Paint(const std::vector<PreviewBox>& boxes, const std::vector<PortraitDraw>& portraits);
 
     Workspace& m_ws;
     Desktop& m_desktop;

@@ -1,10 +1,8 @@
 #include "portrait/portrait.h"
 
-#include "deffile/def_value.h"
 #include "deffile/ini_file.h"
-#include "platform/fs.h"
+#include "engine/engine_files.h"
 #include "platform/random_read_file.h"
-#include "roster/extra_info.h"
 
 namespace kdr {
 
@@ -22,27 +20,26 @@ private:
     fs::RandomReadFile& m_file;
 };
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t cut = path.find_last_of("\\/");
-    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-}
-
 }  // namespace
 
 CharSprite FindCharSprite(const std::string& mugenPath, const std::string& def) {
     CharSprite found;
-    found.defFile = CharDefFile(mugenPath, def);
-    if (!fs::FileExists(found.defFile)) {
-        found.problem = "the character's file " + found.defFile + " does not exist";
+    if (IsRosterMarker(def)) {
+        found.problem = "the row names no character";
         return found;
     }
-    const std::string sprite =
-        DefTrim(DefValue(IniFile(found.defFile).ReadText("Files", "sprite", "")));
+    const FoundFile defFile = FindCharDef(mugenPath, def);
+    found.defFile = defFile.path;
+    if (!defFile.Exists()) {
+        found.problem = "the character's file " + defFile.path + " does not exist";
+        return found;
+    }
+    const std::string sprite = CharFileValue(IniFile(defFile.path).Load(), "sprite");
     if (sprite.empty()) {
         found.problem = "the character's file names no sprite file";
         return found;
     }
-    found.spriteFile = FolderOf(found.defFile) + sprite;
+    found.spriteFile = FindCharFile(defFile.path, sprite).path;
     return found;
 }
 
@@ -66,6 +63,17 @@ SpriteResult ReadPortrait(const std::string& mugenPath, const std::string& def, 
         return r;
     }
     return ReadSpriteFile(sprite.spriteFile, kPortraitGroup, PortraitImage(size));
+}
+
+std::string PortraitWarning(const std::string& mugenPath, const std::string& def) {
+    if (IsRosterMarker(def))
+        return {};
+    for (PortraitSize size : {PortraitSize::Small, PortraitSize::Big}) {
+        const SpriteResult r = ReadPortrait(mugenPath, def, size);
+        if (!r.ok())
+            return "no portrait: " + r.problem;
+    }
+    return {};
 }
 
 }  // namespace kdr

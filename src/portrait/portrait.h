@@ -30,4 +30,9 @@ SpriteResult ReadSpriteFile(const std::string& path, int group, int image);
 // The character's portrait, read afresh; a problem when it cannot be shown.
 SpriteResult ReadPortrait(const std::string& mugenPath, const std::string& def, PortraitSize size);
 
+// The health check's warning for a character whose portraits cannot be shown: "no portrait:"
+// and the reason, for the small portrait first, then the big one; empty when both show (and
+// for a row that names no character).
+std::string PortraitWarning(const std::string& mugenPath, const std::string& def);
+
 }  // namespace kdr

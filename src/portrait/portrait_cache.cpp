@@ -1,6 +1,6 @@
 #include "portrait/portrait_cache.h"
 
-#include "roster/extra_info.h"
+#include "engine/engine_files.h"
 
 namespace kdr {
 
@@ -32,47 +32,56 @@ std::string PortraitCache::ImageKey(const std::string& spriteFile, PortraitSize 
 
 Portrait PortraitCache::Get(const std::string& mugenPath, const std::string& def,
                             PortraitSize size) {
-    const std::string defFile = CharDefFile(mugenPath, def);
+    if (IsRosterMarker(def))
+        return Missing("the row names no character");
+    const std::string defFile = mugenPath + CharDefPath(def);
     const std::optional<fs::FileStamp> defStamp = fs::StampOf(defFile);
-    if (!defStamp)
-        return Missing("the character's file " + defFile + " does not exist");
-
     CharSprite sprite;
+    bool known = false;
     {
         std::lock_guard lock(m_mutex);
         auto it = m_defs.find(defFile);
-        if (it != m_defs.end() && it->second.stamp == *defStamp)
+        if (it != m_defs.end() && it->second.stamp == defStamp) {
             sprite = it->second.sprite;
+            it->second.checked = m_round;
+            known = true;
+        }
     }
-    if (sprite.defFile.empty()) {
-        sprite = FindCharSprite(mugenPath, def);
+    if (!known) {
+        if (defStamp) {
+            sprite = FindCharSprite(mugenPath, def);
+        } else {
+            sprite.defFile = defFile;
+            sprite.problem = "the character's file " + defFile + " does not exist";
+        }
         std::lock_guard lock(m_mutex);
-        m_defs[defFile] = DefEntry{*defStamp, sprite};
+        m_defs[defFile] = DefEntry{defStamp, sprite, m_round};
     }
     if (!sprite.problem.empty())
         return Missing(sprite.problem);
 
     const std::optional<fs::FileStamp> spriteStamp = fs::StampOf(sprite.spriteFile);
-    if (!spriteStamp)
-        return Missing("the sprite file " + sprite.spriteFile + " does not exist");
     const std::string key = ImageKey(sprite.spriteFile, size);
     {
         std::lock_guard lock(m_mutex);
         auto it = m_images.find(key);
-        if (it != m_images.end() && it->second.stamp == *spriteStamp) {
+        if (it != m_images.end() && it->second.stamp == spriteStamp) {
+            it->second.checked = m_round;
             m_uses.splice(m_uses.begin(), m_uses, it->second.use);
             return it->second.portrait;
         }
     }
     // Decoded without the lock held: other threads go on meanwhile.
     Portrait portrait =
-        FromResult(ReadSpriteFile(sprite.spriteFile, kPortraitGroup, PortraitImage(size)));
+        spriteStamp
+            ? FromResult(ReadSpriteFile(sprite.spriteFile, kPortraitGroup, PortraitImage(size)))
+            : Missing("the sprite file " + sprite.spriteFile + " does not exist");
     std::lock_guard lock(m_mutex);
-    Store(key, *spriteStamp, portrait);
+    Store(key, spriteStamp, portrait);
     return portrait;
 }
 
-void PortraitCache::Store(const std::string& key, const fs::FileStamp& stamp,
+void PortraitCache::Store(const std::string& key, const std::optional<fs::FileStamp>& stamp,
                           const Portrait& portrait) {
     auto old = m_images.find(key);
     if (old != m_images.end()) {
@@ -91,23 +100,36 @@ void PortraitCache::Store(const std::string& key, const fs::FileStamp& stamp,
         m_uses.pop_back();
     }
     m_uses.push_front(key);
-    m_images[key] = ImageEntry{stamp, portrait, bytes, m_uses.begin()};
+    m_images[key] = ImageEntry{stamp, m_round, portrait, bytes, m_uses.begin()};
     m_bytes += bytes;
 }
 
 std::optional<Portrait> PortraitCache::Peek(const std::string& mugenPath, const std::string& def,
-                                            PortraitSize size) const {
-    const std::string defFile = CharDefFile(mugenPath, def);
+                                            PortraitSize size, bool* checked) const {
+    if (checked)
+        *checked = true;
+    if (IsRosterMarker(def))
+        return Missing("the row names no character");
+    const std::string defFile = mugenPath + CharDefPath(def);
     std::lock_guard lock(m_mutex);
     auto d = m_defs.find(defFile);
     if (d == m_defs.end())
         return std::nullopt;
+    if (checked)
+        *checked = d->second.checked == m_round;
     if (!d->second.sprite.problem.empty())
         return Missing(d->second.sprite.problem);
     auto it = m_images.find(ImageKey(d->second.sprite.spriteFile, size));
     if (it == m_images.end())
         return std::nullopt;
+    if (checked)
+        *checked = *checked && it->second.checked == m_round;
     return it->second.portrait;
+}
+
+void PortraitCache::Revalidate() {
+    std::lock_guard lock(m_mutex);
+    ++m_round;
 }
 
 std::size_t PortraitCache::BytesHeld() const {

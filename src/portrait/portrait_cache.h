@@ -35,26 +35,35 @@ public:
     Portrait Get(const std::string& mugenPath, const std::string& def, PortraitSize size);
 
     // What Get gave last for this character, without looking at the disk; nothing when it was
-    // never read or has gone out of the cache.
+    // never read or has gone out of the cache. `checked`, when given, tells whether its files
+    // were looked at since the last Revalidate.
     std::optional<Portrait> Peek(const std::string& mugenPath, const std::string& def,
-                                 PortraitSize size) const;
+                                 PortraitSize size, bool* checked = nullptr) const;
+
+    // From now on every portrait counts as unchecked until Get looks at its files again (after
+    // a reload, or when a window opens, files may have changed on disk). Nothing is dropped.
+    void Revalidate();
 
     std::size_t BytesHeld() const;
     void Clear();
 
 private:
+    // A missing file has no stamp: its problem is kept too, until the file comes.
     struct DefEntry {
-        fs::FileStamp stamp;
+        std::optional<fs::FileStamp> stamp;
         CharSprite sprite;
+        std::uint64_t checked = 0;  // the round of Revalidate it was last looked at in
     };
     struct ImageEntry {
-        fs::FileStamp stamp;
+        std::optional<fs::FileStamp> stamp;
+        std::uint64_t checked = 0;
         Portrait portrait;
         std::size_t bytes = 0;
         std::list<std::string>::iterator use;
     };
     static std::string ImageKey(const std::string& spriteFile, PortraitSize size);
-    void Store(const std::string& key, const fs::FileStamp& stamp, const Portrait& portrait);
+    void Store(const std::string& key, const std::optional<fs::FileStamp>& stamp,
+               const Portrait& portrait);
 
     std::size_t m_limit;
     mutable std::mutex m_mutex;
@@ -62,6 +71,7 @@ private:
     std::unordered_map<std::string, ImageEntry> m_images;
     std::list<std::string> m_uses;  // most recent first
     std::size_t m_bytes = 0;
+    std::uint64_t m_round = 1;
 };
 
 }  // namespace kdr

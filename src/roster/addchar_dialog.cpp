@@ -18,6 +18,7 @@
 #include "deffile/ini_file.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
+#include "portrait/portrait_view.h"
 #include "roster/char_table.h"
 #include "roster/extra_info.h"
 
@@ -25,7 +26,7 @@ namespace kdr {
 
 namespace {
 
-constexpr int kWidth = 400;
+constexpr int kWidth = 400 + 110;  // the fields, then the portrait
 constexpr int kHeightWithExtraInfo = 414;
 constexpr int kHeightWithout = 223;
 
@@ -126,7 +127,13 @@ void TfAddchar::BuildLayout() {
     stageRow->addWidget(ckCharInclude);
     fields->addLayout(stageRow, 7, 0, 1, 3);
     fields->setColumnStretch(0, 1);
-    column->addLayout(fields);
+    auto* top = new QHBoxLayout();
+    top->addLayout(fields, 1);
+    imRetrato = new PortraitFrame("imRetrato", this);
+    imRetrato->setFixedSize(104, 121);
+    top->addWidget(imRetrato, 0, Qt::AlignTop);
+    column->addLayout(top);
+    connect(edCharDef, &QLineEdit::textChanged, this, &TfAddchar::ShowRetrato);
 
     auto* buttons = new QHBoxLayout();
     btOK = NewButton("btOK", "OK", this);
@@ -194,6 +201,10 @@ void TfAddchar::BuildLayout() {
     connect(btPesqMusic, &QPushButton::clicked, this, &TfAddchar::btPesqMusicClick);
     connect(btPesqStage, &QPushButton::clicked, this, &TfAddchar::btPesqStageClick);
     connect(btSalvar, &QPushButton::clicked, this, &TfAddchar::btSalvarClick);
+}
+
+void TfAddchar::ShowRetrato() {
+    imRetrato->SetCharacter(m_ws.state.MugenPath, FromQt(edCharDef->text()));
 }
 
 void TfAddchar::FitExtraInfo() {

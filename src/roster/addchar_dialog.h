@@ -13,6 +13,7 @@ class QPushButton;
 namespace kdr {
 
 class Desktop;
+class PortraitFrame;
 struct ExtraInfo;
 struct Workspace;
 
@@ -67,6 +68,7 @@ public:
     QCheckBox* ckLevitate = nullptr;
     QCheckBox* ckSecret = nullptr;
     QPushButton* btSalvar = nullptr;
+    PortraitFrame* imRetrato = nullptr;  // the chosen character's big portrait
 
 signals:
     // A row was put into the character table.
@@ -88,6 +90,7 @@ private:
     void FitExtraInfo();
     void ShowExtraInfo(const ExtraInfo& info);
     ExtraInfo TakeExtraInfo() const;
+    void ShowRetrato();
 
     Workspace& m_ws;
     Desktop& m_desktop;

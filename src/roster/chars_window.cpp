@@ -23,6 +23,7 @@
 #include "app/ui/repeat_button.h"
 #include "app/workspace.h"
 #include "platform/desktop.h"
+#include "portrait/portrait_view.h"
 #include "roster/addchar_dialog.h"
 #include "roster/char_table.h"
 #include "roster/roster_tables_view.h"
@@ -47,6 +48,8 @@ std::array<int, 6> ColumnWidths(const QWidget* grid) {
     widths[kIncludeColumn] = std::max(widths[kIncludeColumn], fm.horizontalAdvance("X") + margins);
     return widths;
 }
+// The portrait column, shown first: the row's height and a pixel on each side.
+constexpr int kPortraitWidth = 20;
 
 QLabel* NewLabel(const char* name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -117,6 +120,12 @@ void TfChars::BuildLayout() {
 
     left->addWidget(headings);
     left->addWidget(sgChars, 1);
+    m_gridWidth = sgChars->width();
+    sgChars->setItemDelegateForColumn(CharGridModel::kPortraitColumn,
+                                      new PortraitDelegate(m_ws, sgChars));
+    sgChars->setColumnWidth(CharGridModel::kPortraitColumn, kPortraitWidth);
+    sgChars->horizontalHeader()->moveSection(CharGridModel::kPortraitColumn, 0);
+    sgChars->setColumnHidden(CharGridModel::kPortraitColumn, true);
 
     auto* matches = new QGridLayout();
     matches->setHorizontalSpacing(2);
@@ -185,7 +194,15 @@ void TfChars::BuildLayout() {
     right->addSpacing(8);
     ckTrava = new QCheckBox("spazio", this);
     ckTrava->setObjectName("ckTrava");
-    right->addWidget(ckTrava);
+    ckRetratos = new QCheckBox("Ritratti", this);
+    ckRetratos->setObjectName("ckRetratos");
+    auto* checks = new QHBoxLayout();
+    checks->addWidget(ckTrava);
+    checks->addWidget(ckRetratos);
+    right->addLayout(checks);
+    imRetrato = new PortraitFrame("imRetrato", this);
+    imRetrato->setFixedSize(104, 121);
+    right->addWidget(imRetrato, 0, Qt::AlignHCenter);
     right->addStretch(1);
     columns->addLayout(right);
     columns->addStretch(1);
@@ -210,6 +227,12 @@ void TfChars::BuildLayout() {
         m_ws.view.TravaEspaco = checked;
         ckTravaClick();
     });
+    connect(ckRetratos, &QCheckBox::clicked, this, [this](bool checked) {
+        m_ws.view.Portraits = checked;
+        ckRetratosClick();
+    });
+    connect(&PortraitLoader::Shared(), &PortraitLoader::Arrived, sgChars->viewport(),
+            qOverload<>(&QWidget::update));
 }
 
 void TfChars::SetAddchar(TfAddchar* dialog) {
@@ -223,6 +246,8 @@ void TfChars::ShowModel() {
     if (roster.chars.empty())
         roster.chars.emplace_back();
     roster.selectedChar = std::min(roster.selectedChar, roster.chars.size() - 1);
+    // A reload may come with changed sprite files: the portraits are looked at again.
+    PortraitLoader::Shared().Revalidate();
     m_grid->Refresh();
     SelectRow(roster.selectedChar);
     for (std::size_t k = 0; k < 10; ++k) {
@@ -236,11 +261,40 @@ void TfChars::ShowModel() {
         ckTrava->setChecked(m_ws.view.TravaEspaco);
     }
     ckTravaClick();
+    {
+        const QSignalBlocker blocker(ckRetratos);
+        ckRetratos->setChecked(m_ws.view.Portraits);
+    }
+    ckRetratosClick();
+}
+
+void TfChars::ckRetratosClick() {
+    const bool show = m_ws.view.Portraits;
+    imRetrato->setVisible(show);
+    if (show != m_portraitsShown) {
+        // The portrait column comes first: the grid widens by it and the headings move over.
+        m_portraitsShown = show;
+        sgChars->setColumnHidden(CharGridModel::kPortraitColumn, !show);
+        sgChars->setFixedWidth(m_gridWidth + (show ? kPortraitWidth : 0));
+        const int by = show ? kPortraitWidth : -kPortraitWidth;
+        for (QLabel* label :
+             {lbNome, lbCenario, lbOrdem, lbCaminho, lbMusica, lbInclude, lbCenario3})
+            label->move(label->x() + by, label->y());
+    }
+    ShowRetrato();
+}
+
+void TfChars::ShowRetrato() {
+    const RosterModel& roster = m_ws.roster;
+    const bool any = m_ws.view.Portraits && roster.selectedChar < roster.chars.size();
+    imRetrato->SetCharacter(m_ws.state.MugenPath,
+                            any ? roster.chars[roster.selectedChar].def : std::string());
 }
 
 void TfChars::ShowRows(std::size_t before) {
     m_grid->Refresh();
     SelectRow(m_ws.roster.selectedChar);
+    ShowRetrato();
     if (m_ws.roster.selectedChar != before)
         sgCharsClick();
 }
@@ -258,6 +312,7 @@ void TfChars::CurrentRowChanged(int row) {
         return;
     m_ws.roster.selectedChar = static_cast<std::size_t>(row);
     sgCharsClick();
+    ShowRetrato();
 }
 
 void TfChars::sgCharsClick() {

@@ -14,6 +14,7 @@ namespace kdr {
 
 class CharGridModel;
 class Desktop;
+class PortraitFrame;
 class RepeatButton;
 class TfAddchar;
 class TfAutoSearch;
@@ -61,6 +62,8 @@ public:
     QLabel* lbTeam = nullptr;
     std::array<QLineEdit*, 10> edTeamOrd{};
     RepeatButton* btFoco = nullptr;
+    QCheckBox* ckRetratos = nullptr;     // the portraits are shown
+    PortraitFrame* imRetrato = nullptr;  // the selected row's big portrait
 
 public slots:
     void btAddCharClick();
@@ -75,6 +78,7 @@ public slots:
     void btSortClick();
     void sgCharsClick();
     void ckTravaClick();
+    void ckRetratosClick();
 
 private:
     void BuildLayout();
@@ -83,6 +87,7 @@ private:
     void ShowRows(std::size_t before);
     void SelectRow(std::size_t row);
     void CurrentRowChanged(int row);
+    void ShowRetrato();
 
     Workspace& m_ws;
     Desktop& m_desktop;
@@ -90,6 +95,8 @@ private:
     TfAddchar* m_addchar = nullptr;
     TfAutoSearch* m_autoSearch = nullptr;
     bool m_selecting = false;
+    int m_gridWidth = 0;  // without the portrait column
+    bool m_portraitsShown = false;
 };
 
 }  // namespace kdr

@@ -39,7 +39,7 @@ int CharGridModel::rowCount(const QModelIndex& parent) const {
 }
 
 int CharGridModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : 6;
+    return parent.isValid() ? 0 : 7;
 }
 
 // The columns keep their widths; a text wider than its cell shows whole in the cell's tip.
@@ -59,7 +59,7 @@ void CharGridModel::Refresh() {
         m_rows = rows;
         endResetModel();
     } else if (rows > 0) {
-        emit dataChanged(index(0, 0), index(rows - 1, 5));
+        emit dataChanged(index(0, 0), index(rows - 1, kPortraitColumn));
     }
 }
 

@@ -9,11 +9,14 @@ class QTableView;
 namespace kdr {
 
 // The character table as the characters grid sees it: six columns in the order of CharRow's
-// fields, each cell read from the table when it is painted. The table stays the core's.
+// fields, each cell read from the table when it is painted, and a seventh without text where
+// the portrait is painted. The table stays the core's.
 class CharGridModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
+    static constexpr int kPortraitColumn = 6;
+
     CharGridModel(const CharTable& table, QObject* parent);
 
     int rowCount(const QModelIndex& parent = {}) const override;

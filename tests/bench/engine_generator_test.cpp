@@ -15,6 +15,7 @@
 #include "deffile/ini_file.h"
 #include "deffile/numbers.h"
 #include "platform/fs.h"
+#include "portrait/portrait.h"
 #include "support/temp_folder.h"
 
 namespace kdr::bench {
@@ -77,6 +78,8 @@ TEST(GenerateEngine, EngineFiles_EndLinesInCrLf_CarryCodePageBytes_SystemDefHasI
     GenerateEngine(folder.Path(), options);
     bool codePage = false;
     for (const auto& [path, bytes] : Tree(folder)) {
+        if (path.ends_with(".sff"))
+            continue;  // the sprite files are binary
         for (std::size_t i = 0; i < bytes.size(); ++i) {
             if (bytes[i] == '\n') {
                 ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << path << " at " << i;
@@ -227,6 +230,26 @@ TEST(GenerateEngine, SelectAndFightDefs_HoldTheirRowsAndSections) {
     EXPECT_TRUE(folder.Exists("data/pack4/select.def"));
     EXPECT_TRUE(folder.Exists("data/pack3/fight.def"));
     EXPECT_FALSE(folder.Exists("data/pack1/select.def"));
+}
+
+TEST(GenerateEngine, EveryCharacterHasBothPortraitsInTheEightWaysInTurn) {
+    test::TempFolder folder;
+    const GeneratedEngine engine = GenerateEngine(folder.Path(), SmallEngine());
+    ASSERT_GE(engine.chars.size(), 8u);
+    std::set<std::string> versions;
+    for (std::size_t i = 0; i < engine.chars.size(); ++i) {
+        const std::string& f = engine.chars[i].folder;
+        for (PortraitSize size : {PortraitSize::Small, PortraitSize::Big}) {
+            const SpriteResult r = ReadPortrait(engine.engineFolder, f, size);
+            ASSERT_TRUE(r.ok()) << f << ": " << r.problem;
+            EXPECT_EQ(r.image.width, size == PortraitSize::Small ? 25 : 120);
+        }
+        const std::string sff = folder.Read("chars/" + f + "/" + f + ".sff");
+        versions.insert(std::to_string(sff[15]) +
+                        (i % 8 == 0 ? "" : std::to_string(sff[512 + 14])));
+    }
+    // Version 1, and version 2 in raw, RLE8, RLE5, LZ5 and the three PNG formats.
+    EXPECT_EQ(versions, (std::set<std::string>{"1", "20", "22", "23", "24", "210", "211", "212"}));
 }
 
 }  // namespace

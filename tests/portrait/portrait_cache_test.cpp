@@ -61,7 +61,30 @@ TEST(Portrait, FoundFromTheRowsDefAndTheDefsSpriteKey) {
         const kdr::Portrait p = cache.Get(t.Path(), c.def, PortraitSize::Small);
         EXPECT_FALSE(p.ok()) << c.def;
         EXPECT_NE(p.problem.find(c.problem), std::string::npos) << c.def << ": " << p.problem;
+        // What cannot be shown is remembered too, so a window asks no decoding for it again.
+        const auto held = cache.Peek(t.Path(), c.def, PortraitSize::Small);
+        ASSERT_TRUE(held) << c.def;
+        EXPECT_EQ(held->problem, p.problem);
     }
+    // ... until the file comes.
+    WriteChar(t, "nobody", Faces(3, 4));
+    EXPECT_EQ(RedOf(cache.Get(t.Path(), "nobody", PortraitSize::Small)), 3);
+    EXPECT_FALSE(cache.Get(t.Path(), "randomselect", PortraitSize::Small).ok());
+}
+
+TEST(Portrait, WarningNamesTheFirstPortraitThatCannotBeShown) {
+    kdr::test::TempFolder t;
+    WriteChar(t, "kfm", Faces(7, 9));
+    EXPECT_EQ(kdr::PortraitWarning(t.Path(), "kfm"), "");
+    EXPECT_EQ(kdr::PortraitWarning(t.Path(), "randomselect"), "");
+    std::vector<sw::V2Sprite> onlySmall(1);
+    onlySmall[0].group = 9000;
+    onlySmall[0].picture = {2, 2, {1, 1, 1, 1}};
+    t.Write("chars/kfm/sprites/kfm.sff", sw::WriteSffV2(onlySmall, {sw::V2Palette{}}), false);
+    EXPECT_EQ(kdr::PortraitWarning(t.Path(), "kfm"), "no portrait: the file has no sprite 9000,1");
+    t.Write("chars/kfm/sprites/kfm.sff", "a text file, not a sprite file", false);
+    EXPECT_EQ(kdr::PortraitWarning(t.Path(), "kfm/kfm.def"),
+              "no portrait: the file is not a sprite file");
 }
 
 TEST(Portrait, CacheReadsAChangedFileAgainAndKeepsTheSameOtherwise) {
@@ -73,6 +96,15 @@ TEST(Portrait, CacheReadsAChangedFileAgainAndKeepsTheSameOtherwise) {
     EXPECT_EQ(cache.Get(t.Path(), "kfm", PortraitSize::Small).image, first.image);  // no decode
     ASSERT_TRUE(cache.Peek(t.Path(), "kfm", PortraitSize::Small));
     EXPECT_EQ(cache.Peek(t.Path(), "kfm", PortraitSize::Small)->image, first.image);
+
+    // After Revalidate a held portrait still shows, marked as not looked at; Get looks again.
+    bool checked = false;
+    cache.Revalidate();
+    ASSERT_TRUE(cache.Peek(t.Path(), "kfm", PortraitSize::Small, &checked));
+    EXPECT_FALSE(checked);
+    EXPECT_EQ(cache.Get(t.Path(), "kfm", PortraitSize::Small).image, first.image);
+    cache.Peek(t.Path(), "kfm", PortraitSize::Small, &checked);
+    EXPECT_TRUE(checked);
 
     // A new file of another size: read again.
     t.Write("chars/kfm/sprites/kfm.sff", Faces(8, 9, 5), false);

@@ -16,6 +16,7 @@
 #include "app/ui/locale_collation.h"
 #include "app/ui/repeat_button.h"
 #include "app/workspace.h"
+#include "portrait/portrait_view.h"
 #include "roster/addchar_dialog.h"
 #include "roster/chars_window.h"
 #include "roster/roster_tables_view.h"
@@ -129,9 +130,9 @@ TEST_F(RosterWindowsTest, CharsControlsHaveTheirNamesAndCaptions) {
     }
     QTableView* grid = Find<QTableView>(chars.get(), "sgChars");
     ASSERT_NE(grid, nullptr);
-    const int widths[] = {110, 146, 19, 133, 128, 16};
-    ASSERT_EQ(grid->model()->columnCount(), 6);
-    for (int c : {0, 1, 3, 4})
+    const int widths[] = {110, 146, 19, 133, 128, 16, 20};
+    ASSERT_EQ(grid->model()->columnCount(), 7);  // the six fields and the portrait
+    for (int c : {0, 1, 3, 4, 6})
         EXPECT_EQ(grid->columnWidth(c), widths[c]) << c;
     // The order and include columns are as wide as given, or wider where the font needs it to
     // show "10" and "X" whole.
@@ -276,6 +277,23 @@ TEST_F(RosterWindowsTest, AddDialogWithoutNames_IsNotShownAndCancelAddsNothing) 
     EXPECT_EQ(dialog->cbCharName->currentText(), "Oswin");
     dialog->btCancel->click();
     EXPECT_EQ(ws.roster.chars.size(), 9u);
+}
+
+TEST_F(RosterWindowsTest, AddDialogShowsTheChosenCharactersBigPortrait) {
+    desktop.pickAnswers.push_back(dir.Path() + "chars/oswin/oswin.def");
+    ASSERT_TRUE(dialog->AbrirAdicionar());
+    PortraitLoader::Shared().WaitForDone();
+    QApplication::processEvents();
+    const QImage big = dialog->imRetrato->Shown();
+    ASSERT_EQ(big.size(), QSize(120, 140));
+    EXPECT_EQ(big.pixelColor(60, 80), QColor(240, 200, 160));
+
+    dir.Write("chars/anon/anon.def", "[Info]\nname=Anon\n");
+    desktop.pickAnswers.push_back(dir.Path() + "chars/anon/anon.def");
+    ASSERT_TRUE(dialog->AbrirAdicionar());
+    PortraitLoader::Shared().WaitForDone();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog->imRetrato->Shown().isNull()) << "a character without a sprite file";
 }
 
 TEST_F(RosterWindowsTest, ChangeDialogChangesTheSelectedRowAndKeepsItsParameters) {
@@ -424,6 +442,35 @@ TEST_F(RosterWindowsTest, EditsThenSaveWriteTheRosterTheRulesPredict) {
              "; Matches of each order group in arcade mode, groups 1 to 10.\n"
              "arcade.maxmatches=6,1,1,0,0,0,0,0,0,2\n"
              "team.maxmatches = 4,1,1,0,0,0,0,0,0,0\n"));
+}
+
+TEST_F(RosterWindowsTest, PortraitsArriveInTheirColumnAndTheBigOneShowsForTheSelectedRow) {
+    QTableView* grid = chars->sgChars;
+    const int column = CharGridModel::kPortraitColumn;
+    ASSERT_FALSE(grid->isColumnHidden(column));
+    EXPECT_EQ(grid->horizontalHeader()->visualIndex(column), 0) << "the portraits come first";
+    grid->viewport()->grab();  // the paint asks for the rows' portraits
+    PortraitLoader::Shared().WaitForDone();
+    QApplication::processEvents();
+    const QImage shown = grid->viewport()->grab().toImage();
+    // Kaito's small face, 25 pixels high, scaled to the 18 of the row: skin at the middle.
+    const QPoint kaito = grid->visualRect(grid->model()->index(0, column)).center();
+    EXPECT_EQ(shown.pixelColor(kaito), QColor(240, 200, 160));
+    const QPoint space = grid->visualRect(grid->model()->index(3, column)).center();
+    EXPECT_NE(shown.pixelColor(space), QColor(240, 200, 160)) << "a space has no portrait";
+
+    ASSERT_NE(chars->imRetrato, nullptr);
+    EXPECT_EQ(chars->imRetrato->Shown().size(), QSize(120, 140));
+    SelectChar(3);
+    EXPECT_TRUE(chars->imRetrato->Shown().isNull());
+
+    QCheckBox* box = Find<QCheckBox>(chars.get(), "ckRetratos");
+    const int width = grid->width();
+    box->click();
+    EXPECT_FALSE(ws.view.Portraits);
+    EXPECT_TRUE(grid->isColumnHidden(column));
+    EXPECT_EQ(grid->width(), width - 20);
+    EXPECT_FALSE(chars->imRetrato->isVisible());
 }
 
 TEST(RosterGridModels, PassTheModelTester) {

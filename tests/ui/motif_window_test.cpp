@@ -13,6 +13,7 @@
 
 #include "app/ui/spin_edit.h"
 #include "app/workspace.h"
+#include "bench/sprite_writer.h"
 #include "motif/msystem_window.h"
 #include "motif/preview_window.h"
 #include "motif/system_def.h"
@@ -265,6 +266,63 @@ TEST_F(MotifWindowTest, PreviewIsAToolWindowKeptOnTheScreenAtEveryZoom) {
     EXPECT_TRUE(screen.contains(preview->frameGeometry())) << "zoom 2";
     motif->btPreviewVersus->click();
     EXPECT_TRUE(screen.contains(preview->frameGeometry())) << "versus";
+}
+
+TEST_F(MotifWindowTest, PreviewDrawsPortraitsOverBoxesThatStayDraggable) {
+    // Small portrait: one colour; big one: its left half A, its right half B, so a turned face
+    // shows A on its right.
+    const QColor small(10, 200, 30), a(200, 20, 220), b(250, 250, 0);
+    std::vector<sprite_writer::V2Sprite> sprites(2);
+    sprites[0].group = sprites[1].group = 9000;
+    sprites[1].image = 1;
+    sprites[0].picture = {27, 27, std::vector<std::uint8_t>(27 * 27, 1)};
+    sprites[1].picture = {120, 140, {}};
+    for (int y = 0; y < 140; ++y)
+        for (int x = 0; x < 120; ++x)
+            sprites[1].picture.indexes.push_back(x < 60 ? 2 : 3);
+    std::vector<sprite_writer::V2Palette> palettes(1);
+    const QColor colours[] = {small, a, b};
+    for (int i = 0; i < 3; ++i) {
+        palettes[0].colours[(i + 1) * 3] = static_cast<std::uint8_t>(colours[i].red());
+        palettes[0].colours[(i + 1) * 3 + 1] = static_cast<std::uint8_t>(colours[i].green());
+        palettes[0].colours[(i + 1) * 3 + 2] = static_cast<std::uint8_t>(colours[i].blue());
+    }
+    dir.Write("chars/solid/solid.def", "[Files]\nsprite = solid.sff\n");
+    dir.Write("chars/solid/solid.sff", sprite_writer::WriteSffV2(sprites, palettes), false);
+    ws.roster.chars[0].def = "solid";  // the first cell and the first face
+    ws.roster.chars[1].def = "solid";  // the second face
+
+    ASSERT_TRUE(Find<QCheckBox>(motif.get(), "ckShowRetratos")->isChecked());
+    EXPECT_EQ(motif->ckShowRetratos->text(), "Show portraits");
+    motif->btPreviewSelect->click();
+    // The grid's first cell at (90, 170), portrait offset 0,0: its first pixel is the face's.
+    EXPECT_EQ(preview->Shown().pixelColor(90, 170), small);
+    EXPECT_EQ(preview->Shown().pixelColor(89, 170), QColor(Qt::black));
+    EXPECT_EQ(preview->Picture().pixelColor(100, 190), QColor(128, 128, 128)) << "boxes below";
+    // Player 1 at 18,13 faces right; player 2 at 302,13 faces left and ends at 302.
+    EXPECT_EQ(preview->Shown().pixelColor(20, 20), a);
+    EXPECT_EQ(preview->Shown().pixelColor(300, 20), a);
+    EXPECT_EQ(preview->Shown().pixelColor(184, 20), b);
+
+    // The boxes are what the mouse takes, under the portraits too.
+    preview->ImageMouseMove(Qt::LeftButton, 100, 190);
+    EXPECT_EQ(preview->State().dragged, "icon");
+    preview->ImageMouseMove(Qt::LeftButton, 103, 190);
+    EXPECT_EQ(ws.motif.edPrevIconPosX, "93");
+    EXPECT_EQ(preview->Shown().pixelColor(93, 170), small);
+    preview->ImageMouseMove(Qt::NoButton, 103, 190);
+
+    motif->ckShowRetratos->click();
+    EXPECT_FALSE(ws.view.PreviewPortraits);
+    EXPECT_EQ(preview->Shown(), preview->Picture());
+
+    motif->ckShowRetratos->click();
+    motif->btPreviewVersus->click();
+    // Versus: player 1 at 20,30 facing right, player 2 at 300,30 facing left.
+    EXPECT_EQ(preview->Shown().pixelColor(22, 32), a);
+    EXPECT_EQ(preview->Shown().pixelColor(298, 32), a);
+    EXPECT_EQ(preview->Picture().pixelColor(40, 100), QColor(0, 0, 255));
+    EXPECT_TRUE(desktop.errors.empty());
 }
 
 TEST_F(MotifWindowTest, DragOfThePlayer2NameAndTheVersusScreen) {
