@@ -641,12 +641,9 @@ std::string BuildSelectText(std::string_view text, const RosterModel& roster) {
 
 namespace {
 
-// An error of the roster file, named as the user knows it: relative to the engine folder, with
-// "/" between its folders, in front of the message.
+// An error of the roster file, named as the user knows it, in front of the message.
 [[noreturn]] void ThrowAt(const AppState& state, const std::string& path, const Error& error) {
-    std::string name = CutBasePath(path, state.MugenPath);
-    std::replace(name.begin(), name.end(), '\\', '/');
-    throw Error(name + ": " + error.what());
+    throw FileError(state.MugenPath, path, error);
 }
 
 }  // namespace

@@ -737,7 +737,8 @@ TEST_F(SelectDefFileTest, RefusedWrite_RosterUnchangedAndNoWorkFileLeft) {
     dir.Write("data/select.def", "[Characters]\nkfm\n");
     ReadSelectDef(ws);
     ws.roster.chars[0].def = "oswin";
-    const std::string roster = dir.Path() + "data\\select.def";
+    // The message names the file with one separator, as the user reads paths.
+    const std::string roster = dir.Path() + "data/select.def";
 
     stdfs::permissions(dir.Path("data/select.def"), stdfs::perms::owner_read);
     EXPECT_EQ(ErrorOf([&] { WriteSelectDef(ws); }),
@@ -771,7 +772,7 @@ TEST_F(SelectDefFileTest, UnchangedRosterIsNotWritten) {
 
     ws.roster.chars[0].nome = "Kung Fu Man";
     EXPECT_EQ(ErrorOf([&] { WriteSelectDef(ws); }),
-              "data/pack/select.def: Unable to write to " + dir.Path() + "data\\pack/select.def");
+              "data/pack/select.def: Unable to write to " + dir.Path() + "data/pack/select.def");
     stdfs::permissions(file, stdfs::perms::owner_all);
     WriteSelectDef(ws);
     EXPECT_EQ(dir.Read("data/pack/select.def"),
