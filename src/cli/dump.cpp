@@ -64,7 +64,7 @@ nlohmann::ordered_json DumpWorkspace(const Workspace& ws, const std::optional<st
     out["options"] = {
         {"AutoClose", ws.options.AutoClose},  {"AutoSave", ws.options.AutoSave},
         {"Backup", ws.options.Backup},        {"ExtraInfo", ws.options.ExtraInfo},
-        {"TravaEspaco", ws.view.TravaEspaco},
+        {"TravaEspaco", ws.view.TravaEspaco}, {"Language", ws.options.Language},
     };
     out["config"] = DumpConfig(ws.config);
     out["configRaw"] = DumpConfigRaw(ws.config, s);

@@ -253,6 +253,12 @@ void SetOption(Workspace& ws, const FieldEdit& edit, const std::vector<std::stri
                 return;
             }
         }
+        if (parts[1] == "Language") {
+            if (edit.value != "original" && edit.value != "en" && edit.value != "es")
+                Refuse(edit, "the language is original, en or es");
+            ws.options.Language = edit.value;
+            return;
+        }
     }
     Refuse(edit, "no such field");
 }
