@@ -317,15 +317,15 @@ void TfAutoSearch::brTodosClick() {
 }
 
 void TfAutoSearch::btCheckAllClick() {
-    TickAll(true);
+    Guard(m_desktop, [&] { TickAll(true); });
 }
 
 void TfAutoSearch::btUncheckAllClick() {
-    TickAll(false);
+    Guard(m_desktop, [&] { TickAll(false); });
 }
 
 void TfAutoSearch::btFiltroClick() {
-    SetFilterOpen(!m_filterOpen);
+    Guard(m_desktop, [&] { SetFilterOpen(!m_filterOpen); });
 }
 
 void TfAutoSearch::btStartFiltroClick() {

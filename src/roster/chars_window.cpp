@@ -3,6 +3,7 @@
 #include "roster/auto_search_dialog.h"
 
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "app/ui/locale_collation.h"
 #include "app/ui/qt_text.h"
@@ -37,15 +39,19 @@ constexpr int kOrderColumn = 2;
 constexpr int kIncludeColumn = 5;
 
 // The order column holds up to "10" and the include column an "X": each is widened, where the
-// font needs it, until that text shows whole beside the cell's margins.
+// font needs it, until that text shows whole beside the cell's margins and its grid line.
 std::array<int, 6> ColumnWidths(const QWidget* grid) {
     std::array<int, 6> widths;
     std::copy(std::begin(kColumnWidths), std::end(kColumnWidths), widths.begin());
     const int margins =
-        2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
-    const QFontMetrics fm(grid->font());
-    widths[kOrderColumn] = std::max(widths[kOrderColumn], fm.horizontalAdvance("10") + margins);
-    widths[kIncludeColumn] = std::max(widths[kIncludeColumn], fm.horizontalAdvance("X") + margins);
+        2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
+    // The grid elides a text that is a fraction of a pixel wider than its room.
+    const QFontMetricsF fm(grid->font());
+    const auto need = [&](const char* text) {
+        return static_cast<int>(std::ceil(fm.horizontalAdvance(text))) + margins;
+    };
+    widths[kOrderColumn] = std::max(widths[kOrderColumn], need("10"));
+    widths[kIncludeColumn] = std::max(widths[kIncludeColumn], need("X"));
     return widths;
 }
 // The portrait column, shown first: the row's height and a pixel on each side.

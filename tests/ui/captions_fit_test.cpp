@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
+#include <cmath>
 #include <memory>
 
 #include "app/main_window.h"
@@ -53,14 +54,17 @@ std::vector<std::string> Clipped(QWidget* root) {
     for (QWidget* w : root->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(root) || w->width() <= 0)
             continue;
-        const QFontMetrics fm = w->fontMetrics();
+        const QFontMetricsF metrics(w->font());
+        const auto advance = [&](const QString& text) {
+            return static_cast<int>(std::ceil(metrics.horizontalAdvance(text)));
+        };
         if (auto* label = qobject_cast<QLabel*>(w)) {
             const QString text = label->text();
             if (text.isEmpty() || label->wordWrap() || Qt::mightBeRichText(text))
                 continue;
             const int have =
                 label->contentsRect().width() - 2 * label->margin() - std::max(0, label->indent());
-            report(w, text, fm.horizontalAdvance(text), have);
+            report(w, text, advance(text), have);
         } else if (qobject_cast<QCheckBox*>(w) != nullptr ||
                    qobject_cast<QRadioButton*>(w) != nullptr) {
             const auto* button = static_cast<QAbstractButton*>(w);
@@ -71,11 +75,10 @@ std::vector<std::string> Clipped(QWidget* root) {
                 continue;
             const int margin = push->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, push);
             const int icon = push->icon().isNull() ? 0 : push->iconSize().width() + 4;
-            report(w, push->text(), fm.horizontalAdvance(push->text()) + icon + margin,
-                   push->width());
+            report(w, push->text(), advance(push->text()) + icon + margin, push->width());
         } else if (auto* tool = qobject_cast<QToolButton*>(w)) {
             if (!tool->text().isEmpty())
-                report(w, tool->text(), fm.horizontalAdvance(tool->text()), tool->width());
+                report(w, tool->text(), advance(tool->text()), tool->width());
         } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
             if (group->title().isEmpty())
                 continue;
@@ -157,10 +160,11 @@ TEST_F(CaptionsFitTest, OrderAndIncludeColumnsShowTheirValuesWhole) {
     window->fChars->ShowModel();
     QTableView* grid = window->fChars->sgChars;
     const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
-    const QFontMetrics fm(grid->font());
+    const QFontMetricsF fm(grid->font());  // the grid elides a text a fraction too wide
     for (int column : {2, 5}) {
         const QString text = grid->model()->index(0, column).data().toString();
-        EXPECT_LE(fm.horizontalAdvance(text) + 2 * margin, grid->columnWidth(column))
+        const int gridLine = grid->showGrid() ? 1 : 0;
+        EXPECT_LE(fm.horizontalAdvance(text) + 2 * margin + gridLine, grid->columnWidth(column))
             << text.toStdString();
         EXPECT_EQ(grid->model()->index(0, column).data(Qt::ToolTipRole).toString(), text);
     }
