@@ -288,6 +288,19 @@ TEST(SpriteFile, DamagedFiles_GiveNoPortraitWithAReason) {
     EXPECT_NE(Read(v2, 9000, 5).problem.find("no sprite 9000,5"), std::string::npos);
 }
 
+TEST(SpriteFile, PngWithAnEmptyFirstDataChunk_Decodes) {
+    const sw::Picture picture = MakePicture(false);
+    std::string png = sw::EncodePng(picture, MakePalette(2), sw::kPng32);
+    const std::size_t idat = png.find("IDAT") - 4;
+    png.insert(idat, std::string("\0\0\0\0IDAT\x35\xAF\x06\x1E", 12));
+    std::vector<sw::V2Sprite> sprites(1);
+    sprites[0] = V2(9000, 0, picture, sw::kPng32, 0);
+    sprites[0].coded = png;
+    const SpriteResult r = Read(sw::WriteSffV2(sprites, Palettes({2})));
+    ASSERT_TRUE(r.ok()) << r.problem;
+    EXPECT_EQ(r.image, Expected(picture, MakePalette(2)));
+}
+
 TEST(SpriteFile, PcxRunLongerThanThePicture_IsRefused) {
     std::string pcx = kdr::sprite_writer::EncodePcx(Solid(2, 1, 1));
     pcx.resize(128);
