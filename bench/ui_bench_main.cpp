@@ -163,6 +163,7 @@ BENCHMARK(BM_TfMainStartup)
     ->Iterations(10);
 BENCHMARK(BM_RosterGridSteps)
     ->Arg(5000)
+    ->Arg(20000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200);
