@@ -138,16 +138,22 @@ void BM_SelectPreviewPortraits(benchmark::State& state) {
     TfPreview* preview = main->fPreview;
     const std::size_t drawn =
         LayoutSelectPortraits(ws.motif, ws.roster.chars, preview->State().zoom).size();
+    // Argument 1: the files looked at again first, as at the first drawing after the preview
+    // opens.
+    const bool look = state.range(1) != 0;
     std::vector<double> times;
     for (auto _ : state) {
         const auto t0 = Clock::now();
+        if (look)
+            PortraitLoader::Shared().Revalidate();
         preview->DrawSelect();
         times.push_back(Seconds(Clock::now() - t0));
         state.SetIterationTime(times.back());
     }
     state.counters["op_ms"] = Median(times) * 1e3;
     state.counters["portraits"] = static_cast<double>(drawn);
-    state.counters["limit_ms"] = 100;
+    if (!look)
+        state.counters["limit_ms"] = 100;
 }
 
 BENCHMARK(BM_TfMainStartup)
@@ -157,6 +163,7 @@ BENCHMARK(BM_TfMainStartup)
     ->Iterations(10);
 BENCHMARK(BM_RosterGridSteps)
     ->Arg(5000)
+    ->Arg(20000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200);
@@ -166,7 +173,8 @@ BENCHMARK(BM_GridFirstPortraits)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 BENCHMARK(BM_SelectPreviewPortraits)
-    ->Arg(5000)
+    ->Args({5000, 0})
+    ->Args({5000, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -39,5 +40,8 @@ struct FileStamp {
 
 // The stamp of the file at an engine path; nothing when it is missing or not a file.
 std::optional<FileStamp> StampOf(const std::string& path);
+// The same for a path NativePath gave before, without looking its names up again: a caller
+// that keeps what NativePath found saves the search without regard to case.
+std::optional<FileStamp> StampOfNative(const std::filesystem::path& native);
 
 }  // namespace kdr::fs

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
@@ -121,9 +122,25 @@ bool DecodeRgba(sprite::Bytes data, RgbaImage& out, std::string& error) {
         return Fail(error, "the sprite is not a PNG picture");
     if (data.size() > static_cast<std::size_t>(INT32_MAX))
         return Fail(error, "the PNG picture is too large");
+    // The decoder copies each data chunk into a buffer it makes at the first one: an empty
+    // first chunk would have it copy nothing from nowhere. Empty data chunks hold nothing, so
+    // the picture goes to it without them.
+    std::vector<std::uint8_t> cleaned(data.begin(), data.begin() + 8);
+    for (std::size_t at = 8; at < data.size();) {
+        if (data.size() - at < 12) {
+            cleaned.insert(cleaned.end(), data.begin() + at, data.end());
+            break;
+        }
+        const std::uint32_t length = Be32(&data[at]);
+        const std::size_t whole = length > data.size() - at - 12 ? data.size() - at : 12 + length;
+        if (!(length == 0 && std::memcmp(&data[at + 4], "IDAT", 4) == 0))
+            cleaned.insert(cleaned.end(), data.begin() + at, data.begin() + at + whole);
+        at += whole;
+    }
     int w = 0, h = 0, channels = 0;
     std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> pixels(
-        stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &w, &h, &channels, 4),
+        stbi_load_from_memory(cleaned.data(), static_cast<int>(cleaned.size()), &w, &h, &channels,
+                              4),
         &stbi_image_free);
     if (!pixels) {
         const char* reason = stbi_failure_reason();

@@ -8,7 +8,7 @@
 namespace kdr::png {
 
 // The largest width or height a PNG sprite may have; larger ones are refused unread.
-constexpr int kMaxSide = 4096;
+constexpr int kMaxSide = sprite::kMaxSide;
 
 bool HasSignature(sprite::Bytes data);
 

@@ -1,6 +1,7 @@
 #include "portrait/portrait_cache.h"
 
 #include "engine/engine_files.h"
+#include "platform/fs.h"
 
 namespace kdr {
 
@@ -24,6 +25,18 @@ Portrait Missing(std::string problem) {
     return p;
 }
 
+// The stamp of the file at `path`, looked at first where it was found the last time (`native`,
+// when known), which saves the look-up of its names without regard to case; `native` becomes
+// where it is now.
+std::optional<fs::FileStamp> Look(const std::string& path, std::filesystem::path& native) {
+    if (!native.empty()) {
+        if (auto stamp = fs::StampOfNative(native))
+            return stamp;
+    }
+    native = fs::NativePath(path);
+    return fs::StampOfNative(native);
+}
+
 }  // namespace
 
 std::string PortraitCache::ImageKey(const std::string& spriteFile, PortraitSize size) {
@@ -35,7 +48,13 @@ Portrait PortraitCache::Get(const std::string& mugenPath, const std::string& def
     if (IsRosterMarker(def))
         return Missing("the row names no character");
     const std::string defFile = mugenPath + CharDefPath(def);
-    const std::optional<fs::FileStamp> defStamp = fs::StampOf(defFile);
+    std::filesystem::path defNative;
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto it = m_defs.find(defFile); it != m_defs.end())
+            defNative = it->second.native;
+    }
+    const std::optional<fs::FileStamp> defStamp = Look(defFile, defNative);
     CharSprite sprite;
     bool known = false;
     {
@@ -55,13 +74,19 @@ Portrait PortraitCache::Get(const std::string& mugenPath, const std::string& def
             sprite.problem = "the character's file " + defFile + " does not exist";
         }
         std::lock_guard lock(m_mutex);
-        m_defs[defFile] = DefEntry{defStamp, sprite, m_round};
+        m_defs[defFile] = DefEntry{defNative, defStamp, sprite, m_round};
     }
     if (!sprite.problem.empty())
         return Missing(sprite.problem);
 
-    const std::optional<fs::FileStamp> spriteStamp = fs::StampOf(sprite.spriteFile);
     const std::string key = ImageKey(sprite.spriteFile, size);
+    std::filesystem::path spriteNative;
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto it = m_images.find(key); it != m_images.end())
+            spriteNative = it->second.native;
+    }
+    const std::optional<fs::FileStamp> spriteStamp = Look(sprite.spriteFile, spriteNative);
     {
         std::lock_guard lock(m_mutex);
         auto it = m_images.find(key);
@@ -77,12 +102,12 @@ Portrait PortraitCache::Get(const std::string& mugenPath, const std::string& def
             ? FromResult(ReadSpriteFile(sprite.spriteFile, kPortraitGroup, PortraitImage(size)))
             : Missing("the sprite file " + sprite.spriteFile + " does not exist");
     std::lock_guard lock(m_mutex);
-    Store(key, spriteStamp, portrait);
+    Store(key, spriteNative, spriteStamp, portrait);
     return portrait;
 }
 
-void PortraitCache::Store(const std::string& key, const std::optional<fs::FileStamp>& stamp,
-                          const Portrait& portrait) {
+void PortraitCache::Store(const std::string& key, const std::filesystem::path& native,
+                          const std::optional<fs::FileStamp>& stamp, const Portrait& portrait) {
     auto old = m_images.find(key);
     if (old != m_images.end()) {
         m_bytes -= old->second.bytes;
@@ -100,7 +125,7 @@ void PortraitCache::Store(const std::string& key, const std::optional<fs::FileSt
         m_uses.pop_back();
     }
     m_uses.push_front(key);
-    m_images[key] = ImageEntry{stamp, m_round, portrait, bytes, m_uses.begin()};
+    m_images[key] = ImageEntry{native, stamp, m_round, portrait, bytes, m_uses.begin()};
     m_bytes += bytes;
 }
 

@@ -50,11 +50,13 @@ public:
 private:
     // A missing file has no stamp: its problem is kept too, until the file comes.
     struct DefEntry {
+        std::filesystem::path native;  // where the file was found, for the next look
         std::optional<fs::FileStamp> stamp;
         CharSprite sprite;
         std::uint64_t checked = 0;  // the round of Revalidate it was last looked at in
     };
     struct ImageEntry {
+        std::filesystem::path native;
         std::optional<fs::FileStamp> stamp;
         std::uint64_t checked = 0;
         Portrait portrait;
@@ -62,8 +64,8 @@ private:
         std::list<std::string>::iterator use;
     };
     static std::string ImageKey(const std::string& spriteFile, PortraitSize size);
-    void Store(const std::string& key, const std::optional<fs::FileStamp>& stamp,
-               const Portrait& portrait);
+    void Store(const std::string& key, const std::filesystem::path& native,
+               const std::optional<fs::FileStamp>& stamp, const Portrait& portrait);
 
     std::size_t m_limit;
     mutable std::mutex m_mutex;

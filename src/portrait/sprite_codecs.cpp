@@ -29,8 +29,14 @@ bool DecodePcx(Bytes data, int& width, int& height, Indexes& out, std::string& e
         return Fail(error, "the PCX picture has no pixels");
     width = xmax - xmin + 1;
     height = ymax - ymin + 1;
+    if (width > kMaxSide || height > kMaxSide || bytesPerLine > 2 * kMaxSide)
+        return Fail(error, "the PCX picture is too large");
     if (bytesPerLine < width)
         return Fail(error, "the PCX lines are shorter than the picture is wide");
+    // Two bytes code at most 63 pixels: a picture larger than its data can hold is refused
+    // before anything is made for it.
+    if (static_cast<std::size_t>(bytesPerLine) * height > (data.size() - 128) * 32)
+        return Fail(error, "the PCX picture ends before its last line");
 
     // Runs may carry on from one line into the next; only the end of the picture stops them.
     const std::size_t total = static_cast<std::size_t>(bytesPerLine) * height;

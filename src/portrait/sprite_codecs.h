@@ -17,6 +17,9 @@ using Indexes = std::vector<std::uint8_t>;
 // 256 colours, three bytes each (red, green, blue).
 using Palette = std::array<std::uint8_t, 768>;
 
+// The largest width or height of a sprite; larger ones are refused unread.
+constexpr int kMaxSide = 4096;
+
 // The PCX picture of a version 1 sprite: its 128-byte header, then the coded lines (the palette
 // that may follow is not read here). Gives the picture's size in `width` and `height`.
 bool DecodePcx(Bytes data, int& width, int& height, Indexes& out, std::string& error);

@@ -259,6 +259,10 @@ SpriteResult ReadV2(ByteSource& file, const std::uint8_t* header, int group, int
         return Problem("a sprite's data lies outside the file");
     const Bytes coded = Bytes(data).subspan(4);  // after the decoded length
     const std::size_t pixels = static_cast<std::size_t>(w) * hgt;
+    // No coding makes more than 256 pixels of a byte: a sprite larger than its data can hold is
+    // refused before anything is made for it.
+    if (source.format >= 2 && source.format <= 4 && pixels > coded.size() * 256)
+        return Problem("a sprite's data is too short for its size");
 
     std::string error;
     Indexes indexes;

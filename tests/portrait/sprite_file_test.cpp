@@ -265,6 +265,7 @@ TEST(SpriteFile, DamagedFiles_GiveNoPortraitWithAReason) {
         {"v2 unknown format", set16(v2, node1 + 14, 0x0807)},
         {"v2 no pixels", set16(v2, node1 + 4, 0)},
         {"v2 too large", set16(set16(v2, node1 + 4, 9000), node1 + 6, 9000)},
+        {"v2 larger than its data holds", set16(set16(v2, node1 + 4, 4000), node1 + 6, 4000)},
         {"rle8 run longer than the picture", coded(sw::kRle8, "\x7F\x01")},
         {"rle8 too short", coded(sw::kRle8, "\x44\x01\x02")},
         {"rle5 run longer than the picture", coded(sw::kRle5, std::string("\x08\x00", 2))},
@@ -288,6 +289,19 @@ TEST(SpriteFile, DamagedFiles_GiveNoPortraitWithAReason) {
     EXPECT_NE(Read(v2, 9000, 5).problem.find("no sprite 9000,5"), std::string::npos);
 }
 
+TEST(SpriteFile, PngWithAnEmptyFirstDataChunk_Decodes) {
+    const sw::Picture picture = MakePicture(false);
+    std::string png = sw::EncodePng(picture, MakePalette(2), sw::kPng32);
+    const std::size_t idat = png.find("IDAT") - 4;
+    png.insert(idat, std::string("\0\0\0\0IDAT\x35\xAF\x06\x1E", 12));
+    std::vector<sw::V2Sprite> sprites(1);
+    sprites[0] = V2(9000, 0, picture, sw::kPng32, 0);
+    sprites[0].coded = png;
+    const SpriteResult r = Read(sw::WriteSffV2(sprites, Palettes({2})));
+    ASSERT_TRUE(r.ok()) << r.problem;
+    EXPECT_EQ(r.image, Expected(picture, MakePalette(2)));
+}
+
 TEST(SpriteFile, PcxRunLongerThanThePicture_IsRefused) {
     std::string pcx = kdr::sprite_writer::EncodePcx(Solid(2, 1, 1));
     pcx.resize(128);
@@ -298,6 +312,14 @@ TEST(SpriteFile, PcxRunLongerThanThePicture_IsRefused) {
     std::string error;
     EXPECT_FALSE(kdr::sprite::DecodePcx(bytes, w, h, out, error));
     EXPECT_NE(error.find("past the end"), std::string::npos) << error;
+
+    // A header that claims 4000 × 4000 pixels over two bytes of data.
+    bytes[8] = bytes[10] = static_cast<std::uint8_t>(3999 & 0xFF);
+    bytes[9] = bytes[11] = static_cast<std::uint8_t>(3999 >> 8);
+    bytes[66] = static_cast<std::uint8_t>(4000 & 0xFF);
+    bytes[67] = static_cast<std::uint8_t>(4000 >> 8);
+    EXPECT_FALSE(kdr::sprite::DecodePcx(bytes, w, h, out, error));
+    EXPECT_TRUE(out.empty()) << "nothing made for it";
 }
 
 }  // namespace
