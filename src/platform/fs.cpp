@@ -21,6 +21,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// windows.h names its own file replacement ReplaceFileW through this macro.
+#undef ReplaceFile
 #else
 #include <fcntl.h>
 #include <signal.h>
@@ -389,9 +391,54 @@ long TemporaryOwner(const std::string& name) {
     return pid;
 }
 
+#ifdef _WIN32
+// The entry at `path` itself is a link (a symbolic link or a junction), not followed.
+bool IsLink(const stdfs::path& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// The path of an existing file or folder as the system opens it: links and junctions
+// followed, each name in its case on disk; nothing when it cannot be opened.
+std::optional<stdfs::path> FinalPath(const stdfs::path& existing) {
+    HANDLE h =
+        ::CreateFileW(existing.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    std::wstring name(MAX_PATH, L'\0');
+    DWORD n = ::GetFinalPathNameByHandleW(h, name.data(), static_cast<DWORD>(name.size()),
+                                          FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n >= name.size()) {  // too long for the buffer: n is the size it needs
+        name.assign(n, L'\0');
+        n = ::GetFinalPathNameByHandleW(h, name.data(), static_cast<DWORD>(name.size()),
+                                        FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    }
+    ::CloseHandle(h);
+    if (n == 0 || n >= name.size())
+        return std::nullopt;
+    name.resize(n);
+    // "\\?\C:\..." and "\\?\UNC\server\share\..." back to the forms paths are written in.
+    if (name.starts_with(L"\\\\?\\UNC\\"))
+        name = L"\\\\" + name.substr(8);
+    else if (name.starts_with(L"\\\\?\\"))
+        name.erase(0, 4);
+    return stdfs::path(name);
+}
+#endif
+
 // The file a write must replace: links are followed, so a file the player keeps elsewhere
 // through a link is updated and the link stays. A link that names nothing is replaced itself:
 // a write never creates a file at the place such a link points to.
+#ifdef _WIN32
+stdfs::path WriteTarget(const stdfs::path& native) {
+    if (IsLink(native)) {
+        if (std::optional<stdfs::path> real = FinalPath(native))
+            return *real;
+    }
+    return native;
+}
+#else
 stdfs::path WriteTarget(const stdfs::path& native) {
     std::error_code ec;
     if (stdfs::is_symlink(stdfs::symlink_status(native, ec))) {
@@ -401,6 +448,7 @@ stdfs::path WriteTarget(const stdfs::path& native) {
     }
     return native;
 }
+#endif
 
 // A folder without any write permission bit counts as read-only, also for root.
 bool WritableFolder(const stdfs::path& folder) {
@@ -425,6 +473,9 @@ Prepared PrepareWrite(const std::string& path) {
     const stdfs::file_status status = stdfs::symlink_status(p.target, ec);
     // Still a link: one that names nothing, which the new file replaces.
     p.exists = stdfs::exists(status) && !stdfs::is_symlink(status);
+#ifdef _WIN32
+    p.exists = p.exists && !IsLink(p.target);
+#endif
     if (p.exists && (!stdfs::is_regular_file(status) || !HasWriteBit(status.permissions())))
         throw WriteError(path);
     p.perms = status.permissions();
@@ -508,12 +559,30 @@ bool PutInPlace(const stdfs::path& from, const stdfs::path& to) {
 #endif
 
 // Removes whatever is at `path` except a folder: a file, or a link, which is not followed.
+#ifdef _WIN32
+void RemoveEntry(const stdfs::path& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return;
+    const bool folder = attributes & FILE_ATTRIBUTE_DIRECTORY;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        // A link to a folder (or a junction) is removed as a folder; the folder it names stays.
+        if (folder)
+            ::RemoveDirectoryW(path.c_str());
+        else
+            ::DeleteFileW(path.c_str());
+    } else if (!folder) {
+        ::DeleteFileW(path.c_str());
+    }
+}
+#else
 void RemoveEntry(const stdfs::path& path) {
     std::error_code ec;
     const stdfs::file_status status = stdfs::symlink_status(path, ec);
     if (stdfs::exists(status) && !stdfs::is_directory(status))
         stdfs::remove(path, ec);
 }
+#endif
 
 }  // namespace
 
@@ -563,6 +632,10 @@ void RenameFile(const std::string& from, const std::string& to) {
     // The file renamed is the one at `from` itself, never one a link there names.
     if (!stdfs::is_regular_file(stdfs::symlink_status(source, ec)))
         throw WriteError(to);
+#ifdef _WIN32
+    if (IsLink(source))
+        throw WriteError(to);
+#endif
     // The new file takes the old one's place, permissions included.
     if (stdfs::exists(status))
         stdfs::permissions(source, status.permissions(), ec);
@@ -613,8 +686,26 @@ std::vector<std::string> ListFolders(const std::string& folder, const std::strin
 stdfs::path ResolvedPath(const std::string& path) {
     std::error_code ec;
     const stdfs::path absolute = stdfs::absolute(NativePath(path), ec);
+#ifdef _WIN32
+    // Windows takes "." and ".." off a path by its text before it opens anything, links or
+    // not; the longest part that exists is then resolved by the system, the rest kept.
+    const stdfs::path normal = absolute.lexically_normal();
+    stdfs::path existing = normal;
+    std::vector<stdfs::path> rest;
+    std::optional<stdfs::path> resolved;
+    while (!(resolved = FinalPath(existing))) {
+        if (!existing.has_relative_path())
+            return normal;
+        rest.push_back(existing.filename());
+        existing = existing.parent_path();
+    }
+    for (auto it = rest.rbegin(); it != rest.rend(); ++it)
+        *resolved /= *it;
+    return *resolved;
+#else
     stdfs::path resolved = stdfs::weakly_canonical(absolute, ec);
     return ec ? absolute.lexically_normal() : resolved;
+#endif
 }
 
 bool IsInside(const std::string& folder, const std::string& path) {
@@ -698,13 +789,15 @@ std::map<std::string, HeldLock>& LockTable() {
 }
 
 #ifdef _WIN32
-// Opens the lock file, never through a link at its name (a reparse point is opened itself and
-// refused), creating it when missing.
+// Opens the lock file, creating it when missing, never through a link at its name: a link
+// there is removed and the file created in its place. No sharing for deletion: the file
+// cannot be removed or renamed while a program holds it, so that no second lock file appears.
 bool OpenLockFile(const stdfs::path& file, HeldLock& lock) {
-    HANDLE h =
-        ::CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
-                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (IsLink(file))
+        RemoveEntry(file);
+    HANDLE h = ::CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
     BY_HANDLE_FILE_INFORMATION info{};

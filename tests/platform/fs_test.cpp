@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#undef ReplaceFile  // windows.h's name for ReplaceFileA/W
+#else
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/error.h"
@@ -32,6 +36,29 @@ using test::TempFolder;
 
 constexpr stdfs::perms kReadOnly =
     stdfs::perms::owner_read | stdfs::perms::group_read | stdfs::perms::others_read;
+
+#ifdef _WIN32
+// Windows has no fork: the second program of a lock test is this program started again with
+// the lock file in this variable. It takes the lock before any test runs, writes
+// "<lock>.ready" ("y" when it has it), waits for "<lock>.go" and ends, the lock still taken.
+constexpr const wchar_t* kLockHolderVariable = L"KDR_TEST_LOCK_HOLDER";
+
+[[maybe_unused]] const bool kLockHolderChild = [] {
+    wchar_t value[MAX_PATH];
+    const DWORD n = ::GetEnvironmentVariableW(kLockHolderVariable, value, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH)
+        return false;
+    const stdfs::path lockFile(value);
+    const std::string lockText = lockFile.string();
+    auto lock = fs::FolderLock::Take(lockText, std::chrono::milliseconds(0));
+    fs::ReplaceFile(lockText + ".ready", lock ? "y" : "n");  // whole at once, as it appears
+    stdfs::path go = lockFile;
+    go += ".go";
+    for (int i = 0; i < 3000 && !stdfs::exists(go); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ::ExitProcess(0);
+}();
+#endif
 
 stdfs::perms Mode(const std::string& path) {
     return stdfs::status(path).permissions() & stdfs::perms::all;
@@ -367,6 +394,35 @@ TEST(Fs, FindOnPath_FindsExecutableFilesOnly) {
 }
 #endif
 
+// Whether a path lies inside the engine folder, both resolved as the system resolves them:
+// "." and "..", names in another case than on disk, parts that do not exist yet.
+TEST(Fs, IsInside_ResolvesBothPathsAsTheSystemDoes) {
+    TempFolder t;
+    t.Write("mugen/data/system.def", "", false);
+    t.Write("mugenplus/data/system.def", "", false);
+    const struct {
+        const char* path;
+        bool inside;
+    } cases[] = {
+        {"mugen/data/system.def", true},
+        {"mugen\\data\\new.def", true},
+        {"MUGEN/Data/System.def", true},
+        {"mugen/missing/deeper/x.def", true},
+        {"mugen/./data/../data/system.def", true},
+        {"mugen/data/../../mugenplus/data/system.def", false},
+        {"mugenplus/data/system.def", false},
+        {"mugen/", false},
+        {"outside.def", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::IsInside(t.Path("mugen/"), t.Path(c.path)), c.inside) << c.path;
+    EXPECT_EQ(fs::ResolvedPath(t.Path("MUGEN\\DATA\\SYSTEM.DEF")),
+              fs::ResolvedPath(t.Path("mugen/data/system.def")));
+    EXPECT_EQ(fs::ResolvedPath(t.Path("MUGEN/New/x.def")),
+              fs::ResolvedPath(t.Path("mugen")) / "New" / "x.def")
+        << "the part that exists takes its names from the disk, the rest stays as written";
+}
+
 // A downloaded pack may bring links at names a write could use: the temporary name of an older
 // version, and the work file of the roster writer.
 TEST(Fs, Writes_NeverGoThroughAPlantedLink) {
@@ -399,6 +455,7 @@ TEST(Fs, Writes_NeverGoThroughAPlantedLink) {
     EXPECT_EQ(Entries(t.Path("outside")), std::vector<std::string>{"victim.txt"});
 }
 
+#ifndef _WIN32  // the second programs are forks
 // Two programs write one file at once: each uses a temporary name of its own, so neither
 // removes the other's, and the file is always one of the two contents.
 TEST(Fs, ReplaceFile_ConcurrentWritersNeverShareATemporaryFile) {
@@ -487,6 +544,45 @@ TEST(Fs, FolderLock_OneProgramAtATime) {
     for (int fd : {ready[0], ready[1], go[0], go[1]})
         close(fd);
 }
+
+#else
+// The lock of an engine folder between two programs: the second is this test program started
+// again, which takes the lock as soon as it runs (see LockHolderChild above), says so and
+// holds it until told, then ends without releasing it.
+TEST(Fs, FolderLock_OneProgramAtATime) {
+    using std::chrono::milliseconds;
+    TempFolder t;
+    const std::string lockFile = t.Path("kodrane.lock");
+    std::wstring exe(MAX_PATH, L'\0');
+    exe.resize(::GetModuleFileNameW(nullptr, exe.data(), MAX_PATH));
+    ASSERT_FALSE(exe.empty());
+    std::wstring command = L"\"" + exe + L"\" --gtest_list_tests";
+    const std::wstring holding = stdfs::path(lockFile).wstring();
+    ASSERT_TRUE(::SetEnvironmentVariableW(kLockHolderVariable, holding.c_str()));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION holder{};
+    const bool started = ::CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0,
+                                          nullptr, nullptr, &startup, &holder) != 0;
+    ::SetEnvironmentVariableW(kLockHolderVariable, nullptr);
+    ASSERT_TRUE(started);
+    ::CloseHandle(holder.hThread);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!t.Exists("kodrane.lock.ready") && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(milliseconds(10));
+    ASSERT_EQ(t.Read("kodrane.lock.ready"), "y");
+    EXPECT_FALSE(fs::FolderLock::Take(lockFile, milliseconds(200)).has_value());
+    t.Write("kodrane.lock.go", "", false);
+    auto lock = fs::FolderLock::Take(lockFile, milliseconds(10000));
+    EXPECT_TRUE(lock.has_value()) << "the lock ends with the program that held it";
+    EXPECT_EQ(::WaitForSingleObject(holder.hProcess, 10000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    EXPECT_TRUE(::GetExitCodeProcess(holder.hProcess, &code) && code == 0);
+    ::CloseHandle(holder.hProcess);
+    auto nested = fs::FolderLock::Take(lockFile, milliseconds(0));
+    EXPECT_TRUE(nested.has_value());
+}
+#endif
 
 TEST(Fs, FolderLock_NeverOpensALinkAtTheLockFilesName) {
     TempFolder t;
