@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -48,6 +47,43 @@ stdfs::path FromEngineText(const std::string& text) {
 std::string ToEngineText(const stdfs::path& path) {
     const std::wstring& wide = path.native();
     return EncodeCp1252(std::u16string(wide.begin(), wide.end()));
+}
+
+// Another program may hold a file for a moment in a way that refuses a call: a replace of it
+// under way holds it for deletion, a reader that does not share deletion (a virus scanner, an
+// editor) keeps it from being replaced. The call is tried again for up to a second then;
+// `denied` counts "access denied" as such a moment too, which is what a replace over a file
+// held open gets.
+template <class Call>
+bool RetryWhileBusy(Call call, bool denied) {
+    for (int attempt = 0;; ++attempt) {
+        if (call())
+            return true;
+        const DWORD error = ::GetLastError();
+        const bool busy = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+                          (denied && error == ERROR_ACCESS_DENIED);
+        if (!busy || attempt == 100)
+            return false;
+        ::Sleep(10);
+        ::SetLastError(error);
+    }
+}
+
+// The errno of a Windows error, for the messages the readers give.
+int ErrnoOf(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_NETPATH:
+            return ENOENT;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return EACCES;
+        default:
+            return EIO;
+    }
 }
 #else
 std::string ToEngineText(const stdfs::path& path) {
@@ -203,7 +239,6 @@ ReadResult ReadWhole(const stdfs::path& native, bool regularOnly, std::string& b
     ReadResult result;
     bytes.clear();
 #ifdef _WIN32
-    (void)regularOnly;
     std::error_code ec;
     if (stdfs::is_directory(native, ec)) {
         result.status = ReadStatus::Folder;
@@ -212,26 +247,48 @@ ReadResult ReadWhole(const stdfs::path& native, bool regularOnly, std::string& b
     result.regular = !stdfs::exists(native, ec) || stdfs::is_regular_file(native, ec);
     if (!result.regular && regularOnly)
         return result;
-    errno = 0;
-    std::ifstream in(native, std::ios::binary);
-    if (!in) {
+    // Shared for deletion too, so that a read never makes another program's replace of the
+    // file fail.
+    HANDLE h = INVALID_HANDLE_VALUE;
+    const bool opened = RetryWhileBusy(
+        [&] {
+            h = ::CreateFileW(native.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            return h != INVALID_HANDLE_VALUE;
+        },
+        false);
+    if (!opened) {
         result.status = ReadStatus::OpenFailed;
-        result.code = errno != 0 ? errno : ENOENT;
+        result.code = ErrnoOf(::GetLastError());
         return result;
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size > 0) {
-        bytes.resize(static_cast<std::size_t>(size));
-        in.read(bytes.data(), size);
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-    }
+    LARGE_INTEGER size{};
+    if (::GetFileSizeEx(h, &size) && size.QuadPart > 0)
+        bytes.resize(static_cast<std::size_t>(size.QuadPart));
+    // As on POSIX: the sized read, then on to the end in chunks for a file that grew.
+    std::size_t done = 0;
     char chunk[4096];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (in.bad())
-        result.status = ReadStatus::Unreadable;
+    for (;;) {
+        const bool sized = done < bytes.size();
+        char* into = sized ? bytes.data() + done : chunk;
+        const DWORD room = static_cast<DWORD>(
+            std::min<std::size_t>(sized ? bytes.size() - done : sizeof chunk, 1u << 30));
+        DWORD got = 0;
+        if (!::ReadFile(h, into, room, &got, nullptr)) {
+            result.status = ReadStatus::Unreadable;
+            break;
+        }
+        if (got == 0)
+            break;
+        if (!sized) {
+            bytes.resize(done);
+            bytes.append(chunk, got);
+        }
+        done += got;
+    }
+    ::CloseHandle(h);
+    bytes.resize(done);
     return result;
 #else
     // Without blocking, so that opening a pipe nobody writes to returns at once.
@@ -511,8 +568,12 @@ bool WriteNew(const stdfs::path& file, const std::string& bytes, stdfs::perms) {
 }
 
 bool PutInPlace(const stdfs::path& from, const stdfs::path& to) {
-    return ::MoveFileExW(from.c_str(), to.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    return RetryWhileBusy(
+        [&] {
+            return ::MoveFileExW(from.c_str(), to.c_str(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        },
+        true);
 }
 #else
 bool WriteNew(const stdfs::path& file, const std::string& bytes, stdfs::perms keep) {

@@ -38,26 +38,70 @@ constexpr stdfs::perms kReadOnly =
     stdfs::perms::owner_read | stdfs::perms::group_read | stdfs::perms::others_read;
 
 #ifdef _WIN32
-// Windows has no fork: the second program of a lock test is this program started again with
-// the lock file in this variable. It takes the lock before any test runs, writes
-// "<lock>.ready" ("y" when it has it), waits for "<lock>.go" and ends, the lock still taken.
-constexpr const wchar_t* kLockHolderVariable = L"KDR_TEST_LOCK_HOLDER";
+// Windows has no fork: the second programs of a test are this program started again, its task
+// in this variable, which it does before any test runs, then ends:
+//   "lock <file>"  takes the lock, writes "<file>.ready" ("y" when it has it), waits for
+//                  "<file>.go" and ends with the lock still taken;
+//   "write<c> <file>"  replaces the file 200 times with 200000 bytes of c, and ends with 1
+//                  when any of the writes failed.
+constexpr const wchar_t* kTaskVariable = L"KDR_TEST_CHILD_TASK";
 
-[[maybe_unused]] const bool kLockHolderChild = [] {
-    wchar_t value[MAX_PATH];
-    const DWORD n = ::GetEnvironmentVariableW(kLockHolderVariable, value, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH)
+[[maybe_unused]] const bool kChildTask = [] {
+    wchar_t value[MAX_PATH + 16];
+    const DWORD n = ::GetEnvironmentVariableW(kTaskVariable, value, MAX_PATH + 16);
+    if (n == 0 || n >= MAX_PATH + 16)
         return false;
-    const stdfs::path lockFile(value);
-    const std::string lockText = lockFile.string();
-    auto lock = fs::FolderLock::Take(lockText, std::chrono::milliseconds(0));
-    fs::ReplaceFile(lockText + ".ready", lock ? "y" : "n");  // whole at once, as it appears
-    stdfs::path go = lockFile;
-    go += ".go";
-    for (int i = 0; i < 3000 && !stdfs::exists(go); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ::ExitProcess(0);
+    const std::wstring task(value, n);
+    const std::size_t space = task.find(L' ');
+    const stdfs::path file(task.substr(space + 1));
+    const std::string fileText = file.string();
+    if (task.starts_with(L"lock ")) {
+        auto lock = fs::FolderLock::Take(fileText, std::chrono::milliseconds(0));
+        fs::ReplaceFile(fileText + ".ready", lock ? "y" : "n");  // whole at once, as it appears
+        stdfs::path go = file;
+        go += ".go";
+        for (int i = 0; i < 3000 && !stdfs::exists(go); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ::ExitProcess(0);
+    }
+    const std::string bytes(200000, static_cast<char>(task[5]));
+    UINT failed = 0;
+    for (int i = 0; i < 200; ++i) {
+        try {
+            fs::ReplaceFile(fileText, bytes);
+        } catch (const Error&) {
+            failed = 1;
+        }
+    }
+    ::ExitProcess(failed);
 }();
+
+// Starts this program again with `task`; the process handle, or nothing.
+HANDLE StartChild(const std::wstring& task) {
+    std::wstring exe(MAX_PATH, L'\0');
+    exe.resize(::GetModuleFileNameW(nullptr, exe.data(), MAX_PATH));
+    std::wstring command = L"\"" + exe + L"\" --gtest_list_tests";
+    ::SetEnvironmentVariableW(kTaskVariable, task.c_str());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child{};
+    const bool started = ::CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0,
+                                          nullptr, nullptr, &startup, &child) != 0;
+    ::SetEnvironmentVariableW(kTaskVariable, nullptr);
+    if (!started)
+        return nullptr;
+    ::CloseHandle(child.hThread);
+    return child.hProcess;
+}
+
+// The exit code of a child that ends within 60 s, or -1.
+long ExitCodeOf(HANDLE child) {
+    DWORD code = 0;
+    const bool ended =
+        ::WaitForSingleObject(child, 60000) == WAIT_OBJECT_0 && ::GetExitCodeProcess(child, &code);
+    ::CloseHandle(child);
+    return ended ? static_cast<long>(code) : -1;
+}
 #endif
 
 stdfs::perms Mode(const std::string& path) {
@@ -546,27 +590,38 @@ TEST(Fs, FolderLock_OneProgramAtATime) {
 }
 
 #else
+// Two programs that write one file at once (see
+// ReplaceFile_ConcurrentWritersNeverShareATemporaryFile above): the second programs are this test
+// program started again.
+TEST(Fs, ReplaceFile_ConcurrentWritersNeverShareATemporaryFile) {
+    TempFolder t;
+    t.Write("data/select.def", "start", false);
+    const std::string a(200000, 'a'), b(200000, 'b');
+    const std::wstring file = stdfs::path(t.Path("data\\select.def")).wstring();
+    std::vector<HANDLE> children;
+    for (const wchar_t* task : {L"writea ", L"writeb "}) {
+        children.push_back(StartChild(task + file));
+        ASSERT_NE(children.back(), nullptr);
+    }
+    // Read as the tool reads, shared for the writers' replace.
+    for (int round = 0; round < 200; ++round) {
+        const std::string now = fs::ReadFile(t.Path("data\\select.def"));
+        ASSERT_TRUE(now == "start" || now == a || now == b) << now.size() << " bytes";
+    }
+    for (HANDLE child : children)
+        EXPECT_EQ(ExitCodeOf(child), 0) << "a write failed";
+    EXPECT_EQ(Entries(t.Path("data")), std::vector<std::string>{"select.def"});
+}
+
 // The lock of an engine folder between two programs: the second is this test program started
-// again, which takes the lock as soon as it runs (see LockHolderChild above), says so and
-// holds it until told, then ends without releasing it.
+// again, which takes the lock as soon as it runs, says so and holds it until told, then ends
+// without releasing it.
 TEST(Fs, FolderLock_OneProgramAtATime) {
     using std::chrono::milliseconds;
     TempFolder t;
     const std::string lockFile = t.Path("kodrane.lock");
-    std::wstring exe(MAX_PATH, L'\0');
-    exe.resize(::GetModuleFileNameW(nullptr, exe.data(), MAX_PATH));
-    ASSERT_FALSE(exe.empty());
-    std::wstring command = L"\"" + exe + L"\" --gtest_list_tests";
-    const std::wstring holding = stdfs::path(lockFile).wstring();
-    ASSERT_TRUE(::SetEnvironmentVariableW(kLockHolderVariable, holding.c_str()));
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION holder{};
-    const bool started = ::CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0,
-                                          nullptr, nullptr, &startup, &holder) != 0;
-    ::SetEnvironmentVariableW(kLockHolderVariable, nullptr);
-    ASSERT_TRUE(started);
-    ::CloseHandle(holder.hThread);
+    HANDLE holder = StartChild(L"lock " + stdfs::path(lockFile).wstring());
+    ASSERT_NE(holder, nullptr);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!t.Exists("kodrane.lock.ready") && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(milliseconds(10));
@@ -575,10 +630,7 @@ TEST(Fs, FolderLock_OneProgramAtATime) {
     t.Write("kodrane.lock.go", "", false);
     auto lock = fs::FolderLock::Take(lockFile, milliseconds(10000));
     EXPECT_TRUE(lock.has_value()) << "the lock ends with the program that held it";
-    EXPECT_EQ(::WaitForSingleObject(holder.hProcess, 10000), WAIT_OBJECT_0);
-    DWORD code = 1;
-    EXPECT_TRUE(::GetExitCodeProcess(holder.hProcess, &code) && code == 0);
-    ::CloseHandle(holder.hProcess);
+    EXPECT_EQ(ExitCodeOf(holder), 0);
     auto nested = fs::FolderLock::Take(lockFile, milliseconds(0));
     EXPECT_TRUE(nested.has_value());
 }
