@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -21,6 +20,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// windows.h names its own file replacement ReplaceFileW through this macro.
+#undef ReplaceFile
 #else
 #include <fcntl.h>
 #include <signal.h>
@@ -46,6 +47,43 @@ stdfs::path FromEngineText(const std::string& text) {
 std::string ToEngineText(const stdfs::path& path) {
     const std::wstring& wide = path.native();
     return EncodeCp1252(std::u16string(wide.begin(), wide.end()));
+}
+
+// Another program may hold a file for a moment in a way that refuses a call: a replace of it
+// under way holds it for deletion, a reader that does not share deletion (a virus scanner, an
+// editor) keeps it from being replaced. The call is tried again for up to a second then;
+// `denied` counts "access denied" as such a moment too, which is what a replace over a file
+// held open gets.
+template <class Call>
+bool RetryWhileBusy(Call call, bool denied) {
+    for (int attempt = 0;; ++attempt) {
+        if (call())
+            return true;
+        const DWORD error = ::GetLastError();
+        const bool busy = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+                          (denied && error == ERROR_ACCESS_DENIED);
+        if (!busy || attempt == 100)
+            return false;
+        ::Sleep(10);
+        ::SetLastError(error);
+    }
+}
+
+// The errno of a Windows error, for the messages the readers give.
+int ErrnoOf(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_NETPATH:
+            return ENOENT;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return EACCES;
+        default:
+            return EIO;
+    }
 }
 #else
 std::string ToEngineText(const stdfs::path& path) {
@@ -201,7 +239,6 @@ ReadResult ReadWhole(const stdfs::path& native, bool regularOnly, std::string& b
     ReadResult result;
     bytes.clear();
 #ifdef _WIN32
-    (void)regularOnly;
     std::error_code ec;
     if (stdfs::is_directory(native, ec)) {
         result.status = ReadStatus::Folder;
@@ -210,26 +247,48 @@ ReadResult ReadWhole(const stdfs::path& native, bool regularOnly, std::string& b
     result.regular = !stdfs::exists(native, ec) || stdfs::is_regular_file(native, ec);
     if (!result.regular && regularOnly)
         return result;
-    errno = 0;
-    std::ifstream in(native, std::ios::binary);
-    if (!in) {
+    // Shared for deletion too, so that a read never makes another program's replace of the
+    // file fail.
+    HANDLE h = INVALID_HANDLE_VALUE;
+    const bool opened = RetryWhileBusy(
+        [&] {
+            h = ::CreateFileW(native.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            return h != INVALID_HANDLE_VALUE;
+        },
+        false);
+    if (!opened) {
         result.status = ReadStatus::OpenFailed;
-        result.code = errno != 0 ? errno : ENOENT;
+        result.code = ErrnoOf(::GetLastError());
         return result;
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size > 0) {
-        bytes.resize(static_cast<std::size_t>(size));
-        in.read(bytes.data(), size);
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-    }
+    LARGE_INTEGER size{};
+    if (::GetFileSizeEx(h, &size) && size.QuadPart > 0)
+        bytes.resize(static_cast<std::size_t>(size.QuadPart));
+    // As on POSIX: the sized read, then on to the end in chunks for a file that grew.
+    std::size_t done = 0;
     char chunk[4096];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (in.bad())
-        result.status = ReadStatus::Unreadable;
+    for (;;) {
+        const bool sized = done < bytes.size();
+        char* into = sized ? bytes.data() + done : chunk;
+        const DWORD room = static_cast<DWORD>(
+            std::min<std::size_t>(sized ? bytes.size() - done : sizeof chunk, 1u << 30));
+        DWORD got = 0;
+        if (!::ReadFile(h, into, room, &got, nullptr)) {
+            result.status = ReadStatus::Unreadable;
+            break;
+        }
+        if (got == 0)
+            break;
+        if (!sized) {
+            bytes.resize(done);
+            bytes.append(chunk, got);
+        }
+        done += got;
+    }
+    ::CloseHandle(h);
+    bytes.resize(done);
     return result;
 #else
     // Without blocking, so that opening a pipe nobody writes to returns at once.
@@ -389,9 +448,54 @@ long TemporaryOwner(const std::string& name) {
     return pid;
 }
 
+#ifdef _WIN32
+// The entry at `path` itself is a link (a symbolic link or a junction), not followed.
+bool IsLink(const stdfs::path& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// The path of an existing file or folder as the system opens it: links and junctions
+// followed, each name in its case on disk; nothing when it cannot be opened.
+std::optional<stdfs::path> FinalPath(const stdfs::path& existing) {
+    HANDLE h =
+        ::CreateFileW(existing.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    std::wstring name(MAX_PATH, L'\0');
+    DWORD n = ::GetFinalPathNameByHandleW(h, name.data(), static_cast<DWORD>(name.size()),
+                                          FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n >= name.size()) {  // too long for the buffer: n is the size it needs
+        name.assign(n, L'\0');
+        n = ::GetFinalPathNameByHandleW(h, name.data(), static_cast<DWORD>(name.size()),
+                                        FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    }
+    ::CloseHandle(h);
+    if (n == 0 || n >= name.size())
+        return std::nullopt;
+    name.resize(n);
+    // "\\?\C:\..." and "\\?\UNC\server\share\..." back to the forms paths are written in.
+    if (name.starts_with(L"\\\\?\\UNC\\"))
+        name = L"\\\\" + name.substr(8);
+    else if (name.starts_with(L"\\\\?\\"))
+        name.erase(0, 4);
+    return stdfs::path(name);
+}
+#endif
+
 // The file a write must replace: links are followed, so a file the player keeps elsewhere
 // through a link is updated and the link stays. A link that names nothing is replaced itself:
 // a write never creates a file at the place such a link points to.
+#ifdef _WIN32
+stdfs::path WriteTarget(const stdfs::path& native) {
+    if (IsLink(native)) {
+        if (std::optional<stdfs::path> real = FinalPath(native))
+            return *real;
+    }
+    return native;
+}
+#else
 stdfs::path WriteTarget(const stdfs::path& native) {
     std::error_code ec;
     if (stdfs::is_symlink(stdfs::symlink_status(native, ec))) {
@@ -401,6 +505,7 @@ stdfs::path WriteTarget(const stdfs::path& native) {
     }
     return native;
 }
+#endif
 
 // A folder without any write permission bit counts as read-only, also for root.
 bool WritableFolder(const stdfs::path& folder) {
@@ -425,6 +530,9 @@ Prepared PrepareWrite(const std::string& path) {
     const stdfs::file_status status = stdfs::symlink_status(p.target, ec);
     // Still a link: one that names nothing, which the new file replaces.
     p.exists = stdfs::exists(status) && !stdfs::is_symlink(status);
+#ifdef _WIN32
+    p.exists = p.exists && !IsLink(p.target);
+#endif
     if (p.exists && (!stdfs::is_regular_file(status) || !HasWriteBit(status.permissions())))
         throw WriteError(path);
     p.perms = status.permissions();
@@ -460,8 +568,12 @@ bool WriteNew(const stdfs::path& file, const std::string& bytes, stdfs::perms) {
 }
 
 bool PutInPlace(const stdfs::path& from, const stdfs::path& to) {
-    return ::MoveFileExW(from.c_str(), to.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    return RetryWhileBusy(
+        [&] {
+            return ::MoveFileExW(from.c_str(), to.c_str(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        },
+        true);
 }
 #else
 bool WriteNew(const stdfs::path& file, const std::string& bytes, stdfs::perms keep) {
@@ -508,12 +620,30 @@ bool PutInPlace(const stdfs::path& from, const stdfs::path& to) {
 #endif
 
 // Removes whatever is at `path` except a folder: a file, or a link, which is not followed.
+#ifdef _WIN32
+void RemoveEntry(const stdfs::path& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return;
+    const bool folder = attributes & FILE_ATTRIBUTE_DIRECTORY;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        // A link to a folder (or a junction) is removed as a folder; the folder it names stays.
+        if (folder)
+            ::RemoveDirectoryW(path.c_str());
+        else
+            ::DeleteFileW(path.c_str());
+    } else if (!folder) {
+        ::DeleteFileW(path.c_str());
+    }
+}
+#else
 void RemoveEntry(const stdfs::path& path) {
     std::error_code ec;
     const stdfs::file_status status = stdfs::symlink_status(path, ec);
     if (stdfs::exists(status) && !stdfs::is_directory(status))
         stdfs::remove(path, ec);
 }
+#endif
 
 }  // namespace
 
@@ -563,6 +693,10 @@ void RenameFile(const std::string& from, const std::string& to) {
     // The file renamed is the one at `from` itself, never one a link there names.
     if (!stdfs::is_regular_file(stdfs::symlink_status(source, ec)))
         throw WriteError(to);
+#ifdef _WIN32
+    if (IsLink(source))
+        throw WriteError(to);
+#endif
     // The new file takes the old one's place, permissions included.
     if (stdfs::exists(status))
         stdfs::permissions(source, status.permissions(), ec);
@@ -613,8 +747,26 @@ std::vector<std::string> ListFolders(const std::string& folder, const std::strin
 stdfs::path ResolvedPath(const std::string& path) {
     std::error_code ec;
     const stdfs::path absolute = stdfs::absolute(NativePath(path), ec);
+#ifdef _WIN32
+    // Windows takes "." and ".." off a path by its text before it opens anything, links or
+    // not; the longest part that exists is then resolved by the system, the rest kept.
+    const stdfs::path normal = absolute.lexically_normal();
+    stdfs::path existing = normal;
+    std::vector<stdfs::path> rest;
+    std::optional<stdfs::path> resolved;
+    while (!(resolved = FinalPath(existing))) {
+        if (!existing.has_relative_path())
+            return normal;
+        rest.push_back(existing.filename());
+        existing = existing.parent_path();
+    }
+    for (auto it = rest.rbegin(); it != rest.rend(); ++it)
+        *resolved /= *it;
+    return *resolved;
+#else
     stdfs::path resolved = stdfs::weakly_canonical(absolute, ec);
     return ec ? absolute.lexically_normal() : resolved;
+#endif
 }
 
 bool IsInside(const std::string& folder, const std::string& path) {
@@ -698,13 +850,15 @@ std::map<std::string, HeldLock>& LockTable() {
 }
 
 #ifdef _WIN32
-// Opens the lock file, never through a link at its name (a reparse point is opened itself and
-// refused), creating it when missing.
+// Opens the lock file, creating it when missing, never through a link at its name: a link
+// there is removed and the file created in its place. No sharing for deletion: the file
+// cannot be removed or renamed while a program holds it, so that no second lock file appears.
 bool OpenLockFile(const stdfs::path& file, HeldLock& lock) {
-    HANDLE h =
-        ::CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
-                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (IsLink(file))
+        RemoveEntry(file);
+    HANDLE h = ::CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
     BY_HANDLE_FILE_INFORMATION info{};

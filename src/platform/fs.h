@@ -9,6 +9,8 @@
 // The one door to the disk. Every engine path reaches the file system through these
 // functions as the text the tool built (MugenPath + "data\" + ...), with "\" and "/" mixed as
 // the engine's files write them.
+//
+// windows.h defines ReplaceFile as a macro: a file that includes it undefines that first.
 namespace kdr::fs {
 
 // The separator that ends MugenPath and StartPath on this system.

@@ -6,6 +6,11 @@
 
 #include "platform/fs.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#undef ReplaceFile  // windows.h's name for ReplaceFileA/W
+#endif
+
 namespace kdr::fs {
 
 bool RandomReadFile::Open(const std::string& path, std::string& error) {
@@ -53,6 +58,17 @@ std::optional<FileStamp> StampOfNative(const std::filesystem::path& native) {
     if (!std::filesystem::is_regular_file(native, ec))
         return std::nullopt;
     FileStamp stamp;
+#ifdef _WIN32
+    // The library's times on Windows have whole seconds only; the system's have 100 ns, so a
+    // file written twice within a second is still seen to change.
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(native.c_str(), GetFileExInfoStandard, &data))
+        return std::nullopt;
+    stamp.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    stamp.modified = static_cast<std::int64_t>(
+        (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+        data.ftLastWriteTime.dwLowDateTime);
+#else
     stamp.size = std::filesystem::file_size(native, ec);
     if (ec)
         return std::nullopt;
@@ -60,6 +76,7 @@ std::optional<FileStamp> StampOfNative(const std::filesystem::path& native) {
     if (ec)
         return std::nullopt;
     stamp.modified = static_cast<std::int64_t>(time.time_since_epoch().count());
+#endif
     return stamp;
 }
 

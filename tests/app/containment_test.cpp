@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -137,6 +139,7 @@ TEST(EngineWrites, LinksOutOfTheEngineFolderAreRefused) {
     }
 }
 
+#ifndef _WIN32  // the second program is a fork; the Windows lock has its test in fs_test
 // A second program saving the same installation: the save waits for the lock, then fails
 // with its own message and writes nothing, and succeeds once the other's save is done.
 TEST(EngineWrites, SaveWhileAnotherHoldsTheLock_WaitsThenFailsWritingNothing) {
@@ -181,6 +184,7 @@ TEST(EngineWrites, SaveWhileAnotherHoldsTheLock_WaitsThenFailsWritingNothing) {
     waitpid(holder, nullptr, 0);
     EXPECT_NE(dir.Read("data/select.def").find("Changed"), std::string::npos);
 }
+#endif
 
 }  // namespace
 }  // namespace kdr

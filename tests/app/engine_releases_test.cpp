@@ -18,6 +18,7 @@
 #include "app/workspace.h"
 #include "motif/system_def.h"
 #include "platform/error.h"
+#include "platform/shown_path.h"
 #include "support/temp_folder.h"
 
 namespace kdr {
@@ -61,7 +62,7 @@ protected:
 };
 
 TEST_P(ReleaseTest, SaveWithoutEdits_WritesNoneOfTheFiles) {
-    const auto stamp = stdfs::file_time_type::clock::now() - std::chrono::hours(1);
+    const auto stamp = test::PastStamp(std::chrono::hours(1));
     std::vector<std::string> before;
     for (const std::string& file : Files()) {
         before.push_back(dir.Read(file));
@@ -172,15 +173,16 @@ TEST(EngineReleases, InvalidValue_StopsTheReadingNamingFileAndKey) {
     dir.Write("engine/data/mugen.cfg", cfg, false);
     Workspace ws;
     ws.state.MugenPath = dir.Path("engine/");
-    EXPECT_EQ(test::ErrorOf([&] { ReloadAll(ws); }),
-              "data/mugen.cfg, [Options] Time: 'loud' is not a valid integer value");
+    EXPECT_EQ(
+        test::ErrorOf([&] { ReloadAll(ws); }),
+        ShownPath("data/mugen.cfg") + ", [Options] Time: 'loud' is not a valid integer value");
     EXPECT_TRUE(ws.state.Loading);
 
     dir.Write("engine/data/night/system.def", "[Select Info]\nportrait.scale = 1,big\n");
     ws.state.MotifPath = "data/night/system.def";
     EXPECT_EQ(test::ErrorOf([&] { ReadSystemDef(ws); }),
-              "data/night/system.def, [Select Info] portrait.scale: 'big' is not a valid "
-              "floating point value");
+              ShownPath("data/night/system.def") +
+                  ", [Select Info] portrait.scale: 'big' is not a valid floating point value");
 }
 
 }  // namespace

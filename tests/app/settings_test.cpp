@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 
@@ -244,6 +246,7 @@ TEST_F(WriteSettingsTest, ReadOnlyFile_FailsAndKeepsFile) {
     EXPECT_EQ(dir.Read("kdr.ini"), test::Crlf("[KDR]\nWindow=2\n"));
 }
 
+#ifndef _WIN32  // a file without read permission, and another user through fork
 // A kdr.ini that is there but cannot be read: a write would leave only [Mugen] and [KDR],
 // losing the translation and the sections of other programs. Root reads every file, so the
 // write runs as another user then.
@@ -272,6 +275,7 @@ TEST_F(WriteSettingsTest, UnreadableFile_FailsAndKeepsFile) {
     stdfs::permissions(dir.Path("kdr.ini"), stdfs::perms::owner_all);
     EXPECT_EQ(dir.Read("kdr.ini"), test::Crlf(text));
 }
+#endif
 
 TEST_F(WriteSettingsTest, Language_JoinsTheFileOnlyOnceChosen) {
     const struct {

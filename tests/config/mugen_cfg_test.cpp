@@ -11,6 +11,7 @@
 #include "app/workspace.h"
 #include "deffile/ini_document.h"
 #include "platform/error.h"
+#include "platform/shown_path.h"
 #include "support/temp_folder.h"
 
 namespace kdr {
@@ -329,8 +330,8 @@ TEST(MugenCfg, Read_NotAWholeNumber_StopsAtThatKey) {
         ReadEngineConfig(IniDocument::Parse(text), config, motif);
         FAIL() << "no error";
     } catch (const Error& e) {
-        EXPECT_STREQ(e.what(),
-                     "data/mugen.cfg, [Options] WavVolume: 'loud' is not a valid integer value");
+        EXPECT_EQ(e.what(), ShownPath("data/mugen.cfg") +
+                                ", [Options] WavVolume: 'loud' is not a valid integer value");
     }
     EXPECT_EQ(config.tbOptionsDifficulty, 7);
     EXPECT_EQ(config.edOptionsLife, "90");
@@ -461,7 +462,8 @@ TEST(MugenCfg, WriteMugenCfg_ReadOnlyFile_FailsNamingTheFileAndKeepsIt) {
     EXPECT_EQ(test::ErrorOf([&] { WriteMugenCfg(ws); }), "<no error>");
     ws.config.tbOptionsDifficulty = 8;
     EXPECT_EQ(test::ErrorOf([&] { WriteMugenCfg(ws); }),
-              "data/mugen.cfg: Unable to write to " + dir.Path() + "data/mugen.cfg");
+              ShownPath("data/mugen.cfg") + ": Unable to write to " +
+                  ShownPath(dir.Path() + "data/mugen.cfg"));
     EXPECT_EQ(dir.Read("data/mugen.cfg"), CfgText());
 }
 

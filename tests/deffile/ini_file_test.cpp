@@ -64,7 +64,7 @@ TEST(IniFile, Store_UnchangedDocument_WritesNothing) {
     TempFolder t;
     t.Write("mugen.cfg", kCfg, false);
     const std::string path = t.Path("mugen.cfg");
-    const auto stamp = stdfs::file_time_type::clock::now() - std::chrono::hours(1);
+    const auto stamp = test::PastStamp(std::chrono::hours(1));
     stdfs::last_write_time(path, stamp);
     IniFile ini(path);
     ini.Store(ini.LoadForWrite());

@@ -61,20 +61,26 @@ TEST(EngineFiles, Find_ResolvesAsTheEngineAndTellsCaseDifferences) {
         FoundFile found;
         Found expected;
     };
+#ifdef _WIN32
+    // The Windows file system ignores case itself: the engine opens those names as written.
+    const Found otherCase = Found::Exact;
+#else
+    const Found otherCase = Found::OtherCase;
+#endif
     const Case cases[] = {
         {"bare name", FindCharDef(m, "kfm"), Found::Exact},
         {"folder and file with \\", FindCharDef(m, "kfm\\kfm.def"), Found::Exact},
-        {"bare name in other case", FindCharDef(m, "ryu"), Found::OtherCase},
+        {"bare name in other case", FindCharDef(m, "ryu"), otherCase},
         {"path in its own case", FindCharDef(m, "Ryu/Ryu.def"), Found::Exact},
         {"missing character", FindCharDef(m, "ken"), Found::Missing},
         {"marker", FindCharDef(m, "randomselect"), Found::Missing},
         {"[Files] beside the .def", FindCharFile(m + "chars/kfm/kfm.def", "kfm.cmd"), Found::Exact},
         {"[Files] in a subfolder", FindCharFile(m + "chars/kfm/kfm.def", "sub\\kfm.air"),
          Found::Exact},
-        {"[Files] other case", FindCharFile(m + "chars/kfm/kfm.def", "KFM.cmd"), Found::OtherCase},
+        {"[Files] other case", FindCharFile(m + "chars/kfm/kfm.def", "KFM.cmd"), otherCase},
         {"[Files] missing", FindCharFile(m + "chars/kfm/kfm.def", "kfm.sff"), Found::Missing},
         {"stage", FindEngineFile(m, "stages\\kfm.def"), Found::Exact},
-        {"stage other case", FindEngineFile(m, "Stages/KFM.def"), Found::OtherCase},
+        {"stage other case", FindEngineFile(m, "Stages/KFM.def"), otherCase},
         {"stage missing", FindEngineFile(m, "stages/none.def"), Found::Missing},
         {"a folder is no file", FindEngineFile(m, "stages"), Found::Missing},
         {"motif: its folder", FindMotifFile(m, m + "data/pack/", "title.sff"), Found::Exact},
@@ -83,7 +89,7 @@ TEST(EngineFiles, Find_ResolvesAsTheEngineAndTellsCaseDifferences) {
          Found::Exact},
         {"motif: missing", FindMotifFile(m, m + "data/pack/", "none.snd"), Found::Missing},
         {"folder", FindFolder(m + "chars\\kfm\\"), Found::Exact},
-        {"folder other case", FindFolder(m + "CHARS/KFM/"), Found::OtherCase},
+        {"folder other case", FindFolder(m + "CHARS/KFM/"), otherCase},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.found.found, c.expected) << c.name << ": " << c.found.path;

@@ -7,6 +7,7 @@
 #include "fight/fight_def.h"
 #include "fight/fight_sections.h"
 #include "platform/error.h"
+#include "platform/shown_path.h"
 #include "support/temp_folder.h"
 
 namespace kdr {
@@ -143,7 +144,7 @@ TEST_F(FightDefTest, SampleFile_ReadAndWrittenUnchanged_KeepsEveryByte) {
     EXPECT_EQ(ws.fight.sff, "fight.sff");
     EXPECT_EQ(ws.fight.fonts[5], "font/hl-title.fnt");
     EXPECT_EQ(ws.fight.fonts[6], "");
-    const auto stamp = stdfs::file_time_type::clock::now() - std::chrono::hours(1);
+    const auto stamp = test::PastStamp(std::chrono::hours(1));
     stdfs::last_write_time(dir.Path("data/fight.def"), stamp);
     WriteFightDef(ws);
     EXPECT_EQ(dir.Read("data/fight.def"), original);
@@ -163,8 +164,8 @@ TEST_F(FightDefTest, SampleFile_ReadAndWrittenUnchanged_KeepsEveryByte) {
 TEST_F(FightDefTest, ReadOnlyFile_WriteAndStoreFailWithTheMessageAndKeepTheFile) {
     dir.Write("data/pack/fight.def", "[Files]\nsff = a.sff\n[Time]\npos = 1,1\n");
     MakeReadOnly(dir.Path("data/pack/fight.def"));
-    const std::string message =
-        "data/pack/fight.def: Unable to write to " + dir.Path() + "data/pack/fight.def";
+    const std::string message = ShownPath("data/pack/fight.def") + ": Unable to write to " +
+                                ShownPath(dir.Path() + "data/pack/fight.def");
     ws.fight.sff = "b.sff";
     try {
         WriteFightDef(ws);

@@ -89,7 +89,7 @@ TEST_F(StoreFightValueTest, QuotedTextKeepsItsQuotes) {
 // with a value.
 TEST_F(StoreFightValueTest, UnchangedValue_LeavesTheFileUnwritten) {
     const std::string path = dir.Path("data/fight.def");
-    const auto stamp = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    const auto stamp = test::PastStamp(std::chrono::hours(1));
     std::filesystem::last_write_time(path, stamp);
     StoreFightValue(state, "Lifebar", "p1.range.x", "0,-127   ;full to empty");
     StoreFightValue(state, "Lifebar", "p1.gone", "");

@@ -11,6 +11,7 @@
 #include "deffile/ini_document.h"
 #include "motif/system_def.h"
 #include "platform/error.h"
+#include "platform/shown_path.h"
 #include "support/temp_folder.h"
 
 namespace kdr {
@@ -121,7 +122,7 @@ TEST(SystemDef, ReadThenWrite_GivesBackWhatTheRulesPredict) {
     EXPECT_EQ(m.edPrevP2NamePosY, "162");
 
     // A save without edits leaves every byte, and does not write the file.
-    const auto stamp = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    const auto stamp = test::PastStamp(std::chrono::hours(1));
     std::filesystem::last_write_time(dir.Path("data/system.def"), stamp);
     WriteSystemDef(ws);
     EXPECT_EQ(dir.Read("data/system.def"), test::Crlf(Fixture("system_in.def")));
@@ -168,8 +169,9 @@ TEST(SystemDef, WriteRefused_LeavesTheFileAsItWas) {
     ws.motif.edInfoName = "Renamed";
     const std::string before = dir.Read("data/system.def");
     std::filesystem::permissions(dir.Path("data/system.def"), std::filesystem::perms::owner_read);
-    EXPECT_EQ(ErrorOf([&] { WriteSystemDef(ws); }),
-              "data/system.def: Unable to write to " + dir.Path() + "data/system.def");
+    EXPECT_EQ(ErrorOf([&] { WriteSystemDef(ws); }), ShownPath("data/system.def") +
+                                                        ": Unable to write to " +
+                                                        ShownPath(dir.Path() + "data/system.def"));
     EXPECT_EQ(dir.Read("data/system.def"), before);
 }
 
@@ -244,8 +246,8 @@ TEST(SystemDef, MissingKeysAndFile_ReadThroughAndASaveAddsNothing) {
     // A scale that is there must still be numbers.
     dir.Write("data/system.def", "[Select Info]\np1.face.scale = ;none\n");
     EXPECT_EQ(ErrorOf([&] { ReadSystemDef(ws); }),
-              "data/system.def, [Select Info] p1.face.scale: '' is not a valid floating point "
-              "value");
+              ShownPath("data/system.def") +
+                  ", [Select Info] p1.face.scale: '' is not a valid floating point value");
 }
 
 TEST(SystemDef, AutoScaleFollowsCellSizeUntilPortraitScaleIsRead) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#undef ReplaceFile  // windows.h's name for ReplaceFileA/W
+#else
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/error.h"
@@ -32,6 +36,73 @@ using test::TempFolder;
 
 constexpr stdfs::perms kReadOnly =
     stdfs::perms::owner_read | stdfs::perms::group_read | stdfs::perms::others_read;
+
+#ifdef _WIN32
+// Windows has no fork: the second programs of a test are this program started again, its task
+// in this variable, which it does before any test runs, then ends:
+//   "lock <file>"  takes the lock, writes "<file>.ready" ("y" when it has it), waits for
+//                  "<file>.go" and ends with the lock still taken;
+//   "write<c> <file>"  replaces the file 200 times with 200000 bytes of c, and ends with 1
+//                  when any of the writes failed.
+constexpr const wchar_t* kTaskVariable = L"KDR_TEST_CHILD_TASK";
+
+[[maybe_unused]] const bool kChildTask = [] {
+    wchar_t value[MAX_PATH + 16];
+    const DWORD n = ::GetEnvironmentVariableW(kTaskVariable, value, MAX_PATH + 16);
+    if (n == 0 || n >= MAX_PATH + 16)
+        return false;
+    const std::wstring task(value, n);
+    const std::size_t space = task.find(L' ');
+    const stdfs::path file(task.substr(space + 1));
+    const std::string fileText = file.string();
+    if (task.starts_with(L"lock ")) {
+        auto lock = fs::FolderLock::Take(fileText, std::chrono::milliseconds(0));
+        fs::ReplaceFile(fileText + ".ready", lock ? "y" : "n");  // whole at once, as it appears
+        stdfs::path go = file;
+        go += ".go";
+        for (int i = 0; i < 3000 && !stdfs::exists(go); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ::ExitProcess(0);
+    }
+    const std::string bytes(200000, static_cast<char>(task[5]));
+    UINT failed = 0;
+    for (int i = 0; i < 200; ++i) {
+        try {
+            fs::ReplaceFile(fileText, bytes);
+        } catch (const Error&) {
+            failed = 1;
+        }
+    }
+    ::ExitProcess(failed);
+}();
+
+// Starts this program again with `task`; the process handle, or nothing.
+HANDLE StartChild(const std::wstring& task) {
+    std::wstring exe(MAX_PATH, L'\0');
+    exe.resize(::GetModuleFileNameW(nullptr, exe.data(), MAX_PATH));
+    std::wstring command = L"\"" + exe + L"\" --gtest_list_tests";
+    ::SetEnvironmentVariableW(kTaskVariable, task.c_str());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child{};
+    const bool started = ::CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0,
+                                          nullptr, nullptr, &startup, &child) != 0;
+    ::SetEnvironmentVariableW(kTaskVariable, nullptr);
+    if (!started)
+        return nullptr;
+    ::CloseHandle(child.hThread);
+    return child.hProcess;
+}
+
+// The exit code of a child that ends within 60 s, or -1.
+long ExitCodeOf(HANDLE child) {
+    DWORD code = 0;
+    const bool ended =
+        ::WaitForSingleObject(child, 60000) == WAIT_OBJECT_0 && ::GetExitCodeProcess(child, &code);
+    ::CloseHandle(child);
+    return ended ? static_cast<long>(code) : -1;
+}
+#endif
 
 stdfs::perms Mode(const std::string& path) {
     return stdfs::status(path).permissions() & stdfs::perms::all;
@@ -367,6 +438,35 @@ TEST(Fs, FindOnPath_FindsExecutableFilesOnly) {
 }
 #endif
 
+// Whether a path lies inside the engine folder, both resolved as the system resolves them:
+// "." and "..", names in another case than on disk, parts that do not exist yet.
+TEST(Fs, IsInside_ResolvesBothPathsAsTheSystemDoes) {
+    TempFolder t;
+    t.Write("mugen/data/system.def", "", false);
+    t.Write("mugenplus/data/system.def", "", false);
+    const struct {
+        const char* path;
+        bool inside;
+    } cases[] = {
+        {"mugen/data/system.def", true},
+        {"mugen\\data\\new.def", true},
+        {"MUGEN/Data/System.def", true},
+        {"mugen/missing/deeper/x.def", true},
+        {"mugen/./data/../data/system.def", true},
+        {"mugen/data/../../mugenplus/data/system.def", false},
+        {"mugenplus/data/system.def", false},
+        {"mugen/", false},
+        {"outside.def", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::IsInside(t.Path("mugen/"), t.Path(c.path)), c.inside) << c.path;
+    EXPECT_EQ(fs::ResolvedPath(t.Path("MUGEN\\DATA\\SYSTEM.DEF")),
+              fs::ResolvedPath(t.Path("mugen/data/system.def")));
+    EXPECT_EQ(fs::ResolvedPath(t.Path("MUGEN/New/x.def")),
+              fs::ResolvedPath(t.Path("mugen")) / "New" / "x.def")
+        << "the part that exists takes its names from the disk, the rest stays as written";
+}
+
 // A downloaded pack may bring links at names a write could use: the temporary name of an older
 // version, and the work file of the roster writer.
 TEST(Fs, Writes_NeverGoThroughAPlantedLink) {
@@ -399,6 +499,7 @@ TEST(Fs, Writes_NeverGoThroughAPlantedLink) {
     EXPECT_EQ(Entries(t.Path("outside")), std::vector<std::string>{"victim.txt"});
 }
 
+#ifndef _WIN32  // the second programs are forks
 // Two programs write one file at once: each uses a temporary name of its own, so neither
 // removes the other's, and the file is always one of the two contents.
 TEST(Fs, ReplaceFile_ConcurrentWritersNeverShareATemporaryFile) {
@@ -487,6 +588,53 @@ TEST(Fs, FolderLock_OneProgramAtATime) {
     for (int fd : {ready[0], ready[1], go[0], go[1]})
         close(fd);
 }
+
+#else
+// Two programs that write one file at once (see
+// ReplaceFile_ConcurrentWritersNeverShareATemporaryFile above): the second programs are this test
+// program started again.
+TEST(Fs, ReplaceFile_ConcurrentWritersNeverShareATemporaryFile) {
+    TempFolder t;
+    t.Write("data/select.def", "start", false);
+    const std::string a(200000, 'a'), b(200000, 'b');
+    const std::wstring file = stdfs::path(t.Path("data\\select.def")).wstring();
+    std::vector<HANDLE> children;
+    for (const wchar_t* task : {L"writea ", L"writeb "}) {
+        children.push_back(StartChild(task + file));
+        ASSERT_NE(children.back(), nullptr);
+    }
+    // Read as the tool reads, shared for the writers' replace.
+    for (int round = 0; round < 200; ++round) {
+        const std::string now = fs::ReadFile(t.Path("data\\select.def"));
+        ASSERT_TRUE(now == "start" || now == a || now == b) << now.size() << " bytes";
+    }
+    for (HANDLE child : children)
+        EXPECT_EQ(ExitCodeOf(child), 0) << "a write failed";
+    EXPECT_EQ(Entries(t.Path("data")), std::vector<std::string>{"select.def"});
+}
+
+// The lock of an engine folder between two programs: the second is this test program started
+// again, which takes the lock as soon as it runs, says so and holds it until told, then ends
+// without releasing it.
+TEST(Fs, FolderLock_OneProgramAtATime) {
+    using std::chrono::milliseconds;
+    TempFolder t;
+    const std::string lockFile = t.Path("kodrane.lock");
+    HANDLE holder = StartChild(L"lock " + stdfs::path(lockFile).wstring());
+    ASSERT_NE(holder, nullptr);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!t.Exists("kodrane.lock.ready") && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(milliseconds(10));
+    ASSERT_EQ(t.Read("kodrane.lock.ready"), "y");
+    EXPECT_FALSE(fs::FolderLock::Take(lockFile, milliseconds(200)).has_value());
+    t.Write("kodrane.lock.go", "", false);
+    auto lock = fs::FolderLock::Take(lockFile, milliseconds(10000));
+    EXPECT_TRUE(lock.has_value()) << "the lock ends with the program that held it";
+    EXPECT_EQ(ExitCodeOf(holder), 0);
+    auto nested = fs::FolderLock::Take(lockFile, milliseconds(0));
+    EXPECT_TRUE(nested.has_value());
+}
+#endif
 
 TEST(Fs, FolderLock_NeverOpensALinkAtTheLockFilesName) {
     TempFolder t;

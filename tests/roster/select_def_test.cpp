@@ -764,7 +764,7 @@ TEST_F(SelectDefFileTest, UnchangedRosterIsNotWritten) {
     dir.Write("data/pack/select.def", "[Characters]\nkfm ;K\n[Options]\narcade.maxmatches = 1\n");
     ReadSelectDef(ws);
     const stdfs::path file = dir.Path("data/pack/select.def");
-    const auto old = stdfs::file_time_type::clock::now() - std::chrono::hours(24);
+    const auto old = test::PastStamp(std::chrono::hours(24));
     stdfs::last_write_time(file, old);
     stdfs::permissions(file, stdfs::perms::owner_read);
     EXPECT_NO_THROW(WriteSelectDef(ws));

@@ -34,6 +34,10 @@ std::vector<std::string> Entries(const std::string& folder) {
     return names;
 }
 
+stdfs::file_time_type PastStamp(std::chrono::hours ago) {
+    return std::chrono::floor<std::chrono::seconds>(stdfs::file_time_type::clock::now() - ago);
+}
+
 std::string ErrorOf(const std::function<void()>& action) {
     try {
         action();

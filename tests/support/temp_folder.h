@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -37,6 +38,10 @@ std::string Crlf(const std::string& text);
 // Names in a folder, sorted, so a test sees a temporary file left behind or a second file made
 // beside the first.
 std::vector<std::string> Entries(const std::string& folder);
+
+// A modification time `ago` before now, in whole seconds: the Windows library sets and reads
+// file times to the second, so a time with a fraction would not read back as it was set.
+std::filesystem::file_time_type PastStamp(std::chrono::hours ago);
 
 // The message of the kdr::Error that `action` throws, or "<no error>" when it throws none.
 std::string ErrorOf(const std::function<void()>& action);
