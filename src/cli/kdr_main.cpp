@@ -7,7 +7,9 @@
 
 #include "app/startup.h"
 #include "app/workspace.h"
+#include "cli/check_command.h"
 #include "cli/dump.h"
+#include "cli/search_command.h"
 #include "platform/fs.h"
 #include "platform/silent_desktop.h"
 
@@ -77,6 +79,11 @@ int main(int argc, char* argv[]) {
         return args.empty() ? 64 : 0;
     }
     const std::string& command = args[0];
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (command == "check")
+        return kdr::RunCheckCommand(rest);
+    if (command == "search")
+        return kdr::RunSearchCommand(rest);
     if (command != "dump" && command != "resave") {
         std::cerr << "kdr: unknown command '" << command << "'\n\n" << kUsage;
         return 64;

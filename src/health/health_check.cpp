@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "app/settings.h"
 #include "app/workspace.h"
@@ -66,6 +67,14 @@ std::string ValueOf(const std::vector<KeyLine>& keys, std::string_view key) {
     return found != nullptr ? found->value : std::string();
 }
 
+// The folders a motif's file is looked up in, for the message that it is in none of them.
+std::string LookedIn(const std::string& mugenPath, const std::string& motifFolder) {
+    const std::string folder = ShownPath(mugenPath, motifFolder);
+    if (SameFileKey(folder) == "data" || folder.empty())
+        return folder.empty() ? "the engine folder" : "data/ and the engine folder";
+    return folder + ", data/ and the engine folder";
+}
+
 // The files a motif's [Files] section names, looked up as the engine does.
 void CheckMotifFiles(std::vector<Problem>& out, const std::string& mugenPath,
                      const std::string& motifFolder, const std::vector<KeyLine>& keys,
@@ -78,8 +87,7 @@ void CheckMotifFiles(std::vector<Problem>& out, const std::string& mugenPath,
         if (!found.Exists()) {
             out.push_back(Make(Severity::Error, ProblemKind::MissingMotifFile, file, key->line,
                                std::string(names[i]) + " file " + key->value + " is missing from " +
-                                   ShownPath(mugenPath, motifFolder) +
-                                   ", data/ and the engine folder"));
+                                   LookedIn(mugenPath, motifFolder)));
         }
         NoteCase(out, mugenPath, found, file, key->line);
     }
@@ -314,7 +322,7 @@ EngineChain CheckEngineChain(const HealthInput& input) {
         if (!found.Exists()) {
             out.push_back(Make(Severity::Error, kind, systemShown, line,
                                std::string(key) + " file " + value + " is missing from " +
-                                   ShownPath(m, motifFolder) + ", data/ and the engine folder"));
+                                   LookedIn(m, motifFolder)));
             return std::nullopt;
         }
         NoteCase(out, m, found, systemShown, line);
@@ -415,12 +423,17 @@ std::vector<Problem> CheckInstallation(const HealthInput& input) {
     std::vector<Problem> problems = std::move(chain.problems);
     if (chain.rosterRead && input.roster != nullptr) {
         const RosterModel& roster = *input.roster;
+        // A character named by two rows has the faults of its own files told once.
+        std::unordered_set<std::string> told;
         const auto place = [&](std::vector<Problem> rowProblems, RowTable table, std::size_t i,
                                const std::vector<std::size_t>& lines) {
             for (Problem& p : rowProblems) {
                 if (p.file.empty()) {
                     p.file = chain.rosterFile;
                     p.line = i < lines.size() ? lines[i] : 0;
+                } else if (!told.insert(p.file + ":" + std::to_string(p.line) + ":" + p.message)
+                                .second) {
+                    continue;
                 }
                 p.table = table;
                 p.row = i;
