@@ -1,4 +1,9 @@
 #include "health/health_check.h"
+#include "health/health_monitor.h"
+#include "roster/select_def.h"
+
+#include <algorithm>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -210,6 +215,79 @@ TEST_F(HealthCheckTest, Problems_ComeGroupedByFileWithErrorsFirst) {
         << Describe(problems);
     EXPECT_EQ(problems[0].message, "cmd file chars/kfm/kfm.cmd is missing");
     EXPECT_EQ(problems[1].message, "chars/ryu/ryu.def is missing");
+}
+
+}  // namespace
+}  // namespace kdr
+
+namespace kdr {
+namespace {
+
+// The marks a monitor keeps through table operations are those a whole check of the same
+// tables gives.
+TEST_F(HealthCheckTest, Monitor_FollowsTableChangesAsAWholeCheckWould) {
+    Workspace ws;
+    ws.state.MugenPath = dir.Path();
+    ws.state.StartPath = dir.Path();
+    ReloadAll(ws);
+    HealthMonitor monitor;
+    monitor.RunAll(HealthInputOf(ws));
+    EXPECT_EQ(monitor.CountProblems().errors, 0u);
+    EXPECT_EQ(monitor.Problems(), CheckInstallation(HealthInputOf(ws)));
+
+    const auto same = [&](const char* step) {
+        HealthMonitor whole;
+        whole.RunAll(HealthInputOf(ws));
+        const auto a = monitor.CountProblems(), b = whole.CountProblems();
+        EXPECT_EQ(std::tie(a.errors, a.warnings, a.notes), std::tie(b.errors, b.warnings, b.notes))
+            << step;
+        for (RowTable table : {RowTable::Chars, RowTable::Stages}) {
+            for (std::size_t i = 0; i < 8; ++i) {
+                const auto x = monitor.RowMark(table, i), y = whole.RowMark(table, i);
+                ASSERT_EQ(x.has_value(), y.has_value()) << step << " row " << i;
+                if (x) {
+                    EXPECT_EQ(x->severity, y->severity) << step << " row " << i;
+                    EXPECT_EQ(x->messages, y->messages) << step << " row " << i;
+                }
+            }
+        }
+    };
+    CharTable& chars = ws.roster.chars;
+    chars.insert(chars.begin() + 1, ParseCharLine("ken, stages/gone.def"));
+    EXPECT_TRUE(monitor.Update(HealthInputOf(ws)));
+    same("insert");
+    ASSERT_TRUE(monitor.RowMark(RowTable::Chars, 1));
+    EXPECT_EQ(monitor.RowMark(RowTable::Chars, 1)->severity, Severity::Error);
+    EXPECT_EQ(monitor.RowMark(RowTable::Chars, 1)->messages,
+              "chars/ken/ken.def is missing\nstage stages/gone.def is missing");
+    EXPECT_EQ(monitor.CountProblems().errors, 2u);
+
+    chars.push_back(ParseCharLine("kfm"));  // the same character as row 0
+    monitor.Update(HealthInputOf(ws));
+    same("duplicate");
+    std::swap(chars[0], chars[3]);
+    EXPECT_TRUE(monitor.Update(HealthInputOf(ws)));
+    same("swap");
+    std::reverse(chars.begin(), chars.end());
+    monitor.Update(HealthInputOf(ws));
+    same("reverse");
+    ws.roster.stages.push_back({"Gone", "stages/gone.def"});
+    monitor.Update(HealthInputOf(ws));
+    same("stage added");
+    chars.erase(
+        std::find_if(chars.begin(), chars.end(), [](const CharRow& r) { return r.def == "ken"; }));
+    monitor.Update(HealthInputOf(ws));
+    same("delete");
+    EXPECT_FALSE(monitor.Update(HealthInputOf(ws))) << "nothing changed";
+
+    // Only changed rows are looked at again: a file removed behind the monitor's back shows
+    // after the next whole check, not after an operation on another row.
+    std::filesystem::remove(dir.Path("chars/ryu/ryu.def"));
+    chars.push_back(ParseCharLine("randomselect"));
+    monitor.Update(HealthInputOf(ws));
+    EXPECT_EQ(monitor.CountProblems().errors, 1u) << "the extra stage only";
+    monitor.RunAll(HealthInputOf(ws));
+    EXPECT_EQ(monitor.CountProblems().errors, 2u);
 }
 
 }  // namespace
