@@ -26,6 +26,9 @@ class TfFightEdit;
 class TfScreenPacks;
 class TfPreview;
 class TfOpcoes;
+class TfProblems;
+class HealthView;
+enum class RowTable;
 
 // The main window: the top bar with the screenpack label and the navigation buttons, the
 // title bar with Play and Save, and the client area that shows one editor window at a time.
@@ -51,6 +54,7 @@ public:
 
     QLabel* Label2 = nullptr;
     QLabel* lbScreenPack = nullptr;
+    QPushButton* btProblemas = nullptr;  // the health check's counts; opens the list
     QToolButton* btAbreChars = nullptr;
     QToolButton* btAbreStages = nullptr;
     QToolButton* btAbreMugen = nullptr;
@@ -74,6 +78,8 @@ public:
     TfScreenPacks* fScreenPacks = nullptr;
     TfPreview* fPreview = nullptr;
     TfOpcoes* fOpcoes = nullptr;
+    TfProblems* fProblemas = nullptr;
+    HealthView* Health() const { return m_health; }
 
 public slots:
     void btAbreCharsClick();
@@ -86,6 +92,7 @@ public slots:
     void btSalvarClick();
     void btJogarClick();
     void Timer1Timer();
+    void btProblemasClick();
     // After a window read the engine's files again.
     void AfterReload();
 
@@ -108,11 +115,14 @@ private:
     void TakePlacement();
     void UpdateMaximizado();
     void End(int code);
+    void ShowHealth();
+    void ShowProblemRow(RowTable table, std::size_t row);
 
     Workspace& m_ws;
     Desktop& m_desktop;
     std::string m_startFolder;
     QStackedWidget* m_client = nullptr;
+    HealthView* m_health = nullptr;
     std::function<void(int)> m_exit;
     bool m_started = false;
     bool m_ending = false;

@@ -5,6 +5,7 @@
 #include <QTableView>
 
 #include "app/ui/qt_text.h"
+#include "health/health_view.h"
 
 namespace kdr {
 
@@ -29,6 +30,19 @@ const std::string* CharField(const CharRow& row, int column) {
     }
 }
 
+// The mark of a row's problems, for the roles that show it.
+QVariant HealthMark(const HealthView* health, RowTable table, const QModelIndex& index, int role) {
+    if (health == nullptr || (role != Qt::DecorationRole && role != Qt::ToolTipRole) ||
+        (role == Qt::DecorationRole && index.column() != 0))
+        return {};
+    const auto mark = health->Monitor().RowMark(table, static_cast<std::size_t>(index.row()));
+    if (!mark)
+        return {};
+    if (role == Qt::DecorationRole)
+        return SeverityIcon(mark->severity);
+    return ToQt(mark->messages);
+}
+
 }  // namespace
 
 CharGridModel::CharGridModel(const CharTable& table, QObject* parent)
@@ -43,6 +57,8 @@ int CharGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant CharGridModel::data(const QModelIndex& index, int role) const {
+    if (index.isValid() && role != Qt::DisplayRole)
+        return HealthMark(m_health, RowTable::Chars, index, role);
     if (role != Qt::DisplayRole || !index.isValid() ||
         static_cast<std::size_t>(index.row()) >= m_table.size())
         return {};
@@ -52,6 +68,8 @@ QVariant CharGridModel::data(const QModelIndex& index, int role) const {
 }
 
 void CharGridModel::Refresh() {
+    if (m_health != nullptr)
+        m_health->TablesChanged();
     const int rows = static_cast<int>(m_table.size());
     if (rows != m_rows) {
         beginResetModel();
@@ -74,6 +92,8 @@ int StageGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant StageGridModel::data(const QModelIndex& index, int role) const {
+    if (index.isValid() && role != Qt::DisplayRole)
+        return HealthMark(m_health, RowTable::Stages, index, role);
     if (role != Qt::DisplayRole || !index.isValid() ||
         static_cast<std::size_t>(index.row()) >= m_table.size())
         return {};
@@ -89,6 +109,8 @@ QVariant StageGridModel::data(const QModelIndex& index, int role) const {
 }
 
 void StageGridModel::Refresh() {
+    if (m_health != nullptr)
+        m_health->TablesChanged();
     const int rows = static_cast<int>(m_table.size());
     if (rows != m_rows) {
         beginResetModel();
