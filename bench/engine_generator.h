@@ -21,6 +21,9 @@ struct EngineOptions {
                                               // and background layers
     // The four "backup (...).txt" files beside the engine files, as a second start finds them.
     bool backups = true;
+    // At 0 or more, an installation the health check has nothing to say about, then this many
+    // problems of every kind planted (bench/health_planting.h); below 0 the files as generated.
+    int broken = -1;
 };
 
 struct GeneratedChar {

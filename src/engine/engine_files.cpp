@@ -1,6 +1,8 @@
 #include "engine/engine_files.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 
 #include "deffile/def_value.h"
 #include "deffile/ini_document.h"
@@ -34,10 +36,11 @@ FoundFile HowFound(const std::string& path, const std::string& written, const st
 }  // namespace
 
 FoundFile FindFile(const std::string& path) {
-    // A missing path costs the case search once; a found one is resolved again to tell how.
-    if (path.empty() || !fs::FileExists(path))
+    const std::optional<std::filesystem::path> native =
+        path.empty() ? std::nullopt : fs::FindNativeFile(path);
+    if (!native)
         return {path, Found::Missing, {}};
-    return HowFound(path, path, fs::NativePath(path).string());
+    return HowFound(path, path, native->string());
 }
 
 FoundFile FindFolder(const std::string& path) {

@@ -9,13 +9,13 @@
 #include "app/settings.h"
 #include "app/workspace.h"
 #include "deffile/def_value.h"
+#include "deffile/ini_document.h"
 #include "deffile/numbers.h"
 #include "engine/engine_files.h"
 #include "health/def_lines.h"
 #include "packs/screen_pack_list.h"
 #include "platform/fs.h"
 #include "platform/text.h"
-#include "roster/auto_search.h"
 
 namespace kdr {
 
@@ -404,21 +404,41 @@ std::vector<Problem> CheckRosterAsWhole(const EngineChain& chain, const RosterMo
 }
 
 std::vector<Problem> CheckUnlistedChars(const std::string& mugenPath, const RosterModel& roster) {
-    std::vector<std::string> defs;
-    defs.reserve(roster.chars.size());
-    for (const CharRow& row : roster.chars)
-        defs.push_back(row.def);
-    const SearchResult found = SearchCandidates(SearchMode::Characters, mugenPath, defs, true);
-    if (found.items.empty())
+    // The folders below chars/ that the rows name, by the first part of the path the engine
+    // finds: the others are looked into as the automatic search does. Listing only those keeps
+    // the note from costing a listing of every character's folder.
+    std::unordered_set<std::string> named;
+    for (const CharRow& row : roster.chars) {
+        const std::string key = CharDefKey(row.def);  // "chars/<folder>/..."
+        if (key.size() > 6)
+            named.insert(key.substr(6, key.find('/', 6) - 6));
+    }
+    const std::string chars = mugenPath + "chars/";
+    std::size_t n = 0;
+    std::string bytes;
+    for (const std::string& folder : fs::ListFolders(chars, "*")) {
+        if (named.count(AsciiLower(folder)) != 0)
+            continue;
+        for (const std::string& file : fs::ListFiles(chars + folder, "*.def")) {
+            // A candidate of the search has a name: displayname, else name.
+            if (!fs::TryReadFileInto(chars + folder + "/" + file, bytes))
+                continue;
+            const IniDocument info = IniDocument::ParseSection(bytes, "Info");
+            if (DefTrim(DefValue(info.ReadText("Info", "displayname", "erro"))) != "erro" ||
+                DefTrim(DefValue(info.ReadText("Info", "name", "erro"))) != "erro")
+                ++n;
+        }
+    }
+    if (n == 0)
         return {};
-    const std::size_t n = found.items.size();
     return {Make(Severity::Note, ProblemKind::UnlistedChars, "chars", 0,
                  std::to_string(n) + (n == 1 ? " character file" : " character files") +
-                     " below chars/ " + (n == 1 ? "is" : "are") +
-                     " in no row of the roster (kdr search chars lists them)")};
+                     " in folders of chars/ that no row names (kdr search chars lists them)")};
 }
 
 std::vector<Problem> CheckInstallation(const HealthInput& input) {
+    // Missing characters and names in another case would each list chars/ again.
+    const fs::ListingCache listings;
     EngineChain chain = CheckEngineChain(input);
     std::vector<Problem> problems = std::move(chain.problems);
     if (chain.rosterRead && input.roster != nullptr) {

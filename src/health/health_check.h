@@ -86,8 +86,9 @@ EngineChain CheckEngineChain(const HealthInput& input);
 // the grid, the same character twice, the max-matches entries.
 std::vector<Problem> CheckRosterAsWhole(const EngineChain& chain, const RosterModel& roster);
 
-// The note of the character files on disk that no row names, as the automatic search finds
-// them; nothing when there are none.
+// The note of the character files in the folders of chars/ that no row names, counted as the
+// automatic search lists them (a .def with a name); nothing when there are none. A second
+// .def in a folder a row names is not counted (the search lists it).
 std::vector<Problem> CheckUnlistedChars(const std::string& mugenPath, const RosterModel& roster);
 
 // Every problem of the installation, errors first, then warnings, then notes, each group in

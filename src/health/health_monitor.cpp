@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "engine/engine_files.h"
+#include "platform/fs.h"
 
 namespace kdr {
 
@@ -76,6 +77,8 @@ void HealthMonitor::CountRow(const RowCheck& check, int sign) {
 }
 
 void HealthMonitor::RunAll(const HealthInput& input) {
+    // Missing characters and names in another case would each list chars/ again.
+    const fs::ListingCache listings;
     m_input = input;
     m_chain = CheckEngineChain(input);
     m_unlisted.clear();
