@@ -61,11 +61,15 @@ void BM_ReadSelectDef(benchmark::State& state) {
         state, [&] { benchmark::DoNotOptimize(ReadLines(file)); }, [&] { ReadSelectDef(ws); });
 }
 
+// A save after one edit: an unchanged file is not written at all, so each write changes the
+// first row's name, back and forth.
 void BM_WriteSelectDef(benchmark::State& state) {
     const Installation& in = Installation::For(static_cast<int>(state.range(0)));
-    const Workspace ws = ReadRoster(in);
+    Workspace ws = ReadRoster(in);
     const std::string file = in.File("data/select.def");
-    WriteSelectDef(ws);  // both sides then write the same lines
+    ws.roster.chars[0].nome += " (edited)";
+    WriteSelectDef(ws);  // both sides then write the same lines, but for one
+    const std::string named = ws.roster.chars[0].nome;
     const std::vector<std::string> lines = ReadLines(file);
     Paired(
         state,
@@ -77,7 +81,10 @@ void BM_WriteSelectDef(benchmark::State& state) {
             }
             WriteAndRename(file, bytes);
         },
-        [&] { WriteSelectDef(ws); });
+        [&] {
+            ws.roster.chars[0].nome = ws.roster.chars[0].nome == named ? named + "!" : named;
+            WriteSelectDef(ws);
+        });
 }
 
 // The sort of the characters window, lock off and on, against std::sort of the names with the

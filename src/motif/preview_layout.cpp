@@ -128,12 +128,18 @@ void LayoutSelect(const MotifModel& m, const CharTable& chars, const PreviewOpti
     // The items after the grid are labelled in the font the last cell left.
     std::string font = kNarrow;
     const CharRow none;
+    // A disabled row is a comment of the file, no cell of the engine's grid.
     std::size_t k = 0;
+    const auto nextCell = [&]() -> const CharRow& {
+        while (k < chars.size() && chars[k].disabled)
+            ++k;
+        return k < chars.size() ? chars[k++] : none;
+    };
     int y = gy;
     for (int i = 0; i < rows; ++i) {
         int x = gx;
-        for (int j = 0; j < cols; ++j, ++k) {
-            const CharRow& row = k < chars.size() ? chars[k] : none;
+        for (int j = 0; j < cols; ++j) {
+            const CharRow& row = nextCell();
             const int x1 = x * z, y1 = y * z, x2 = (x + w) * z, y2 = (y + h) * z;
             x += w + e;
             if (!options.showNames) {

@@ -13,6 +13,7 @@
 
 #include "deffile/def_value.h"
 #include "platform/text.h"
+#include "roster/select_def.h"
 
 namespace kdr {
 
@@ -215,13 +216,19 @@ void DeleteRow(CharTable& table, std::size_t& s, bool lock) {
     s = Clamp(s, table);
     const std::size_t n = table.size();
     if (s == n - 1) {
+        // The comment lines in front of the row stay where they were.
+        RowSource kept = std::move(table[s].source);
         table[s] = CharRow{};
+        table[s].source.lead = std::move(kept.lead);
+        table[s].source.tail = std::move(kept.tail);
     } else if (lock && IsLooseSpace(table[s])) {
         return;
     } else if (!lock) {
+        MoveCommentsBefore(table[s].source, table[s + 1].source);
         table.erase(table.begin() + static_cast<std::ptrdiff_t>(s));
         table.emplace_back();
     } else {
+        MoveCommentsBefore(table[s].source, table[s + 1].source);
         // The rows below move up one place each, skipping the spaces, which stay where they are.
         // Every row a move empties is filled by the next move, so nothing needs a copy.
         std::size_t a = s;
@@ -236,8 +243,10 @@ void DeleteRow(CharTable& table, std::size_t& s, bool lock) {
             a = from;
         }
     }
-    if (table.size() > 1 && table.back().def.empty())
+    if (table.size() > 1 && table.back().def.empty()) {
+        MoveCommentsAfter(table.back().source, table[table.size() - 2].source);
         table.pop_back();
+    }
     s = Clamp(s, table);
 }
 
@@ -327,7 +336,10 @@ void SortRows(CharTable& table, std::size_t& s, bool lock, const Collation& coll
 
 void InsertRow(CharTable& table, std::size_t& s, bool lock, const CharRow& row) {
     if (CharTableEmpty(table)) {
+        // The comment lines of the empty table's row stay, in front of the new row.
+        RowSource kept = table.empty() ? RowSource{} : std::move(table.front().source);
         table.assign(1, row);
+        MoveCommentsBefore(kept, table.front().source);
         s = 0;
         return;
     }
@@ -340,20 +352,27 @@ void InsertRow(CharTable& table, std::size_t& s, bool lock, const CharRow& row) 
     const std::size_t n = table.size();
     // Every space stays on its row. Leaving only the "blank" ones in place would let the
     // rows from above overwrite a "space" or "empty" cell and repeat a fighter.
+    bool movedSelected = false;
     std::size_t b = n - 1;  // not a space: the new last row is empty
     while (b > s) {
         std::size_t from = b - 1;
         while (from >= 1 && IsLooseSpace(table[from]))
             --from;
         // A row at or below the selected one is overwritten right after, by the next move or
-        // by the new row; one above it keeps its place and is copied.
-        if (from >= s)
+        // by the new row; one above it keeps its place and is copied, without its comments.
+        if (from >= s) {
             table[b] = std::move(table[from]);
-        else
+            movedSelected = movedSelected || from == s;
+        } else {
             table[b] = table[from];
+            table[b].source.lead.clear();
+            table[b].source.tail.clear();
+        }
         b = from;  // the rows between were spaces
     }
+    RowSource over = movedSelected ? RowSource{} : std::move(table[s].source);
     table[s] = row;
+    MoveCommentsBefore(over, table[s].source);
 }
 
 std::size_t RememberedRowClick(const CharTable& table, std::size_t selected,
@@ -368,6 +387,26 @@ std::size_t RememberedRowClick(const CharTable& table, std::size_t selected,
         remembered = selected;
     }
     return selected;
+}
+
+bool DisableRow(CharTable& table, std::size_t s) {
+    if (s >= table.size() || table[s].disabled || CharTableEmpty(table))
+        return false;
+    CharRow probe = table[s];
+    probe.disabled = true;
+    // Only a row that the next read takes for a commented-out row again; any other would come
+    // back as a remark.
+    if (!CharLineReadsAs(CharRowLine(probe), probe))
+        return false;
+    table[s].disabled = true;
+    return true;
+}
+
+bool EnableRow(CharTable& table, std::size_t s) {
+    if (s >= table.size() || !table[s].disabled)
+        return false;
+    table[s].disabled = false;
+    return true;
 }
 
 void Adicionar(CharTable& table, std::size_t& s, bool lock, std::string_view mode,

@@ -41,6 +41,14 @@ void SortRows(CharTable& table, std::size_t& s, bool lock, const Collation& coll
 // table `row` becomes the only row. The selection stays.
 void InsertRow(CharTable& table, std::size_t& s, bool lock, const CharRow& row);
 
+// Disable without losing: a disabled row stays in its place and is written as a comment line
+// (";" in front of its line), which the next read takes for the disabled row again; it is no
+// cell of the select grid. False, and nothing changed, when the row is disabled already, is
+// the empty table's row, or would not read back as a commented-out row (a def with blanks or
+// without a letter or digit). Enabling gives the row back as it was. The selection stays.
+bool DisableRow(CharTable& table, std::size_t s);
+bool EnableRow(CharTable& table, std::size_t s);
+
 // The grid click under the lock: a space can be selected only at row 0; selecting one
 // elsewhere selects the remembered row instead. Every selection other than row 0 becomes the
 // remembered row. Returns the row to select.

@@ -12,6 +12,20 @@ bool Blank(const std::string& text) {
 
 }  // namespace
 
+void MoveCommentsBefore(RowSource& from, RowSource& to) {
+    to.lead.insert(0, from.tail);
+    to.lead.insert(0, from.lead);
+    from.lead.clear();
+    from.tail.clear();
+}
+
+void MoveCommentsAfter(RowSource& from, RowSource& to) {
+    to.tail += from.lead;
+    to.tail += from.tail;
+    from.lead.clear();
+    from.tail.clear();
+}
+
 bool CharTableEmpty(const CharTable& table) {
     if (table.empty())
         return true;

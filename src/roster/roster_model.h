@@ -7,6 +7,24 @@
 
 namespace kdr {
 
+// The text of select.def that a row carries with it wherever it moves, so that a save writes
+// an unedited row as the very line it was read from, with its comments in front.
+struct RowSource {
+    // The line the row was read from, with its line end (none for a last line without one);
+    // empty for a row the tool made. A disabled row's line is the comment line.
+    std::string line;
+    // The comment and blank lines between the row before and this one, with their ends.
+    std::string lead;
+    // Comment lines that stood after this row at the end of its section: those of rows
+    // deleted behind it, which stay where they were.
+    std::string tail;
+};
+
+// The comment lines of a row that leaves its place go with the row that takes over there: in
+// front of that row's own comments, or behind its tail when it stands before the place.
+void MoveCommentsBefore(RowSource& from, RowSource& to);
+void MoveCommentsAfter(RowSource& from, RowSource& to);
+
 // One cell of the engine's select grid, one line of select.def's [Characters]. The first six
 // fields are the columns of the characters grid, in this order.
 struct CharRow {
@@ -15,18 +33,31 @@ struct CharRow {
     std::string order;    // the order group as text; empty when not given
     std::string def;      // folder or .def below chars, "randomselect", or a space marker
     std::string music;    // music file; empty when not given
-    std::string include;  // "X" when the line has includestage=1, else " " or empty
+    std::string include;  // "X" when the stage is included (the engine's default), else " "
     std::string extra;    // further parameters of the line, kept in their order
+    // Commented out: kept in the file as a comment line in its place, no cell of the grid.
+    bool disabled = false;
+    RowSource source{};
 
-    bool operator==(const CharRow&) const = default;
+    // Rows are equal when they hold the same roster entry; where they came from in the file
+    // does not count.
+    bool operator==(const CharRow& other) const {
+        return nome == other.nome && stage == other.stage && order == other.order &&
+               def == other.def && music == other.music && include == other.include &&
+               extra == other.extra && disabled == other.disabled;
+    }
 };
 
 // One line of select.def's [ExtraStages].
 struct StageRow {
     std::string nome;  // display name
     std::string def;   // the stage file as written
+    bool disabled = false;
+    RowSource source{};
 
-    bool operator==(const StageRow&) const = default;
+    bool operator==(const StageRow& other) const {
+        return nome == other.nome && def == other.def && disabled == other.disabled;
+    }
 };
 
 // The character table in select-grid order. Like its grid it never has no row: the empty table
@@ -47,7 +78,8 @@ bool StageTableEmpty(const StageTable& table);
 struct RosterModel {
     CharTable chars{CharRow{}};
     StageTable stages{StageRow{}};
-    // [Options] arcade.maxmatches and team.maxmatches, entries 1 to 10, as read or typed.
+    // [Options] arcade.maxmatches and team.maxmatches, entries 1 to 10, as read or typed; the
+    // entries a shorter value does not reach are empty.
     std::array<std::string, 10> ArcadeMaxMatches;
     std::array<std::string, 10> TeamMaxMatches;
 

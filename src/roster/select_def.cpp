@@ -23,22 +23,43 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr const char* kArcadeDefault = "6,1,0,0,0,0,0,0,0,0";
 constexpr const char* kTeamDefault = "4,1,0,0,0,0,0,0,0,0";
 
-enum class Section { None, Characters, ExtraStages, Options };
+enum class Section { None, Characters, ExtraStages, Other };
 
-// A header counts only when the whole line, less trailing blanks, is it: a blank in front or
-// a comment behind makes it an ordinary line. Other sections' headers are not headers here.
-std::optional<Section> Header(std::string_view line) {
-    if (line.empty() || line.front() != '[')
+// A section header as the engine reads it: blanks, then "[", the name up to the next "]";
+// whatever follows is ignored.
+std::optional<std::string_view> HeaderName(std::string_view line) {
+    std::size_t first = 0;
+    while (first < line.size() && (line[first] == ' ' || line[first] == '\t'))
+        ++first;
+    if (first >= line.size() || line[first] != '[')
         return std::nullopt;
-    const std::string_view text = TrimRightView(line);
-    if (EqualsNoCase(text, "[Characters]"))
-        return Section::Characters;
-    if (EqualsNoCase(text, "[ExtraStages]"))
-        return Section::ExtraStages;
-    if (EqualsNoCase(text, "[Options]"))
-        return Section::Options;
-    return std::nullopt;
+    const std::string_view rest = line.substr(first + 1);
+    return rest.substr(0, std::min(rest.find(']'), rest.size()));
 }
+
+// The tables are the first [Characters] and the first [ExtraStages] section; a later section
+// of either name is, like every other section, left as it stands.
+struct SectionState {
+    bool charsSeen = false;
+    bool stagesSeen = false;
+    // Where the first [Options] header starts: its keys are read from there on, so that the
+    // rest of a long file is not looked through a second time.
+    std::size_t optionsAt = std::string_view::npos;
+
+    Section Enter(std::string_view name, std::size_t at) {
+        if (optionsAt == std::string_view::npos && EqualsNoCase(name, "Options"))
+            optionsAt = at;
+        if (!charsSeen && EqualsNoCase(name, "Characters")) {
+            charsSeen = true;
+            return Section::Characters;
+        }
+        if (!stagesSeen && EqualsNoCase(name, "ExtraStages")) {
+            stagesSeen = true;
+            return Section::ExtraStages;
+        }
+        return Section::Other;
+    }
+};
 
 // Comment lines and blank lines are no rows.
 bool IsRowLine(std::string_view line) {
@@ -47,6 +68,28 @@ bool IsRowLine(std::string_view line) {
             return c != ';';
     }
     return false;
+}
+
+// A path or name as a commented-out row starts with: no blank, no quote, no "[", "]" or "=",
+// and a letter or digit somewhere.
+bool IsPlainPath(std::string_view text) {
+    bool alnum = false;
+    for (char c : text) {
+        if (IsDefBlank(c) || c == '"' || c == '[' || c == ']' || c == '=')
+            return false;
+        alnum = alnum || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+    }
+    return alnum;
+}
+
+bool EndsWithDef(std::string_view path) {
+    return path.size() > 4 && EqualsNoCase(path.substr(path.size() - 4), ".def");
+}
+
+bool IsRow(Section section, std::string_view line) {
+    if (IsRowLine(line))
+        return true;
+    return section == Section::Characters ? IsCommentedCharLine(line) : IsCommentedStageLine(line);
 }
 
 // The text after a leading UTF-8 mark, which goes into `bom`.
@@ -59,20 +102,68 @@ std::string_view WithoutBom(std::string_view text, std::string_view& bom) {
     return text;
 }
 
-// The lines of a file without their ends (CR LF, LF, a lone CR, or none for the last one), split
-// as the definition-file reader splits them; a leading UTF-8 mark is split off into `bom`.
-std::vector<std::string_view> SplitLines(std::string_view text, std::string_view& bom) {
-    text = WithoutBom(text, bom);
-    std::vector<std::string_view> lines;
-    // About one line in 40 bytes in a roster file; the vector grows past a guess too low.
-    lines.reserve(text.size() / 40 + 1);
-    for (std::size_t pos = 0; pos < text.size();) {
-        const LineSpan span = NextLine(text, pos);
-        lines.push_back(text.substr(pos, span.end - pos));
-        pos = span.next;
-    }
-    return lines;
+// The end of the first line that has one: what new lines end with. CR LF in a file of one
+// line without end.
+std::string_view FileLineEnd(std::string_view text) {
+    const std::size_t at = FindLineBreak(text, 0);
+    if (at == std::string_view::npos)
+        return "\r\n";
+    if (text[at] == '\r')
+        return text.substr(at, at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1);
+    return "\n";
 }
+
+// A kept line split into its text and its end.
+std::pair<std::string_view, std::string_view> SplitEnd(std::string_view line) {
+    std::size_t n = line.size();
+    if (line.ends_with("\r\n"))
+        n -= 2;
+    else if (line.ends_with('\n') || line.ends_with('\r'))
+        n -= 1;
+    return {line.substr(0, n), line.substr(n)};
+}
+
+// The written text. A line without end (the file's last one, or a row read from it) gets the
+// file's line end as soon as anything follows it.
+class TextOut {
+public:
+    TextOut(std::string& out, std::string_view newEnd) : m_out(out), m_newEnd(newEnd) {}
+
+    // Lines as they stand, each with its end (the last one possibly without).
+    void Put(std::string_view lines) {
+        if (lines.empty())
+            return;
+        Close(lines.front());
+        m_out += lines;
+        m_open = lines.back() != '\n' && lines.back() != '\r';
+    }
+    // One line and its end, which may be empty.
+    void Line(std::string_view text, std::string_view end) {
+        if (text.empty() && end.empty())
+            return;
+        Close(text.empty() ? end.front() : text.front());
+        m_out += text;
+        m_out += end;
+        m_open = end.empty();
+    }
+    std::string_view NewEnd() const { return m_newEnd; }
+
+private:
+    void Close(char next) {
+        if (m_open) {
+            m_out += m_newEnd;
+            m_open = false;
+        }
+        // A lone CR followed by an empty line's LF would read as one CR LF, and that empty
+        // line would be gone.
+        if (next == '\n' && !m_out.empty() && m_out.back() == '\r')
+            m_out += '\n';
+    }
+
+    std::string& m_out;
+    std::string_view m_newEnd;
+    bool m_open = false;
+};
 
 bool IsPlaceholderName(std::string_view nome) {
     switch (nome.size()) {
@@ -179,7 +270,8 @@ void ParseCharLine(std::string_view line, CharRow& row) {
         AssignField(row.stage, next(), quotes);
     row.order.clear();
     row.music.clear();
-    row.include.assign(1, ' ');
+    // The engine includes the character's stage unless the line says otherwise.
+    row.include.assign(1, 'X');
     row.extra.clear();
     bool order = false, music = false, include = false;
     while (more) {
@@ -242,7 +334,9 @@ StageRow ParseStageLine(std::string_view line) {
 }
 
 std::string FormatCharLine(const CharRow& row) {
-    std::string line = row.def + "," + row.stage;
+    // A def that would make the line a section header goes in quotes, which the reader removes.
+    std::string line = HeaderName(row.def) ? '"' + row.def + '"' : row.def;
+    line += "," + row.stage;
     if (!row.order.empty())
         line += ",order=" + row.order;
     if (!row.music.empty())
@@ -257,115 +351,305 @@ std::string FormatStageLine(const StageRow& row) {
     return row.def + ";" + row.nome;
 }
 
+bool IsCommentedCharLine(std::string_view line) {
+    if (line.size() < 2 || line.front() != ';')
+        return false;
+    const std::string_view body = line.substr(1);
+    const std::string_view fields = body.substr(0, body.find(';'));
+    const std::size_t comma = fields.find(',');
+    if (!IsPlainPath(TrimRightView(fields.substr(0, comma))))
+        return false;
+    // A single word is as likely a remark as a character: only a .def file counts alone.
+    if (comma == std::string_view::npos)
+        return EndsWithDef(TrimRightView(fields));
+    // The stage, when given, is a path too; prose has blanks there ("; Note, the bosses").
+    const std::string_view rest = fields.substr(comma + 1);
+    const std::string_view stage = TrimView(rest.substr(0, rest.find(',')));
+    for (char c : stage) {
+        if (IsDefBlank(c))
+            return false;
+    }
+    return true;
+}
+
+bool IsCommentedStageLine(std::string_view line) {
+    if (line.size() < 2 || line.front() != ';')
+        return false;
+    const std::string_view body = line.substr(1);
+    const std::string_view path = TrimRightView(body.substr(0, body.find(';')));
+    return IsPlainPath(path) && EndsWithDef(path);
+}
+
+namespace {
+
+// The same roster entry: the fields the windows show and the further parameters. The include
+// mark counts by what it writes, includestage=1 or =0.
+bool SameEntry(const CharRow& a, const CharRow& b) {
+    return a.nome == b.nome && a.stage == b.stage && a.order == b.order && a.def == b.def &&
+           a.music == b.music && a.extra == b.extra &&
+           DefTrim(a.include).empty() == DefTrim(b.include).empty();
+}
+
+bool SameEntry(const StageRow& a, const StageRow& b) {
+    return a.nome == b.nome && a.def == b.def;
+}
+
+void ParseRow(std::string_view line, CharRow& row) {
+    ParseCharLine(line, row);
+}
+void ParseRow(std::string_view line, StageRow& row) {
+    row = ParseStageLine(line);
+}
+std::string FormatRow(const CharRow& row) {
+    return FormatCharLine(row);
+}
+std::string FormatRow(const StageRow& row) {
+    return FormatStageLine(row);
+}
+bool IsCommented(const CharRow&, std::string_view line) {
+    return IsCommentedCharLine(line);
+}
+bool IsCommented(const StageRow&, std::string_view line) {
+    return IsCommentedStageLine(line);
+}
+
+// Whether `line` (without end) reads as `row`, its disabled state included.
+template <class Row>
+bool LineReadsAs(std::string_view line, const Row& row, Row& scratch) {
+    bool disabled = false;
+    if (IsCommented(row, line))
+        disabled = true;
+    else if (!IsRowLine(line))
+        return false;
+    ParseRow(disabled ? line.substr(1) : line, scratch);
+    return disabled == row.disabled && SameEntry(scratch, row);
+}
+
+// The text of the line a row is written as, and whether it is the row's own line with its
+// end. A row that reads as its own line is written as that line; one only disabled or enabled
+// since is that line with or without the ";" in front; any other row is written in the row
+// format, behind ";" when disabled.
+template <class Row>
+std::string_view RowText(const Row& row, Row& scratch, std::string& buffer) {
+    const auto [body, end] = SplitEnd(row.source.line);
+    if (!row.source.line.empty()) {
+        const bool was = !body.empty() && body.front() == ';';
+        const std::string_view active = was ? body.substr(1) : body;
+        ParseRow(active, scratch);
+        if (SameEntry(scratch, row)) {
+            if (row.disabled == was)
+                return body;
+            if (!row.disabled)
+                return active;
+            // A row line with blanks in front would, behind ";", read as a remark.
+            buffer.assign(1, ';');
+            buffer += TrimView(active);
+            if (LineReadsAs(buffer, row, scratch))
+                return buffer;
+        }
+    }
+    buffer.clear();
+    if (row.disabled)
+        buffer += ';';
+    buffer += FormatRow(row);
+    return buffer;
+}
+
+template <class Row>
+void PutRows(TextOut& out, const std::vector<Row>& rows, bool empty) {
+    Row scratch;
+    std::string buffer;
+    if (empty) {
+        // The empty table writes no row, but the comments that its row holds stay, and so does
+        // a line the reader took for the empty table's row.
+        if (!rows.empty()) {
+            const Row& row = rows.front();
+            out.Put(row.source.lead);
+            const std::string_view line = row.source.line;
+            if (!line.empty() && RowText(row, scratch, buffer) == SplitEnd(line).first)
+                out.Put(line);
+            out.Put(row.source.tail);
+        }
+        return;
+    }
+    for (const Row& row : rows) {
+        out.Put(row.source.lead);
+        const std::string_view text = RowText(row, scratch, buffer);
+        const std::string_view end = SplitEnd(row.source.line).second;
+        out.Line(text, row.source.line.empty() ? out.NewEnd() : end);
+        out.Put(row.source.tail);
+    }
+}
+
+IniDocument OptionsOf(std::string_view body, const SectionState& sections) {
+    return IniDocument::ParseSection(body.substr(std::min(sections.optionsAt, body.size())),
+                                     "Options");
+}
+
+// A max-matches value reads as the ten entries when its line gives them: the entries it does
+// not reach are empty. A missing key gives the default's.
+std::array<std::string, 10> ReadMaxMatches(const IniDocument& options, std::string_view key,
+                                           const char* fallback) {
+    std::array<std::string, 10> entries;
+    SplitMaxMatches(options.ReadText("Options", key, fallback), entries);
+    return entries;
+}
+
+}  // namespace
+
+std::string CharRowLine(const CharRow& row) {
+    CharRow scratch;
+    std::string buffer;
+    return std::string(RowText(row, scratch, buffer));
+}
+
+std::string StageRowLine(const StageRow& row) {
+    StageRow scratch;
+    std::string buffer;
+    return std::string(RowText(row, scratch, buffer));
+}
+
+bool CharLineReadsAs(std::string_view line, const CharRow& row) {
+    CharRow scratch;
+    return LineReadsAs(line, row, scratch);
+}
+
+bool StageLineReadsAs(std::string_view line, const StageRow& row) {
+    StageRow scratch;
+    return LineReadsAs(line, row, scratch);
+}
+
 void ParseSelectText(std::string_view text, RosterModel& roster) {
     // The rows are read into the table's rows as they are, whose texts keep their storage.
     CharTable chars = std::move(roster.chars);
     if (chars.empty())
         chars.emplace_back();
-    chars.front() = CharRow{};
-    std::size_t used = 1;
+    chars.front() = CharRow{};  // the empty table's row, when no row line follows
+    std::size_t used = 0;
     StageTable stages{StageRow{}};
     std::string_view bom;
-    Section state = Section::None;
-    std::optional<std::size_t> optionsAt;  // where the first [Options] header starts in `text`
     const std::string_view body = WithoutBom(text, bom);
+    SectionState sections;
+    Section state = Section::None;
+    std::size_t leadFrom = 0;  // where the comment lines in front of the next row start
     for (std::size_t pos = 0; pos < body.size();) {
         const LineSpan span = NextLine(body, pos);
         const std::string_view line = body.substr(pos, span.end - pos);
+        const std::size_t from = pos;
         pos = span.next;
-        // A header line is never a row, also when it repeats the section it is in.
-        if (const std::optional<Section> header = Header(line)) {
-            state = *header;
-            if (state == Section::Options && !optionsAt)
-                optionsAt = static_cast<std::size_t>(line.data() - text.data());
+        if (const std::optional<std::string_view> name = HeaderName(line)) {
+            state = sections.Enter(*name, from);
+            leadFrom = pos;
             continue;
         }
-        if (!IsRowLine(line))
+        if (state != Section::Characters && state != Section::ExtraStages)
             continue;
+        const bool active = IsRowLine(line);
+        const std::string_view lead = body.substr(leadFrom, from - leadFrom);
+        const std::string_view source = body.substr(from, pos - from);
         if (state == Section::ExtraStages) {
+            if (!active && !IsCommentedStageLine(line))
+                continue;
             if (!StageTableEmpty(stages))
                 stages.emplace_back();
-            stages.back() = ParseStageLine(line);
-        } else if (state == Section::Characters) {
-            // A first row with nothing in it is the empty table's row: the next row takes it.
-            if (used > 1 || !CharTableEmpty({chars.front()})) {
-                if (++used > chars.size())
-                    chars.emplace_back();
-            }
-            ParseCharLine(line, chars[used - 1]);
+            StageRow& row = stages.back();
+            row = ParseStageLine(active ? line : line.substr(1));
+            row.disabled = !active;
+            row.source.line.assign(source);
+            row.source.lead.assign(lead);
+        } else {
+            if (!active && !IsCommentedCharLine(line))
+                continue;
+            // Every row line is a row, one whose fields are all blank included.
+            if (used == chars.size())
+                chars.emplace_back();
+            CharRow& row = chars[used++];
+            ParseCharLine(active ? line : line.substr(1), row);
+            row.disabled = !active;
+            row.source.line.assign(source);
+            row.source.lead.assign(lead);
+            row.source.tail.clear();
         }
+        leadFrom = pos;
     }
-    chars.resize(used);
+    chars.resize(std::max<std::size_t>(used, 1));
     roster.chars = std::move(chars);
     roster.stages = std::move(stages);
 
-    // The keys of the [Options] section this reader recognises, as the writer puts them there:
-    // a row such as "[Options] ;x" is a header to the definition-file rules, not here.
-    const IniDocument doc =
-        IniDocument::ParseSection(text.substr(optionsAt.value_or(text.size())), "Options");
-    SplitMaxMatches(doc.ReadText("Options", "arcade.maxmatches", kArcadeDefault),
-                    roster.ArcadeMaxMatches);
-    SplitMaxMatches(doc.ReadText("Options", "team.maxmatches", kTeamDefault),
-                    roster.TeamMaxMatches);
+    const IniDocument options = OptionsOf(body, sections);
+    roster.ArcadeMaxMatches = ReadMaxMatches(options, "arcade.maxmatches", kArcadeDefault);
+    roster.TeamMaxMatches = ReadMaxMatches(options, "team.maxmatches", kTeamDefault);
 }
 
 std::string BuildSelectText(std::string_view text, const RosterModel& roster) {
     std::string_view bom;
-    const std::vector<std::string_view> lines = SplitLines(text, bom);
+    const std::string_view body = WithoutBom(text, bom);
     std::string out(bom);
-    out.reserve(text.size() + 64 * (roster.chars.size() + roster.stages.size()));
-    auto put = [&out](std::string_view line) {
-        out += line;
-        out += "\r\n";
-    };
+    out.reserve(text.size() + 64);
+    TextOut put(out, FileLineEnd(body));
 
-    Section state = Section::None;
-    bool charsWritten = false, stagesWritten = false;
-    std::optional<std::size_t> optionsAt;  // where the first [Options] header starts in `out`
-    for (std::string_view line : lines) {
-        const std::optional<Section> header = Header(line);
-        if (header == Section::Characters) {
-            state = Section::Characters;
-            put(line);
-            // The rows go under the first header only: a repeated header would write them
-            // twice, and the next read would take both copies.
-            if (!std::exchange(charsWritten, true) && !CharTableEmpty(roster.chars)) {
-                for (const CharRow& row : roster.chars)
-                    put(FormatCharLine(row));
-            }
+    // Everything but the rows of the two tables (and the comment lines in front of them, which
+    // the rows carry) is copied as it stands.
+    SectionState sections;
+    std::size_t copyFrom = 0;
+    for (std::size_t pos = 0; pos < body.size();) {
+        const LineSpan span = NextLine(body, pos);
+        const std::optional<std::string_view> name = HeaderName(body.substr(pos, span.end - pos));
+        const std::size_t start = pos;
+        pos = span.next;
+        if (!name)
             continue;
-        }
-        if (header == Section::ExtraStages) {
-            state = Section::ExtraStages;
-            put(line);
-            if (!std::exchange(stagesWritten, true) && !StageTableEmpty(roster.stages)) {
-                for (const StageRow& row : roster.stages)
-                    put(FormatStageLine(row));
-            }
+        const Section section = sections.Enter(*name, start);
+        if (section != Section::Characters && section != Section::ExtraStages)
             continue;
+        put.Put(body.substr(copyFrom, pos - copyFrom));
+        // The section's comment lines after its last row stay at its end.
+        std::size_t rowsEnd = pos;
+        while (pos < body.size()) {
+            const LineSpan next = NextLine(body, pos);
+            const std::string_view line = body.substr(pos, next.end - pos);
+            if (HeaderName(line))
+                break;
+            pos = next.next;
+            if (IsRow(section, line))
+                rowsEnd = pos;
         }
-        if (header == Section::Options) {
-            state = Section::None;
-            if (!optionsAt)
-                optionsAt = out.size();
-        }
-        // The old rows of the two sections are dropped; their comments and blank lines stay.
-        if ((state == Section::Characters || state == Section::ExtraStages) && IsRowLine(line))
-            continue;
-        put(line);
+        if (section == Section::Characters)
+            PutRows(put, roster.chars, CharTableEmpty(roster.chars));
+        else
+            PutRows(put, roster.stages, StageTableEmpty(roster.stages));
+        copyFrom = rowsEnd;
     }
+    put.Put(body.substr(copyFrom));
 
-    // The max-matches keys go into the [Options] section this reader recognises. A row line
-    // such as "[Options],,includestage=0;x" reads as a header by the definition-file rules, so
-    // they are written into the text from the recognised header on, or into a new section at
-    // the end when there is none.
-    const std::size_t from = optionsAt.value_or(out.size());
-    IniDocument doc = IniDocument::Parse(std::string_view(out).substr(from));
-    doc.WriteText("Options", "arcade.maxmatches", JoinMaxMatches(roster.ArcadeMaxMatches));
-    doc.WriteText("Options", "team.maxmatches", JoinMaxMatches(roster.TeamMaxMatches));
-    out.resize(from);
-    return out + doc.Serialize();
+    // The max-matches keys are rewritten only when their lines no longer read as the model's
+    // entries; a missing key is added only when the entries differ from what it reads as.
+    const IniDocument options = OptionsOf(body, sections);
+    const bool arcade =
+        ReadMaxMatches(options, "arcade.maxmatches", kArcadeDefault) != roster.ArcadeMaxMatches;
+    const bool team =
+        ReadMaxMatches(options, "team.maxmatches", kTeamDefault) != roster.TeamMaxMatches;
+    if (!arcade && !team)
+        return out;
+    IniDocument doc = IniDocument::ParseText(std::move(out));
+    if (arcade)
+        doc.WriteText("Options", "arcade.maxmatches", JoinMaxMatches(roster.ArcadeMaxMatches));
+    if (team)
+        doc.WriteText("Options", "team.maxmatches", JoinMaxMatches(roster.TeamMaxMatches));
+    return doc.Serialize();
 }
+
+namespace {
+
+// An error of the roster file, named as the user knows it: relative to the engine folder, with
+// "/" between its folders, in front of the message.
+[[noreturn]] void ThrowAt(const AppState& state, const std::string& path, const Error& error) {
+    std::string name = CutBasePath(path, state.MugenPath);
+    std::replace(name.begin(), name.end(), '\\', '/');
+    throw Error(name + ": " + error.what());
+}
+
+}  // namespace
 
 void ReadSelectDef(Workspace& ws) {
     const std::string file = DefValue(ws.state.SelectFile);
@@ -380,17 +664,29 @@ void ReadSelectDef(Workspace& ws) {
     // The backup keeps its name whatever the motif calls its roster file.
     ws.backups.select = folder + "backup (select.def).txt";
     MakeBackup(ws.options.Backup, roster, ws.backups.select);
-    ParseSelectText(fs::ReadFile(roster), ws.roster);
+    std::string text;
+    try {
+        text = fs::ReadFile(roster);
+    } catch (const Error& error) {
+        ThrowAt(ws.state, roster, error);
+    }
+    ParseSelectText(text, ws.roster);
 }
 
-void WriteSelectDef(const Workspace& ws) {
+namespace {
+
+void WriteRosterFile(const Workspace& ws) {
     const std::string file = DefValue(ws.state.SelectFile);
     if (file.empty())
         return;
     const std::string folder = MotifFileFolder(ws.state, file);
     const std::string roster = folder + file;
     CheckEngineWrite(ws.state, roster);
-    const std::string bytes = BuildSelectText(fs::ReadFile(roster), ws.roster);
+    const std::string old = fs::ReadFile(roster);
+    const std::string bytes = BuildSelectText(old, ws.roster);
+    // A file that nothing changed is not written at all.
+    if (bytes == old)
+        return;
 
     const std::string work = folder + "select.kdr";
     // Left by an earlier run that stopped halfway; nothing needs it.
@@ -402,6 +698,16 @@ void WriteSelectDef(const Workspace& ws) {
     } catch (const Error&) {
         fs::RemoveFile(work);
         throw WriteError(roster);
+    }
+}
+
+}  // namespace
+
+void WriteSelectDef(const Workspace& ws) {
+    try {
+        WriteRosterFile(ws);
+    } catch (const Error& error) {
+        ThrowAt(ws.state, RosterFile(ws.state), error);
     }
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "roster/select_def.h"
+
 namespace kdr {
 
 namespace {
@@ -34,9 +36,16 @@ void MoveRowDown(StageTable& table, std::size_t& s) {
 
 void DeleteRow(StageTable& table, std::size_t& s) {
     Prepare(table, s);
+    // The comment lines of the row stay in their place, with the row after it or, behind the
+    // last row, at the end.
+    RowSource kept = std::move(table[s].source);
     table.erase(table.begin() + static_cast<std::ptrdiff_t>(s));
     if (table.empty())
         table.emplace_back();
+    if (s < table.size())
+        MoveCommentsBefore(kept, table[s].source);
+    else
+        MoveCommentsAfter(kept, table.back().source);
     s = std::min(s, table.size() - 1);
 }
 
@@ -59,12 +68,32 @@ void SortRows(StageTable& table, std::size_t& s, const Collation& collate) {
 
 void InsertRow(StageTable& table, std::size_t& s, const StageRow& row) {
     if (StageTableEmpty(table)) {
+        RowSource kept = table.empty() ? RowSource{} : std::move(table.front().source);
         table.assign(1, row);
+        MoveCommentsBefore(kept, table.front().source);
         s = 0;
         return;
     }
     Prepare(table, s);
     table.insert(table.begin() + static_cast<std::ptrdiff_t>(s), row);
+}
+
+bool DisableRow(StageTable& table, std::size_t s) {
+    if (s >= table.size() || table[s].disabled || StageTableEmpty(table))
+        return false;
+    StageRow probe = table[s];
+    probe.disabled = true;
+    if (!StageLineReadsAs(StageRowLine(probe), probe))
+        return false;
+    table[s].disabled = true;
+    return true;
+}
+
+bool EnableRow(StageTable& table, std::size_t s) {
+    if (s >= table.size() || !table[s].disabled)
+        return false;
+    table[s].disabled = false;
+    return true;
 }
 
 }  // namespace kdr

@@ -19,4 +19,10 @@ void SortRows(StageTable& table, std::size_t& s, const Collation& collate);
 // Puts `row` in front of the selected row; into the empty table it becomes the only row.
 void InsertRow(StageTable& table, std::size_t& s, const StageRow& row);
 
+// A disabled stage stays in its place and is written as a comment line (";" in front of its
+// line), which the next read takes for the disabled stage again. False, and nothing changed,
+// when it is disabled already, is the empty table's row, or would not read back so.
+bool DisableRow(StageTable& table, std::size_t s);
+bool EnableRow(StageTable& table, std::size_t s);
+
 }  // namespace kdr

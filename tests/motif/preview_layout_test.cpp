@@ -106,6 +106,19 @@ TEST(PreviewLayout, CellsBeyondTheRosterAreEmptyBoxes) {
     EXPECT_EQ(Labelled(plain, "Kaito"), nullptr);
 }
 
+// A disabled row is a comment of the roster file: the next row takes its cell.
+TEST(PreviewLayout, DisabledRowsTakeNoCell) {
+    CharTable table = kSix;
+    table[1].disabled = true;
+    table[2].disabled = true;
+    const auto boxes = Select(Layout(), table);
+    EXPECT_EQ(Labelled(boxes, "Brenna"), nullptr);
+    EXPECT_EQ(Labelled(boxes, "Oswin"), nullptr);
+    const PreviewBox* a = Labelled(boxes, "A");  // row 0, column 1
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(Edges(*a), Edges(*Labelled(Select(Layout(), kSix), "Brenna")));
+}
+
 TEST(PreviewLayout, RandomAndSpaceCells) {
     const CharTable table = Roster({{"", "RandomSelect"}, {"", "BLANK"}, {"Gone", "empty"}});
     const auto spaces = Select(Layout(), table);

@@ -186,7 +186,7 @@ TEST_F(EngineFolderTest, ReadOnlyDataFolder_SaveSaysUnableToWriteAndChangesNothi
         stdfs::perms::owner_write | stdfs::perms::group_write | stdfs::perms::others_write,
         stdfs::perm_options::remove);
     const std::string message = test::ErrorOf([&] { SaveAll(ws); });
-    EXPECT_EQ(message.rfind("Unable to write to " + dir.Path(), 0), 0u) << message;
+    EXPECT_EQ(message.rfind("data/select.def: Unable to write to " + dir.Path(), 0), 0u) << message;
     stdfs::permissions(dir.Path("data"), stdfs::perms::owner_write, stdfs::perm_options::add);
     ExpectUnchanged();
 }
@@ -201,7 +201,7 @@ TEST_F(EngineFolderTest, FullDisk_WriteFailsWithTheMessageAndTheOldFileStaysWhol
         limit.rlim_cur = limit.rlim_max = 512;
         setrlimit(RLIMIT_FSIZE, &limit);
         const std::string message = test::ErrorOf([&] { SaveAll(ws); });
-        _exit(message.rfind("Unable to write to ", 0) == 0 ? 0 : 1);
+        _exit(message.rfind("data/select.def: Unable to write to ", 0) == 0 ? 0 : 1);
     }
     int status = 0;
     waitpid(child, &status, 0);

@@ -361,7 +361,8 @@ TEST_F(RosterWindowsTest, StagesButtonsAndRepeat) {
 }
 
 // A session on the sample roster: the edits of both windows, then Save, give exactly the
-// roster file the rules predict, every other line kept.
+// roster file the rules predict: the new rows in the row format, every other line kept as it
+// was, the comments in front of the rows that they stood before.
 TEST_F(RosterWindowsTest, EditsThenSaveWriteTheRosterTheRulesPredict) {
     SelectChar(0);
     desktop.pickAnswers.push_back(dir.Path() + "chars/oswin/oswin.def");
@@ -382,41 +383,43 @@ TEST_F(RosterWindowsTest, EditsThenSaveWriteTheRosterTheRulesPredict) {
     stages->btAddStage->click();
 
     SaveAll(ws);
-    EXPECT_EQ(dir.Read("data/select.def"),
-              Crlf("; Character and stage selection list\n"
-                   ";\n"
-                   "; [Characters]: one character per line, in the order of the select grid.\n"
-                   ";   folder or folder/file.def, stage, order=n, music=file, includestage=0/1\n"
-                   ";   A comment behind the line is the name shown in lists.\n"
-                   ";   \"randomselect\" is the random cell, \"blank\" leaves a cell empty.\n"
-                   "\n"
-                   "[Characters]\n"
-                   "randomselect,,includestage=0;[ ? ]\n"
-                   "oswin/oswin.def,random,order=1,includestage=0;Oswin\n"
-                   "kaito,stages/harbor.def,order=1,music=sound/harbor.mp3,includestage=1;Kaito\n"
-                   "blank,,includestage=0;\n"
-                   "oswin,random,order=2,includestage=0;oswin\n"
-                   "randomselect,,includestage=0;randomselect\n"
-                   "blank,,includestage=0;\n"
-                   "brenna/brenna.def,stages/harbor.def,order=1,includestage=0;Brenna (harbor)\n"
-                   "kaito,random,includestage=0;kaito\n"
-                   "oswin,stages/belltower.def,order=3,music=sound/belltower.mid,includestage=1;"
-                   "Oswin (boss)\n"
-                   "blank,,includestage=0;\n"
-                   "\n"
-                   "; second row\n"
-                   "\n"
-                   "[ExtraStages]\n"
-                   "stages/quarry.def;Red Quarry\n"
-                   "stages/harbor.def;Old Harbor\n"
-                   "stages/quarry.def;Red Quarry\n"
-                   "stages/belltower.def;stages/belltower.def\n"
-                   "; stages that can be picked in versus mode\n"
-                   "\n"
-                   "[Options]\n"
-                   "; Matches of each order group in arcade mode, groups 1 to 10.\n"
-                   "arcade.maxmatches=6,1,1,0,0,0,0,0,0,2\n"
-                   "team.maxmatches=4,1,1,0,0,0,0,0,0,0\n"));
+    EXPECT_EQ(
+        dir.Read("data/select.def"),
+        Crlf("; Character and stage selection list\n"
+             ";\n"
+             "; [Characters]: one character per line, in the order of the select grid.\n"
+             ";   folder or folder/file.def, stage, order=n, music=file, includestage=0/1\n"
+             ";   A comment behind the line is the name shown in lists.\n"
+             ";   \"randomselect\" is the random cell, \"blank\" leaves a cell empty.\n"
+             "\n"
+             "[Characters]\n"
+             "randomselect,,includestage=0;[ ? ]\n"
+             "oswin/oswin.def,random,order=1,includestage=0;Oswin\n"
+             "kaito, stages/harbor.def, order=1, music=sound/harbor.mp3, includestage=1 "
+             ";Kaito\n"
+             "blank,,includestage=0;\n"
+             "oswin, random, order=2\n"
+             "randomselect\n"
+             "blank\n"
+             "\n"
+             "; second row\n"
+             "brenna/brenna.def, stages/harbor.def, order=1, includestage=0 ;Brenna (harbor)\n"
+             "kaito, random\n"
+             "oswin, stages/belltower.def, order=3, music=sound/belltower.mid, "
+             "includestage=1 ;Oswin (boss)\n"
+             "blank\n"
+             "\n"
+             "[ExtraStages]\n"
+             "stages/quarry.def;Red Quarry\n"
+             "; stages that can be picked in versus mode\n"
+             "stages/harbor.def ;Old Harbor\n"
+             "stages/quarry.def ;Red Quarry\n"
+             "stages/belltower.def\n"
+             "\n"
+             "[Options]\n"
+             "; Matches of each order group in arcade mode, groups 1 to 10.\n"
+             "arcade.maxmatches=6,1,1,0,0,0,0,0,0,2\n"
+             "team.maxmatches = 4,1,1,0,0,0,0,0,0,0\n"));
 }
 
 TEST(RosterGridModels, PassTheModelTester) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -10,6 +11,9 @@
 
 #include "app/workspace.h"
 #include "platform/error.h"
+#include "platform/text.h"
+#include "roster/char_table.h"
+#include "roster/stage_table.h"
 #include "support/temp_folder.h"
 
 namespace kdr {
@@ -45,28 +49,29 @@ TEST(CharLine, ReadsFieldsAndWritesTheRowFormat) {
         CharRow row;  // nome, stage, order, def, music, include, extra
         std::string written;
     } cases[] = {
-        {"kfm", {"kfm", "", "", "kfm", "", " ", ""}, "kfm,,includestage=0;kfm"},
+        {"kfm", {"kfm", "", "", "kfm", "", "X", ""}, "kfm,,includestage=1;kfm"},
         {"kfm, stages/kfm.def, order=3, includestage=1 ;The fighter",
          {"The fighter", "stages/kfm.def", "3", "kfm", "", "X", ""},
          "kfm,stages/kfm.def,order=3,includestage=1;The fighter"},
         {"kfm ;Kung Fu Man",
-         {"Kung Fu Man", "", "", "kfm", "", " ", ""},
-         "kfm,,includestage=0;Kung Fu Man"},
-        {"kfm ;Name, x", {"Name, x", "", "", "kfm", "", " ", ""}, "kfm,,includestage=0;Name, x"},
-        {"blank", {"", "", "", "blank", "", " ", ""}, "blank,,includestage=0;"},
+         {"Kung Fu Man", "", "", "kfm", "", "X", ""},
+         "kfm,,includestage=1;Kung Fu Man"},
+        {"kfm ;Name, x", {"Name, x", "", "", "kfm", "", "X", ""}, "kfm,,includestage=1;Name, x"},
+        {"blank", {"", "", "", "blank", "", "X", ""}, "blank,,includestage=1;"},
         {"randomselect",
-         {"randomselect", "", "", "randomselect", "", " ", ""},
-         "randomselect,,includestage=0;randomselect"},
+         {"randomselect", "", "", "randomselect", "", "X", ""},
+         "randomselect,,includestage=1;randomselect"},
         // Blanks around "=", as the engine's documentation writes its parameters.
         {"kfm, stages/kfm.def, order = 2",
-         {"kfm", "stages/kfm.def", "2", "kfm", "", " ", ""},
-         "kfm,stages/kfm.def,order=2,includestage=0;kfm"},
+         {"kfm", "stages/kfm.def", "2", "kfm", "", "X", ""},
+         "kfm,stages/kfm.def,order=2,includestage=1;kfm"},
         {"kfm, stages/kfm.def, includestage= 1",
          {"kfm", "stages/kfm.def", "", "kfm", "", "X", ""},
          "kfm,stages/kfm.def,includestage=1;kfm"},
         {"kfm,s.def,MUSIC = \"sound/a b.mp3\" ,Order=4;K",
-         {"K", "s.def", "4", "kfm", "sound/a b.mp3", " ", ""},
-         "kfm,s.def,order=4,music=sound/a b.mp3,includestage=0;K"},
+         {"K", "s.def", "4", "kfm", "sound/a b.mp3", "X", ""},
+         "kfm,s.def,order=4,music=sound/a b.mp3,includestage=1;K"},
+        // The engine includes the stage unless the line says includestage=0.
         {"kfm, s.def, includestage=0",
          {"kfm", "s.def", "", "kfm", "", " ", ""},
          "kfm,s.def,includestage=0;kfm"},
@@ -77,30 +82,39 @@ TEST(CharLine, ReadsFieldsAndWritesTheRowFormat) {
         {"kfm, s.def, order=2, order=5, includestage=1, includestage=0",
          {"kfm", "s.def", "2", "kfm", "", "X", ""},
          "kfm,s.def,order=2,includestage=1;kfm"},
-        // Unknown parameters and parts without "=" stay with the row, in their order.
+        // Parameters of other engines (exclude, slot, unlock) and parts without "=" stay with
+        // the row, in their order.
         {"kfm, stages/kfm.def, hidden=1",
-         {"kfm", "stages/kfm.def", "", "kfm", "", " ", "hidden=1"},
-         "kfm,stages/kfm.def,includestage=0,hidden=1;kfm"},
+         {"kfm", "stages/kfm.def", "", "kfm", "", "X", "hidden=1"},
+         "kfm,stages/kfm.def,includestage=1,hidden=1;kfm"},
         {"kfm, s.def, bonus = 1 , order=1, unlock, ,",
-         {"kfm", "s.def", "1", "kfm", "", " ", "bonus = 1,unlock"},
-         "kfm,s.def,order=1,includestage=0,bonus = 1,unlock;kfm"},
+         {"kfm", "s.def", "1", "kfm", "", "X", "bonus = 1,unlock"},
+         "kfm,s.def,order=1,includestage=1,bonus = 1,unlock;kfm"},
+        {"kfm, s.def, exclude=1, slot=2, includestage=0 ;K",
+         {"K", "s.def", "", "kfm", "", " ", "exclude=1,slot=2"},
+         "kfm,s.def,includestage=0,exclude=1,slot=2;K"},
         // A parameter in the stage's place is the stage, as the engine takes it.
         {"kfm, order=1",
-         {"kfm", "order=1", "", "kfm", "", " ", ""},
-         "kfm,order=1,includestage=0;kfm"},
+         {"kfm", "order=1", "", "kfm", "", "X", ""},
+         "kfm,order=1,includestage=1;kfm"},
         {"\"kfm\" , \"stages/x.def\"",
-         {"kfm", "stages/x.def", "", "kfm", "", " ", ""},
-         "kfm,stages/x.def,includestage=0;kfm"},
+         {"kfm", "stages/x.def", "", "kfm", "", "X", ""},
+         "kfm,stages/x.def,includestage=1;kfm"},
+        // A def that would make the line a section header is written in quotes.
+        {"\" [x]\", s.def",
+         {" [x]", "s.def", "", " [x]", "", "X", ""},
+         "\" [x]\",s.def,includestage=1; [x]"},
         // The placeholder names give an empty name; a name only looking like one stays.
-        {"blank ;space", {"", "", "", "blank", "", " ", ""}, "blank,,includestage=0;"},
-        {"blank ;espa\xE7o", {"", "", "", "blank", "", " ", ""}, "blank,,includestage=0;"},
-        {"empty", {"", "", "", "empty", "", " ", ""}, "empty,,includestage=0;"},
-        {".", {"", "", "", ".", "", " ", ""}, ".,,includestage=0;"},
-        {"blank ; blank", {" blank", "", "", "blank", "", " ", ""}, "blank,,includestage=0; blank"},
-        {"BLANK", {"BLANK", "", "", "BLANK", "", " ", ""}, "BLANK,,includestage=0;BLANK"},
-        {"kfm ;Jos\xE9", {"Jos\xE9", "", "", "kfm", "", " ", ""}, "kfm,,includestage=0;Jos\xE9"},
+        {"blank ;space", {"", "", "", "blank", "", "X", ""}, "blank,,includestage=1;"},
+        {"blank ;espa\xE7o", {"", "", "", "blank", "", "X", ""}, "blank,,includestage=1;"},
+        {"empty", {"", "", "", "empty", "", "X", ""}, "empty,,includestage=1;"},
+        {".", {"", "", "", ".", "", "X", ""}, ".,,includestage=1;"},
+        {"blank ; blank", {" blank", "", "", "blank", "", "X", ""}, "blank,,includestage=1; blank"},
+        {"BLANK", {"BLANK", "", "", "BLANK", "", "X", ""}, "BLANK,,includestage=1;BLANK"},
+        {"kfm ;Jos\xE9", {"Jos\xE9", "", "", "kfm", "", "X", ""}, "kfm,,includestage=1;Jos\xE9"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
         const CharRow row = ParseCharLine(c.line);
         EXPECT_EQ(row, c.row) << c.line << " read as nome '" << row.nome << "' stage '" << row.stage
                               << "' order '" << row.order << "' def '" << row.def << "' music '"
@@ -135,79 +149,383 @@ TEST(StageLine, NameAfterSemicolonOrTheWholeLine) {
     }
 }
 
-TEST(SelectText, HeadersAndSectionState) {
-    const RosterModel roster =
-        Read(Crlf("kfm ;before any header\n"
-                  "[characters]\n"
-                  "a\n"
-                  "  ; a comment\n"
-                  "\t\n"
-                  "[Characters] ;not a header\n"
-                  " [ExtraStages]\n"
-                  "[Other]\n"
-                  "b\n"
-                  "[EXTRASTAGES]   \n"
-                  "stages/x.def ;X\n"
-                  "[Options]\n"
-                  "c\n"));
+// The one-line comments of the file are remarks; only ";" right in front of a row line whose
+// character or stage is a plain path is a commented-out row.
+TEST(CommentedOutRow, OnlyRowsBehindTheSemicolonCount) {
+    const struct {
+        std::string line;
+        bool character;
+        bool stage;
+    } cases[] = {
+        {";kfm, stages/kfm.def", true, false},
+        {";kfm, stages/kfm.def, order=2, exclude=1 ;Kung Fu Man", true, false},
+        {";kfm,", true, false},
+        // A .def file alone counts in both tables: the section tells which it is.
+        {";kfm/kfm.def", true, true},
+        {";stages/kfm.def ;Kung Fu Stage", true, true},
+        {";STAGES\\Old.DEF", true, true},
+        {"; kfm, stages/kfm.def", false, false},  // a blank after ";": a remark
+        {";kfm", false, false},                   // one word: as likely a remark
+        {";Note, the bosses come last", false, false},
+        {";see chars/readme.txt first", false, false},
+        {";----------, ----", false, false},
+        {";[Characters], x", false, false},
+        {";order=1, x", false, false},
+        {";\"kfm\", x", false, false},
+        {";stages/kfm", false, false},
+        {";", false, false},
+        {";;kfm, x", false, false},
+        {"kfm, stages/kfm.def", false, false},
+        {"  ;kfm, stages/kfm.def", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsCommentedCharLine(c.line), c.character) << c.line;
+        EXPECT_EQ(IsCommentedStageLine(c.line), c.stage) << c.line;
+    }
+}
+
+// Headers as the engine takes them: blanks in front and a comment behind hide none, case does
+// not count, the first section of each name holds the table, and a header of any other section
+// ends the table.
+TEST(SelectText, HeadersAsTheEngineReadsThem) {
+    const struct {
+        std::string text;
+        std::vector<std::string> chars;
+        std::vector<std::string> stages;
+        std::string arcade1;
+    } cases[] = {
+        {"[Characters] ;list\nkfm\n[Options] ; max matches\narcade.maxmatches = 3\n",
+         {"kfm"},
+         {""},
+         "3"},
+        {"  [CHARACTERS]\nkfm\n\t[extrastages]   ;x\nstages/a.def\n",
+         {"kfm"},
+         {"stages/a.def"},
+         "6"},
+        {"kfm ;before any header\n[Characters]\na\n[Other]\nb\n[Characters]\nc\n",
+         {"a"},
+         {""},
+         "6"},
+        {"[Characters]\na\n[ExtraStages]\ns/a.def\n[Characters]\nb\n[ExtraStages]\ns/b.def\n",
+         {"a"},
+         {"s/a.def"},
+         "6"},
+        {"[ExtraStages]\ns/a.def\n[Characters]\nkfm\n", {"kfm"}, {"s/a.def"}, "6"},
+        {"[Characters]\n[Options] ;x\nkfm\n", {""}, {""}, "6"},
+        {"[Options]\narcade.maxmatches = 2\n[Options]\narcade.maxmatches = 9\n", {""}, {""}, "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const RosterModel roster = Read(c.text);
+        EXPECT_EQ(Defs(roster.chars), c.chars);
+        std::vector<std::string> stages;
+        for (const StageRow& row : roster.stages)
+            stages.push_back(row.def);
+        EXPECT_EQ(stages, c.stages);
+        EXPECT_EQ(roster.ArcadeMaxMatches[0], c.arcade1);
+        // Whatever the file, a save right after the read gives it back.
+        EXPECT_EQ(BuildSelectText(c.text, roster), c.text);
+    }
+}
+
+// A roster as installations have them: LF line ends, headers in capitals and with comments,
+// groups of rows with comments between them, a commented-out character, parameters of other
+// engines, rows without includestage, sections the tool does not know, a last line without end.
+const std::string kRoster =
+    "; Roster of the tournament, \xE9t\xE9 2026\n"
+    "[Options] ; max matches\n"
+    "arcade.maxmatches = 5,2,1,0,0,0,0,0,0,0 ;groups\n"
+    "team.maxmatches = 4,1,1,0,0,0,0,0,0,0\n"
+    "\n"
+    "[CHARACTERS] ;list\n"
+    "; first group\n"
+    "kaito, stages/harbor.def, order=1\n"
+    "brenna/brenna.def, stages/quarry.def, includestage=0 ;Brenna\n"
+    ";oswin, stages/belltower.def, order=2\n"
+    "; second group\n"
+    "zed, random, order=3, exclude=1, unlock=1 ;Zed\n"
+    "kfm, stages/kfm.def, slot=2\n"
+    "blank\n"
+    "randomselect\n"
+    "\n"
+    "; end of the roster\n"
+    "[Other]\n"
+    "some line, x\n"
+    "[ExtraStages]\n"
+    "stages/harbor.def ;Old Harbor\n"
+    ";stages/old.def\n"
+    "; stages that can be picked\n"
+    "stages/quarry.def\n"
+    "\n"
+    "[StoryMode]\n"
+    "name = intro";
+
+// The text with line `index` (0 for the first) replaced.
+std::string WithLine(const std::string& text, std::size_t index, const std::string& line) {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < index; ++i)
+        from = text.find('\n', from) + 1;
+    const std::size_t to = std::min(text.find('\n', from), text.size());
+    return text.substr(0, from) + line + text.substr(to);
+}
+
+TEST(RosterFixture, ReadsWhatTheEngineReads) {
+    const RosterModel roster = Read(kRoster);
     EXPECT_EQ(Defs(roster.chars),
-              (std::vector<std::string>{"a", "[Characters]", "[ExtraStages]", "[Other]", "b"}));
-    ASSERT_EQ(roster.stages.size(), 1u);
-    EXPECT_EQ(roster.stages[0], (StageRow{"X", "stages/x.def"}));
+              (std::vector<std::string>{"kaito", "brenna/brenna.def", "oswin", "zed", "kfm",
+                                        "blank", "randomselect"}));
+    std::vector<bool> disabled;
+    std::string includes;
+    for (const CharRow& row : roster.chars) {
+        disabled.push_back(row.disabled);
+        includes += row.include;
+    }
+    EXPECT_EQ(disabled, (std::vector<bool>{false, false, true, false, false, false, false}));
+    EXPECT_EQ(includes, "X XXXXX");
+    EXPECT_EQ(roster.chars[2].order, "2");
+    EXPECT_EQ(roster.chars[3].extra, "exclude=1,unlock=1");
+    EXPECT_EQ(roster.chars[4].extra, "slot=2");
+    EXPECT_EQ(roster.chars[0].source.lead, "; first group\n");
+    EXPECT_EQ(roster.chars[3].source.lead, "; second group\n");
+    EXPECT_EQ(roster.stages, (StageTable{{"Old Harbor", "stages/harbor.def"},
+                                         {"stages/old.def", "stages/old.def", true},
+                                         {"stages/quarry.def", "stages/quarry.def"}}));
+    EXPECT_EQ(roster.ArcadeMaxMatches[0], "5");
+    EXPECT_EQ(roster.ArcadeMaxMatches[9], "0 ;groups");
+    EXPECT_EQ(roster.TeamMaxMatches[2], "1");
 }
 
-TEST(SelectText, RepeatedAndReversedHeadersAreNoRowsAndSaveStaysStable) {
-    const std::string text = Crlf(
-        "[ExtraStages]\n"
-        "stages/a.def ;A\n"
-        "[Characters]\n"
-        "kfm\n"
-        "[Characters]\n"
-        "; second part\n"
-        "oswin\n");
-    const RosterModel roster = Read(text);
-    EXPECT_EQ(Defs(roster.chars), (std::vector<std::string>{"kfm", "oswin"}));
-    EXPECT_EQ(roster.stages, (StageTable{{"A", "stages/a.def"}}));
-
-    const std::string once = BuildSelectText(text, roster);
-    EXPECT_EQ(once, Crlf("[ExtraStages]\n"
-                         "stages/a.def;A\n"
-                         "[Characters]\n"
-                         "kfm,,includestage=0;kfm\n"
-                         "oswin,,includestage=0;oswin\n"
-                         "[Characters]\n"
-                         "; second part\n"
-                         "[Options]\n"
-                         "arcade.maxmatches=6,1,0,0,0,0,0,0,0,0\n"
-                         "team.maxmatches=4,1,0,0,0,0,0,0,0,0\n"));
-    EXPECT_EQ(BuildSelectText(once, Read(once)), once);
+TEST(RosterFixture, SaveWithoutEditsGivesTheSameBytes) {
+    EXPECT_EQ(BuildSelectText(kRoster, Read(kRoster)), kRoster);
+    // Also when the model held another roster before the read.
+    RosterModel roster =
+        Read(Crlf("[Characters]\na\nb\nc\nd\ne\nf\ng\nh\n[Options]\n"
+                  "arcade.maxmatches=1,1,1,1,1,1,1,1,1,1,1\n"));
+    ParseSelectText(kRoster, roster);
+    EXPECT_EQ(BuildSelectText(kRoster, roster), kRoster);
 }
 
-// "[Options] ;x" is a row here, not a header, while the definition-file rules would take it for
-// the [Options] section: the max-matches keys must still go to the recognised one.
-TEST(SelectText, HeaderLikeRow_MaxMatchesGoToTheRecognisedOptions) {
-    const std::string text = Crlf(
-        "[Characters]\n"
-        "[Options] ;x\n"
-        "kfm\n"
-        "[Options]\n"
-        "arcade.maxmatches=1\n");
-    const RosterModel roster = Read(text);
-    ASSERT_EQ(Defs(roster.chars), (std::vector<std::string>{"[Options]", "kfm"}));
-    const std::string once = BuildSelectText(text, roster);
-    EXPECT_EQ(once, Crlf("[Characters]\n"
-                         "[Options],,includestage=0;x\n"
-                         "kfm,,includestage=0;kfm\n"
-                         "[Options]\n"
-                         "arcade.maxmatches=1,a,a,a,a,a,a,a,a,a\n"
-                         "team.maxmatches=4,1,0,0,0,0,0,0,0,0\n"));
-    EXPECT_EQ(Read(once).chars, roster.chars);
+TEST(RosterFixture, OneEditChangesExactlyItsLine) {
+    const struct {
+        std::function<void(RosterModel&)> edit;
+        std::size_t line;
+        std::string written;
+    } cases[] = {
+        {[](RosterModel& r) { r.chars[0].nome = "Kaito"; }, 7,
+         "kaito,stages/harbor.def,order=1,includestage=1;Kaito"},
+        {[](RosterModel& r) { r.chars[1].include = "X"; }, 8,
+         "brenna/brenna.def,stages/quarry.def,includestage=1;Brenna"},
+        {[](RosterModel& r) { r.chars[2].order = "4"; }, 9,
+         ";oswin,stages/belltower.def,order=4,includestage=1;oswin"},
+        {[](RosterModel& r) { r.chars[3].order = "4"; }, 11,
+         "zed,random,order=4,includestage=1,exclude=1,unlock=1;Zed"},
+        {[](RosterModel& r) { r.chars[6].music = "m.mp3"; }, 14,
+         "randomselect,,music=m.mp3,includestage=1;randomselect"},
+        {[](RosterModel& r) { r.stages[0].nome = "Harbor"; }, 20, "stages/harbor.def;Harbor"},
+        {[](RosterModel& r) { r.ArcadeMaxMatches[0] = "6"; }, 2,
+         "arcade.maxmatches=6,2,1,0,0,0,0,0,0,0 ;groups"},
+        {[](RosterModel& r) { r.TeamMaxMatches[9] = "2"; }, 3,
+         "team.maxmatches=4,1,1,0,0,0,0,0,0,2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        RosterModel roster = Read(kRoster);
+        c.edit(roster);
+        const std::string written = BuildSelectText(kRoster, roster);
+        EXPECT_EQ(written, WithLine(kRoster, c.line, c.written));
+        // What was written reads back as the model.
+        const RosterModel back = Read(written);
+        EXPECT_EQ(back.chars, roster.chars);
+        EXPECT_EQ(back.stages, roster.stages);
+        EXPECT_EQ(back.ArcadeMaxMatches, roster.ArcadeMaxMatches);
+    }
+}
 
-    // Without a recognised [Options] the keys go into a new one at the end.
-    const std::string bare = Crlf("[Characters]\n[Options] ;x\n");
-    EXPECT_EQ(BuildSelectText(bare, Read(bare)),
-              Crlf("[Characters]\n[Options],,includestage=0;x\n[Options]\n"
-                   "arcade.maxmatches=6,1,0,0,0,0,0,0,0,0\nteam.maxmatches=4,1,0,0,0,0,0,0,0,0\n"));
+TEST(RosterFixture, DisableAndEnableAreByteExact) {
+    const struct {
+        bool character;
+        std::size_t row;
+        std::size_t line;
+        std::string written;  // the line once the row's state is turned
+    } cases[] = {
+        {true, 0, 7, ";kaito, stages/harbor.def, order=1"},
+        {true, 2, 9, "oswin, stages/belltower.def, order=2"},
+        {true, 3, 11, ";zed, random, order=3, exclude=1, unlock=1 ;Zed"},
+        {true, 5, 13, ";blank,,includestage=1;"},  // one word alone would read as a remark
+        {false, 0, 20, ";stages/harbor.def ;Old Harbor"},
+        {false, 1, 21, "stages/old.def"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        RosterModel roster = Read(kRoster);
+        const auto turn = [&](RosterModel& r) {
+            const bool on = c.character ? r.chars[c.row].disabled : r.stages[c.row].disabled;
+            if (c.character)
+                return on ? EnableRow(r.chars, c.row) : DisableRow(r.chars, c.row);
+            return on ? EnableRow(r.stages, c.row) : DisableRow(r.stages, c.row);
+        };
+        ASSERT_TRUE(turn(roster));
+        const std::string once = BuildSelectText(kRoster, roster);
+        EXPECT_EQ(once, WithLine(kRoster, c.line, c.written));
+        // Read back, the row is the same entry in its new state; turned back, the file is again
+        // what it was.
+        RosterModel back = Read(once);
+        EXPECT_EQ(back.chars, roster.chars);
+        EXPECT_EQ(back.stages, roster.stages);
+        ASSERT_TRUE(turn(roster));
+        EXPECT_EQ(BuildSelectText(kRoster, roster), kRoster);
+        ASSERT_TRUE(turn(back));
+        EXPECT_EQ(Read(BuildSelectText(once, back)).chars, Read(kRoster).chars);
+    }
+}
+
+TEST(RosterFixture, DisableRefusesRowsThatWouldReadBackAsRemarks) {
+    CharTable chars = {CharRow{"A", "", "", "my fighter/a.def", "", "X", ""}, CharRow{}};
+    EXPECT_FALSE(DisableRow(chars, 0));  // a blank inside the path
+    EXPECT_FALSE(DisableRow(chars, 1));  // nothing in it
+    EXPECT_FALSE(chars[0].disabled);
+    EXPECT_FALSE(EnableRow(chars, 0));
+    EXPECT_FALSE(DisableRow(chars, 5));
+    CharTable empty{CharRow{}};
+    EXPECT_FALSE(DisableRow(empty, 0));
+}
+
+int NoCase(std::string_view a, std::string_view b) {
+    return AsciiLower(a).compare(AsciiLower(b));
+}
+
+const std::string kGroups =
+    "[Characters]\n"
+    "; c comment\n"
+    "c, s.def\n"
+    "; a comment\n"
+    "a, s.def ;A\n"
+    "; b comment\n"
+    "b\n"
+    "; trailing\n"
+    "[ExtraStages]\n"
+    "; first\n"
+    "stages/a.def\n"
+    "stages/b.def\n"
+    "; trailing\n";
+
+// The comment lines in front of a row are the row's: they move with it and stay when it goes.
+TEST(RowComments, MoveWithTheirRowAndStayWhenItIsDeleted) {
+    const struct {
+        std::function<void(RosterModel&)> edit;
+        std::string written;
+    } cases[] = {
+        {[](RosterModel& r) { SortRows(r.chars, r.selectedChar, false, NoCase); },
+         "[Characters]\n; a comment\na, s.def ;A\n; b comment\nb\n; c comment\nc, s.def\n"
+         "; trailing\n"},
+        {[](RosterModel& r) {
+             r.selectedChar = 2;
+             MoveRowUp(r.chars, r.selectedChar, false);
+             r.selectedStage = 1;
+             MoveRowUp(r.stages, r.selectedStage);
+         },
+         "[Characters]\n; c comment\nc, s.def\n; b comment\nb\n; a comment\na, s.def ;A\n"
+         "; trailing\n[ExtraStages]\nstages/b.def\n; first\nstages/a.def\n; trailing\n"},
+        {[](RosterModel& r) {
+             r.selectedChar = 1;
+             DeleteRow(r.chars, r.selectedChar, false);
+             r.selectedStage = 0;
+             DeleteRow(r.stages, r.selectedStage);
+         },
+         "[Characters]\n; c comment\nc, s.def\n; a comment\n; b comment\nb\n; trailing\n"
+         "[ExtraStages]\n; first\nstages/b.def\n; trailing\n"},
+        {[](RosterModel& r) {
+             r.selectedChar = 1;
+             DeleteRow(r.chars, r.selectedChar, true);
+         },
+         "[Characters]\n; c comment\nc, s.def\n; a comment\n; b comment\nb\n; trailing\n"},
+        // The last row deleted: its comments stay at the end of the table.
+        {[](RosterModel& r) {
+             r.selectedChar = 2;
+             DeleteRow(r.chars, r.selectedChar, false);
+             r.selectedStage = 1;
+             DeleteRow(r.stages, r.selectedStage);
+         },
+         "[Characters]\n; c comment\nc, s.def\n; a comment\na, s.def ;A\n; b comment\n"
+         "; trailing\n"},
+        // Every row deleted: every comment stays.
+        {[](RosterModel& r) {
+             for (int i = 0; i < 3; ++i)
+                 DeleteRow(r.chars, r.selectedChar, false);
+             for (int i = 0; i < 2; ++i)
+                 DeleteRow(r.stages, r.selectedStage);
+         },
+         "[Characters]\n; c comment\n; a comment\n; b comment\n; trailing\n"
+         "[ExtraStages]\n; first\n; trailing\n"},
+        // A new row goes in front of the comments of the row it pushes down.
+        {[](RosterModel& r) {
+             r.selectedChar = 1;
+             InsertRow(r.chars, r.selectedChar, false, NewRandomRow());
+             r.selectedStage = 0;
+             InsertRow(r.stages, r.selectedStage, StageRow{"N", "stages/n.def"});
+         },
+         "[Characters]\n; c comment\nc, s.def\nrandomselect,,includestage=0;[ ? ]\n"
+         "; a comment\na, s.def ;A\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        RosterModel roster = Read(kGroups);
+        c.edit(roster);
+        const std::string written = BuildSelectText(kGroups, roster);
+        EXPECT_EQ(written.substr(0, c.written.size()), c.written);
+        EXPECT_EQ(Defs(Read(written).chars), Defs(roster.chars));
+    }
+}
+
+// The rows that the lock keeps still under an insert copy the row above the selection; the
+// copy does not take its comments along, and a row the new one overwrites leaves its comments.
+TEST(RowComments, InsertUnderTheLockRepeatsNoComment) {
+    const std::string text = "[Characters]\n; a\na, s.def\n; space\nblank\n; b\nb, s.def\n";
+    RosterModel roster = Read(text);
+    roster.selectedChar = 1;
+    InsertRow(roster.chars, roster.selectedChar, true, NewRandomRow());
+    const std::string written = BuildSelectText(text, roster);
+    EXPECT_EQ(written,
+              "[Characters]\n; a\na, s.def\n; space\nrandomselect,,includestage=0;[ ? ]\n"
+              "a, s.def\n; b\nb, s.def\n");
+}
+
+TEST(SelectText, LineEndsOfTheFile) {
+    const struct {
+        std::string text;
+        std::function<void(RosterModel&)> edit;
+        std::string written;
+    } cases[] = {
+        // A new row takes the file's line end; a file without any takes CR LF.
+        {"[Characters]\nkfm\n", [](RosterModel& r) { r.chars.push_back(NewSpaceRow()); },
+         "[Characters]\nkfm\nblank,,includestage=0;\n"},
+        {"[Characters]", [](RosterModel& r) { r.chars = {NewSpaceRow()}; },
+         "[Characters]\r\nblank,,includestage=0;\r\n"},
+        {"[Characters]\r\nkfm", [](RosterModel& r) { r.chars.push_back(NewSpaceRow()); },
+         "[Characters]\r\nkfm\r\nblank,,includestage=0;\r\n"},
+        // A last row without end moved up gets the file's end; the new last one keeps its own.
+        {"[Characters]\r\na\nb",
+         [](RosterModel& r) {
+             std::size_t s = 1;
+             MoveRowUp(r.chars, s, false);
+         },
+         "[Characters]\r\nb\r\na\n"},
+        // Every kept line keeps its own end, a lone CR included.
+        {"[Characters]\r\na\rb\n[ExtraStages]\r\ns/a.def;A\n[Options]\rteam.maxmatches=2\r\n",
+         [](RosterModel& r) { r.TeamMaxMatches[1] = "1"; },
+         "[Characters]\r\na\rb\n[ExtraStages]\r\ns/a.def;A\n[Options]\r"
+         "team.maxmatches=2,1,,,,,,,,\r\n"},
+        // A mark in front stays, and a missing [Options] comes at the end only for an edit.
+        {"\xEF\xBB\xBF[Characters]\nkfm\n", [](RosterModel& r) { r.ArcadeMaxMatches[0] = "7"; },
+         "\xEF\xBB\xBF[Characters]\nkfm\n[Options]\narcade.maxmatches=7,1,0,0,0,0,0,0,0,0\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        RosterModel roster = Read(c.text);
+        EXPECT_EQ(BuildSelectText(c.text, roster), c.text);
+        c.edit(roster);
+        EXPECT_EQ(BuildSelectText(c.text, roster), c.written);
+    }
 }
 
 TEST(SelectText, FirstStageRowWithEmptyNameIsNotTheEmptyTable) {
@@ -244,9 +562,7 @@ TEST(SelectText, FileWithoutSections_EmptyTablesAndNoRowsWritten) {
 
     roster.chars = {CharRow{"K", "", "", "kfm", "", "X", ""}};
     roster.stages = {StageRow{"S", "stages/s.def"}};
-    EXPECT_EQ(BuildSelectText(text, roster),
-              Crlf("; nothing here\nkfm\n[Options]\narcade.maxmatches=6,1,0,0,0,0,0,0,0,0\n"
-                   "team.maxmatches=4,1,0,0,0,0,0,0,0,0\n"));
+    EXPECT_EQ(BuildSelectText(text, roster), text);
 }
 
 TEST(SelectText, EmptyTablesWriteHeadersOnly_BlankRowAmongOthersIsWritten) {
@@ -254,14 +570,29 @@ TEST(SelectText, EmptyTablesWriteHeadersOnly_BlankRowAmongOthersIsWritten) {
     RosterModel roster = Read(text);
     roster.chars = {CharRow{}};
     roster.stages = {StageRow{}};
-    const std::string options =
-        "[Options]\narcade.maxmatches=6,1,0,0,0,0,0,0,0,0\nteam.maxmatches=4,1,0,0,0,0,0,0,0,0\n";
-    EXPECT_EQ(BuildSelectText(text, roster), Crlf("[Characters]\n[ExtraStages]\n" + options));
+    EXPECT_EQ(BuildSelectText(text, roster), Crlf("[Characters]\n[ExtraStages]\n[Options]\n"));
 
     roster.chars = {CharRow{"A", "", "", "a", "", " ", ""}, CharRow{}};
-    EXPECT_EQ(
-        BuildSelectText(text, roster),
-        Crlf("[Characters]\na,,includestage=0;A\n,,includestage=0;\n[ExtraStages]\n" + options));
+    EXPECT_EQ(BuildSelectText(text, roster),
+              Crlf("[Characters]\na,,includestage=0;A\n,,includestage=0;\n[ExtraStages]\n"
+                   "[Options]\n"));
+}
+
+// A row line whose fields are all blank is a row too: it stays where it is. Alone it is the
+// empty table's row, which the first row added replaces; its comments stay.
+TEST(SelectText, BlankRowLineIsARow) {
+    const std::string text = "[Characters]\n,,includestage=0\n; x\nkfm\n";
+    const RosterModel roster = Read(text);
+    EXPECT_EQ(Defs(roster.chars), (std::vector<std::string>{"", "kfm"}));
+    EXPECT_EQ(BuildSelectText(text, roster), text);
+
+    const std::string alone = "[Characters]\n; x\n,,includestage=0\n";
+    RosterModel one = Read(alone);
+    EXPECT_TRUE(CharTableEmpty(one.chars));
+    EXPECT_EQ(BuildSelectText(alone, one), alone);
+    std::size_t s = 0;
+    InsertRow(one.chars, s, false, NewSpaceRow());
+    EXPECT_EQ(BuildSelectText(alone, one), "[Characters]\n; x\nblank,,includestage=0;\n");
 }
 
 TEST(SelectText, MaxMatchesSplit) {
@@ -270,14 +601,14 @@ TEST(SelectText, MaxMatchesSplit) {
         std::vector<std::string> arcade;
     } cases[] = {
         {"", {"6", "1", "0", "0", "0", "0", "0", "0", "0", "0"}},
-        {"arcade.maxmatches = 6,1,1", {"6", "1", "1", "a", "a", "a", "a", "a", "a", "a"}},
-        {"arcade.maxmatches = 6, 1", {"6", " 1", "a", "a", "a", "a", "a", "a", "a", "a"}},
-        {"arcade.maxmatches =", {"", "a", "a", "a", "a", "a", "a", "a", "a", "a"}},
+        {"arcade.maxmatches = 6,1,1", {"6", "1", "1", "", "", "", "", "", "", ""}},
+        {"arcade.maxmatches = 6, 1", {"6", " 1", "", "", "", "", "", "", "", ""}},
+        {"arcade.maxmatches =", {"", "", "", "", "", "", "", "", "", ""}},
         {"arcade.maxmatches = 1,2,3,4,5,6,7,8,9,10,11,12",
          {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
         {"arcade.maxmatches = 6,1,0,0,0,0,0,0,0,0 ;groups",
          {"6", "1", "0", "0", "0", "0", "0", "0", "0", "0 ;groups"}},
-        {"arcade.maxmatches = 6,1 ;few", {"6", "1 ;few", "a", "a", "a", "a", "a", "a", "a", "a"}},
+        {"arcade.maxmatches = 6,1 ;few", {"6", "1 ;few", "", "", "", "", "", "", "", ""}},
     };
     for (const auto& c : cases) {
         const RosterModel roster = Read(Crlf("[Options]\n" + c.line + "\n"));
@@ -288,8 +619,46 @@ TEST(SelectText, MaxMatchesSplit) {
     }
 }
 
-// The sample engine's roster: read, then written without edits, gives exactly what the rules
-// predict; a second pass changes nothing.
+// A max-matches line is rewritten only when it no longer reads as the entries; a missing key
+// is added only when the entries differ from the default a missing key reads as.
+TEST(SelectText, MaxMatchesRewrittenOnlyWhenChanged) {
+    const struct {
+        std::string options;  // the [Options] section as in the file
+        std::string arcade;   // the entries set, joined by ","; empty: none
+        std::string written;
+    } cases[] = {
+        {"[Options]\narcade.maxmatches = 6,1,1 ;x\n", "",
+         "[Options]\narcade.maxmatches = 6,1,1 ;x\n"},
+        {"[Options]\narcade.maxmatches = 6,1,1 ;x\n", "6,1,1 ;x,,,,,,,",
+         "[Options]\narcade.maxmatches = 6,1,1 ;x\n"},
+        {"[Options]\narcade.maxmatches = 6,1,1\n", "6,1,1,,,,,,,2",
+         "[Options]\narcade.maxmatches=6,1,1,,,,,,,2\n"},
+        {"[Options]\nARCADE.MaxMatches=\"6,1\"\n", "6,1,,,,,,,,",
+         "[Options]\nARCADE.MaxMatches=\"6,1\"\n"},
+        {"[Options]\n", "6,1,0,0,0,0,0,0,0,0", "[Options]\n"},
+        {"[Options]\n", "6,2,0,0,0,0,0,0,0,0",
+         "[Options]\narcade.maxmatches=6,2,0,0,0,0,0,0,0,0\n"},
+        {"[Options] ;x\n; y\n", "1,1,1,1,1,1,1,1,1,1",
+         "[Options] ;x\narcade.maxmatches=1,1,1,1,1,1,1,1,1,1\n; y\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options + " set " + c.arcade);
+        const std::string text = "[Characters]\nkfm\n" + c.options;
+        RosterModel roster = Read(text);
+        if (!c.arcade.empty()) {
+            std::size_t k = 0, from = 0;
+            for (std::size_t i = 0; i <= c.arcade.size(); ++i) {
+                if (i == c.arcade.size() || c.arcade[i] == ',') {
+                    roster.ArcadeMaxMatches[k++] = c.arcade.substr(from, i - from);
+                    from = i + 1;
+                }
+            }
+        }
+        EXPECT_EQ(BuildSelectText(text, roster), "[Characters]\nkfm\n" + c.written);
+    }
+}
+
+// The sample engine's roster: read, then written without edits, gives the same bytes.
 TEST(SelectText, RoundTripOfRealisticFile) {
     TempFolder dir;
     dir.CopySampleEngine();
@@ -298,56 +667,7 @@ TEST(SelectText, RoundTripOfRealisticFile) {
     ASSERT_EQ(roster.chars.size(), 9u);
     EXPECT_EQ(roster.chars[1].nome, "brenna/brenna.def");
     EXPECT_EQ(roster.stages.size(), 3u);
-
-    const std::string expected = Crlf(
-        "; Character and stage selection list\n"
-        ";\n"
-        "; [Characters]: one character per line, in the order of the select grid.\n"
-        ";   folder or folder/file.def, stage, order=n, music=file, includestage=0/1\n"
-        ";   A comment behind the line is the name shown in lists.\n"
-        ";   \"randomselect\" is the random cell, \"blank\" leaves a cell empty.\n"
-        "\n"
-        "[Characters]\n"
-        "kaito,stages/harbor.def,order=1,music=sound/harbor.mp3,includestage=1;Kaito\n"
-        "brenna/brenna.def,stages/quarry.def,order=1,includestage=1;brenna/brenna.def\n"
-        "oswin,random,order=2,includestage=0;oswin\n"
-        "blank,,includestage=0;\n"
-        "randomselect,,includestage=0;randomselect\n"
-        "brenna/brenna.def,stages/harbor.def,order=1,includestage=0;Brenna (harbor)\n"
-        "kaito,random,includestage=0;kaito\n"
-        "blank,,includestage=0;\n"
-        "oswin,stages/belltower.def,order=3,music=sound/belltower.mid,includestage=1;"
-        "Oswin (boss)\n"
-        "\n"
-        "; second row\n"
-        "\n"
-        "[ExtraStages]\n"
-        "stages/harbor.def;Old Harbor\n"
-        "stages/quarry.def;Red Quarry\n"
-        "stages/belltower.def;stages/belltower.def\n"
-        "; stages that can be picked in versus mode\n"
-        "\n"
-        "[Options]\n"
-        "; Matches of each order group in arcade mode, groups 1 to 10.\n"
-        "arcade.maxmatches=6,1,1,0,0,0,0,0,0,0\n"
-        "team.maxmatches=4,1,1,0,0,0,0,0,0,0\n");
-    const std::string written = BuildSelectText(text, roster);
-    EXPECT_EQ(written, expected);
-    EXPECT_EQ(BuildSelectText(written, Read(written)), expected);
-}
-
-TEST(SelectText, LineEndsAndOtherSectionsKept) {
-    // LF ends, a lone CR, a last line without end, a mark in front, a section after the stages
-    // with its keys in place, a high byte kept as it is.
-    const std::string text =
-        "\xEF\xBB\xBF[Characters]\nkfm ;K\xE9\rkaito\n[ExtraStages]\r\n[Options]\r\n"
-        "team.maxmatches = 2 ;t\r\nx = 1\r\n[Mine]\r\nkey = value";
-    const std::string written = BuildSelectText(text, Read(text));
-    EXPECT_EQ(written,
-              "\xEF\xBB\xBF[Characters]\r\nkfm,,includestage=0;K\xE9\r\n"
-              "kaito,,includestage=0;kaito\r\n[ExtraStages]\r\n"
-              "[Options]\r\nteam.maxmatches=2 ;t,t,t,t,t,t,t,t,t,t\r\nx = 1\r\n"
-              "arcade.maxmatches=6,1,0,0,0,0,0,0,0,0\r\n[Mine]\r\nkey = value\r\n");
+    EXPECT_EQ(BuildSelectText(text, roster), text);
 }
 
 class SelectDefFileTest : public ::testing::Test {
@@ -395,7 +715,7 @@ TEST_F(SelectDefFileTest, BackupMadeOnceWithTheOptionAndAlwaysNamedSelectDef) {
 TEST_F(SelectDefFileTest, MissingRoster_ThrowsAndKeepsModelAfterTheBackupStep) {
     ws.roster.chars = {CharRow{"K", "", "", "kfm", "", " ", ""}};
     const std::string message = ErrorOf([&] { ReadSelectDef(ws); });
-    EXPECT_NE(message.find("select.def"), std::string::npos) << message;
+    EXPECT_EQ(message.rfind("data/select.def: ", 0), 0u) << message;
     EXPECT_EQ(ws.roster.chars[0].def, "kfm");
     EXPECT_EQ(ws.backups.select, dir.Path() + "data\\backup (select.def).txt");
 }
@@ -407,9 +727,7 @@ TEST_F(SelectDefFileTest, WriteReplacesRosterInPlaceAndLeavesNoWorkFiles) {
     ws.roster.chars.push_back(CharRow{"O", "", "1", "oswin", "", "X", ""});
     WriteSelectDef(ws);
     EXPECT_EQ(dir.Read("data/select.def"),
-              Crlf("[Characters]\nkfm,,includestage=0;kfm\noswin,,order=1,includestage=1;O\n"
-                   "[ExtraStages]\n[Options]\narcade.maxmatches=6,1,0,0,0,0,0,0,0,0\n"
-                   "team.maxmatches=4,1,0,0,0,0,0,0,0,0\n"));
+              Crlf("[Characters]\nkfm\noswin,,order=1,includestage=1;O\n[ExtraStages]\n"));
     EXPECT_EQ(Entries(dir.Path("data")),
               (std::vector<std::string>{"backup (select.def).txt", "select.def"}));
 }
@@ -422,18 +740,43 @@ TEST_F(SelectDefFileTest, RefusedWrite_RosterUnchangedAndNoWorkFileLeft) {
     const std::string roster = dir.Path() + "data\\select.def";
 
     stdfs::permissions(dir.Path("data/select.def"), stdfs::perms::owner_read);
-    EXPECT_EQ(ErrorOf([&] { WriteSelectDef(ws); }), "Unable to write to " + roster);
+    EXPECT_EQ(ErrorOf([&] { WriteSelectDef(ws); }),
+              "data/select.def: Unable to write to " + roster);
     EXPECT_EQ(dir.Read("data/select.def"), before);
     EXPECT_EQ(Entries(dir.Path("data")),
               (std::vector<std::string>{"backup (select.def).txt", "select.def"}));
 
     stdfs::permissions(dir.Path("data/select.def"), stdfs::perms::owner_all);
     stdfs::permissions(dir.Path("data"), stdfs::perms::owner_read | stdfs::perms::owner_exec);
-    EXPECT_EQ(ErrorOf([&] { WriteSelectDef(ws); }), "Unable to write to " + roster);
+    EXPECT_EQ(ErrorOf([&] { WriteSelectDef(ws); }),
+              "data/select.def: Unable to write to " + roster);
     EXPECT_EQ(dir.Read("data/select.def"), before);
     stdfs::permissions(dir.Path("data"), stdfs::perms::owner_all);
     EXPECT_EQ(Entries(dir.Path("data")),
               (std::vector<std::string>{"backup (select.def).txt", "select.def"}));
+}
+
+// A save that changes nothing leaves the file alone, its modification time included; a write
+// that is refused even then would still say so.
+TEST_F(SelectDefFileTest, UnchangedRosterIsNotWritten) {
+    ws.state.MotifFolder = "pack/";
+    dir.Write("data/pack/select.def", "[Characters]\nkfm ;K\n[Options]\narcade.maxmatches = 1\n");
+    ReadSelectDef(ws);
+    const stdfs::path file = dir.Path("data/pack/select.def");
+    const auto old = stdfs::file_time_type::clock::now() - std::chrono::hours(24);
+    stdfs::last_write_time(file, old);
+    stdfs::permissions(file, stdfs::perms::owner_read);
+    EXPECT_NO_THROW(WriteSelectDef(ws));
+    EXPECT_EQ(stdfs::last_write_time(file), old);
+
+    ws.roster.chars[0].nome = "Kung Fu Man";
+    EXPECT_EQ(ErrorOf([&] { WriteSelectDef(ws); }),
+              "data/pack/select.def: Unable to write to " + dir.Path() + "data\\pack/select.def");
+    stdfs::permissions(file, stdfs::perms::owner_all);
+    WriteSelectDef(ws);
+    EXPECT_EQ(dir.Read("data/pack/select.def"),
+              Crlf("[Characters]\nkfm,,includestage=1;Kung Fu Man\n[Options]\n"
+                   "arcade.maxmatches = 1\n"));
 }
 
 TEST_F(SelectDefFileTest, MotifWithoutRosterFile_EmptiesTablesAndWritesNothing) {
