@@ -2,7 +2,6 @@
 
 #include "deffile/def_value.h"
 #include "platform/text.h"
-#include "roster/select_def.h"
 
 namespace kdr {
 
@@ -32,30 +31,6 @@ bool HeaderName(std::string_view line, std::string_view& name) {
     const std::size_t close = line.find(']');
     name = TrimView(line.substr(1, close == std::string_view::npos ? line.size() - 1 : close - 1));
     return true;
-}
-
-// The roster reader's headers: the whole line, less trailing blanks, in any case.
-enum class RosterSection { Other, Characters, ExtraStages, Options };
-
-RosterSection RosterHeader(std::string_view line) {
-    if (line.empty() || line.front() != '[')
-        return RosterSection::Other;
-    const std::string_view text = TrimRightView(line);
-    if (EqualsNoCase(text, "[Characters]"))
-        return RosterSection::Characters;
-    if (EqualsNoCase(text, "[ExtraStages]"))
-        return RosterSection::ExtraStages;
-    if (EqualsNoCase(text, "[Options]"))
-        return RosterSection::Options;
-    return RosterSection::Other;
-}
-
-bool IsRowLine(std::string_view line) {
-    for (char c : line) {
-        if (!IsDefBlank(c))
-            return c != ';';
-    }
-    return false;
 }
 
 }  // namespace
@@ -94,51 +69,67 @@ const KeyLine* FindKeyLine(const std::vector<KeyLine>& lines, std::string_view k
     return nullptr;
 }
 
-RosterLines RosterRowLines(std::string_view text) {
+namespace {
+
+// The lines of the rows of one table: each row's comment lines and its own line stand in the
+// text in table order, so each is looked for from where the one before ended.
+template <typename Row>
+std::vector<std::size_t> RowLines(std::string_view text, const std::vector<Row>& rows) {
+    std::vector<std::size_t> lines;
+    lines.reserve(rows.size());
+    std::size_t cursor = 0, line = 1, counted = 0;  // `line` is the line at `counted`
+    const auto lineAt = [&](std::size_t offset) {
+        while (counted < offset) {
+            const LineSpan span = NextLine(text, counted);
+            if (span.next > offset)
+                break;
+            counted = span.next;
+            ++line;
+        }
+        return line;
+    };
+    std::string wanted;
+    for (const Row& row : rows) {
+        if (row.source.line.empty()) {
+            lines.push_back(0);
+            continue;
+        }
+        wanted.assign(row.source.lead).append(row.source.line);
+        const std::size_t at = text.find(wanted, cursor);
+        if (at == std::string_view::npos) {
+            lines.push_back(0);
+            continue;
+        }
+        lines.push_back(lineAt(at + row.source.lead.size()));
+        cursor = at + wanted.size();
+    }
+    return lines;
+}
+
+}  // namespace
+
+RosterLines RosterRowLines(std::string_view text, const RosterModel& roster) {
     RosterLines lines;
-    RosterSection state = RosterSection::Other;
-    bool options = false;  // inside the first [Options] section the reader recognises
-    bool optionsSeen = false;
-    std::string_view firstChar, firstStage;
+    lines.chars = RowLines(text, roster.chars);
+    lines.stages = RowLines(text, roster.stages);
+    // The max-matches keys of the first [Options] section.
+    bool options = false, optionsSeen = false;
     ForEachLine(text, [&](std::string_view line, std::size_t number) {
-        const RosterSection header = RosterHeader(line);
-        if (header != RosterSection::Other) {
-            state = header;
-            options = header == RosterSection::Options && !optionsSeen;
+        std::string_view name;
+        if (HeaderName(line, name)) {
+            options = !optionsSeen && EqualsNoCase(name, "Options");
             optionsSeen = optionsSeen || options;
             return true;
         }
-        std::string_view name;
-        if (options && HeaderName(line, name)) {
-            options = false;
-        } else if (options) {
-            const std::string_view trimmed = TrimView(line);
-            const std::size_t eq = trimmed.find('=');
-            if (eq != std::string_view::npos && trimmed.front() != ';') {
-                const std::string_view key = TrimView(trimmed.substr(0, eq));
-                if (EqualsNoCase(key, "arcade.maxmatches") && lines.arcade == 0)
-                    lines.arcade = number;
-                if (EqualsNoCase(key, "team.maxmatches") && lines.team == 0)
-                    lines.team = number;
-            }
-        }
-        if (!IsRowLine(line))
+        const std::string_view trimmed = TrimView(line);
+        const std::size_t eq = trimmed.find('=');
+        if (!options || eq == std::string_view::npos || trimmed.front() == ';')
             return true;
-        // As the reader does, a first row that reads as the empty table's row is taken by the
-        // next one.
-        if (state == RosterSection::Characters) {
-            if (lines.chars.size() == 1 && CharTableEmpty({ParseCharLine(firstChar)}))
-                lines.chars.clear();
-            if (lines.chars.empty())
-                firstChar = line;
-            lines.chars.push_back(number);
-        } else if (state == RosterSection::ExtraStages) {
-            if (lines.stages.size() == 1 && StageTableEmpty({ParseStageLine(firstStage)}))
-                lines.stages.clear();
-            if (lines.stages.empty())
-                firstStage = line;
-            lines.stages.push_back(number);
-        }
+        const std::string_view key = TrimView(trimmed.substr(0, eq));
+        if (EqualsNoCase(key, "arcade.maxmatches") && lines.arcade == 0)
+            lines.arcade = number;
+        if (EqualsNoCase(key, "team.maxmatches") && lines.team == 0)
+            lines.team = number;
         return true;
     });
     return lines;

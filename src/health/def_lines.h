@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "roster/roster_model.h"
+
 // Where things stand in a definition file's text, by line: the readers keep values, the health
 // check also has to say on which line a value was written.
 namespace kdr {
@@ -25,14 +27,15 @@ std::vector<KeyLine> SectionKeyLines(std::string_view text, std::string_view sec
 // The first key line of that name, or null.
 const KeyLine* FindKeyLine(const std::vector<KeyLine>& lines, std::string_view key);
 
-// The line (from 1) of each row the roster reader takes from a select.def text, in the order
-// of its tables, and of the two max-matches keys (0 when missing).
+// The line (from 1) of each row of `roster` in the select.def `text` it was read from, found
+// by the text each row keeps of its line (0 for a row the tool made), and of the two
+// max-matches keys (0 when missing).
 struct RosterLines {
     std::vector<std::size_t> chars;
     std::vector<std::size_t> stages;
     std::size_t arcade = 0;
     std::size_t team = 0;
 };
-RosterLines RosterRowLines(std::string_view text);
+RosterLines RosterRowLines(std::string_view text, const RosterModel& roster);
 
 }  // namespace kdr

@@ -168,7 +168,8 @@ HealthInput HealthInputOf(const Workspace& ws) {
 
 std::vector<Problem> CheckCharRow(const std::string& mugenPath, const CharRow& row) {
     std::vector<Problem> out;
-    if (IsRosterMarker(row.def))
+    // A disabled row is a comment to the engine.
+    if (row.disabled || IsRosterMarker(row.def))
         return out;
     const FoundFile def = FindCharDef(mugenPath, row.def);
     const std::string defShown = ShownPath(mugenPath, def.path);
@@ -232,7 +233,7 @@ std::vector<Problem> CheckCharRow(const std::string& mugenPath, const CharRow& r
 
 std::vector<Problem> CheckStageRow(const std::string& mugenPath, const StageRow& row) {
     std::vector<Problem> out;
-    if (TrimView(row.def).empty())
+    if (row.disabled || TrimView(row.def).empty())
         return out;
     const FoundFile found = FindEngineFile(mugenPath, row.def);
     if (!found.Exists()) {
@@ -331,7 +332,8 @@ EngineChain CheckEngineChain(const HealthInput& input) {
     if (const std::optional<FoundFile> roster = named("select", ProblemKind::MissingRoster)) {
         chain.rosterFile = ShownPath(m, roster->path);
         if (const std::optional<std::string> text = fs::TryReadFile(roster->path)) {
-            RosterLines lines = RosterRowLines(*text);
+            RosterLines lines =
+                input.roster != nullptr ? RosterRowLines(*text, *input.roster) : RosterLines{};
             chain.charLines = std::move(lines.chars);
             chain.stageLines = std::move(lines.stages);
             chain.arcadeLine = lines.arcade;
@@ -359,9 +361,12 @@ std::vector<Problem> CheckRosterAsWhole(const EngineChain& chain, const RosterMo
     };
     if (!CharTableEmpty(roster.chars)) {
         std::unordered_map<std::string, std::size_t> first;
+        std::size_t cell = 0;  // of the select grid: disabled rows take none
         for (std::size_t i = 0; i < roster.chars.size(); ++i) {
+            if (roster.chars[i].disabled)
+                continue;
             const std::size_t line = lineOf(chain.charLines, i);
-            if (chain.gridCells > 0 && i >= chain.gridCells) {
+            if (chain.gridCells > 0 && cell++ >= chain.gridCells) {
                 Problem p = Make(Severity::Warning, ProblemKind::BeyondGrid, chain.rosterFile, line,
                                  "row " + std::to_string(i + 1) + " lies beyond the " +
                                      std::to_string(chain.gridCells) +
@@ -409,6 +414,7 @@ std::vector<Problem> CheckUnlistedChars(const std::string& mugenPath, const Rost
     // the note from costing a listing of every character's folder.
     std::unordered_set<std::string> named;
     for (const CharRow& row : roster.chars) {
+        // A disabled row names its folder too: the automatic search would not offer it.
         const std::string key = CharDefKey(row.def);  // "chars/<folder>/..."
         if (key.size() > 6)
             named.insert(key.substr(6, key.find('/', 6) - 6));

@@ -10,21 +10,25 @@ namespace kdr {
 
 namespace {
 
+// The disabled state leads the fields: "0" or "1".
 std::string Fields(const CharRow& row) {
     std::string fields;
-    fields.reserve(row.def.size() + row.stage.size() + row.music.size() + row.order.size() + 3);
+    fields.reserve(row.def.size() + row.stage.size() + row.music.size() + row.order.size() + 4);
+    fields.append(1, row.disabled ? '1' : '0');
     fields.append(row.def).append(1, '\0').append(row.stage).append(1, '\0');
     fields.append(row.music).append(1, '\0').append(row.order);
     return fields;
 }
 
 std::string Fields(const StageRow& row) {
-    return row.def;
+    return (row.disabled ? "1" : "0") + row.def;
 }
 
 bool SameFields(const CharRow& row, const std::string& fields) {
     // Compared piece by piece, without building the joined text of every row.
-    std::size_t at = 0;
+    if (fields.empty() || fields[0] != (row.disabled ? '1' : '0'))
+        return false;
+    std::size_t at = 1;
     for (const std::string* part : {&row.def, &row.stage, &row.music, &row.order}) {
         if (fields.compare(at, part->size(), *part) != 0)
             return false;
@@ -39,7 +43,8 @@ bool SameFields(const CharRow& row, const std::string& fields) {
 }
 
 bool SameFields(const StageRow& row, const std::string& fields) {
-    return row.def == fields;
+    return !fields.empty() && fields[0] == (row.disabled ? '1' : '0') &&
+           fields.compare(1, std::string::npos, row.def) == 0;
 }
 
 void Add(HealthMonitor::Counts& counts, Severity severity, long sign) {
@@ -52,11 +57,22 @@ void Add(HealthMonitor::Counts& counts, Severity severity, long sign) {
 }  // namespace
 
 HealthMonitor::RowCheck HealthMonitor::CheckRow(const CharRow& row) const {
-    return {Fields(row), CheckCharRow(m_input.mugenPath, row), 0, CharDefKey(row.def)};
+    return {Fields(row), CheckCharRow(m_input.mugenPath, row), 0,
+            row.disabled ? std::string() : CharDefKey(row.def), row.disabled};
 }
 
 HealthMonitor::RowCheck HealthMonitor::CheckRow(const StageRow& row) const {
-    return {Fields(row), CheckStageRow(m_input.mugenPath, row), 0, {}};
+    return {Fields(row), CheckStageRow(m_input.mugenPath, row), 0, {}, row.disabled};
+}
+
+void HealthMonitor::PlaceCells() {
+    m_cells.resize(m_chars.size());
+    m_enabled = 0;
+    for (std::size_t i = 0; i < m_chars.size(); ++i) {
+        m_cells[i] = m_enabled;
+        if (!m_chars[i].disabled)
+            ++m_enabled;
+    }
 }
 
 void HealthMonitor::CountRow(const RowCheck& check, int sign) {
@@ -85,6 +101,8 @@ void HealthMonitor::RunAll(const HealthInput& input) {
     m_chars.clear();
     m_stages.clear();
     m_charKeys.clear();
+    m_cells.clear();
+    m_enabled = 0;
     m_duplicates = 0;
     m_rowCounts = {};
     if (!m_chain.rosterRead || input.roster == nullptr)
@@ -105,6 +123,7 @@ void HealthMonitor::RunAll(const HealthInput& input) {
             CountRow(m_stages.back(), 1);
         }
     }
+    PlaceCells();
     m_unlisted = CheckUnlistedChars(input.mugenPath, roster);
 }
 
@@ -157,6 +176,8 @@ bool HealthMonitor::Update(const HealthInput& input) {
     const RosterModel& roster = *input.roster;
     const bool chars = UpdateTable(roster.chars, CharTableEmpty(roster.chars), m_chars);
     const bool stages = UpdateTable(roster.stages, StageTableEmpty(roster.stages), m_stages);
+    if (chars)
+        PlaceCells();
     return chars || stages;
 }
 
@@ -166,8 +187,8 @@ HealthMonitor::Counts HealthMonitor::CountProblems() const {
         Add(counts, p.severity, 1);
     for (const Problem& p : m_unlisted)
         Add(counts, p.severity, 1);
-    if (m_chain.gridCells > 0 && m_chars.size() > m_chain.gridCells)
-        counts.warnings += m_chars.size() - m_chain.gridCells;
+    if (m_chain.gridCells > 0 && m_enabled > m_chain.gridCells)
+        counts.warnings += m_enabled - m_chain.gridCells;
     counts.notes += m_duplicates;
     if (m_input.roster != nullptr && m_chain.rosterRead) {
         // The max-matches entries are few: they are looked at afresh.
@@ -198,7 +219,7 @@ std::optional<HealthMonitor::Mark> HealthMonitor::RowMark(RowTable table, std::s
     for (const Problem& p : check.problems)
         add(p.severity, p.message);
     if (table == RowTable::Chars) {
-        if (m_chain.gridCells > 0 && row >= m_chain.gridCells) {
+        if (m_chain.gridCells > 0 && !check.disabled && m_cells[row] >= m_chain.gridCells) {
             add(Severity::Warning, "row " + std::to_string(row + 1) + " lies beyond the " +
                                        std::to_string(m_chain.gridCells) +
                                        " cells of the select grid: the engine never shows it");

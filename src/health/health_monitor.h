@@ -46,13 +46,15 @@ private:
         std::string fields;  // def, stage, music and order joined
         std::vector<Problem> problems;
         std::size_t line = 0;
-        std::string charKey;  // CharDefKey of the def, for the duplicates
+        std::string charKey;  // CharDefKey of an enabled row's def, for the duplicates
+        bool disabled = false;
     };
     template <typename Row>
     bool UpdateTable(const std::vector<Row>& rows, bool empty, std::vector<RowCheck>& checks);
     RowCheck CheckRow(const CharRow& row) const;
     RowCheck CheckRow(const StageRow& row) const;
     void CountRow(const RowCheck& check, int sign);
+    void PlaceCells();
     std::size_t CharCount() const { return m_chars.size(); }
 
     HealthInput m_input;
@@ -61,8 +63,10 @@ private:
     std::vector<RowCheck> m_chars;
     std::vector<RowCheck> m_stages;
     std::unordered_map<std::string, std::size_t> m_charKeys;  // rows of each character file
-    std::size_t m_duplicates = 0;  // rows that repeat an earlier row's character
-    Counts m_rowCounts;            // of the rows' own problems
+    std::size_t m_duplicates = 0;      // rows that repeat an earlier row's character
+    std::vector<std::size_t> m_cells;  // the grid cell of each character row (disabled: none)
+    std::size_t m_enabled = 0;         // character rows that take a cell
+    Counts m_rowCounts;                // of the rows' own problems
 };
 
 }  // namespace kdr

@@ -1,5 +1,6 @@
 #include "roster/roster_tables_view.h"
 
+#include <QColor>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
@@ -30,6 +31,11 @@ const std::string* CharField(const CharRow& row, int column) {
     }
 }
 
+// A disabled row is greyed in its place; the others take the grid's own colour.
+QVariant DisabledColour(bool disabled) {
+    return disabled ? QVariant(QColor(Qt::gray)) : QVariant();
+}
+
 // The mark of a row's problems, for the roles that show it.
 QVariant HealthMark(const HealthView* health, RowTable table, const QModelIndex& index, int role) {
     if (health == nullptr || (role != Qt::DecorationRole && role != Qt::ToolTipRole) ||
@@ -57,6 +63,9 @@ int CharGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant CharGridModel::data(const QModelIndex& index, int role) const {
+    if (role == Qt::ForegroundRole && index.isValid() &&
+        static_cast<std::size_t>(index.row()) < m_table.size())
+        return DisabledColour(m_table[static_cast<std::size_t>(index.row())].disabled);
     if (index.isValid() && role != Qt::DisplayRole)
         return HealthMark(m_health, RowTable::Chars, index, role);
     if (role != Qt::DisplayRole || !index.isValid() ||
@@ -92,6 +101,9 @@ int StageGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant StageGridModel::data(const QModelIndex& index, int role) const {
+    if (role == Qt::ForegroundRole && index.isValid() &&
+        static_cast<std::size_t>(index.row()) < m_table.size())
+        return DisabledColour(m_table[static_cast<std::size_t>(index.row())].disabled);
     if (index.isValid() && role != Qt::DisplayRole)
         return HealthMark(m_health, RowTable::Stages, index, role);
     if (role != Qt::DisplayRole || !index.isValid() ||

@@ -200,6 +200,23 @@ TEST_F(HealthCheckTest, EachPlantedFault_GivesItsProblemWithFileAndLine) {
     }
 }
 
+// A disabled row is a comment to the engine: nothing of it is checked, it takes no cell of
+// the grid, and the rows after it keep their lines.
+TEST_F(HealthCheckTest, DisabledRows_AreNotCheckedAndTakeNoCell) {
+    Replace("data/pack/select.def", "; a comment line is no row", ";ghost, stages/gone.def");
+    Replace("data/pack/select.def", "stages/arena.def", ";stages/gone.def\r\nstages/arena.def");
+    Replace("data/pack/system.def", "rows = 2", "rows = 3");
+    Replace("data/pack/system.def", "columns = 5", "columns = 1");  // 3 cells, 3 enabled rows
+    EXPECT_TRUE(Check().empty()) << Describe(Check());
+
+    Remove("chars/ryu/ryu.def");
+    const std::vector<Problem> problems = Check();
+    ASSERT_EQ(problems.size(), 1u) << Describe(problems);
+    EXPECT_EQ(problems[0].line, 4u);
+    EXPECT_EQ(problems[0].kind, ProblemKind::MissingCharDef);
+    EXPECT_EQ(problems[0].row, 2u) << "the disabled row is row 1";
+}
+
 TEST_F(HealthCheckTest, Problems_ComeGroupedByFileWithErrorsFirst) {
     Remove("sound/kfm.mp3");         // warning in select.def
     Remove("chars/ryu/ryu.def");     // error in select.def
@@ -278,6 +295,9 @@ TEST_F(HealthCheckTest, Monitor_FollowsTableChangesAsAWholeCheckWould) {
         std::find_if(chars.begin(), chars.end(), [](const CharRow& r) { return r.def == "ken"; }));
     monitor.Update(HealthInputOf(ws));
     same("delete");
+    chars[1].disabled = true;
+    EXPECT_TRUE(monitor.Update(HealthInputOf(ws)));
+    same("disable");
     EXPECT_FALSE(monitor.Update(HealthInputOf(ws))) << "nothing changed";
 
     // Only changed rows are looked at again: a file removed behind the monitor's back shows

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -24,6 +25,8 @@
 
 namespace kdr {
 namespace {
+
+using test::Crlf;
 
 // The sample engine with every file it names, in the characters and stages windows.
 class HealthMarksTest : public ::testing::Test {
@@ -120,6 +123,47 @@ TEST_F(HealthMarksTest, Marks_FollowInsertDeleteAndReload) {
     EXPECT_TRUE(model->data(model->index(0, 0), Qt::DecorationRole).isNull());
     EXPECT_EQ(model->data(model->index(1, 1), Qt::ToolTipRole).toString().toStdString(),
               "stage stages/none.def is missing");
+}
+
+// Disable and Enable: the row stays in its place, greyed and unchecked, and a save writes it
+// as one comment line there.
+TEST_F(HealthMarksTest, DisableAndEnable_GreyTheRowInPlaceAndDropItsMark) {
+    QAbstractItemModel* model = chars->sgChars->model();
+    const auto grey = [&](int row) {
+        return model->data(model->index(row, 0), Qt::ForegroundRole).value<QColor>() ==
+               QColor(Qt::gray);
+    };
+    ASSERT_NE(chars->findChild<QPushButton*>("btDisable"), nullptr);
+    EXPECT_EQ(chars->btDisable->text(), "Disable");
+    EXPECT_EQ(chars->btEnable->text(), "Enable");
+    ws.roster.selectedChar = 2;
+    chars->btDisable->click();
+    EXPECT_TRUE(ws.roster.chars[2].disabled);
+    EXPECT_EQ(ws.roster.chars[2].def, "ghost");
+    EXPECT_TRUE(grey(2));
+    EXPECT_FALSE(grey(1));
+    EXPECT_EQ(Marks(), "---E") << "a disabled row is a comment to the engine";
+
+    WriteSelectDef(ws);
+    const std::string saved = dir.Read("data/select.def");
+    const std::string rows = Crlf(
+        "[Characters]\nkaito\nbrenna/brenna.def\n;ghost,,includestage=1;ghost\n"
+        "oswin, stages/gone.def\n[ExtraStages]\n");
+    EXPECT_EQ(saved.substr(0, rows.size()), rows) << "one comment line in the row's place";
+
+    chars->btEnable->click();
+    EXPECT_FALSE(ws.roster.chars[2].disabled);
+    EXPECT_FALSE(grey(2));
+    EXPECT_EQ(Marks(), "--EE");
+
+    ws.roster.selectedStage = 0;
+    stages->btDisable->click();
+    EXPECT_TRUE(ws.roster.stages[0].disabled);
+    QAbstractItemModel* stageModel = stages->sgStages->model();
+    EXPECT_EQ(stageModel->data(stageModel->index(0, 1), Qt::ForegroundRole).value<QColor>(),
+              QColor(Qt::gray));
+    stages->btEnable->click();
+    EXPECT_FALSE(ws.roster.stages[0].disabled);
 }
 
 TEST_F(HealthMarksTest, MainWindow_CountsProblemsAndShowsTheRowOfOne) {
