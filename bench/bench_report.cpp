@@ -27,6 +27,7 @@ std::optional<double> Target(const std::string& name) {
     static const std::map<std::string, double> targets = {
         {"BM_ReloadAll", 5.0},      {"BM_SaveAll", 5.0},         {"BM_ReadSelectDef", 3.0},
         {"BM_WriteSelectDef", 3.0}, {"BM_AutoSearchChars", 2.0}, {"BM_SortRows", 1.5},
+        {"BM_HealthCheck", 2.0},
     };
     const auto found = targets.find(name);
     return found == targets.end() ? std::nullopt : std::optional<double>(found->second);

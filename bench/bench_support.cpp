@@ -16,21 +16,24 @@ namespace kdr::bench {
 
 namespace stdfs = std::filesystem;
 
-const Installation& Installation::For(int chars) {
-    static std::map<int, std::unique_ptr<Installation>> made;
-    auto& slot = made[chars];
+const Installation& Installation::For(int chars, int broken) {
+    static std::map<std::pair<int, int>, std::unique_ptr<Installation>> made;
+    auto& slot = made[{chars, broken}];
     if (!slot)
-        slot.reset(new Installation(chars));
+        slot.reset(new Installation(chars, broken));
     return *slot;
 }
 
-Installation::Installation(int chars) {
+Installation::Installation(int chars, int broken) {
     const char* base = std::getenv("KDR_BENCH_DIR");
     const stdfs::path parent = base ? stdfs::path(base) : stdfs::temp_directory_path();
     const auto stamp = Clock::now().time_since_epoch().count();
-    m_root = parent / ("kdr-bench-" + std::to_string(chars) + "-" + std::to_string(stamp));
+    m_root = parent / ("kdr-bench-" + std::to_string(chars) +
+                       (broken >= 0 ? "-broken" + std::to_string(broken) : std::string()) + "-" +
+                       std::to_string(stamp));
     EngineOptions options;
     options.chars = chars;
+    options.broken = broken;
     options.seed = 20010414;
     m_engine = GenerateEngine(m_root, options);
 }

@@ -21,7 +21,9 @@ namespace kdr::bench {
 // writes depend on the file system under it.
 class Installation {
 public:
-    static const Installation& For(int chars);
+    // `broken` as EngineOptions::broken: at 0 or more, every file the health check looks for
+    // is there, then that many problems of every kind.
+    static const Installation& For(int chars, int broken = -1);
     ~Installation();
 
     const GeneratedEngine& Engine() const { return m_engine; }
@@ -30,7 +32,7 @@ public:
     std::string File(const std::string& relative) const { return Folder() + relative; }
 
 private:
-    explicit Installation(int chars);
+    Installation(int chars, int broken);
 
     std::filesystem::path m_root;
     GeneratedEngine m_engine;

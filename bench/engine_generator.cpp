@@ -1,4 +1,5 @@
 #include "bench/engine_generator.h"
+#include "bench/health_planting.h"
 
 #include <algorithm>
 #include <array>
@@ -1430,6 +1431,8 @@ GeneratedEngine GenerateEngine(const stdfs::path& folder, const EngineOptions& o
         ini << "sp" + std::to_string(i + 1) + "=" + engine.packNames[i] + ";" + engine.packs[i];
     }
     WriteBytes(folder / "kdr.ini", ini.Bytes());
+    if (options.broken >= 0)
+        PlantHealthProblems(folder, engine, options.broken);
     return engine;
 }
 

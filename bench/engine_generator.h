@@ -24,6 +24,9 @@ struct EngineOptions {
     // chars/<folder>/<folder>.sff with the two portraits: version 1 for every eighth character,
     // version 2 for the others, each of its seven codings in turn.
     bool portraits = true;
+    // At 0 or more, an installation the health check has nothing to say about, then this many
+    // problems of every kind planted (bench/health_planting.h); below 0 the files as generated.
+    int broken = -1;
 };
 
 struct GeneratedChar {

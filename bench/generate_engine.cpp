@@ -12,13 +12,15 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: kdr_genengine [--chars N] [--seed S] [--stages N] [--packs N] [--no-backups] "
-    "[--no-portraits] OUTDIR\n"
+    "Usage: kdr_genengine [--chars N] [--seed S] [--stages N] [--packs N] [--no-backups]\n"
+    "                     [--no-portraits] [--broken N] OUTDIR\n"
     "\n"
     "Writes an engine installation into OUTDIR: N character folders (1000), a select.def with\n"
     "N rows, the stages (300), a system.def of about 300 KB, fight.def, mugen.cfg, the\n"
     "screenpacks data/pack1 ... (40), mugen.exe, the backups of the four engine files, and a\n"
-    "kdr.ini whose [Mugen] Path is OUTDIR. The same options give the same bytes.\n";
+    "kdr.ini whose [Mugen] Path is OUTDIR. The same options give the same bytes.\n"
+    "With --broken N every file the health check looks for is written, then N problems of\n"
+    "every kind are planted (kdr check lists them; --broken 0 leaves nothing to find).\n";
 
 std::optional<long> Number(const std::string& text) {
     char* end = nullptr;
@@ -48,7 +50,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--no-portraits") {
             options.portraits = false;
             continue;
-        } else if (arg == "--chars" || arg == "--seed" || arg == "--stages" || arg == "--packs") {
+        } else if (arg == "--chars" || arg == "--seed" || arg == "--stages" || arg == "--packs" ||
+                   arg == "--broken") {
             n = value();
             if (!n) {
                 std::cerr << "kdr_genengine: " << arg << " needs a whole number\n" << kUsage;
@@ -70,6 +73,8 @@ int main(int argc, char** argv) {
             options.seed = static_cast<std::uint32_t>(*n);
         else if (arg == "--stages")
             options.stages = static_cast<int>(*n);
+        else if (arg == "--broken")
+            options.broken = static_cast<int>(*n);
         else
             options.packs = static_cast<int>(*n);
     }

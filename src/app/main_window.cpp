@@ -28,6 +28,8 @@
 #include "deffile/numbers.h"
 #include "fight/fight_edit_dialog.h"
 #include "fight/mfight_window.h"
+#include "health/health_view.h"
+#include "health/problems_dialog.h"
 #include "motif/msystem_window.h"
 #include "motif/preview_window.h"
 #include "packs/opcoes_window.h"
@@ -37,6 +39,7 @@
 #include "roster/addchar_dialog.h"
 #include "roster/auto_search_dialog.h"
 #include "roster/chars_window.h"
+#include "roster/roster_tables_view.h"
 #include "roster/stages_window.h"
 
 namespace kdr {
@@ -104,8 +107,19 @@ void TfMain::BuildLayout() {
     packColumn->addStretch(1);
     packColumn->addWidget(Label2);
     packColumn->addWidget(lbScreenPack);
+    btProblemas = new QPushButton(topBar);
+    btProblemas->setObjectName("btProblemas");
+    btProblemas->setFlat(true);
+    btProblemas->setCursor(Qt::PointingHandCursor);
+    btProblemas->setStyleSheet(
+        "QPushButton { color: white; border: none; padding: 0 6px 0 0; text-align: left; }");
+    btProblemas->hide();  // until a check has run
+    connect(btProblemas, &QPushButton::clicked, this, &TfMain::btProblemasClick);
+    // Under the screenpack's name, where it takes none of the navigation's width.
+    packColumn->addWidget(btProblemas, 0, Qt::AlignLeft);
     packColumn->addStretch(1);
     top->addLayout(packColumn);
+    top->addSpacing(16);
     top->addStretch(1);
 
     struct Nav {
@@ -215,6 +229,8 @@ void TfMain::CreateWindows() {
     fScreenPacks = new TfScreenPacks(m_ws, m_desktop, m_client);
     fPreview = new TfPreview(m_ws, m_desktop, this);
     fOpcoes = new TfOpcoes(m_ws, m_desktop, m_client);
+    m_health = new HealthView(m_ws, this);
+    fProblemas = new TfProblems(*m_health, this);
 
     fChars->SetAddchar(fAddchar);
     fChars->SetAutoSearch(fAutoSearch);
@@ -225,6 +241,10 @@ void TfMain::CreateWindows() {
     connect(fOpcoes, &TfOpcoes::reloaded, this, &TfMain::AfterReload);
     connect(fOpcoes, &TfOpcoes::languageChanged, this, &TfMain::AfterLanguage);
     connect(fScreenPacks, &TfScreenPacks::reloaded, this, &TfMain::AfterReload);
+    fChars->GridModel()->SetHealth(m_health);
+    fStages->GridModel()->SetHealth(m_health);
+    connect(m_health, &HealthView::Changed, this, &TfMain::ShowHealth);
+    connect(fProblemas, &TfProblems::ShowRow, this, &TfMain::ShowProblemRow);
     fMSystem->SetPreview(fPreview);
     fPreview->SetMotifWindow(fMSystem);
     for (QWidget* editor : std::initializer_list<QWidget*>{fChars, fStages, fSetup, fMSystem,
@@ -232,7 +252,7 @@ void TfMain::CreateWindows() {
         m_client->addWidget(editor);
     }
     for (QWidget* hidden :
-         std::initializer_list<QWidget*>{fAddchar, fAutoSearch, fFightEdit, fPreview}) {
+         std::initializer_list<QWidget*>{fAddchar, fAutoSearch, fFightEdit, fPreview, fProblemas}) {
         hidden->hide();
     }
 }
@@ -265,9 +285,12 @@ void TfMain::FormShow() {
             } catch (...) {
                 // The rows read before the error are in the models; Save writes them, so the
                 // windows show them too.
+                m_health->RunAll();
                 ShowModels();
                 throw;
             }
+            // Before the grids refill, so that they find their rows checked.
+            m_health->RunAll();
             ShowModels();
             lbScreenPack->setText(ToQt(PackCaption(m_ws.state)));
             ShowEditorByCode(m_ws.state.WindowCode);
@@ -281,6 +304,7 @@ void TfMain::FormShow() {
 
 void TfMain::AfterReload() {
     Guard(m_desktop, [&] {
+        m_health->RunAll();
         ShowModels();
         lbScreenPack->setText(ToQt(PackCaption(m_ws.state)));
         // An open preview shows the newly read motif and roster at once; a preview field that
@@ -403,6 +427,35 @@ void TfMain::Timer1Timer() {
         const bool white = lbScreenPack->palette().color(QPalette::WindowText) == kWhite;
         SetTextColour(lbScreenPack, white ? kSilver : kWhite);
     });
+}
+
+void TfMain::ShowHealth() {
+    btProblemas->setText(ProblemCountText(m_health->Monitor().CountProblems()));
+    btProblemas->show();
+    if (fProblemas->isVisible())
+        fProblemas->ShowModel();
+}
+
+void TfMain::btProblemasClick() {
+    fProblemas->ShowModel();
+    fProblemas->show();
+    fProblemas->raise();
+}
+
+void TfMain::ShowProblemRow(RowTable table, std::size_t row) {
+    if (table == RowTable::Chars && row < m_ws.roster.chars.size()) {
+        btAbreCharsClick();
+        m_ws.roster.selectedChar = row;
+        fChars->ShowModel();
+    } else if (table == RowTable::Stages && row < m_ws.roster.stages.size()) {
+        btAbreStagesClick();
+        m_ws.roster.selectedStage = row;
+        fStages->ShowModel();
+    } else if (table == RowTable::Packs && row < m_ws.packs.rows.size()) {
+        btAbreScreenpacksClick();
+        m_ws.packs.selected = static_cast<int>(row);
+        fScreenPacks->ShowModel();
+    }
 }
 
 // Left and Top are the inner window's place, saved and restored alike: the frame that a

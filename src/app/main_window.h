@@ -30,6 +30,9 @@ class TfFightEdit;
 class TfScreenPacks;
 class TfPreview;
 class TfOpcoes;
+class TfProblems;
+class HealthView;
+enum class RowTable;
 
 // The main window: the top bar with the screenpack label and the navigation buttons, the
 // title bar with Play and Save, and the client area that shows one editor window at a time.
@@ -64,6 +67,7 @@ public:
 
     QLabel* Label2 = nullptr;
     QLabel* lbScreenPack = nullptr;
+    QPushButton* btProblemas = nullptr;  // the health check's counts; opens the list
     QToolButton* btAbreChars = nullptr;
     QToolButton* btAbreStages = nullptr;
     QToolButton* btAbreMugen = nullptr;
@@ -87,6 +91,8 @@ public:
     TfScreenPacks* fScreenPacks = nullptr;
     TfPreview* fPreview = nullptr;
     TfOpcoes* fOpcoes = nullptr;
+    TfProblems* fProblemas = nullptr;
+    HealthView* Health() const { return m_health; }
 
 public slots:
     void btAbreCharsClick();
@@ -99,6 +105,7 @@ public slots:
     void btSalvarClick();
     void btJogarClick();
     void Timer1Timer();
+    void btProblemasClick();
     // After a window read the engine's files again.
     void AfterReload();
     // After the options window changed the language.
@@ -127,6 +134,8 @@ private:
     void KeepTitleBarReachable();
     void UpdateMaximizado();
     void End(int code);
+    void ShowHealth();
+    void ShowProblemRow(RowTable table, std::size_t row);
 
     Workspace& m_ws;
     LocalizedDesktop m_localized;
@@ -137,6 +146,7 @@ private:
     // kdr.ini as read at the start when [Translate] Translate is on.
     std::unique_ptr<IniDocument> m_translate;
     QStackedWidget* m_client = nullptr;
+    HealthView* m_health = nullptr;
     std::function<void(int)> m_exit;
     bool m_started = false;
     bool m_ending = false;

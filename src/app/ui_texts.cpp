@@ -37,6 +37,18 @@ const std::vector<UiText>& UiTexts() {
         {"music", "Musica", "Music", "Música"},
         {"include", "Includere", "Include", "Incluir"},
         {"chars.portraits", "Ritratti", "Portraits", "Retratos"},
+        {"rows.disable", "Disable", "Disable", "Desactivar", "btDisable"},
+        {"rows.enable", "Enable", "Enable", "Activar"},
+
+        // The health check: the count in the top bar and the list of problems.
+        {"problems.title", "Problemas", "Problems", "Problemas"},
+        {"problems.file", "Arquivo", "File", "Archivo"},
+        {"problems.message", "Mensagem", "Message", "Mensaje"},
+        {"problems.count11", "%d erro, %d aviso", "%d error, %d warning", "%d error, %d aviso"},
+        {"problems.count1n", "%d erro, %d avisos", "%d error, %d warnings", "%d error, %d avisos"},
+        {"problems.countn1", "%d erros, %d aviso", "%d errors, %d warning", "%d errores, %d aviso"},
+        {"problems.countnn", "%d erros, %d avisos", "%d errors, %d warnings",
+         "%d errores, %d avisos"},
         {"arcademax", "Numero di combattenti nel modo Arcade", "Max matches in arcade mode",
          "Máx. de combates en modo arcade", nullptr, "Max fights in arcade mode"},
         {"teammax", "Numero di combattenti nel modo Team", "Max matches in team mode",

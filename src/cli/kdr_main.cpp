@@ -8,8 +8,10 @@
 #include "app/startup.h"
 #include "app/translation.h"
 #include "app/workspace.h"
+#include "cli/check_command.h"
 #include "cli/dump.h"
 #include "cli/portrait_command.h"
+#include "cli/search_command.h"
 #include "cli/set.h"
 #include "platform/fs.h"
 #include "platform/silent_desktop.h"
@@ -96,6 +98,11 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     const std::string& command = args[0];
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (command == "check")
+        return kdr::RunCheckCommand(rest);
+    if (command == "search")
+        return kdr::RunSearchCommand(rest);
     if (command == "set")
         return kdr::RunSet(std::vector<std::string>(args.begin() + 1, args.end()));
     if (command == "portrait")

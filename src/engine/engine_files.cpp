@@ -1,6 +1,8 @@
 #include "engine/engine_files.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 
 #include "deffile/def_value.h"
 #include "deffile/ini_document.h"
@@ -17,37 +19,40 @@ bool IsSeparator(char c) {
 
 // How the native path platform/fs resolved compares with the path as written: only on POSIX
 // can a name be found in another case, so only there is the text compared.
-Found HowFound(const std::string& path, const std::string& native) {
+FoundFile HowFound(const std::string& path, const std::string& written, const std::string& native) {
 #ifdef _WIN32
-    (void)path;
+    (void)written;
     (void)native;
-    return Found::Exact;
+    return {path, Found::Exact, {}};
 #else
-    std::string written = path;
-    std::replace(written.begin(), written.end(), '\\', '/');
-    return native == written ? Found::Exact : Found::OtherCase;
+    std::string posix = written;
+    std::replace(posix.begin(), posix.end(), '\\', '/');
+    if (native == posix)
+        return {path, Found::Exact, {}};
+    return {path, Found::OtherCase, native};
 #endif
 }
 
 }  // namespace
 
 FoundFile FindFile(const std::string& path) {
-    // A missing path costs the case search once; a found one is resolved again to tell how.
-    if (path.empty() || !fs::FileExists(path))
-        return {path, Found::Missing};
-    return {path, HowFound(path, fs::NativePath(path).string())};
+    const std::optional<std::filesystem::path> native =
+        path.empty() ? std::nullopt : fs::FindNativeFile(path);
+    if (!native)
+        return {path, Found::Missing, {}};
+    return HowFound(path, path, native->string());
 }
 
 FoundFile FindFolder(const std::string& path) {
     if (path.empty() || !fs::FolderExists(path))
-        return {path, Found::Missing};
+        return {path, Found::Missing, {}};
     std::string native = fs::NativePath(path).string();
     std::string written = path;
     while (!native.empty() && IsSeparator(native.back()))
         native.pop_back();
     while (!written.empty() && IsSeparator(written.back()))
         written.pop_back();
-    return {path, HowFound(written, native)};
+    return HowFound(path, written, native);
 }
 
 bool IsRosterMarker(std::string_view def) {
@@ -110,7 +115,7 @@ FoundFile FindMotifFile(const std::string& mugenPath, const std::string& motifFo
         if (found.Exists())
             return found;
     }
-    return {motifFolder + name, Found::Missing};
+    return {motifFolder + name, Found::Missing, {}};
 }
 
 std::string FolderOf(std::string_view path) {

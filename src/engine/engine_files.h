@@ -19,6 +19,7 @@ enum class Found { Missing, Exact, OtherCase };
 struct FoundFile {
     std::string path;  // the engine path text that was looked up
     Found found = Found::Missing;
+    std::string onDisk;  // for OtherCase, the native path the case search found
 
     bool Exists() const { return found != Found::Missing; }
 };

@@ -97,11 +97,34 @@ bool Exists(const stdfs::path& p) {
     return stdfs::exists(stdfs::symlink_status(p, ec));
 }
 
+// The listings the case search keeps while a ListingCache is in use on this thread.
+thread_local ListingCache* t_listings = nullptr;
+
 // The entry of `folder` whose name equals `name` without regard to case; the first in byte
 // order when several do, so the choice does not depend on the order of the folder listing.
 std::optional<std::string> FindEntryNoCase(const stdfs::path& folder, const std::string& name) {
+    const stdfs::path where = folder.empty() ? stdfs::path(".") : folder;
+    if (t_listings != nullptr) {
+        auto [it, added] = t_listings->folders.try_emplace(where.string());
+        if (added) {
+            std::error_code ec;
+            stdfs::directory_iterator entries(where, ec);
+            if (!ec) {
+                for (const auto& entry : entries) {
+                    std::string candidate = entry.path().filename().string();
+                    auto [at, fresh] = it->second.try_emplace(AsciiLower(candidate), candidate);
+                    if (!fresh && candidate < at->second)
+                        at->second = std::move(candidate);
+                }
+            }
+        }
+        const auto found = it->second.find(AsciiLower(name));
+        if (found == it->second.end())
+            return std::nullopt;
+        return found->second;
+    }
     std::error_code ec;
-    stdfs::directory_iterator it(folder.empty() ? stdfs::path(".") : folder, ec);
+    stdfs::directory_iterator it(where, ec);
     if (ec)
         return std::nullopt;
     std::optional<std::string> best;
@@ -193,6 +216,19 @@ bool MatchFrom(std::string_view name, std::string_view pattern) {
 
 }  // namespace
 
+ListingCache::ListingCache() {
+#ifndef _WIN32
+    m_previous = t_listings;
+    t_listings = this;
+#endif
+}
+
+ListingCache::~ListingCache() {
+#ifndef _WIN32
+    t_listings = m_previous;
+#endif
+}
+
 char Separator() {
 #ifdef _WIN32
     return '\\';
@@ -216,6 +252,20 @@ stdfs::path NativePath(const std::string& path) {
 bool FileExists(const std::string& path) {
     std::error_code ec;
     return stdfs::is_regular_file(NativePath(path), ec);
+}
+
+std::optional<stdfs::path> FindNativeFile(const std::string& path) {
+    std::error_code ec;
+#ifndef _WIN32
+    std::string posix = path;
+    std::replace(posix.begin(), posix.end(), '\\', '/');
+    if (!posix.empty() && stdfs::is_regular_file(posix, ec))
+        return stdfs::path(std::move(posix));
+#endif
+    stdfs::path native = NativePath(path);
+    if (stdfs::is_regular_file(native, ec))
+        return native;
+    return std::nullopt;
 }
 
 bool FolderExists(const std::string& path) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The one door to the disk. Every engine path reaches the file system through these
@@ -22,7 +23,28 @@ char Separator();
 // not found stay as written.
 std::filesystem::path NativePath(const std::string& path);
 
-bool FileExists(const std::string& path);    // a file (or a link to one), not a folder
+// While one lives, the case search of NativePath on this thread lists each folder once and
+// keeps the listing: a check of thousands of paths in one large folder (chars with its
+// thousands of characters) would otherwise list it again for every name written in another
+// case or missing. Listings are not refreshed: keep one only for a pass that changes nothing.
+class ListingCache {
+public:
+    ListingCache();
+    ~ListingCache();
+    ListingCache(const ListingCache&) = delete;
+    ListingCache& operator=(const ListingCache&) = delete;
+
+    // Each listed folder: the names of its entries by their lower-case form.
+    std::unordered_map<std::string, std::unordered_map<std::string, std::string>> folders;
+
+private:
+    ListingCache* m_previous = nullptr;
+};
+
+bool FileExists(const std::string& path);  // a file (or a link to one), not a folder
+// The native path of the file (or link to one) at `path` as NativePath finds it, or nothing.
+// One look at the disk when the path is right as written.
+std::optional<std::filesystem::path> FindNativeFile(const std::string& path);
 bool FolderExists(const std::string& path);  // a folder (or a link to one)
 
 // The whole file as bytes, or nothing when it is missing, a folder or unreadable.

@@ -5,6 +5,7 @@
 
 #include "deffile/def_value.h"
 #include "deffile/ini_document.h"
+#include "engine/engine_files.h"
 #include "platform/fs.h"
 #include "platform/text.h"
 
@@ -47,15 +48,29 @@ bool PassesFilter(const IniDocument& def, const ExtraInfoFilter& filter) {
     return true;
 }
 
+// The key under which a row's text or a candidate's path names its file, as the engine finds
+// it: a character's def below chars/ (a bare name is its folder's .def of the same name), a
+// stage or a screenpack below the engine folder; "\" and "/" alike, case not counted.
+std::string KnownKey(SearchMode mode, const std::string& text) {
+    return mode == SearchMode::Characters ? CharDefKey(text) : SameFileKey(DefTrim(text));
+}
+
 class Collector {
 public:
-    Collector(const std::vector<std::string>& known, bool newOnly, const ExtraInfoFilter* filter)
-        : m_known(known.begin(), known.end()), m_newOnly(newOnly), m_filter(filter) {}
+    Collector(SearchMode mode, const std::vector<std::string>& known, bool newOnly,
+              const ExtraInfoFilter* filter)
+        : m_mode(mode), m_newOnly(newOnly), m_filter(filter) {
+        if (newOnly) {
+            m_known.reserve(known.size());
+            for (const std::string& text : known)
+                m_known.insert(KnownKey(mode, text));
+        }
+    }
 
     // `file` is read to name the candidate `path`.
     void Consider(const std::string& path, const std::string& file, const char* firstKey,
                   const char* secondKey) {
-        if (m_newOnly && m_known.count(path) != 0)
+        if (m_newOnly && m_known.count(KnownKey(m_mode, path)) != 0)
             return;
         const std::string bytes = fs::TryReadFile(file).value_or(std::string());
         std::string name = InfoName(IniDocument::ParseSection(bytes, "Info"), firstKey, secondKey);
@@ -77,6 +92,7 @@ public:
     SearchResult result;
 
 private:
+    SearchMode m_mode;
     std::unordered_set<std::string> m_known;
     bool m_newOnly;
     const ExtraInfoFilter* m_filter;
@@ -89,7 +105,7 @@ SearchResult SearchCandidates(SearchMode mode, const std::string& mugenPath,
                               const std::optional<ExtraInfoFilter>& filter,
                               const SearchProgress& progress) {
     const ExtraInfoFilter* active = mode == SearchMode::Characters && filter ? &*filter : nullptr;
-    Collector collect(known, newOnly, active);
+    Collector collect(mode, known, newOnly, active);
     // False once the user stopped the search.
     const auto going = [&](std::size_t done, std::size_t total) {
         if (!progress || progress(done, total))

@@ -47,9 +47,10 @@ struct SearchResult {
 
 // The candidates of a mode below `mugenPath`, folders and files in alphabetical order without
 // regard to case. `known` holds the texts the candidates are compared with (the defs of the
-// table's rows, or the screenpack paths); with `newOnly` a candidate equal to one of them (with
-// case) is left out. A candidate without a name is never listed; each candidate file is read
-// once. The filter applies in the character mode only.
+// table's rows, or the screenpack paths); with `newOnly` a candidate is left out when one of
+// them names the same file as the engine finds it (a bare name "kfm" is chars/kfm/kfm.def,
+// "\" and "/" alike, case not counted). A candidate without a name is never listed; each candidate
+// file is read once. The filter applies in the character mode only.
 SearchResult SearchCandidates(SearchMode mode, const std::string& mugenPath,
                               const std::vector<std::string>& known, bool newOnly,
                               const std::optional<ExtraInfoFilter>& filter = std::nullopt,

@@ -195,8 +195,15 @@ void TfChars::BuildLayout() {
     btSort = NewButton("btSort", "Organizza", this);
     btAlterar = NewButton("btAlterar", "Modifica", this);
     btDelete = NewButton("btDelete", "Elimina", this);
+    btDisable = NewButton("btDisable", "Disable", this);
+    btEnable = NewButton("btEnable", "Enable", this);
     for (QPushButton* button : {btSort, btAlterar, btDelete})
         right->addWidget(button);
+    // Side by side, so that the column keeps the window's first height beside the portrait.
+    auto* onOff = new QHBoxLayout();
+    onOff->addWidget(btDisable);
+    onOff->addWidget(btEnable);
+    right->addLayout(onOff);
     right->addSpacing(8);
     ckTrava = new QCheckBox("spazio", this);
     ckTrava->setObjectName("ckTrava");
@@ -222,6 +229,8 @@ void TfChars::BuildLayout() {
     connect(btDown, &QPushButton::clicked, this, &TfChars::btDownClick);
     connect(btDelete, &QPushButton::clicked, this, &TfChars::btDeleteClick);
     connect(btAlterar, &QPushButton::clicked, this, &TfChars::btAlterarClick);
+    connect(btDisable, &QPushButton::clicked, this, &TfChars::btDisableClick);
+    connect(btEnable, &QPushButton::clicked, this, &TfChars::btEnableClick);
     connect(btAuto, &QPushButton::clicked, this, &TfChars::btAutoClick);
     connect(btSort, &QPushButton::clicked, this, &TfChars::btSortClick);
     connect(sgChars, &QTableView::doubleClicked, this, &TfChars::sgCharsDblClick);
@@ -390,6 +399,22 @@ void TfChars::btDeleteClick() {
         const std::size_t before = m_ws.roster.selectedChar;
         DeleteRow(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.TravaEspaco);
         ShowRows(before);
+    });
+}
+
+void TfChars::btDisableClick() {
+    btFoco->Remember([this] { btDisableClick(); });
+    Guard(m_desktop, [&] {
+        if (DisableRow(m_ws.roster.chars, m_ws.roster.selectedChar))
+            ShowRows(m_ws.roster.selectedChar);
+    });
+}
+
+void TfChars::btEnableClick() {
+    btFoco->Remember([this] { btEnableClick(); });
+    Guard(m_desktop, [&] {
+        if (EnableRow(m_ws.roster.chars, m_ws.roster.selectedChar))
+            ShowRows(m_ws.roster.selectedChar);
     });
 }
 

@@ -56,6 +56,9 @@ public:
     QPushButton* btSort = nullptr;
     QPushButton* btAlterar = nullptr;
     QPushButton* btDelete = nullptr;
+    // A disabled row stays in its place as a comment line of select.def, greyed in the grid.
+    QPushButton* btDisable = nullptr;
+    QPushButton* btEnable = nullptr;
     QCheckBox* ckTrava = nullptr;
     QLabel* lbArcade = nullptr;
     std::array<QLineEdit*, 10> edArcadeOrd{};
@@ -72,6 +75,8 @@ public slots:
     void btUPClick();
     void btDownClick();
     void btDeleteClick();
+    void btDisableClick();
+    void btEnableClick();
     void btAlterarClick();
     void sgCharsDblClick();
     void btAutoClick();

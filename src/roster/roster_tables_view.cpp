@@ -1,10 +1,12 @@
 #include "roster/roster_tables_view.h"
 
+#include <QColor>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
 
 #include "app/ui/qt_text.h"
+#include "health/health_view.h"
 
 namespace kdr {
 
@@ -29,6 +31,32 @@ const std::string* CharField(const CharRow& row, int column) {
     }
 }
 
+// A disabled row is greyed in its place; the others take the grid's own colour.
+QVariant DisabledColour(bool disabled) {
+    return disabled ? QVariant(QColor(Qt::gray)) : QVariant();
+}
+
+// The mark of a row's problems, for the roles that show it.
+QVariant HealthMark(const HealthView* health, RowTable table, const QModelIndex& index, int role) {
+    if (health == nullptr || (role != Qt::DecorationRole && role != Qt::ToolTipRole) ||
+        (role == Qt::DecorationRole && index.column() != 0))
+        return {};
+    const auto mark = health->Monitor().RowMark(table, static_cast<std::size_t>(index.row()));
+    if (!mark)
+        return {};
+    if (role == Qt::DecorationRole)
+        return SeverityIcon(mark->severity);
+    return ToQt(mark->messages);
+}
+
+// A cell's tip: its whole text, which a narrow column may cut, then the row's problems.
+QVariant CellTip(const QVariant& text, const QVariant& problems) {
+    const QString shown = text.toString();
+    if (!problems.isValid())
+        return shown.isEmpty() ? QVariant() : QVariant(shown);
+    return shown.isEmpty() ? problems : QVariant(shown + "\n\n" + problems.toString());
+}
+
 }  // namespace
 
 CharGridModel::CharGridModel(const CharTable& table, QObject* parent)
@@ -44,7 +72,15 @@ int CharGridModel::columnCount(const QModelIndex& parent) const {
 
 // The columns keep their widths; a text wider than its cell shows whole in the cell's tip.
 QVariant CharGridModel::data(const QModelIndex& index, int role) const {
-    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid() ||
+    if (role == Qt::ForegroundRole && index.isValid() &&
+        static_cast<std::size_t>(index.row()) < m_table.size())
+        return DisabledColour(m_table[static_cast<std::size_t>(index.row())].disabled);
+    if (role == Qt::ToolTipRole)
+        return CellTip(data(index, Qt::DisplayRole),
+                       HealthMark(m_health, RowTable::Chars, index, role));
+    if (index.isValid() && role != Qt::DisplayRole)
+        return HealthMark(m_health, RowTable::Chars, index, role);
+    if (role != Qt::DisplayRole || !index.isValid() ||
         static_cast<std::size_t>(index.row()) >= m_table.size())
         return {};
     const std::string* field =
@@ -53,6 +89,8 @@ QVariant CharGridModel::data(const QModelIndex& index, int role) const {
 }
 
 void CharGridModel::Refresh() {
+    if (m_health != nullptr)
+        m_health->TablesChanged();
     const int rows = static_cast<int>(m_table.size());
     if (rows != m_rows) {
         beginResetModel();
@@ -75,7 +113,15 @@ int StageGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant StageGridModel::data(const QModelIndex& index, int role) const {
-    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid() ||
+    if (role == Qt::ForegroundRole && index.isValid() &&
+        static_cast<std::size_t>(index.row()) < m_table.size())
+        return DisabledColour(m_table[static_cast<std::size_t>(index.row())].disabled);
+    if (role == Qt::ToolTipRole)
+        return CellTip(data(index, Qt::DisplayRole),
+                       HealthMark(m_health, RowTable::Stages, index, role));
+    if (index.isValid() && role != Qt::DisplayRole)
+        return HealthMark(m_health, RowTable::Stages, index, role);
+    if (role != Qt::DisplayRole || !index.isValid() ||
         static_cast<std::size_t>(index.row()) >= m_table.size())
         return {};
     const StageRow& row = m_table[static_cast<std::size_t>(index.row())];
@@ -90,6 +136,8 @@ QVariant StageGridModel::data(const QModelIndex& index, int role) const {
 }
 
 void StageGridModel::Refresh() {
+    if (m_health != nullptr)
+        m_health->TablesChanged();
     const int rows = static_cast<int>(m_table.size());
     if (rows != m_rows) {
         beginResetModel();

@@ -8,6 +8,8 @@ class QTableView;
 
 namespace kdr {
 
+class HealthView;
+
 // The character table as the characters grid sees it: six columns in the order of CharRow's
 // fields, each cell read from the table when it is painted, and a seventh without text where
 // the portrait is painted. The table stays the core's.
@@ -24,11 +26,15 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     // The table changed: a new row count resets the views, else every cell is repainted.
+    // The health check's marks follow first.
     void Refresh();
+    // The marks of the rows' problems: an icon in the first column, the messages as tooltip.
+    void SetHealth(HealthView* health) { m_health = health; }
 
 private:
     const CharTable& m_table;
     int m_rows = 0;
+    HealthView* m_health = nullptr;
 };
 
 // The stage table for the stages grid: name and path.
@@ -43,10 +49,12 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     void Refresh();
+    void SetHealth(HealthView* health) { m_health = health; }
 
 private:
     const StageTable& m_table;
     int m_rows = 0;
+    HealthView* m_health = nullptr;
 };
 
 // A grid of the list windows: whole rows selected one at a time, no header row, fixed column

@@ -81,7 +81,9 @@ void TfStages::BuildLayout() {
     btDelete = NewButton("btDelete", "Eliminare stage", this);
     btAuto = NewButton("btAuto", "Automatico", this);
     btSort = NewButton("btSort", "Organiza", this);
-    for (QPushButton* button : {btAddStage, btDelete, btAuto, btSort})
+    btDisable = NewButton("btDisable", "Disable", this);
+    btEnable = NewButton("btEnable", "Enable", this);
+    for (QPushButton* button : {btAddStage, btDelete, btAuto, btSort, btDisable, btEnable})
         right->addWidget(button);
     right->addStretch(1);
     columns->addLayout(right);
@@ -95,6 +97,8 @@ void TfStages::BuildLayout() {
     connect(btDelete, &QPushButton::clicked, this, &TfStages::btDeleteClick);
     connect(btAuto, &QPushButton::clicked, this, &TfStages::btAutoClick);
     connect(btSort, &QPushButton::clicked, this, &TfStages::btSortClick);
+    connect(btDisable, &QPushButton::clicked, this, &TfStages::btDisableClick);
+    connect(btEnable, &QPushButton::clicked, this, &TfStages::btEnableClick);
     connect(sgStages->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (!m_selecting && current.row() >= 0)
@@ -157,6 +161,22 @@ void TfStages::btDeleteClick() {
     Guard(m_desktop, [&] {
         DeleteRow(m_ws.roster.stages, m_ws.roster.selectedStage);
         ShowRows();
+    });
+}
+
+void TfStages::btDisableClick() {
+    btFoco->Remember([this] { btDisableClick(); });
+    Guard(m_desktop, [&] {
+        if (DisableRow(m_ws.roster.stages, m_ws.roster.selectedStage))
+            ShowRows();
+    });
+}
+
+void TfStages::btEnableClick() {
+    btFoco->Remember([this] { btEnableClick(); });
+    Guard(m_desktop, [&] {
+        if (EnableRow(m_ws.roster.stages, m_ws.roster.selectedStage))
+            ShowRows();
     });
 }
 

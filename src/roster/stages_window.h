@@ -36,6 +36,8 @@ public:
     QPushButton* btDown = nullptr;
     QPushButton* btAddStage = nullptr;
     QPushButton* btDelete = nullptr;
+    QPushButton* btDisable = nullptr;
+    QPushButton* btEnable = nullptr;
     QPushButton* btAuto = nullptr;
     QPushButton* btSort = nullptr;
     RepeatButton* btFoco = nullptr;
@@ -45,6 +47,8 @@ public slots:
     void btDownClick();
     void btAddStageClick();
     void btDeleteClick();
+    void btDisableClick();
+    void btEnableClick();
     void btAutoClick();
     void btSortClick();
 

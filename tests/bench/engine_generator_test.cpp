@@ -14,6 +14,7 @@
 #include "deffile/ini_document.h"
 #include "deffile/ini_file.h"
 #include "deffile/numbers.h"
+#include "health/health_check.h"
 #include "platform/fs.h"
 #include "portrait/portrait.h"
 #include "support/temp_folder.h"
@@ -250,6 +251,42 @@ TEST(GenerateEngine, EveryCharacterHasBothPortraitsInTheEightWaysInTurn) {
     }
     // Version 1, and version 2 in raw, RLE8, RLE5, LZ5 and the three PNG formats.
     EXPECT_EQ(versions, (std::set<std::string>{"1", "20", "22", "23", "24", "210", "211", "212"}));
+}
+
+}  // namespace
+}  // namespace kdr::bench
+
+namespace kdr::bench {
+namespace {
+
+// --broken 0 leaves the health check nothing but notes to say; --broken N plants N problems
+// of every kind it can.
+TEST(GenerateEngine, Broken_PlantsThatManyProblemsOfEveryKind) {
+    for (const int planted : {0, 3}) {
+        test::TempFolder dir;
+        EngineOptions options = SmallEngine();
+        options.broken = planted;
+        const GeneratedEngine engine = GenerateEngine(dir.Path(), options);
+        Workspace ws;
+        ReadStartupSettings(ws, engine.engineFolder);
+        ReadStartupPacks(ws);
+        ws.options.Backup = false;
+        ReloadAll(ws);
+        std::map<std::string, int> kinds;
+        for (const Problem& p : CheckInstallation(HealthInputOf(ws))) {
+            if (p.severity != Severity::Note || p.kind == ProblemKind::DuplicateChar)
+                ++kinds[KindName(p.kind)];
+        }
+        const int n = planted;
+        std::map<std::string, int> expected = {
+            {"missing-char-def", n},   {"missing-char-file", n}, {"missing-stage", 2 * n},
+            {"missing-music", n},      {"bad-order", n},         {"other-case", n},
+            {"beyond-grid", n},        {"bad-maxmatches", n},    {"missing-pack", n},
+            {"missing-motif-file", n}, {"duplicate-char", n},
+        };
+        std::erase_if(expected, [](const auto& kind) { return kind.second == 0; });
+        EXPECT_EQ(kinds, expected) << "--broken " << planted;
+    }
 }
 
 }  // namespace

@@ -139,6 +139,29 @@ TEST(Fs, NativePath_FindsComponentsWithoutRegardToCase) {
     }
 }
 
+// Under a ListingCache a folder is listed once: a name added afterwards is not found in
+// another case until the cache is gone. Names written as they are stay found either way.
+TEST(Fs, ListingCache_KeepsEachFolderListingWhileItLives) {
+    TempFolder t;
+    t.Write("chars/Kfm/kfm.def", "");
+    {
+        const fs::ListingCache cache;
+        EXPECT_EQ(fs::NativePath(t.Path("chars/kfm/kfm.def")),
+                  stdfs::path(t.Path("chars/Kfm/kfm.def")));
+        t.Write("chars/Ryu/ryu.def", "");
+        EXPECT_EQ(fs::NativePath(t.Path("chars/ryu/ryu.def")),
+                  stdfs::path(t.Path("chars/ryu/ryu.def")))
+            << "chars/ was listed before Ryu was there";
+        EXPECT_TRUE(fs::FindNativeFile(t.Path("chars/Ryu/ryu.def"))) << "as written";
+    }
+    EXPECT_EQ(fs::NativePath(t.Path("chars/ryu/ryu.def")),
+              stdfs::path(t.Path("chars/Ryu/ryu.def")));
+    EXPECT_EQ(fs::FindNativeFile(t.Path("CHARS\\kfm\\KFM.def")),
+              stdfs::path(t.Path("chars/Kfm/kfm.def")));
+    EXPECT_FALSE(fs::FindNativeFile(t.Path("chars/Kfm"))) << "a folder is no file";
+    EXPECT_FALSE(fs::FindNativeFile(t.Path("chars/ken/ken.def")));
+}
+
 TEST(Fs, FileAndFolderExists_TellFilesFromFolders) {
     TempFolder t;
     t.Write("Data/mugen.cfg", "");

@@ -45,14 +45,34 @@ TEST_F(AutoSearchTest, Characters_InFolderOrderWithDisplayNameElseName) {
     EXPECT_EQ(Search(SearchMode::Characters), expected);
 }
 
-TEST_F(AutoSearchTest, NewOnly_ComparesPathsExactly) {
-    // A row naming the folder does not make its file known; the file's own path does, with case.
-    auto found = Search(SearchMode::Characters, {"kfm", "calm\\calm.def", "BRUTE\\brute.DEF"});
-    std::vector<std::string> paths;
-    for (const auto& c : found)
-        paths.push_back(c.path);
-    EXPECT_EQ(paths,
-              (std::vector<std::string>{"brute\\brute.DEF", "kfm\\kfm-alt.def", "kfm\\kfm.def"}));
+// A candidate is known when a row names the same file as the engine finds it.
+TEST_F(AutoSearchTest, NewOnly_LeavesOutWhatARowNamesAsTheEngineFindsIt) {
+    struct Case {
+        SearchMode mode;
+        std::vector<std::string> known;
+        std::vector<std::string> listed;
+    };
+    const Case cases[] = {
+        // A bare name is its folder's .def of the same name, not the folder's other files.
+        {SearchMode::Characters,
+         {"kfm"},
+         {"brute\\brute.DEF", "calm\\calm.def", "kfm\\kfm-alt.def"}},
+        {SearchMode::Characters,
+         {"calm/calm.def", "BRUTE\\brute.def", " kfm\\KFM-alt.def "},
+         {"kfm\\kfm.def"}},
+        {SearchMode::Characters,
+         {"kfm/kfm.def/", "calm2"},
+         {"brute\\brute.DEF", "calm\\calm.def", "kfm\\kfm-alt.def"}},
+        {SearchMode::Stages, {"stages/arena.def"}, {"stages\\temple.def"}},
+        {SearchMode::Stages, {"arena.def", "Stages\\Temple.DEF"}, {"stages\\Arena.def"}},
+        {SearchMode::Screenpacks, {"data/KFM/system.def"}, {"data\\fight.def"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> paths;
+        for (const auto& found : Search(c.mode, c.known))
+            paths.push_back(found.path);
+        EXPECT_EQ(paths, c.listed) << c.known.front();
+    }
     EXPECT_EQ(Search(SearchMode::Characters, {"calm\\calm.def"}, false).size(), 4u)
         << "all lists the known ones too";
 }

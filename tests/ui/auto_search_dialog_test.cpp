@@ -40,24 +40,27 @@ TEST_F(AutoSearchDialogTest, FormShow_NewOnlyTickedAndTheFilterOnlyForCharacters
     EXPECT_TRUE(dialog.brNovos->isChecked());
     EXPECT_EQ(dialog.width(), 405);
     EXPECT_FALSE(dialog.btFiltro->isHidden());
+    EXPECT_TRUE(dialog.Items().empty())
+        << "rows naming a folder or another separator name the same files";
+    dialog.brTodos->click();
     EXPECT_EQ(
         Paths(dialog.TickedItems()),
-        (std::vector<std::string>{"brenna\\brenna.def", "kaito\\kaito.def", "oswin\\oswin.def"}))
-        << "rows naming a folder or another separator do not make a file known";
+        (std::vector<std::string>{"brenna\\brenna.def", "kaito\\kaito.def", "oswin\\oswin.def"}));
     EXPECT_EQ(dialog.Items()[1].name, "Kaito Arashi");
 
-    ws.roster.stages[0].def = "stages\\harbor.def";
+    ws.roster.stages.assign(1, StageRow{"Harbor", "STAGES/Harbor.def"});
     dialog.FormShow(SearchMode::Stages);
     EXPECT_TRUE(dialog.btFiltro->isHidden());
     EXPECT_EQ(Paths(dialog.Items()),
               (std::vector<std::string>{"stages\\belltower.def", "stages\\quarry.def"}))
-        << "only the row written as the search writes it is known";
+        << "a row in another case and with \"/\" names the same file";
     dialog.brTodos->click();
     EXPECT_EQ(dialog.Items().size(), 3u);
 }
 
 TEST_F(AutoSearchDialogTest, Filter_OpensWiderAndNarrowsTheCharacters) {
     dialog.FormShow(SearchMode::Characters);
+    dialog.brTodos->click();
     dialog.btFiltro->click();
     EXPECT_TRUE(dialog.FilterOpen());
     EXPECT_EQ(dialog.width(), 715);
@@ -71,6 +74,7 @@ TEST_F(AutoSearchDialogTest, Filter_OpensWiderAndNarrowsTheCharacters) {
 
 TEST_F(AutoSearchDialogTest, OK_PutsTheTickedInFrontOfTheSelectionInReverseOrder) {
     dialog.FormShow(SearchMode::Characters);
+    dialog.brTodos->click();
     dialog.btUncheckAll->click();
     EXPECT_TRUE(dialog.TickedItems().empty());
     dialog.CheckListBox1->item(0)->setCheckState(Qt::Checked);  // brenna

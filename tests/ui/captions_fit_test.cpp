@@ -166,7 +166,10 @@ TEST_F(CaptionsFitTest, OrderAndIncludeColumnsShowTheirValuesWhole) {
         const int gridLine = grid->showGrid() ? 1 : 0;
         EXPECT_LE(fm.horizontalAdvance(text) + 2 * margin + gridLine, grid->columnWidth(column))
             << text.toStdString();
-        EXPECT_EQ(grid->model()->index(0, column).data(Qt::ToolTipRole).toString(), text);
+        // The tip starts with the cell's whole text (the row's problems may follow it).
+        EXPECT_TRUE(grid->model()->index(0, column).data(Qt::ToolTipRole).toString().startsWith(
+            text))
+            << text.toStdString();
     }
 }
 

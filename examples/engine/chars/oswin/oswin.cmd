@@ -1,0 +1,1 @@
+; oswin: commands

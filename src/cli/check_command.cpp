@@ -1,0 +1,139 @@
+#include "cli/check_command.h"
+
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "app/workspace.h"
+#include "cli/read_engine.h"
+#include "health/health_check.h"
+#include "platform/codepage.h"
+
+namespace kdr {
+
+namespace {
+
+constexpr const char* kCheckUsage = "Usage: kdr check [--engine DIR] [--json]\n";
+
+// A reload that stopped at a missing motif, roster or fight file is what the check reports.
+bool Explains(const std::vector<Problem>& problems) {
+    for (const Problem& p : problems) {
+        if (p.severity == Severity::Error &&
+            (p.kind == ProblemKind::MissingMotif || p.kind == ProblemKind::MissingRoster ||
+             p.kind == ProblemKind::MissingFight))
+            return true;
+    }
+    return false;
+}
+
+const char* TableName(RowTable table) {
+    switch (table) {
+        case RowTable::Chars:
+            return "chars";
+        case RowTable::Stages:
+            return "stages";
+        case RowTable::Packs:
+            return "packs";
+        case RowTable::None:
+            break;
+    }
+    return "";
+}
+
+nlohmann::ordered_json RowJson(const Workspace& ws, const Problem& p) {
+    using Json = nlohmann::ordered_json;
+    Json row = {{"table", TableName(p.table)}, {"index", p.row}};
+    const auto text = [](const std::string& bytes) { return Cp1252ToUtf8(bytes); };
+    if (p.table == RowTable::Chars && p.row < ws.roster.chars.size()) {
+        const CharRow& r = ws.roster.chars[p.row];
+        row["nome"] = text(r.nome);
+        row["def"] = text(r.def);
+        row["stage"] = text(r.stage);
+        row["order"] = text(r.order);
+        row["music"] = text(r.music);
+    } else if (p.table == RowTable::Stages && p.row < ws.roster.stages.size()) {
+        row["nome"] = text(ws.roster.stages[p.row].nome);
+        row["def"] = text(ws.roster.stages[p.row].def);
+    } else if (p.table == RowTable::Packs && p.row < ws.packs.rows.size()) {
+        row["name"] = text(ws.packs.rows[p.row].name);
+        row["path"] = text(ws.packs.rows[p.row].path);
+    }
+    return row;
+}
+
+void PrintText(const std::vector<Problem>& problems) {
+    std::size_t counts[3] = {0, 0, 0};
+    for (const Problem& p : problems) {
+        std::cout << p.file;
+        if (p.line > 0)
+            std::cout << ":" << p.line;
+        std::cout << ": " << SeverityName(p.severity) << ": " << p.message << "\n";
+        ++counts[static_cast<int>(p.severity)];
+    }
+    if (problems.empty())
+        return;
+    const auto count = [](std::size_t n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    std::cout << count(counts[0], "error", "errors") << ", "
+              << count(counts[1], "warning", "warnings") << ", "
+              << count(counts[2], "note", "notes") << "\n";
+}
+
+}  // namespace
+
+int RunCheckCommand(const std::vector<std::string>& args) {
+    CommandOptions options;
+    std::string bad;
+    if (!ParseCommandOptions(args, {"--json"}, options, bad) || !options.words.empty()) {
+        std::cerr << "kdr: unexpected argument '" << (bad.empty() ? options.words[0] : bad) << "'\n"
+                  << kCheckUsage;
+        return 64;
+    }
+    const bool json = !options.flags.empty();
+    Workspace ws;
+    std::optional<std::string> error;
+    std::vector<Problem> problems;
+    try {
+        if (!OpenEngineToRead(ws, options.engine)) {
+            std::cerr << "kdr: no engine folder is known: start in the folder of mugen.exe, "
+                         "or give --engine DIR\n";
+            return 2;
+        }
+        try {
+            ReloadAll(ws);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        problems = CheckInstallation(HealthInputOf(ws));
+    } catch (const std::exception& e) {
+        std::cerr << "kdr: " << e.what() << "\n";
+        return 1;
+    }
+    if (error && !Explains(problems)) {
+        std::cerr << "kdr: " << *error << "\n";
+        return 1;
+    }
+    if (json) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const Problem& p : problems) {
+            list.push_back({{"file", Cp1252ToUtf8(p.file)},
+                            {"line", p.line},
+                            {"severity", SeverityName(p.severity)},
+                            {"kind", KindName(p.kind)},
+                            {"message", Cp1252ToUtf8(p.message)},
+                            {"row", p.table == RowTable::None ? nlohmann::ordered_json(nullptr)
+                                                              : RowJson(ws, p)}});
+        }
+        std::cout << list.dump(2) << "\n";
+    } else {
+        PrintText(problems);
+    }
+    for (const Problem& p : problems) {
+        if (p.severity != Severity::Note)
+            return 3;
+    }
+    return 0;
+}
+
+}  // namespace kdr

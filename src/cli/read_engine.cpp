@@ -1,0 +1,47 @@
+#include "cli/read_engine.h"
+
+#include <algorithm>
+
+#include "app/startup.h"
+#include "app/workspace.h"
+#include "platform/fs.h"
+
+namespace kdr {
+
+bool OpenEngineToRead(Workspace& ws, const std::optional<std::string>& engine) {
+    ReadStartupSettings(ws, fs::CurrentFolder());
+    if (engine) {
+        std::string folder = fs::AbsolutePath(*engine);
+        if (folder.empty() || (folder.back() != '/' && folder.back() != '\\'))
+            folder += fs::Separator();
+        ws.state.MugenPath = folder;
+    } else if (!EngineFolderKnown(ws.state) && fs::FileExists(ws.state.StartPath + "mugen.exe")) {
+        ws.state.MugenPath = ws.state.StartPath;
+    }
+    if (!EngineFolderKnown(ws.state))
+        return false;
+    ws.options.Backup = false;
+    ReadStartupPacks(ws);
+    return true;
+}
+
+bool ParseCommandOptions(const std::vector<std::string>& args,
+                         const std::vector<std::string>& allowedFlags, CommandOptions& out,
+                         std::string& bad) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--engine" && i + 1 < args.size()) {
+            out.engine = args[++i];
+        } else if (std::find(allowedFlags.begin(), allowedFlags.end(), arg) != allowedFlags.end()) {
+            out.flags.push_back(arg);
+        } else if (!arg.empty() && arg[0] == '-') {
+            bad = arg;
+            return false;
+        } else {
+            out.words.push_back(arg);
+        }
+    }
+    return true;
+}
+
+}  // namespace kdr

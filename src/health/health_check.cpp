@@ -1,0 +1,508 @@
+#include "health/health_check.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "app/settings.h"
+#include "app/workspace.h"
+#include "deffile/def_value.h"
+#include "deffile/ini_document.h"
+#include "deffile/numbers.h"
+#include "engine/engine_files.h"
+#include "health/def_lines.h"
+#include "packs/screen_pack_list.h"
+#include "platform/fs.h"
+#include "platform/text.h"
+
+namespace kdr {
+
+namespace {
+
+// The engine reads a motif's files from these keys of its [Files]; select and fight are
+// checked on their own, as the engine cannot start without them.
+constexpr std::array<const char*, 13> kSystemFileKeys = {
+    "spr",   "snd",   "logo.storyboard", "intro.storyboard",
+    "font1", "font2", "font3",           "font4",
+    "font5", "font6", "font7",           "font8",
+    "font9"};
+constexpr std::array<const char*, 14> kFightFileNames = {
+    "sff",   "snd",   "fightfx.sff", "fightfx.air", "common.snd", "font1", "font2",
+    "font3", "font4", "font5",       "font6",       "font7",      "font8", "font9"};
+
+Problem Make(Severity severity, ProblemKind kind, std::string file, std::size_t line,
+             std::string message) {
+    Problem p;
+    p.file = std::move(file);
+    p.line = line;
+    p.severity = severity;
+    p.kind = kind;
+    p.message = std::move(message);
+    return p;
+}
+
+std::string CaseMessage(const std::string& mugenPath, const FoundFile& found) {
+    return ShownPath(mugenPath, found.path) + " is found only as " +
+           ShownPath(mugenPath, found.onDisk) + ", in another case";
+}
+
+// A found file that the disk names in another case is a warning wherever it is named.
+void NoteCase(std::vector<Problem>& out, const std::string& mugenPath, const FoundFile& found,
+              const std::string& file, std::size_t line) {
+    if (found.found == Found::OtherCase) {
+        out.push_back(Make(Severity::Warning, ProblemKind::OtherCase, file, line,
+                           CaseMessage(mugenPath, found)));
+    }
+}
+
+std::size_t LineOf(const std::vector<KeyLine>& keys, std::string_view key) {
+    const KeyLine* found = FindKeyLine(keys, key);
+    return found != nullptr ? found->line : 0;
+}
+
+std::string ValueOf(const std::vector<KeyLine>& keys, std::string_view key) {
+    const KeyLine* found = FindKeyLine(keys, key);
+    return found != nullptr ? found->value : std::string();
+}
+
+// The folders a motif's file is looked up in, for the message that it is in none of them.
+std::string LookedIn(const std::string& mugenPath, const std::string& motifFolder) {
+    const std::string folder = ShownPath(mugenPath, motifFolder);
+    if (SameFileKey(folder) == "data" || folder.empty())
+        return folder.empty() ? "the engine folder" : "data/ and the engine folder";
+    return folder + ", data/ and the engine folder";
+}
+
+// The files a motif's [Files] section names, looked up as the engine does.
+void CheckMotifFiles(std::vector<Problem>& out, const std::string& mugenPath,
+                     const std::string& motifFolder, const std::vector<KeyLine>& keys,
+                     const char* const* names, std::size_t count, const std::string& file) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const KeyLine* key = FindKeyLine(keys, names[i]);
+        if (key == nullptr || key->value.empty())
+            continue;
+        const FoundFile found = FindMotifFile(mugenPath, motifFolder, key->value);
+        if (!found.Exists()) {
+            out.push_back(Make(Severity::Error, ProblemKind::MissingMotifFile, file, key->line,
+                               std::string(names[i]) + " file " + key->value + " is missing from " +
+                                   LookedIn(mugenPath, motifFolder)));
+        }
+        NoteCase(out, mugenPath, found, file, key->line);
+    }
+}
+
+bool IsWholeNumber(std::string_view text) {
+    if (!text.empty() && (text.front() == '-' || text.front() == '+'))
+        text.remove_prefix(1);
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int SeverityRank(Severity severity) {
+    return static_cast<int>(severity);
+}
+
+}  // namespace
+
+const char* SeverityName(Severity severity) {
+    switch (severity) {
+        case Severity::Error:
+            return "error";
+        case Severity::Warning:
+            return "warning";
+        case Severity::Note:
+            return "note";
+    }
+    return "error";
+}
+
+const char* KindName(ProblemKind kind) {
+    switch (kind) {
+        case ProblemKind::MissingMotif:
+            return "missing-motif";
+        case ProblemKind::MissingRoster:
+            return "missing-roster";
+        case ProblemKind::MissingFight:
+            return "missing-fight";
+        case ProblemKind::MissingCharDef:
+            return "missing-char-def";
+        case ProblemKind::UnreadableCharDef:
+            return "unreadable-char-def";
+        case ProblemKind::MissingCharFile:
+            return "missing-char-file";
+        case ProblemKind::MissingStage:
+            return "missing-stage";
+        case ProblemKind::MissingMotifFile:
+            return "missing-motif-file";
+        case ProblemKind::MissingMusic:
+            return "missing-music";
+        case ProblemKind::OtherCase:
+            return "other-case";
+        case ProblemKind::BadOrder:
+            return "bad-order";
+        case ProblemKind::BadMaxMatches:
+            return "bad-maxmatches";
+        case ProblemKind::BeyondGrid:
+            return "beyond-grid";
+        case ProblemKind::MissingPack:
+            return "missing-pack";
+        case ProblemKind::DuplicateChar:
+            return "duplicate-char";
+        case ProblemKind::UnlistedChars:
+            return "unlisted-chars";
+    }
+    return "";
+}
+
+HealthInput HealthInputOf(const Workspace& ws) {
+    HealthInput input;
+    input.mugenPath = ws.state.MugenPath;
+    input.motifPath = ws.state.MotifPath;
+    input.settingsPath = SettingsPath(ws);
+    input.roster = &ws.roster;
+    input.packs = &ws.packs;
+    return input;
+}
+
+std::vector<Problem> CheckCharRow(const std::string& mugenPath, const CharRow& row) {
+    std::vector<Problem> out;
+    // A disabled row is a comment to the engine.
+    if (row.disabled || IsRosterMarker(row.def))
+        return out;
+    const FoundFile def = FindCharDef(mugenPath, row.def);
+    const std::string defShown = ShownPath(mugenPath, def.path);
+    if (!def.Exists()) {
+        out.push_back(
+            Make(Severity::Error, ProblemKind::MissingCharDef, {}, 0, defShown + " is missing"));
+    } else {
+        NoteCase(out, mugenPath, def, {}, 0);
+        const std::optional<std::string> bytes = fs::TryReadFile(def.path);
+        if (!bytes) {
+            out.push_back(Make(Severity::Error, ProblemKind::UnreadableCharDef, {}, 0,
+                               defShown + " cannot be read"));
+        } else {
+            const std::vector<KeyLine> files = SectionKeyLines(*bytes, "Files");
+            // A folder found in another case is told once, at the .def: its files are looked
+            // up in the folder as the disk names it.
+            const std::string& base = def.found == Found::OtherCase ? def.onDisk : def.path;
+            for (const char* key : kCharFileKeys) {
+                const KeyLine* entry = FindKeyLine(files, key);
+                if (entry == nullptr || entry->value.empty())
+                    continue;
+                const FoundFile file = FindCharFile(base, entry->value);
+                if (!file.Exists()) {
+                    out.push_back(Make(Severity::Error, ProblemKind::MissingCharFile, defShown,
+                                       entry->line,
+                                       std::string(key) + " file " +
+                                           ShownPath(mugenPath, file.path) + " is missing"));
+                }
+                NoteCase(out, mugenPath, file, defShown, entry->line);
+            }
+        }
+    }
+    const std::string_view stage = TrimView(row.stage);
+    if (!stage.empty() && !EqualsNoCase(stage, "random")) {
+        const FoundFile found = FindEngineFile(mugenPath, stage);
+        if (!found.Exists()) {
+            out.push_back(Make(Severity::Error, ProblemKind::MissingStage, {}, 0,
+                               "stage " + ShownPath(mugenPath, found.path) + " is missing"));
+        }
+        NoteCase(out, mugenPath, found, {}, 0);
+    }
+    if (!TrimView(row.music).empty()) {
+        const FoundFile found = FindEngineFile(mugenPath, row.music);
+        if (!found.Exists()) {
+            out.push_back(Make(Severity::Warning, ProblemKind::MissingMusic, {}, 0,
+                               "music " + ShownPath(mugenPath, found.path) + " is missing"));
+        }
+        NoteCase(out, mugenPath, found, {}, 0);
+    }
+    const std::string order = DefTrim(row.order);
+    if (!order.empty()) {
+        const std::optional<int> number =
+            IsWholeNumber(order) ? TryStrToInt(order) : std::optional<int>();
+        if (!number || *number < 1 || *number > 10) {
+            out.push_back(Make(Severity::Warning, ProblemKind::BadOrder, {}, 0,
+                               "order " + order + " is outside 1 to 10"));
+        }
+    }
+    return out;
+}
+
+std::vector<Problem> CheckStageRow(const std::string& mugenPath, const StageRow& row) {
+    std::vector<Problem> out;
+    if (row.disabled || TrimView(row.def).empty())
+        return out;
+    const FoundFile found = FindEngineFile(mugenPath, row.def);
+    if (!found.Exists()) {
+        out.push_back(Make(Severity::Error, ProblemKind::MissingStage, {}, 0,
+                           "stage " + ShownPath(mugenPath, found.path) + " is missing"));
+    }
+    NoteCase(out, mugenPath, found, {}, 0);
+    return out;
+}
+
+EngineChain CheckEngineChain(const HealthInput& input) {
+    EngineChain chain;
+    const std::string& m = input.mugenPath;
+    std::vector<Problem>& out = chain.problems;
+
+    // The screenpacks of kdr.ini are checked whatever else is missing.
+    if (input.packs != nullptr) {
+        const std::string settings = fs::TryReadFile(input.settingsPath).value_or(std::string());
+        const std::vector<KeyLine> keys = SectionKeyLines(settings, "Screenpacks");
+        const std::string shown = ShownPath(m, input.settingsPath);
+        for (std::size_t i = 0; i < input.packs->rows.size(); ++i) {
+            const std::string& path = input.packs->rows[i].path;
+            if (TrimView(path).empty())
+                continue;
+            std::size_t line = 0;
+            // A [Screenpacks] value is the name, then ";" and the path.
+            for (const KeyLine& key : keys) {
+                const std::string comment = DefComment(key.raw);
+                if (!comment.empty() && DefTrim(comment.substr(1)) == path) {
+                    line = key.line;
+                    break;
+                }
+            }
+            const FoundFile found = FindEngineFile(m, path);
+            std::vector<Problem> packProblems;
+            if (!found.Exists()) {
+                packProblems.push_back(
+                    Make(Severity::Warning, ProblemKind::MissingPack, shown, line,
+                         "screenpack " + ShownPath(m, found.path) + " is missing"));
+            }
+            NoteCase(packProblems, m, found, shown, line);
+            for (Problem& p : packProblems) {
+                p.table = RowTable::Packs;
+                p.row = i;
+                out.push_back(std::move(p));
+            }
+        }
+    }
+
+    const std::string cfgFile = "data/mugen.cfg";
+    const std::string cfg = fs::TryReadFile(m + cfgFile).value_or(std::string());
+    const std::size_t motifLine = LineOf(SectionKeyLines(cfg, "Options"), "motif");
+    std::string motif = DefValue(input.motifPath);
+    if (motif.empty())
+        motif = "data/system.def";  // the engine's own default
+    const FoundFile system = FindEngineFile(m, motif);
+    if (!system.Exists()) {
+        out.push_back(Make(Severity::Error, ProblemKind::MissingMotif, cfgFile, motifLine,
+                           "motif " + ShownPath(m, system.path) + " is missing"));
+        return chain;
+    }
+    NoteCase(out, m, system, cfgFile, motifLine);
+
+    const std::string systemShown = ShownPath(m, system.path);
+    const std::string motifFolder = FolderOf(system.path);
+    const std::string systemText = fs::TryReadFile(system.path).value_or(std::string());
+    const std::vector<KeyLine> files = SectionKeyLines(systemText, "Files");
+    CheckMotifFiles(out, m, motifFolder, files, kSystemFileKeys.data(), kSystemFileKeys.size(),
+                    systemShown);
+
+    const std::vector<KeyLine> grid = SectionKeyLines(systemText, "Select Info");
+    const std::optional<int> rows = TryStrToInt(ValueOf(grid, "rows"));
+    const std::optional<int> columns = TryStrToInt(ValueOf(grid, "columns"));
+    if (rows && columns && *rows > 0 && *columns > 0)
+        chain.gridCells = static_cast<std::size_t>(*rows) * static_cast<std::size_t>(*columns);
+
+    // The roster and the fight file: without either the engine does not start.
+    const auto named = [&](const char* key, ProblemKind kind) -> std::optional<FoundFile> {
+        const std::string value = ValueOf(files, key);
+        const std::size_t line = LineOf(files, key);
+        if (value.empty()) {
+            out.push_back(Make(Severity::Error, kind, systemShown, line,
+                               std::string("[Files] names no ") + key + " file"));
+            return std::nullopt;
+        }
+        const FoundFile found = FindMotifFile(m, motifFolder, value);
+        if (!found.Exists()) {
+            out.push_back(Make(Severity::Error, kind, systemShown, line,
+                               std::string(key) + " file " + value + " is missing from " +
+                                   LookedIn(m, motifFolder)));
+            return std::nullopt;
+        }
+        NoteCase(out, m, found, systemShown, line);
+        return found;
+    };
+    if (const std::optional<FoundFile> roster = named("select", ProblemKind::MissingRoster)) {
+        chain.rosterFile = ShownPath(m, roster->path);
+        if (const std::optional<std::string> text = fs::TryReadFile(roster->path)) {
+            RosterLines lines =
+                input.roster != nullptr ? RosterRowLines(*text, *input.roster) : RosterLines{};
+            chain.charLines = std::move(lines.chars);
+            chain.stageLines = std::move(lines.stages);
+            chain.arcadeLine = lines.arcade;
+            chain.teamLine = lines.team;
+            chain.rosterRead = true;
+        } else {
+            out.push_back(Make(Severity::Error, ProblemKind::MissingRoster, chain.rosterFile, 0,
+                               chain.rosterFile + " cannot be read"));
+        }
+    }
+    if (const std::optional<FoundFile> fight = named("fight", ProblemKind::MissingFight)) {
+        const std::string fightText = fs::TryReadFile(fight->path).value_or(std::string());
+        CheckMotifFiles(out, m, motifFolder, SectionKeyLines(fightText, "Files"),
+                        kFightFileNames.data(), kFightFileNames.size(), ShownPath(m, fight->path));
+    }
+    return chain;
+}
+
+std::vector<Problem> CheckRosterAsWhole(const EngineChain& chain, const RosterModel& roster) {
+    std::vector<Problem> out;
+    if (!chain.rosterRead)
+        return out;
+    const auto lineOf = [](const std::vector<std::size_t>& lines, std::size_t i) {
+        return i < lines.size() ? lines[i] : 0;
+    };
+    if (!CharTableEmpty(roster.chars)) {
+        std::unordered_map<std::string, std::size_t> first;
+        std::size_t cell = 0;  // of the select grid: disabled rows take none
+        for (std::size_t i = 0; i < roster.chars.size(); ++i) {
+            if (roster.chars[i].disabled)
+                continue;
+            const std::size_t line = lineOf(chain.charLines, i);
+            if (chain.gridCells > 0 && cell++ >= chain.gridCells) {
+                Problem p = Make(Severity::Warning, ProblemKind::BeyondGrid, chain.rosterFile, line,
+                                 "row " + std::to_string(i + 1) + " lies beyond the " +
+                                     std::to_string(chain.gridCells) +
+                                     " cells of the select grid: the engine never shows it");
+                p.table = RowTable::Chars;
+                p.row = i;
+                out.push_back(std::move(p));
+            }
+            std::string key = CharDefKey(roster.chars[i].def);
+            if (key.empty())
+                continue;
+            const auto [at, added] = first.emplace(std::move(key), i);
+            if (!added) {
+                const std::size_t earlier = lineOf(chain.charLines, at->second);
+                Problem p = Make(Severity::Note, ProblemKind::DuplicateChar, chain.rosterFile, line,
+                                 CharDefPath(roster.chars[i].def) + " is in the roster already" +
+                                     (earlier > 0 ? " at line " + std::to_string(earlier)
+                                                  : " at row " + std::to_string(at->second + 1)));
+                p.table = RowTable::Chars;
+                p.row = i;
+                out.push_back(std::move(p));
+            }
+        }
+    }
+    const auto maxMatches = [&](const std::array<std::string, 10>& entries, const char* key,
+                                std::size_t line) {
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            const std::string value = DefValue(entries[k]);
+            if (!value.empty() && !IsWholeNumber(value)) {
+                out.push_back(Make(Severity::Warning, ProblemKind::BadMaxMatches, chain.rosterFile,
+                                   line,
+                                   std::string(key) + " entry " + std::to_string(k + 1) + " '" +
+                                       value + "' is not a whole number"));
+            }
+        }
+    };
+    maxMatches(roster.ArcadeMaxMatches, "arcade.maxmatches", chain.arcadeLine);
+    maxMatches(roster.TeamMaxMatches, "team.maxmatches", chain.teamLine);
+    return out;
+}
+
+std::vector<Problem> CheckUnlistedChars(const std::string& mugenPath, const RosterModel& roster) {
+    // The folders below chars/ that the rows name, by the first part of the path the engine
+    // finds: the others are looked into as the automatic search does. Listing only those keeps
+    // the note from costing a listing of every character's folder.
+    std::unordered_set<std::string> named;
+    for (const CharRow& row : roster.chars) {
+        // A disabled row names its folder too: the automatic search would not offer it.
+        const std::string key = CharDefKey(row.def);  // "chars/<folder>/..."
+        if (key.size() > 6)
+            named.insert(key.substr(6, key.find('/', 6) - 6));
+    }
+    const std::string chars = mugenPath + "chars/";
+    std::size_t n = 0;
+    std::string bytes;
+    for (const std::string& folder : fs::ListFolders(chars, "*")) {
+        if (named.count(AsciiLower(folder)) != 0)
+            continue;
+        for (const std::string& file : fs::ListFiles(chars + folder, "*.def")) {
+            // A candidate of the search has a name: displayname, else name.
+            if (!fs::TryReadFileInto(chars + folder + "/" + file, bytes))
+                continue;
+            const IniDocument info = IniDocument::ParseSection(bytes, "Info");
+            if (DefTrim(DefValue(info.ReadText("Info", "displayname", "erro"))) != "erro" ||
+                DefTrim(DefValue(info.ReadText("Info", "name", "erro"))) != "erro")
+                ++n;
+        }
+    }
+    if (n == 0)
+        return {};
+    return {Make(Severity::Note, ProblemKind::UnlistedChars, "chars", 0,
+                 std::to_string(n) + (n == 1 ? " character file" : " character files") +
+                     " in folders of chars/ that no row names (kdr search chars lists them)")};
+}
+
+std::vector<Problem> CheckInstallation(const HealthInput& input) {
+    // Missing characters and names in another case would each list chars/ again.
+    const fs::ListingCache listings;
+    EngineChain chain = CheckEngineChain(input);
+    std::vector<Problem> problems = std::move(chain.problems);
+    if (chain.rosterRead && input.roster != nullptr) {
+        const RosterModel& roster = *input.roster;
+        // A character named by two rows has the faults of its own files told once.
+        std::unordered_set<std::string> told;
+        const auto place = [&](std::vector<Problem> rowProblems, RowTable table, std::size_t i,
+                               const std::vector<std::size_t>& lines) {
+            for (Problem& p : rowProblems) {
+                if (p.file.empty()) {
+                    p.file = chain.rosterFile;
+                    p.line = i < lines.size() ? lines[i] : 0;
+                } else if (!told.insert(p.file + ":" + std::to_string(p.line) + ":" + p.message)
+                                .second) {
+                    continue;
+                }
+                p.table = table;
+                p.row = i;
+                problems.push_back(std::move(p));
+            }
+        };
+        if (!CharTableEmpty(roster.chars)) {
+            for (std::size_t i = 0; i < roster.chars.size(); ++i)
+                place(CheckCharRow(input.mugenPath, roster.chars[i]), RowTable::Chars, i,
+                      chain.charLines);
+        }
+        if (!StageTableEmpty(roster.stages)) {
+            for (std::size_t i = 0; i < roster.stages.size(); ++i)
+                place(CheckStageRow(input.mugenPath, roster.stages[i]), RowTable::Stages, i,
+                      chain.stageLines);
+        }
+        for (Problem& p : CheckRosterAsWhole(chain, roster))
+            problems.push_back(std::move(p));
+        for (Problem& p : CheckUnlistedChars(input.mugenPath, roster))
+            problems.push_back(std::move(p));
+    }
+    SortProblems(problems);
+    return problems;
+}
+
+void SortProblems(std::vector<Problem>& problems) {
+    // Files by their worst problem, then by name; inside a file by severity, then line.
+    std::unordered_map<std::string, int> worst;
+    for (const Problem& p : problems) {
+        auto [it, added] = worst.emplace(p.file, SeverityRank(p.severity));
+        if (!added)
+            it->second = std::min(it->second, SeverityRank(p.severity));
+    }
+    std::stable_sort(problems.begin(), problems.end(), [&](const Problem& a, const Problem& b) {
+        const int wa = worst[a.file], wb = worst[b.file];
+        if (wa != wb)
+            return wa < wb;
+        if (a.file != b.file)
+            return a.file < b.file;
+        if (a.severity != b.severity)
+            return SeverityRank(a.severity) < SeverityRank(b.severity);
+        return a.line < b.line;
+    });
+}
+
+}  // namespace kdr

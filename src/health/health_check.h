@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "roster/roster_model.h"
+
+// The health check: what in an installation will make the engine stop or show less than
+// meant, found by the engine's own rules for finding files (engine/engine_files.h), before the
+// engine is started.
+namespace kdr {
+
+struct ScreenPackList;
+struct Workspace;
+
+enum class Severity { Error, Warning, Note };
+
+enum class ProblemKind {
+    MissingMotif,    // mugen.cfg's motif
+    MissingRoster,   // system.def's select
+    MissingFight,    // system.def's fight
+    MissingCharDef,  // a roster character's .def
+    UnreadableCharDef,
+    MissingCharFile,   // a file a character's [Files] names
+    MissingStage,      // a roster row's stage or an extra stage
+    MissingMotifFile,  // a file the [Files] of system.def or fight.def names
+    MissingMusic,
+    OtherCase,      // found only because the disk names it in another case
+    BadOrder,       // an order outside 1 to 10
+    BadMaxMatches,  // a max-matches entry that is not a whole number
+    BeyondGrid,     // a roster row past the select grid's cells
+    MissingPack,    // a screenpack of kdr.ini whose system.def is missing
+    DuplicateChar,  // the same character file twice in the roster
+    UnlistedChars,  // character files on disk that no row names
+};
+
+// The table a problem's row lies in.
+enum class RowTable { None, Chars, Stages, Packs };
+
+struct Problem {
+    std::string file;      // relative to the engine folder, "/" separators
+    std::size_t line = 0;  // from 1; 0 when the problem has no line
+    Severity severity = Severity::Error;
+    ProblemKind kind = ProblemKind::MissingMotif;
+    std::string message;
+    RowTable table = RowTable::None;
+    std::size_t row = 0;  // the row of `table`, from 0
+
+    bool operator==(const Problem&) const = default;
+};
+
+const char* SeverityName(Severity severity);  // "error", "warning", "note"
+const char* KindName(ProblemKind kind);       // "missing-char-def" ...
+
+// What the check looks at: the engine folder, the chain of engine files as the readers found
+// it, and the tables as the windows hold them (which may differ from the file until a save).
+struct HealthInput {
+    std::string mugenPath;
+    std::string motifPath;     // raw [Options] motif of mugen.cfg
+    std::string settingsPath;  // kdr.ini, whose [Screenpacks] names the packs
+    const RosterModel* roster = nullptr;
+    const ScreenPackList* packs = nullptr;
+};
+
+HealthInput HealthInputOf(const Workspace& ws);
+
+// What a roster row alone shows, from its own fields and the disk. The row's line in select.def
+// is not filled in (the caller knows it); problems in a character's .def name that file.
+std::vector<Problem> CheckCharRow(const std::string& mugenPath, const CharRow& row);
+std::vector<Problem> CheckStageRow(const std::string& mugenPath, const StageRow& row);
+
+// What the check found outside the rows and what it needs to place the rows' problems.
+struct EngineChain {
+    std::vector<Problem> problems;       // the engine files, the motif's [Files], the packs
+    std::string rosterFile;              // select.def relative to the engine folder; empty if none
+    std::size_t gridCells = 0;           // rows x columns of the select grid; 0 when not known
+    std::vector<std::size_t> charLines;  // select.def line of each character row, or 0
+    std::vector<std::size_t> stageLines;
+    std::size_t arcadeLine = 0, teamLine = 0;
+    bool rosterRead = false;  // the roster file was found, so its rows are checked
+};
+EngineChain CheckEngineChain(const HealthInput& input);
+
+// Problems of the whole roster that come from where a row stands or from other rows: rows past
+// the grid, the same character twice, the max-matches entries.
+std::vector<Problem> CheckRosterAsWhole(const EngineChain& chain, const RosterModel& roster);
+
+// The note of the character files in the folders of chars/ that no row names, counted as the
+// automatic search lists them (a .def with a name); nothing when there are none. A second
+// .def in a folder a row names is not counted (the search lists it).
+std::vector<Problem> CheckUnlistedChars(const std::string& mugenPath, const RosterModel& roster);
+
+// Every problem of the installation, errors first, then warnings, then notes, each group in
+// the order of file and line.
+std::vector<Problem> CheckInstallation(const HealthInput& input);
+
+// Orders problems as CheckInstallation returns them.
+void SortProblems(std::vector<Problem>& problems);
+
+}  // namespace kdr

@@ -1,0 +1,69 @@
+#include "health/problems_dialog.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/ui/qt_text.h"
+#include "app/ui/ui_language.h"
+#include "health/health_view.h"
+
+namespace kdr {
+
+TfProblems::TfProblems(const HealthView& health, QWidget* parent)
+    : QDialog(parent), m_health(health) {
+    setObjectName("TfProblems");
+    setWindowTitle(Tr("Problemas"));
+    resize(760, 420);
+    auto* column = new QVBoxLayout(this);
+    lbResumo = new QLabel(this);
+    lbResumo->setObjectName("lbResumo");
+    column->addWidget(lbResumo);
+    lvProblemas = new QTreeWidget(this);
+    lvProblemas->setObjectName("lvProblemas");
+    lvProblemas->setRootIsDecorated(false);
+    lvProblemas->setUniformRowHeights(true);
+    lvProblemas->setHeaderLabels({"", Tr("Arquivo"), Tr("Mensagem")});
+    lvProblemas->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    lvProblemas->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    column->addWidget(lvProblemas);
+    connect(lvProblemas, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) {
+        lvProblemasDblClick(lvProblemas->indexOfTopLevelItem(item));
+    });
+}
+
+void TfProblems::ShowModel() {
+    m_problems = m_health.Monitor().Problems();
+    lbResumo->setText(ProblemCountText(m_health.Monitor().CountProblems()));
+    lvProblemas->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<int>(m_problems.size()));
+    for (const Problem& p : m_problems) {
+        auto* item = new QTreeWidgetItem();
+        item->setIcon(0, SeverityIcon(p.severity));
+        item->setToolTip(0, SeverityName(p.severity));
+        item->setText(1, ToQt(p.line > 0 ? p.file + ":" + std::to_string(p.line) : p.file));
+        item->setText(2, ToQt(p.message));
+        items.append(item);
+    }
+    lvProblemas->addTopLevelItems(items);
+}
+
+void TfProblems::lvProblemasDblClick(int item) {
+    if (item < 0 || static_cast<std::size_t>(item) >= m_problems.size())
+        return;
+    const Problem& p = m_problems[static_cast<std::size_t>(item)];
+    if (p.table != RowTable::None)
+        emit ShowRow(p.table, p.row);
+}
+
+QString ProblemCountText(const HealthMonitor::Counts& counts) {
+    return Tr(QString("%1 %2, %3 %4")
+        .arg(counts.errors)
+        .arg(counts.errors == 1 ? "erro" : "erros")
+        .arg(counts.warnings)
+        .arg(counts.warnings == 1 ? "aviso" : "avisos"));
+}
+
+}  // namespace kdr

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "support/temp_folder.h"
+
+namespace kdr {
+namespace {
+
+struct KdrRun {
+    int code = -1;
+    std::string out;
+};
+
+KdrRun RunKdr(const std::string& folder, const std::string& arguments) {
+    const std::string command =
+        "cd '" + folder + "' && '" KDR_BINARY "' " + arguments + " 2>/dev/null";
+    KdrRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    std::array<char, 4096> buffer{};
+    std::size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The sample engine with the characters' sprite files, so that every file it names exists.
+class KdrCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir.CopySampleEngine();
+        for (const char* c : {"brenna", "kaito", "oswin"})
+            dir.Write(std::string("chars/") + c + "/" + c + ".sff", "");
+    }
+    test::TempFolder dir;
+};
+
+TEST_F(KdrCheckTest, CleanInstallation_ExitsZeroAndSaysNothingButItsNotes) {
+    // The sample names brenna, kaito and oswin twice each, with other stages: notes only.
+    const KdrRun run = RunKdr(dir.Path(), "check");
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(run.out.find(": error:"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("0 errors, 0 warnings, 3 notes\n"), std::string::npos) << run.out;
+    EXPECT_FALSE(dir.Exists("kdr.ini")) << "a check writes nothing";
+    EXPECT_FALSE(dir.Exists("data/backup (select.def).txt")) << "a check writes nothing";
+
+    dir.Write("data/select.def",
+              "[Characters]\nkaito\nbrenna\\brenna.def\noswin/oswin.def\n[Options]\n");
+    const KdrRun quiet = RunKdr(dir.Path(), "check");
+    EXPECT_EQ(quiet.code, 0);
+    EXPECT_EQ(quiet.out, "") << "nothing to say";
+    EXPECT_EQ(RunKdr(dir.Path(), "check --json").out, "[]\n");
+}
+
+TEST_F(KdrCheckTest, Problems_OneLineEachWithFileAndLineThenTheCounts) {
+    std::filesystem::remove(dir.Path("chars/kaito/kaito.cmd"));
+    std::filesystem::remove(dir.Path("stages/quarry.def"));
+    std::filesystem::remove(dir.Path("sound/harbor.mp3"));
+    const KdrRun run = RunKdr(dir.Path(), "check");
+    EXPECT_EQ(run.code, 3);
+    EXPECT_EQ(run.out,
+              "chars/kaito/kaito.def:11: error: cmd file chars/kaito/kaito.cmd is missing\n"
+              "data/select.def:10: error: stage stages/quarry.def is missing\n"
+              "data/select.def:24: error: stage stages/quarry.def is missing\n"
+              "data/select.def:9: warning: music sound/harbor.mp3 is missing\n"
+              "data/select.def:16: note: chars/brenna/brenna.def is in the roster already at "
+              "line 10\n"
+              "data/select.def:17: note: chars/kaito/kaito.def is in the roster already at line "
+              "9\n"
+              "data/select.def:19: note: chars/oswin/oswin.def is in the roster already at line "
+              "11\n"
+              "3 errors, 1 warning, 3 notes\n");
+
+    const KdrRun json = RunKdr(dir.Path(), "check --json");
+    EXPECT_EQ(json.code, 3);
+    const auto list = nlohmann::json::parse(json.out);
+    ASSERT_EQ(list.size(), 7u);
+    EXPECT_EQ(list[0]["file"], "chars/kaito/kaito.def");
+    EXPECT_EQ(list[0]["line"], 11);
+    EXPECT_EQ(list[0]["severity"], "error");
+    EXPECT_EQ(list[0]["kind"], "missing-char-file");
+    EXPECT_EQ(list[0]["row"]["table"], "chars");
+    EXPECT_EQ(list[0]["row"]["index"], 0);
+    EXPECT_EQ(list[0]["row"]["def"], "kaito");
+    EXPECT_EQ(list[2]["row"]["table"], "stages") << "the extra stage's row";
+    EXPECT_EQ(list[2]["row"]["index"], 1);
+}
+
+TEST_F(KdrCheckTest, ExitCodes_NoEngineWrongUsageAndAFailedRead) {
+    test::TempFolder empty;
+    EXPECT_EQ(RunKdr(empty.Path(), "check").code, 2);
+    EXPECT_EQ(RunKdr(dir.Path(), "check --all").code, 64);
+    EXPECT_EQ(RunKdr(dir.Path(), "check extra").code, 64);
+    EXPECT_EQ(RunKdr(empty.Path(), "check --engine '" + dir.Path() + "'").code, 0);
+
+    // A fault the check does not explain is a failed reading.
+    const std::string good = dir.Read("data/mugen.cfg");
+    std::string cfg = good;
+    cfg.replace(cfg.find("Difficulty = 4"), 14, "Difficulty = x");
+    dir.Write("data/mugen.cfg", cfg, false);
+    EXPECT_EQ(RunKdr(dir.Path(), "check").code, 1);
+    dir.Write("data/mugen.cfg", good, false);
+
+    // A missing roster file ends the reading, and the check tells why.
+    std::filesystem::remove(dir.Path("data/select.def"));
+    const KdrRun missing = RunKdr(dir.Path(), "check");
+    EXPECT_EQ(missing.code, 3);
+    EXPECT_NE(missing.out.find("data/system.def:14: error: select file select.def is missing"),
+              std::string::npos)
+        << missing.out;
+}
+
+TEST_F(KdrCheckTest, Search_ListsOnlyWhatNoRowNamesTheSameFile) {
+    // The sample's rows: kaito, brenna/brenna.def, oswin; its stages are all extra stages.
+    const auto chars = nlohmann::json::parse(RunKdr(dir.Path(), "search chars").out);
+    EXPECT_EQ(chars, nlohmann::json::array());
+    EXPECT_EQ(nlohmann::json::parse(RunKdr(dir.Path(), "search stages").out),
+              nlohmann::json::array());
+
+    dir.Write("chars/nell/nell.def",
+              "[Info]\nname = Nell\n[Extra Info]\nGame = Harbor Tales\nBoss = 1\n");
+    const KdrRun run = RunKdr(dir.Path(), "search chars");
+    ASSERT_EQ(run.code, 0);
+    const auto found = nlohmann::json::parse(run.out);
+    ASSERT_EQ(found.size(), 1u) << run.out;
+    EXPECT_EQ(found[0]["path"], "nell\\nell.def");
+    EXPECT_EQ(found[0]["name"], "Nell");
+    EXPECT_EQ(found[0]["extraInfo"]["Game"], "Harbor Tales");
+    EXPECT_EQ(found[0]["extraInfo"]["Boss"], "1");
+    EXPECT_EQ(found[0]["extraInfo"]["Style"], "");
+    EXPECT_EQ(nlohmann::json::parse(RunKdr(dir.Path(), "search chars --all").out).size(), 4u);
+
+    // A pack kdr.ini lists with "\\" is not new; the other is.
+    dir.Write("kdr.ini", "[Screenpacks]\nsp1=Nightfall;data\\NIGHTFALL\\system.def\n");
+    const auto packs = nlohmann::json::parse(RunKdr(dir.Path(), "search packs").out);
+    std::vector<std::string> paths;
+    for (const auto& p : packs)
+        paths.push_back(p["path"]);
+    EXPECT_EQ(paths, std::vector<std::string>{"data\\system.def"});
+    EXPECT_EQ(RunKdr(dir.Path(), "search").code, 64);
+    EXPECT_EQ(RunKdr(dir.Path(), "search faces").code, 64);
+}
+
+}  // namespace
+}  // namespace kdr

@@ -1,0 +1,314 @@
+#include "health/health_check.h"
+#include "health/health_monitor.h"
+#include "roster/select_def.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include "app/settings.h"
+#include "app/workspace.h"
+#include "deffile/ini_file.h"
+#include "platform/fs.h"
+#include "support/temp_folder.h"
+
+namespace kdr {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+constexpr const char* kSelect =
+    "[Characters]\n"                                       // 1
+    "kfm, stages/kfm.def, order=1, music=sound/kfm.mp3\n"  // 2
+    "; a comment line is no row\n"                         // 3
+    "ryu\\ryu.def ;Ryu\n"                                  // 4
+    "randomselect\n"                                       // 5
+    "[ExtraStages]\n"                                      // 6
+    "stages/arena.def\n"                                   // 7
+    "[Options]\n"                                          // 8
+    "arcade.maxmatches = 6,1,0,0,0,0,0,0,0,0\n"            // 9
+    "team.maxmatches = 4,1,0,0,0,0,0,0,0,0\n";             // 10
+
+constexpr const char* kFight =
+    "[Files]\n"                     // 1
+    "sff = fight.sff\n"             // 2
+    "fightfx.sff = fightfx.sff\n"   // 3
+    "common.snd = common.snd\n"     // 4
+    "font1 = font/hl-small.fnt\n";  // 5
+
+constexpr const char* kKfm =
+    "[Info]\nname = KFM\n"                              // 1-2
+    "[Files]\n"                                         // 3
+    "cmd = kfm.cmd\ncns = kfm.cns\nsprite = kfm.sff\n"  // 4-6
+    "anim = kfm.air\nsound = kfm.snd\n";                // 7-8
+
+// An installation where every file that something names exists (empty files do).
+class HealthCheckTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        dir.Write("mugen.exe", "");
+        // The sample's mugen.cfg, whose line 14 names the motif.
+        std::string cfg = fs::ReadFile(KDR_SAMPLE_ENGINE "/data/mugen.cfg");
+        cfg.replace(cfg.find("data/system.def"), 15, "data/pack/system.def");
+        dir.Write("data/mugen.cfg", cfg, false);
+        // The sample's system.def: [Files] spr on line 10, snd 11, select 14, fight 15, the
+        // fonts 16 to 24 (font2 on 17, kept in data/ here); a grid of 2 x 5 cells.
+        dir.Write("data/pack/system.def", fs::ReadFile(KDR_SAMPLE_ENGINE "/data/system.def"),
+                  false);
+        dir.Write("data/pack/select.def", kSelect);
+        dir.Write("data/pack/fight.def", kFight);
+        for (const char* font :
+             {"small", "menu", "title", "stage", "team", "win", "credits", "digits"})
+            dir.Write(std::string("font/hl-") + font + ".fnt", "");
+        for (const char* file :
+             {"data/pack/system.sff", "data/pack/system.snd", "data/pack/logo.def",
+              "data/pack/intro.def", "data/font/hl-name.fnt", "data/pack/fight.sff",
+              "data/fightfx.sff", "data/common.snd", "chars/kfm/kfm.cmd", "chars/kfm/kfm.cns",
+              "chars/kfm/kfm.sff", "chars/kfm/kfm.air", "chars/kfm/kfm.snd", "chars/ryu/ryu.cmd",
+              "stages/kfm.def", "stages/arena.def", "sound/kfm.mp3"})
+            dir.Write(file, "");
+        dir.Write("chars/kfm/kfm.def", kKfm);
+        dir.Write("chars/ryu/ryu.def", "[Info]\nname = Ryu\n[Files]\ncmd = ryu.cmd\n");
+        dir.Write("kdr.ini", "[Screenpacks]\nsp1=Pack;data/pack/system.def\n");
+    }
+
+    // As kdr check reads the installation: settings, the reload (its error is the check's
+    // to explain), then the check.
+    std::vector<Problem> Check() {
+        Workspace ws;
+        ws.state.MugenPath = dir.Path();
+        ws.state.StartPath = dir.Path();
+        ReadScreenPackList(IniFile(dir.Path("kdr.ini")).Load(), ws);
+        try {
+            ReloadAll(ws);
+        } catch (const std::exception& e) {
+            reloadError = e.what();
+        }
+        return CheckInstallation(HealthInputOf(ws));
+    }
+
+    void Remove(const std::string& file) { stdfs::remove(dir.Path(file)); }
+    void Rename(const std::string& from, const std::string& to) {
+        stdfs::rename(dir.Path(from), dir.Path(to));
+    }
+    void Replace(const std::string& file, const std::string& from, const std::string& to) {
+        std::string text = dir.Read(file);
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        dir.Write(file, text, false);
+    }
+
+    test::TempFolder dir;
+    std::string reloadError;
+};
+
+std::string Describe(const std::vector<Problem>& problems) {
+    std::ostringstream out;
+    for (const Problem& p : problems)
+        out << "\n  " << p.file << ":" << p.line << ": " << SeverityName(p.severity) << " "
+            << KindName(p.kind) << ": " << p.message;
+    return out.str();
+}
+
+TEST_F(HealthCheckTest, CleanInstallation_HasNothingToSay) {
+    const std::vector<Problem> problems = Check();
+    EXPECT_TRUE(problems.empty()) << Describe(problems);
+    EXPECT_EQ(reloadError, "");
+}
+
+// One fault planted at a time, and the one problem it must give.
+TEST_F(HealthCheckTest, EachPlantedFault_GivesItsProblemWithFileAndLine) {
+    struct Case {
+        const char* name;
+        std::function<void(HealthCheckTest&)> plant;
+        const char* file;
+        std::size_t line;
+        Severity severity;
+        ProblemKind kind;
+        std::size_t row = 0;  // of the table the problem names, when it names one
+    };
+    using S = Severity;
+    using K = ProblemKind;
+    const Case cases[] = {
+        {"motif", [](auto& t) { t.Replace("data/mugen.cfg", "pack", "gone"); }, "data/mugen.cfg",
+         14, S::Error, K::MissingMotif},
+        {"roster", [](auto& t) { t.Remove("data/pack/select.def"); }, "data/pack/system.def", 14,
+         S::Error, K::MissingRoster},
+        {"fight", [](auto& t) { t.Remove("data/pack/fight.def"); }, "data/pack/system.def", 15,
+         S::Error, K::MissingFight},
+        {"motif sprites", [](auto& t) { t.Remove("data/pack/system.sff"); }, "data/pack/system.def",
+         10, S::Error, K::MissingMotifFile},
+        {"motif font in data", [](auto& t) { t.Remove("data/font/hl-name.fnt"); },
+         "data/pack/system.def", 17, S::Error, K::MissingMotifFile},
+        {"fight sound in data", [](auto& t) { t.Remove("data/common.snd"); }, "data/pack/fight.def",
+         4, S::Error, K::MissingMotifFile},
+        {"character", [](auto& t) { t.Remove("chars/ryu/ryu.def"); }, "data/pack/select.def", 4,
+         S::Error, K::MissingCharDef, 1},
+        {"character in another case", [](auto& t) { t.Rename("chars/ryu", "chars/Ryu"); },
+         "data/pack/select.def", 4, S::Warning, K::OtherCase, 1},
+        {"character's anim", [](auto& t) { t.Remove("chars/kfm/kfm.air"); }, "chars/kfm/kfm.def", 7,
+         S::Error, K::MissingCharFile, 0},
+        {"character's sound in another case",
+         [](auto& t) { t.Rename("chars/kfm/kfm.snd", "chars/kfm/KFM.snd"); }, "chars/kfm/kfm.def",
+         8, S::Warning, K::OtherCase, 0},
+        {"row's stage", [](auto& t) { t.Remove("stages/kfm.def"); }, "data/pack/select.def", 2,
+         S::Error, K::MissingStage, 0},
+        {"extra stage", [](auto& t) { t.Remove("stages/arena.def"); }, "data/pack/select.def", 7,
+         S::Error, K::MissingStage, 0},
+        {"music", [](auto& t) { t.Remove("sound/kfm.mp3"); }, "data/pack/select.def", 2, S::Warning,
+         K::MissingMusic, 0},
+        {"order", [](auto& t) { t.Replace("data/pack/select.def", "order=1", "order=11"); },
+         "data/pack/select.def", 2, S::Warning, K::BadOrder, 0},
+        {"max matches", [](auto& t) { t.Replace("data/pack/select.def", "6,1,0", "6,x,0"); },
+         "data/pack/select.def", 9, S::Warning, K::BadMaxMatches},
+        {"past the grid",
+         [](auto& t) { t.Replace("data/pack/system.def", "columns = 5", "columns = 1"); },
+         "data/pack/select.def", 5, S::Warning, K::BeyondGrid, 2},
+        {"screenpack",
+         [](auto& t) {
+             t.Replace("kdr.ini", "def\r\n", "def\r\nsp2=Gone;data\\gone\\system.def\r\n");
+         },
+         "kdr.ini", 3, S::Warning, K::MissingPack, 1},
+        {"same character twice",
+         [](auto& t) { t.Replace("data/pack/select.def", "randomselect", "kfm\\kfm.def"); },
+         "data/pack/select.def", 5, S::Note, K::DuplicateChar, 2},
+        {"character on disk in no row",
+         [](auto& t) { t.dir.Write("chars/ken/ken.def", "[Info]\nname = Ken\n"); }, "chars", 0,
+         S::Note, K::UnlistedChars},
+    };
+    for (const Case& c : cases) {
+        SetUp();  // a fresh installation: the files of the case before are written again
+        for (const char* gone : {"chars/Ryu", "chars/kfm/KFM.snd", "chars/ken"})
+            stdfs::remove_all(dir.Path(gone));
+        c.plant(*this);
+        const std::vector<Problem> problems = Check();
+        ASSERT_EQ(problems.size(), 1u) << c.name << Describe(problems);
+        const Problem& p = problems[0];
+        EXPECT_EQ(p.file, c.file) << c.name;
+        EXPECT_EQ(p.line, c.line) << c.name << ": " << p.message;
+        EXPECT_EQ(p.severity, c.severity) << c.name;
+        EXPECT_EQ(p.kind, c.kind) << c.name << ": " << KindName(p.kind);
+        if (p.table != RowTable::None) {
+            EXPECT_EQ(p.row, c.row) << c.name;
+        }
+    }
+}
+
+// A disabled row is a comment to the engine: nothing of it is checked, it takes no cell of
+// the grid, and the rows after it keep their lines.
+TEST_F(HealthCheckTest, DisabledRows_AreNotCheckedAndTakeNoCell) {
+    Replace("data/pack/select.def", "; a comment line is no row", ";ghost, stages/gone.def");
+    Replace("data/pack/select.def", "stages/arena.def", ";stages/gone.def\r\nstages/arena.def");
+    Replace("data/pack/system.def", "rows = 2", "rows = 3");
+    Replace("data/pack/system.def", "columns = 5", "columns = 1");  // 3 cells, 3 enabled rows
+    EXPECT_TRUE(Check().empty()) << Describe(Check());
+
+    Remove("chars/ryu/ryu.def");
+    const std::vector<Problem> problems = Check();
+    ASSERT_EQ(problems.size(), 1u) << Describe(problems);
+    EXPECT_EQ(problems[0].line, 4u);
+    EXPECT_EQ(problems[0].kind, ProblemKind::MissingCharDef);
+    EXPECT_EQ(problems[0].row, 2u) << "the disabled row is row 1";
+}
+
+TEST_F(HealthCheckTest, Problems_ComeGroupedByFileWithErrorsFirst) {
+    Remove("sound/kfm.mp3");         // warning in select.def
+    Remove("chars/ryu/ryu.def");     // error in select.def
+    Remove("data/pack/system.snd");  // error in system.def
+    Remove("chars/kfm/kfm.cmd");     // error in kfm.def
+    const std::vector<Problem> problems = Check();
+    std::vector<std::string> order;
+    for (const Problem& p : problems)
+        order.push_back(p.file + ":" + std::to_string(p.line));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"chars/kfm/kfm.def:4", "data/pack/select.def:4",
+                                        "data/pack/select.def:2", "data/pack/system.def:11"}))
+        << Describe(problems);
+    EXPECT_EQ(problems[0].message, "cmd file chars/kfm/kfm.cmd is missing");
+    EXPECT_EQ(problems[1].message, "chars/ryu/ryu.def is missing");
+}
+
+}  // namespace
+}  // namespace kdr
+
+namespace kdr {
+namespace {
+
+// The marks a monitor keeps through table operations are those a whole check of the same
+// tables gives.
+TEST_F(HealthCheckTest, Monitor_FollowsTableChangesAsAWholeCheckWould) {
+    Workspace ws;
+    ws.state.MugenPath = dir.Path();
+    ws.state.StartPath = dir.Path();
+    ReloadAll(ws);
+    HealthMonitor monitor;
+    monitor.RunAll(HealthInputOf(ws));
+    EXPECT_EQ(monitor.CountProblems().errors, 0u);
+    EXPECT_EQ(monitor.Problems(), CheckInstallation(HealthInputOf(ws)));
+
+    const auto same = [&](const char* step) {
+        HealthMonitor whole;
+        whole.RunAll(HealthInputOf(ws));
+        const auto a = monitor.CountProblems(), b = whole.CountProblems();
+        EXPECT_EQ(std::tie(a.errors, a.warnings, a.notes), std::tie(b.errors, b.warnings, b.notes))
+            << step;
+        for (RowTable table : {RowTable::Chars, RowTable::Stages}) {
+            for (std::size_t i = 0; i < 8; ++i) {
+                const auto x = monitor.RowMark(table, i), y = whole.RowMark(table, i);
+                ASSERT_EQ(x.has_value(), y.has_value()) << step << " row " << i;
+                if (x) {
+                    EXPECT_EQ(x->severity, y->severity) << step << " row " << i;
+                    EXPECT_EQ(x->messages, y->messages) << step << " row " << i;
+                }
+            }
+        }
+    };
+    CharTable& chars = ws.roster.chars;
+    chars.insert(chars.begin() + 1, ParseCharLine("ken, stages/gone.def"));
+    EXPECT_TRUE(monitor.Update(HealthInputOf(ws)));
+    same("insert");
+    ASSERT_TRUE(monitor.RowMark(RowTable::Chars, 1));
+    EXPECT_EQ(monitor.RowMark(RowTable::Chars, 1)->severity, Severity::Error);
+    EXPECT_EQ(monitor.RowMark(RowTable::Chars, 1)->messages,
+              "chars/ken/ken.def is missing\nstage stages/gone.def is missing");
+    EXPECT_EQ(monitor.CountProblems().errors, 2u);
+
+    chars.push_back(ParseCharLine("kfm"));  // the same character as row 0
+    monitor.Update(HealthInputOf(ws));
+    same("duplicate");
+    std::swap(chars[0], chars[3]);
+    EXPECT_TRUE(monitor.Update(HealthInputOf(ws)));
+    same("swap");
+    std::reverse(chars.begin(), chars.end());
+    monitor.Update(HealthInputOf(ws));
+    same("reverse");
+    ws.roster.stages.push_back({"Gone", "stages/gone.def"});
+    monitor.Update(HealthInputOf(ws));
+    same("stage added");
+    chars.erase(
+        std::find_if(chars.begin(), chars.end(), [](const CharRow& r) { return r.def == "ken"; }));
+    monitor.Update(HealthInputOf(ws));
+    same("delete");
+    chars[1].disabled = true;
+    EXPECT_TRUE(monitor.Update(HealthInputOf(ws)));
+    same("disable");
+    EXPECT_FALSE(monitor.Update(HealthInputOf(ws))) << "nothing changed";
+
+    // Only changed rows are looked at again: a file removed behind the monitor's back shows
+    // after the next whole check, not after an operation on another row.
+    std::filesystem::remove(dir.Path("chars/ryu/ryu.def"));
+    chars.push_back(ParseCharLine("randomselect"));
+    monitor.Update(HealthInputOf(ws));
+    EXPECT_EQ(monitor.CountProblems().errors, 1u) << "the extra stage only";
+    monitor.RunAll(HealthInputOf(ws));
+    EXPECT_EQ(monitor.CountProblems().errors, 2u);
+}
+
+}  // namespace
+}  // namespace kdr
