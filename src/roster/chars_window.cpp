@@ -209,12 +209,13 @@ void TfChars::BuildLayout() {
     ckTrava->setObjectName("ckTrava");
     ckRetratos = new QCheckBox("Ritratti", this);
     ckRetratos->setObjectName("ckRetratos");
-    auto* checks = new QHBoxLayout();
+    // One above the other: side by side they would take the grid's width in a longer language.
+    auto* checks = new QVBoxLayout();
     checks->addWidget(ckTrava);
     checks->addWidget(ckRetratos);
     right->addLayout(checks);
     imRetrato = new PortraitFrame("imRetrato", this);
-    imRetrato->setFixedSize(104, 121);
+    imRetrato->setFixedSize(88, 102);
     right->addWidget(imRetrato, 0, Qt::AlignHCenter);
     right->addStretch(1);
     columns->addLayout(right);
