@@ -1,0 +1,79 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/workspace.h"
+
+namespace kdr {
+
+// The steps of undo and redo. The windows change the models in place; at the end of each
+// user action the change is taken as the difference between the models and the copy kept at
+// the last step (`EditedModels`). A table keeps only the rows that differ, so that moving one
+// row of 20,000 costs two rows of history; a sort keeps the whole table.
+
+// The rows [at, at + before.size()) of a table became `after`.
+template <typename Row>
+struct RowsChange {
+    std::size_t at = 0;
+    std::vector<Row> before, after;
+};
+
+template <typename Value>
+struct ValueChange {
+    Value before, after;
+};
+
+// The selections the windows keep in the models; an undo puts them back as they were.
+struct Selections {
+    std::size_t selectedChar = 0;
+    std::size_t selectedStage = 0;
+    std::size_t RememberedRow = 0;
+    int selectedPack = 0;
+};
+
+// What the windows edit, as the last step left it.
+struct EditedModels {
+    CharTable chars;
+    StageTable stages;
+    std::vector<ScreenPackEntry> packs;
+    std::array<std::string, 10> arcade, team;
+    EngineConfig config;
+    MotifModel motif;
+    FightFiles fight;
+    Selections selections;
+};
+
+// One step of the history: every part that changed in it.
+struct ModelChange {
+    std::optional<RowsChange<CharRow>> chars;
+    std::optional<RowsChange<StageRow>> stages;
+    std::optional<RowsChange<ScreenPackEntry>> packs;
+    std::optional<ValueChange<std::array<std::string, 10>>> arcade, team;
+    std::optional<ValueChange<EngineConfig>> config;
+    std::optional<ValueChange<MotifModel>> motif;
+    std::optional<ValueChange<FightFiles>> fight;
+    Selections selectionsBefore, selectionsAfter;
+
+    // No model changed (a selection alone is no step).
+    bool Empty() const;
+    // Only fields changed (no table): a run of such steps in one field becomes one step.
+    bool FieldsOnly() const;
+    // Takes in `next`, the step right after this one, as if both were one.
+    void Absorb(ModelChange&& next);
+};
+
+EditedModels TakeModels(const Workspace& ws);
+
+// The change from `last` to the workspace's models; `last` becomes the models as they are.
+ModelChange TakeChange(EditedModels& last, const Workspace& ws);
+
+// Puts the models (and `last`) back as they were before the step, or again as after it.
+void UndoChange(Workspace& ws, EditedModels& last, const ModelChange& change);
+void RedoChange(Workspace& ws, EditedModels& last, const ModelChange& change);
+
+}  // namespace kdr
