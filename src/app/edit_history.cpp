@@ -118,11 +118,34 @@ bool ModelChange::Empty() const {
     return !chars && !stages && !packs && !arcade && !team && !config && !motif && !fight;
 }
 
-bool ModelChange::FieldsOnly() const {
-    return !Empty() && !chars && !stages && !packs;
+namespace {
+
+template <typename Row>
+bool Follows(const std::optional<RowsChange<Row>>& mine,
+             const std::optional<RowsChange<Row>>& next) {
+    return !mine || !next || (next->at == mine->at && next->before.size() == mine->after.size());
+}
+
+template <typename Row>
+void Join(std::optional<RowsChange<Row>>& mine, std::optional<RowsChange<Row>>& next) {
+    if (!next)
+        return;
+    if (mine)
+        mine->after = std::move(next->after);
+    else
+        mine = std::move(next);
+}
+
+}  // namespace
+
+bool ModelChange::CanAbsorb(const ModelChange& next) const {
+    return Follows(chars, next.chars) && Follows(stages, next.stages) && Follows(packs, next.packs);
 }
 
 void ModelChange::Absorb(ModelChange&& next) {
+    Join(chars, next.chars);
+    Join(stages, next.stages);
+    Join(packs, next.packs);
     auto value = [](auto& mine, auto& theirs) {
         if (!theirs)
             return;

@@ -61,9 +61,11 @@ struct ModelChange {
 
     // No model changed (a selection alone is no step).
     bool Empty() const;
-    // Only fields changed (no table): a run of such steps in one field becomes one step.
-    bool FieldsOnly() const;
-    // Takes in `next`, the step right after this one, as if both were one.
+    // `next`, the step right after this one, can be taken in: each table it changes, it
+    // changes in the rows this step left (typing in a field that a row shows, such as the
+    // motif's name in the screenpack list).
+    bool CanAbsorb(const ModelChange& next) const;
+    // Takes in `next` as if both were one step.
     void Absorb(ModelChange&& next);
 };
 

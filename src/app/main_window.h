@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -10,6 +13,8 @@ class QStackedWidget;
 class QTimer;
 class QToolButton;
 class QPushButton;
+class QAction;
+class QCloseEvent;
 
 namespace kdr {
 
@@ -27,6 +32,8 @@ class TfFightEdit;
 class TfScreenPacks;
 class TfPreview;
 class TfOpcoes;
+class UndoHub;
+class GridTools;
 
 // The main window: the top bar with the screenpack label and the navigation buttons, the
 // title bar with Play and Save, and the client area that shows one editor window at a time.
@@ -51,6 +58,19 @@ public:
 
     // The editor window shown in the client area.
     QWidget* CurrentEditor() const;
+
+    // The undo history of every window's edits; its clean state is the files' content.
+    UndoHub* History() const { return m_history; }
+    // Before unsaved changes would be lost: asks Save / Discard / Cancel when there are any.
+    // True when the action may go on (saved, discarded, or nothing to lose).
+    bool MayDiscardChanges();
+    // The keys, find field and drag and drop of the characters, stages and screenpack grids.
+    GridTools* CharsTools() const { return m_charsTools; }
+    GridTools* StagesTools() const { return m_stagesTools; }
+    GridTools* PacksTools() const { return m_packsTools; }
+
+    QToolButton* btDesfazer = nullptr;
+    QToolButton* btRefazer = nullptr;
 
     QLabel* Label2 = nullptr;
     QLabel* lbScreenPack = nullptr;
@@ -93,6 +113,7 @@ public slots:
     void AfterReload();
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -112,6 +133,16 @@ private:
     void UpdateMaximizado();
     void End(int code);
 
+    // Undo, unsaved changes, shortcuts, find and drag and drop (main_editing.cpp).
+    void SetUpEditing();
+    void SetUpGrids();
+    void UpdateCaption();
+    void ShowHelp();
+    bool SaveNow();
+    void ShowAfterUndo();
+    void DropChars(const QStringList& files, std::size_t row);
+    void DropStages(const QStringList& files, std::size_t row);
+
     Workspace& m_ws;
     Desktop& m_desktop;
     std::string m_startFolder;
@@ -120,6 +151,11 @@ private:
     std::function<void(int)> m_exit;
     bool m_started = false;
     bool m_ending = false;
+    UndoHub* m_history = nullptr;
+    GridTools* m_charsTools = nullptr;
+    GridTools* m_stagesTools = nullptr;
+    GridTools* m_packsTools = nullptr;
+    QString m_caption;
 };
 
 }  // namespace kdr

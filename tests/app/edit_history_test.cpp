@@ -73,7 +73,7 @@ TEST(EditHistory, ASelectionAloneIsNoStepAndFieldStepsJoin) {
     ws.motif.edInfoName = "Ne";
     ws.fight.sff = "fight.sff";
     ModelChange second = TakeChange(last, ws);
-    ASSERT_TRUE(first.FieldsOnly());
+    ASSERT_TRUE(first.CanAbsorb(second));
     first.Absorb(std::move(second));
     UndoChange(ws, last, first);
     EXPECT_EQ(ws.motif.edInfoName, "");
@@ -82,10 +82,16 @@ TEST(EditHistory, ASelectionAloneIsNoStepAndFieldStepsJoin) {
     EXPECT_EQ(ws.motif.edInfoName, "Ne");
     EXPECT_EQ(ws.fight.sff, "fight.sff");
 
-    // A row's comments count: a step that only moved them is a step.
+    // A row's comments count: a step that only moved them is a step. A step that changes other
+    // rows than the one before it stays a step of its own.
     ws.roster.chars[1].source.lead = "; moved\r\n";
     const ModelChange comments = TakeChange(last, ws);
-    EXPECT_TRUE(comments.chars && !comments.FieldsOnly());
+    ASSERT_TRUE(comments.chars);
+    ws.roster.chars[2].nome = "renamed";
+    const ModelChange rename = TakeChange(last, ws);
+    EXPECT_FALSE(comments.CanAbsorb(rename));
+    ws.roster.chars[2].nome = "renamed again";
+    EXPECT_TRUE(rename.CanAbsorb(TakeChange(last, ws)));
 }
 
 }  // namespace
