@@ -23,8 +23,21 @@ bool SameRow(const ScreenPackEntry& a, const ScreenPackEntry& b) {
     return a == b;
 }
 
+// Rows [at, at + count) of `table` become [first, last).
+template <typename Row, typename It>
+void ReplaceRange(std::vector<Row>& table, std::size_t at, std::size_t count, It first, It last) {
+    const auto begin = table.begin() + static_cast<std::ptrdiff_t>(at);
+    const auto size = static_cast<std::size_t>(std::distance(first, last));
+    if (size == count) {
+        std::copy(first, last, begin);
+        return;
+    }
+    table.erase(begin, begin + static_cast<std::ptrdiff_t>(count));
+    table.insert(table.begin() + static_cast<std::ptrdiff_t>(at), first, last);
+}
+
 // The rows between the common beginning and the common end of `last` and `now`; `last`
-// takes those of `now`.
+// takes those of `now`, and the step keeps the ones `last` had.
 template <typename Row>
 std::optional<RowsChange<Row>> DiffRows(std::vector<Row>& last, const std::vector<Row>& now) {
     const std::size_t n = last.size(), m = now.size();
@@ -38,14 +51,13 @@ std::optional<RowsChange<Row>> DiffRows(std::vector<Row>& last, const std::vecto
         ++tail;
     RowsChange<Row> change;
     change.at = head;
-    change.before.assign(std::make_move_iterator(last.begin() + static_cast<std::ptrdiff_t>(head)),
-                         std::make_move_iterator(last.end() - static_cast<std::ptrdiff_t>(tail)));
-    change.after.assign(now.begin() + static_cast<std::ptrdiff_t>(head),
-                        now.end() - static_cast<std::ptrdiff_t>(tail));
-    last.erase(last.begin() + static_cast<std::ptrdiff_t>(head),
-               last.end() - static_cast<std::ptrdiff_t>(tail));
-    last.insert(last.begin() + static_cast<std::ptrdiff_t>(head), change.after.begin(),
-                change.after.end());
+    change.here = m - head - tail;
+    const auto from = last.begin() + static_cast<std::ptrdiff_t>(head);
+    const auto to = last.end() - static_cast<std::ptrdiff_t>(tail);
+    change.away.assign(std::make_move_iterator(from), std::make_move_iterator(to));
+    const auto first = now.begin() + static_cast<std::ptrdiff_t>(head);
+    ReplaceRange(last, head, change.away.size(), first,
+                 first + static_cast<std::ptrdiff_t>(change.here));
     return change;
 }
 
@@ -53,22 +65,29 @@ template <typename Value>
 std::optional<ValueChange<Value>> DiffValue(Value& last, const Value& now) {
     if (last == now)
         return std::nullopt;
-    ValueChange<Value> change{std::move(last), now};
+    ValueChange<Value> change{std::move(last)};
     last = now;
     return change;
 }
 
-// Rows [at, at + from.size()) of `table` become `to`.
+// Exchanges the step's rows with those of the table; `mirror` takes the table's new rows.
 template <typename Row>
-void Replace(std::vector<Row>& table, std::size_t at, const std::vector<Row>& from,
-             const std::vector<Row>& to) {
-    const auto first = table.begin() + static_cast<std::ptrdiff_t>(at);
-    if (from.size() == to.size()) {
-        std::copy(to.begin(), to.end(), first);
-        return;
-    }
-    table.erase(first, first + static_cast<std::ptrdiff_t>(from.size()));
-    table.insert(table.begin() + static_cast<std::ptrdiff_t>(at), to.begin(), to.end());
+void Exchange(std::vector<Row>& table, std::vector<Row>& mirror, RowsChange<Row>& change) {
+    const auto first = table.begin() + static_cast<std::ptrdiff_t>(change.at);
+    std::vector<Row> taken(
+        std::make_move_iterator(first),
+        std::make_move_iterator(first + static_cast<std::ptrdiff_t>(change.here)));
+    ReplaceRange(mirror, change.at, change.here, change.away.begin(), change.away.end());
+    ReplaceRange(table, change.at, change.here, std::make_move_iterator(change.away.begin()),
+                 std::make_move_iterator(change.away.end()));
+    change.here = change.away.size();
+    change.away = std::move(taken);
+}
+
+template <typename Value>
+void Exchange(Value& field, Value& mirror, ValueChange<Value>& change) {
+    std::swap(field, change.away);
+    mirror = field;
 }
 
 Selections TakeSelections(const Workspace& ws) {
@@ -83,30 +102,20 @@ void PutSelections(Workspace& ws, const Selections& s) {
     ws.packs.selected = s.selectedPack;
 }
 
-// Applies the step forward (`redo`) or back on the models and on `last` alike.
-void Apply(Workspace& ws, EditedModels& last, const ModelChange& c, bool redo) {
-    auto rows = [&](auto& table, auto& mirror, const auto& change) {
-        if (!change)
-            return;
-        const auto& from = redo ? change->before : change->after;
-        const auto& to = redo ? change->after : change->before;
-        Replace(table, change->at, from, to);
-        Replace(mirror, change->at, from, to);
+// Undo and redo are the same exchange; only the selections differ.
+void Apply(Workspace& ws, EditedModels& last, ModelChange& c, bool redo) {
+    auto exchange = [](auto& field, auto& mirror, auto& change) {
+        if (change)
+            Exchange(field, mirror, *change);
     };
-    rows(ws.roster.chars, last.chars, c.chars);
-    rows(ws.roster.stages, last.stages, c.stages);
-    rows(ws.packs.rows, last.packs, c.packs);
-    auto value = [&](auto& field, auto& mirror, const auto& change) {
-        if (!change)
-            return;
-        field = redo ? change->after : change->before;
-        mirror = field;
-    };
-    value(ws.roster.ArcadeMaxMatches, last.arcade, c.arcade);
-    value(ws.roster.TeamMaxMatches, last.team, c.team);
-    value(ws.config, last.config, c.config);
-    value(ws.motif, last.motif, c.motif);
-    value(ws.fight, last.fight, c.fight);
+    exchange(ws.roster.chars, last.chars, c.chars);
+    exchange(ws.roster.stages, last.stages, c.stages);
+    exchange(ws.packs.rows, last.packs, c.packs);
+    exchange(ws.roster.ArcadeMaxMatches, last.arcade, c.arcade);
+    exchange(ws.roster.TeamMaxMatches, last.team, c.team);
+    exchange(ws.config, last.config, c.config);
+    exchange(ws.motif, last.motif, c.motif);
+    exchange(ws.fight, last.fight, c.fight);
     const Selections& s = redo ? c.selectionsAfter : c.selectionsBefore;
     PutSelections(ws, s);
     last.selections = s;
@@ -123,7 +132,7 @@ namespace {
 template <typename Row>
 bool Follows(const std::optional<RowsChange<Row>>& mine,
              const std::optional<RowsChange<Row>>& next) {
-    return !mine || !next || (next->at == mine->at && next->before.size() == mine->after.size());
+    return !mine || !next || (next->at == mine->at && next->away.size() == mine->here);
 }
 
 template <typename Row>
@@ -131,7 +140,7 @@ void Join(std::optional<RowsChange<Row>>& mine, std::optional<RowsChange<Row>>& 
     if (!next)
         return;
     if (mine)
-        mine->after = std::move(next->after);
+        mine->here = next->here;
     else
         mine = std::move(next);
 }
@@ -146,12 +155,9 @@ void ModelChange::Absorb(ModelChange&& next) {
     Join(chars, next.chars);
     Join(stages, next.stages);
     Join(packs, next.packs);
+    // Mine keeps the value before both; the one after them is in the model.
     auto value = [](auto& mine, auto& theirs) {
-        if (!theirs)
-            return;
-        if (mine)
-            mine->after = std::move(theirs->after);
-        else
+        if (!mine)
             mine = std::move(theirs);
     };
     value(arcade, next.arcade);
@@ -184,11 +190,11 @@ ModelChange TakeChange(EditedModels& last, const Workspace& ws) {
     return change;
 }
 
-void UndoChange(Workspace& ws, EditedModels& last, const ModelChange& change) {
+void UndoChange(Workspace& ws, EditedModels& last, ModelChange& change) {
     Apply(ws, last, change, false);
 }
 
-void RedoChange(Workspace& ws, EditedModels& last, const ModelChange& change) {
+void RedoChange(Workspace& ws, EditedModels& last, ModelChange& change) {
     Apply(ws, last, change, true);
 }
 

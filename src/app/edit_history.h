@@ -16,16 +16,20 @@ namespace kdr {
 // the last step (`EditedModels`). A table keeps only the rows that differ, so that moving one
 // row of 20,000 costs two rows of history; a sort keeps the whole table.
 
-// The rows [at, at + before.size()) of a table became `after`.
+// A step's rows of a table: from row `at`, `here` rows stand in the table and `away` holds
+// the rows they replaced. Undoing or redoing the step exchanges the two, so a step keeps one
+// side only: the rows before it while it is done, those after it while it is undone.
 template <typename Row>
 struct RowsChange {
     std::size_t at = 0;
-    std::vector<Row> before, after;
+    std::size_t here = 0;
+    std::vector<Row> away;
 };
 
+// A step's value of a field: the one not in the model (before the step while it is done).
 template <typename Value>
 struct ValueChange {
-    Value before, after;
+    Value away;
 };
 
 // The selections the windows keep in the models; an undo puts them back as they were.
@@ -75,7 +79,7 @@ EditedModels TakeModels(const Workspace& ws);
 ModelChange TakeChange(EditedModels& last, const Workspace& ws);
 
 // Puts the models (and `last`) back as they were before the step, or again as after it.
-void UndoChange(Workspace& ws, EditedModels& last, const ModelChange& change);
-void RedoChange(Workspace& ws, EditedModels& last, const ModelChange& change);
+void UndoChange(Workspace& ws, EditedModels& last, ModelChange& change);
+void RedoChange(Workspace& ws, EditedModels& last, ModelChange& change);
 
 }  // namespace kdr

@@ -29,20 +29,20 @@ TEST(EditHistory, ATableStepKeepsOnlyTheRowsThatChangedAndUndoesExactly) {
     const CharTable original = ws.roster.chars;
 
     MoveRowUp(ws.roster.chars, ws.roster.selectedChar, false);
-    const ModelChange move = TakeChange(last, ws);
+    ModelChange move = TakeChange(last, ws);
     ASSERT_TRUE(move.chars);
     EXPECT_EQ(move.chars->at, 499u);
-    EXPECT_EQ(move.chars->before.size(), 2u);
-    EXPECT_EQ(move.chars->after.size(), 2u);
+    EXPECT_EQ(move.chars->away.size(), 2u);
+    EXPECT_EQ(move.chars->here, 2u);
     EXPECT_FALSE(move.stages || move.config || move.motif);
     EXPECT_EQ(move.selectionsAfter.selectedChar, 499u);
 
     DeleteRow(ws.roster.chars, ws.roster.selectedChar, false);
-    const ModelChange removal = TakeChange(last, ws);
+    ModelChange removal = TakeChange(last, ws);
     ASSERT_TRUE(removal.chars);
     // The removed row and the one below it, which takes its comments.
-    EXPECT_EQ(removal.chars->before.size(), 2u);
-    EXPECT_EQ(removal.chars->after.size(), 1u);
+    EXPECT_EQ(removal.chars->away.size(), 2u);
+    EXPECT_EQ(removal.chars->here, 1u);
     const CharTable afterBoth = ws.roster.chars;
 
     UndoChange(ws, last, removal);

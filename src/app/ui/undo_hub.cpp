@@ -152,7 +152,7 @@ void UndoHub::Redo() {
     m_stack->redo();
 }
 
-void UndoHub::Apply(const ModelChange& change, bool redo) {
+void UndoHub::Apply(ModelChange& change, bool redo) {
     m_applying = true;
     if (redo)
         RedoChange(m_ws, m_last, change);

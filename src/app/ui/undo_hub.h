@@ -54,7 +54,7 @@ protected:
 private:
     friend class ModelStep;
     void Schedule(const QObject* field);
-    void Apply(const ModelChange& change, bool redo);
+    void Apply(ModelChange& change, bool redo);
     bool Mine(const QObject* watched) const;
 
     Workspace& m_ws;
