@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QMouseEvent>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -18,6 +20,8 @@
 #include "app/workspace.h"
 #include "config/setup_window.h"
 #include "motif/msystem_window.h"
+#include "app/ui/spin_edit.h"
+#include "motif/preview_window.h"
 #include "packs/opcoes_window.h"
 #include "roster/chars_window.h"
 #include "roster/stages_window.h"
@@ -128,6 +132,45 @@ TEST_F(EditingTest, TypingInOneFieldIsOneStepAndCtrlZInTheFieldUndoesIt) {
     EXPECT_EQ(ws.motif.edInfoName, read);
     EXPECT_EQ(name->text().toStdString(), read);
     EXPECT_FALSE(Dirty());
+}
+
+TEST_F(EditingTest, EachTemplateAndEachPreviewDragIsOneStep) {
+    window->btAbreSystem->click();
+    TfMSystem* motif = window->fMSystem;
+    const MotifModel read = ws.motif;
+    QComboBox* templates = motif->cbModelos;
+    templates->setFocus();
+    Key(Qt::Key_Down);
+    const MotifModel first = ws.motif;
+    ASSERT_NE(first, read);
+    Key(Qt::Key_Down);
+    ASSERT_NE(ws.motif, first);
+    EXPECT_EQ(window->History()->Stack()->count(), 2);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ws.motif, first);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ws.motif, read);
+
+    motif->btPreviewSelect->click();
+    QWidget* image = window->fPreview->findChild<QWidget*>("Image");
+    ASSERT_NE(image, nullptr);
+    const std::string x = ws.motif.edPrevIconPosX;
+    auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), image->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          buttons, Qt::NoModifier);
+        QApplication::sendEvent(image, &event);
+    };
+    mouse(QEvent::MouseButtonPress, {100, 190}, Qt::LeftButton);
+    mouse(QEvent::MouseMove, {100, 190}, Qt::LeftButton);
+    mouse(QEvent::MouseMove, {104, 192}, Qt::LeftButton);
+    mouse(QEvent::MouseMove, {107, 194}, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, {107, 194}, Qt::NoButton);
+    QApplication::processEvents();
+    ASSERT_NE(ws.motif.edPrevIconPosX, x);
+    EXPECT_EQ(window->History()->Stack()->index(), 1);
+    window->History()->Undo();
+    EXPECT_EQ(ws.motif.edPrevIconPosX, x);
+    EXPECT_EQ(motif->edPrevIconPosX->Text(), QString::fromStdString(x));
 }
 
 TEST_F(EditingTest, LosingUnsavedChangesAsksSaveDiscardOrCancel) {

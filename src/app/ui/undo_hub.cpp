@@ -50,11 +50,13 @@ private:
 
 namespace {
 
+// A control that takes typing; a list choice (a template, say) is a step of its own each time.
 bool IsField(const QObject* object) {
     return qobject_cast<const QLineEdit*>(object) != nullptr ||
            qobject_cast<const QAbstractSpinBox*>(object) != nullptr ||
            qobject_cast<const QPlainTextEdit*>(object) != nullptr ||
-           qobject_cast<const QComboBox*>(object) != nullptr;
+           (qobject_cast<const QComboBox*>(object) != nullptr &&
+            static_cast<const QComboBox*>(object)->isEditable());
 }
 
 }  // namespace
