@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QString>
 #include <QStringList>
 #include <cstddef>
 #include <functional>
@@ -13,7 +12,6 @@ class QStackedWidget;
 class QTimer;
 class QToolButton;
 class QPushButton;
-class QAction;
 class QCloseEvent;
 
 namespace kdr {
@@ -155,7 +153,6 @@ private:
     GridTools* m_charsTools = nullptr;
     GridTools* m_stagesTools = nullptr;
     GridTools* m_packsTools = nullptr;
-    QString m_caption;
 };
 
 }  // namespace kdr

@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QMouseEvent>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -16,11 +16,11 @@
 
 #include "app/main_window.h"
 #include "app/ui/grid_tools.h"
+#include "app/ui/spin_edit.h"
 #include "app/ui/undo_hub.h"
 #include "app/workspace.h"
 #include "config/setup_window.h"
 #include "motif/msystem_window.h"
-#include "app/ui/spin_edit.h"
 #include "motif/preview_window.h"
 #include "packs/opcoes_window.h"
 #include "roster/chars_window.h"
