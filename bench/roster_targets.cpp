@@ -151,6 +151,7 @@ std::size_t TextBytes(const std::string& text) {
 double StepBytes(const ModelChange& step) {
     double bytes = 0;
     if (step.chars) {
+        bytes += static_cast<double>(step.chars->order.size() * sizeof(std::uint32_t));
         for (const CharRow& row : step.chars->away) {
             bytes += sizeof(CharRow);
             for (const std::string* text :
@@ -166,13 +167,14 @@ double StepBytes(const ModelChange& step) {
 // ends: the step taken from the copy the history keeps (the models compared with it, the rows
 // that changed kept). Operation 0: delete row 1 under the lock, which moves every row below;
 // 1: ten rows spread over the table dragged to the top; 2: the sort. Phase 0 times the
-// operation and the taking of its step, phase 1 the undo of that step, each a user's action
-// of its own. Limit 16 ms, one frame.
+// operation and the taking of its step (the user's action); phase 1 the making small of the
+// step that follows when the program is idle; phase 2 the undo of the step (an action of its
+// own). Limit 16 ms, one frame.
 void BM_OperationWithUndoStep(benchmark::State& state) {
     const Installation& in = Installation::For(static_cast<int>(state.range(0)));
     const Workspace read = ReadRoster(in);
     const Collation collate = NoCaseOrder;
-    const bool undo = state.range(2) != 0;
+    const int phase = static_cast<int>(state.range(2));
     Workspace ws;
     EditedModels last;
     ModelChange step;
@@ -201,18 +203,25 @@ void BM_OperationWithUndoStep(benchmark::State& state) {
             ws = read;
             ws.roster.selectedChar = 1;
             last = TakeModels(ws);
-            if (undo)
+            if (phase > 0)
                 operation();
+            if (phase > 1)
+                CompactChange(step, ws);
         },
         [&] {
-            if (undo)
-                UndoChange(ws, last, step);
-            else
+            if (phase == 0)
                 operation();
+            else if (phase == 1)
+                CompactChange(step, ws);
+            else
+                UndoChange(ws, last, step);
             benchmark::DoNotOptimize(ws.roster.chars.data());
         },
         16.0);
-    // What the step keeps in the history: a hundred steps keep a hundred times this at most.
+    // What the step keeps in the history once small: a hundred steps keep a hundred times
+    // this at most.
+    if (phase == 0)
+        CompactChange(step, ws);
     state.counters["step_kb"] = StepBytes(step) / 1024;
 }
 
@@ -267,7 +276,7 @@ BENCHMARK(BM_InsertRow)->Apply(RosterLock)->Iterations(50);
 BENCHMARK(BM_MoveRowUp)->Apply(RosterLock)->Iterations(50);
 BENCHMARK(BM_DeleteRow)->Apply(RosterLock)->Iterations(50);
 BENCHMARK(BM_OperationWithUndoStep)
-    ->ArgsProduct({{kRosterRows}, {0, 1, 2}, {0, 1}})
+    ->ArgsProduct({{kRosterRows}, {0, 1, 2}, {0, 1, 2}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,13 +17,18 @@ namespace kdr {
 // the last step (`EditedModels`). A table keeps only the rows that differ, so that moving one
 // row of 20,000 costs two rows of history; a sort keeps the whole table.
 
-// A step's rows of a table: from row `at`, `here` rows stand in the table and `away` holds
-// the rows they replaced. Undoing or redoing the step exchanges the two, so a step keeps one
-// side only: the rows before it while it is done, those after it while it is undone.
+// A step's rows of a table: from row `at`, `here` rows stand in the table; the rows they
+// replaced are the other side. Undoing or redoing the step exchanges the two, so a step keeps
+// one side only: the rows before it while it is done, those after it while it is undone. Most
+// rows of that side are rows standing in the table too, only elsewhere (a delete under the
+// lock moves every row below it, a sort every row): `order` names each row of the side by its
+// place among the `here` rows, and `away` holds only the rows the table lacks (kAway | index).
 template <typename Row>
 struct RowsChange {
+    static constexpr std::uint32_t kAway = 0x80000000u;
     std::size_t at = 0;
     std::size_t here = 0;
+    std::vector<std::uint32_t> order;
     std::vector<Row> away;
 };
 
@@ -77,6 +83,11 @@ EditedModels TakeModels(const Workspace& ws);
 
 // The change from `last` to the workspace's models; `last` becomes the models as they are.
 ModelChange TakeChange(EditedModels& last, const Workspace& ws);
+
+// Makes a step small: the rows it keeps that stand in the table elsewhere are named by their
+// places instead. A step taken or exchanged keeps its rows whole, so that the user's action
+// stays quick; this runs after it, while the models are still as that left them.
+void CompactChange(ModelChange& change, const Workspace& ws);
 
 // Puts the models (and `last`) back as they were before the step, or again as after it.
 void UndoChange(Workspace& ws, EditedModels& last, ModelChange& change);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "roster/char_table.h"
@@ -32,7 +33,7 @@ TEST(EditHistory, ATableStepKeepsOnlyTheRowsThatChangedAndUndoesExactly) {
     ModelChange move = TakeChange(last, ws);
     ASSERT_TRUE(move.chars);
     EXPECT_EQ(move.chars->at, 499u);
-    EXPECT_EQ(move.chars->away.size(), 2u);
+    EXPECT_EQ(move.chars->order.size(), 2u);
     EXPECT_EQ(move.chars->here, 2u);
     EXPECT_FALSE(move.stages || move.config || move.motif);
     EXPECT_EQ(move.selectionsAfter.selectedChar, 499u);
@@ -41,7 +42,7 @@ TEST(EditHistory, ATableStepKeepsOnlyTheRowsThatChangedAndUndoesExactly) {
     ModelChange removal = TakeChange(last, ws);
     ASSERT_TRUE(removal.chars);
     // The removed row and the one below it, which takes its comments.
-    EXPECT_EQ(removal.chars->away.size(), 2u);
+    EXPECT_EQ(removal.chars->order.size(), 2u);
     EXPECT_EQ(removal.chars->here, 1u);
     const CharTable afterBoth = ws.roster.chars;
 
@@ -92,6 +93,53 @@ TEST(EditHistory, ASelectionAloneIsNoStepAndFieldStepsJoin) {
     EXPECT_FALSE(comments.CanAbsorb(rename));
     ws.roster.chars[2].nome = "renamed again";
     EXPECT_TRUE(rename.CanAbsorb(TakeChange(last, ws)));
+}
+
+TEST(EditHistory, RowsThatOnlyMovedAreKeptByTheirPlaces) {
+    Workspace ws = Roster(1000);
+    for (std::size_t i = 0; i < ws.roster.chars.size(); i += 7)
+        ws.roster.chars[i].def = "blank";
+    EditedModels last = TakeModels(ws);
+    const CharTable original = ws.roster.chars;
+
+    // Under the lock a delete at the top moves every other row below it up.
+    ws.roster.selectedChar = 1;
+    DeleteRow(ws.roster.chars, ws.roster.selectedChar, true);
+    ModelChange removal = TakeChange(last, ws);
+    ASSERT_TRUE(removal.chars);
+    EXPECT_GT(removal.chars->here, 900u);
+    CompactChange(removal, ws);
+    EXPECT_LE(removal.chars->away.size(), 3u)
+        << "the deleted row and the rows whose comments moved";
+    const CharTable deleted = ws.roster.chars;
+
+    // Two whole-table steps joined: reversed, then turned by one with a row renamed.
+    std::reverse(ws.roster.chars.begin(), ws.roster.chars.end());
+    ModelChange reversal = TakeChange(last, ws);
+    CompactChange(reversal, ws);
+    EXPECT_TRUE(reversal.chars->away.empty());
+    std::rotate(ws.roster.chars.begin(), ws.roster.chars.begin() + 1, ws.roster.chars.end());
+    ws.roster.chars[10].nome = "renamed";
+    ModelChange turn = TakeChange(last, ws);
+    CompactChange(turn, ws);
+    ASSERT_TRUE(reversal.CanAbsorb(turn));
+    reversal.Absorb(std::move(turn));
+    const CharTable turned = ws.roster.chars;
+
+    UndoChange(ws, last, reversal);
+    EXPECT_EQ(ws.roster.chars, deleted);
+    // Made small again in the state the undo left.
+    CompactChange(reversal, ws);
+    EXPECT_LE(reversal.chars->away.size(), 1u);
+    UndoChange(ws, last, removal);
+    EXPECT_EQ(ws.roster.chars, original);
+    for (std::size_t i = 0; i < original.size(); ++i)
+        ASSERT_EQ(ws.roster.chars[i].source.lead, original[i].source.lead) << i;
+    EXPECT_TRUE(TakeChange(last, ws).Empty());
+    RedoChange(ws, last, removal);
+    RedoChange(ws, last, reversal);
+    EXPECT_EQ(ws.roster.chars, turned);
+    EXPECT_TRUE(TakeChange(last, ws).Empty());
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ public:
         m_done = true;
     }
     void undo() override { m_hub.Apply(m_change, false); }
+    void Compact(const Workspace& ws) { CompactChange(m_change, ws); }
 
     // Steps of typing in one field join; a step never joins the one the files hold.
     int id() const override { return m_field != nullptr ? 1 : -1; }
@@ -120,14 +121,31 @@ void UndoHub::Checkpoint() {
     m_pending = false;
     if (m_applying)
         return;
+    CompactNow();
     ModelChange change = TakeChange(m_last, m_ws);
     if (change.Empty())
         return;
     const bool joins = m_stack->index() != m_stack->cleanIndex();
     m_stack->push(new ModelStep(*this, std::move(change), m_field, joins));
+    // The step pushed, or the one it joined.
+    CompactLater(m_stack->command(m_stack->index() - 1));
+}
+
+void UndoHub::CompactLater(const QUndoCommand* step) {
+    // The stack hands out its steps as const; this one is ours to make small.
+    m_compact = static_cast<ModelStep*>(const_cast<QUndoCommand*>(step));
+    QTimer::singleShot(0, this, [this] { CompactNow(); });
+}
+
+void UndoHub::CompactNow() {
+    if (m_compact == nullptr)
+        return;
+    m_compact->Compact(m_ws);
+    m_compact = nullptr;
 }
 
 void UndoHub::Reset() {
+    m_compact = nullptr;
     m_pending = false;
     m_last = TakeModels(m_ws);
     m_stack->clear();
@@ -135,6 +153,7 @@ void UndoHub::Reset() {
 }
 
 void UndoHub::Saved() {
+    CompactNow();
     // The writers may set what a row was read from; that is no step.
     m_last = TakeModels(m_ws);
     m_stack->setClean();
@@ -146,12 +165,20 @@ bool UndoHub::Dirty() const {
 
 void UndoHub::Undo() {
     Checkpoint();
+    CompactNow();
+    if (!m_stack->canUndo())
+        return;
     m_stack->undo();
+    CompactLater(m_stack->command(m_stack->index()));
 }
 
 void UndoHub::Redo() {
     Checkpoint();
+    CompactNow();
+    if (!m_stack->canRedo())
+        return;
     m_stack->redo();
+    CompactLater(m_stack->command(m_stack->index() - 1));
 }
 
 void UndoHub::Apply(ModelChange& change, bool redo) {

@@ -6,12 +6,14 @@
 
 #include "app/edit_history.h"
 
+class QUndoCommand;
 class QUndoStack;
 class QWidget;
 
 namespace kdr {
 
 struct Workspace;
+class ModelStep;
 
 // The undo history of the windows. Every user action (a key, a click, a drop, a wheel turn)
 // ends with a checkpoint: what the action changed in the models becomes one step of a
@@ -54,6 +56,10 @@ protected:
 private:
     friend class ModelStep;
     void Schedule(const QObject* field);
+    // The step applied last keeps its rows whole until it is made small, once the event loop
+    // is idle or before anything else changes the models.
+    void CompactLater(const QUndoCommand* step);
+    void CompactNow();
     void Apply(ModelChange& change, bool redo);
     bool Mine(const QObject* watched) const;
 
@@ -65,6 +71,7 @@ private:
     bool m_pending = false;
     const QObject* m_field = nullptr;  // the field typed in by the pending action
     bool m_applying = false;
+    ModelStep* m_compact = nullptr;
 };
 
 }  // namespace kdr
