@@ -23,6 +23,7 @@
 #include "motif/msystem_window.h"
 #include "motif/preview_window.h"
 #include "packs/opcoes_window.h"
+#include "packs/screen_packs_window.h"
 #include "roster/chars_window.h"
 #include "roster/stages_window.h"
 #include "support/fake_desktop.h"
@@ -189,6 +190,17 @@ TEST_F(EditingTest, LosingUnsavedChangesAsksSaveDiscardOrCancel) {
     EXPECT_TRUE(desktop.messages.empty()) << "nothing restored";
     EXPECT_TRUE(Dirty());
 
+    // The engine-folder button and Load ask first too; cancelled, they neither ask for a folder
+    // nor read a pack.
+    const std::string motif = ws.state.MotifPath;
+    desktop.saveAnswers = {SaveChoice::Cancel, SaveChoice::Cancel};
+    Click(window->fOpcoes->btMugenPath);
+    Click(window->fScreenPacks->btLoad);
+    EXPECT_EQ(desktop.saveQuestions.size(), 3u);
+    EXPECT_TRUE(desktop.picks.empty());
+    EXPECT_EQ(ws.state.MotifPath, motif);
+    EXPECT_TRUE(Dirty());
+
     desktop.saveAnswers = {SaveChoice::Cancel};
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
@@ -196,7 +208,7 @@ TEST_F(EditingTest, LosingUnsavedChangesAsksSaveDiscardOrCancel) {
 
     desktop.saveAnswers = {SaveChoice::Save};
     EXPECT_TRUE(window->close());
-    EXPECT_EQ(desktop.saveQuestions.size(), 3u);
+    EXPECT_EQ(desktop.saveQuestions.size(), 5u);
     EXPECT_NE(dir.Read("data/select.def"), onDisk);
     EXPECT_FALSE(Dirty());
 }
