@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "app/collation.h"
+#include "app/edit_history.h"
 #include "bench/bench_support.h"
+#include "engine/row_moves.h"
 #include "roster/auto_search.h"
 #include "roster/char_table.h"
+#include "roster/row_find.h"
 #include "roster/select_def.h"
 
 namespace kdr::bench {
@@ -148,6 +151,96 @@ void BM_DeleteRow(benchmark::State& state) {
     RowOperation(state, 1, [](CharTable& t, std::size_t& s, bool lock) { DeleteRow(t, s, lock); });
 }
 
+std::size_t TextBytes(const std::string& text) {
+    return text.capacity() > 15 ? text.capacity() + 1 : 0;  // beyond the string's own buffer
+}
+
+double StepBytes(const ModelChange& step) {
+    double bytes = 0;
+    if (step.chars) {
+        bytes += static_cast<double>(step.chars->order.size() * sizeof(std::uint32_t));
+        for (const CharRow& row : step.chars->away) {
+            bytes += sizeof(CharRow);
+            for (const std::string* text :
+                 {&row.nome, &row.stage, &row.order, &row.def, &row.music, &row.include, &row.extra,
+                  &row.source.line, &row.source.lead, &row.source.tail})
+                bytes += static_cast<double>(TextBytes(*text));
+        }
+    }
+    return bytes;
+}
+
+// An operation of the characters window together with its undo step, as a window's action
+// ends: the step taken from the copy the history keeps (the models compared with it, the rows
+// that changed kept). Operation 0: delete row 1 under the lock, which moves every row below;
+// 1: ten rows spread over the table dragged to the top; 2: the sort. Phase 0 times the
+// operation and the taking of its step (the user's action); phase 1 the making small of the
+// step that follows when the program is idle; phase 2 the undo of the step (an action of its
+// own). Limit 16 ms, one frame.
+void BM_OperationWithUndoStep(benchmark::State& state) {
+    const Installation& in = Installation::For(static_cast<int>(state.range(0)));
+    const Workspace read = ReadRoster(in);
+    const Collation collate = NoCaseOrder;
+    const int phase = static_cast<int>(state.range(2));
+    Workspace ws;
+    EditedModels last;
+    ModelChange step;
+    auto operation = [&] {
+        CharTable& table = ws.roster.chars;
+        switch (state.range(1)) {
+            case 0:
+                DeleteRow(table, ws.roster.selectedChar, true);
+                break;
+            case 1: {
+                std::vector<std::size_t> rows;
+                for (std::size_t k = 1; k <= 10; ++k)
+                    rows.push_back(k * table.size() / 11);
+                MoveRowsTo(table, rows, 0, [](const CharRow&) { return false; });
+                break;
+            }
+            default:
+                SortRows(table, ws.roster.selectedChar, false, collate);
+                break;
+        }
+        step = TakeChange(last, ws);
+    };
+    Timed(
+        state,
+        [&] {
+            ws = read;
+            ws.roster.selectedChar = 1;
+            last = TakeModels(ws);
+            if (phase > 0)
+                operation();
+            if (phase > 1)
+                CompactChange(step, ws);
+        },
+        [&] {
+            if (phase == 0)
+                operation();
+            else if (phase == 1)
+                CompactChange(step, ws);
+            else
+                UndoChange(ws, last, step);
+            benchmark::DoNotOptimize(ws.roster.chars.data());
+        },
+        16.0);
+    // What the step keeps in the history once small: a hundred steps keep a hundred times
+    // this at most.
+    if (phase == 0)
+        CompactChange(step, ws);
+    state.counters["step_kb"] = StepBytes(step) / 1024;
+}
+
+// One keystroke in the find field: the whole table searched for a text no row holds.
+void BM_FindKeystroke(benchmark::State& state) {
+    const Installation& in = Installation::For(static_cast<int>(state.range(0)));
+    const CharTable table = ReadRoster(in).roster.chars;
+    Timed(
+        state, [] {},
+        [&] { benchmark::DoNotOptimize(FindCharRow(table, TextFinder("zz\xE9qx"), 0)); }, 16.0);
+}
+
 // The automatic search for new characters, against listing chars\ and each of its folders and
 // reading every candidate .def once.
 void BM_AutoSearchChars(benchmark::State& state) {
@@ -189,6 +282,12 @@ BENCHMARK(BM_SortRows)->Apply(RosterLock)->Iterations(10);
 BENCHMARK(BM_InsertRow)->Apply(RosterLock)->Iterations(50);
 BENCHMARK(BM_MoveRowUp)->Apply(RosterLock)->Iterations(50);
 BENCHMARK(BM_DeleteRow)->Apply(RosterLock)->Iterations(50);
+BENCHMARK(BM_OperationWithUndoStep)
+    ->ArgsProduct({{kRosterRows}, {0, 1, 2}, {0, 1, 2}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK(BM_FindKeystroke)->Apply(Roster)->Iterations(50);
 BENCHMARK(BM_AutoSearchChars)
     ->Arg(1000)
     ->Arg(5000)

@@ -20,6 +20,10 @@ void LocalizedDesktop::ShowMessage(const std::string& text) {
     m_inner.ShowMessage(Current().ShownMessage(text));
 }
 
+SaveChoice LocalizedDesktop::AskSave(const std::string& text) {
+    return m_inner.AskSave(Current().ShownMessage(text));
+}
+
 void LocalizedDesktop::ShowError(const std::string& text) {
     m_inner.ShowError(Current().ShownMessage(text));
 }

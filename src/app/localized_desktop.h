@@ -21,6 +21,7 @@ public:
     bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& workingFolder) override;
     bool OpenUrl(const std::string& url) override;
+    SaveChoice AskSave(const std::string& text) override;
 
 private:
     Translator Current() const;

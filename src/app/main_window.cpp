@@ -21,6 +21,7 @@
 #include "app/ui/qt_text.h"
 #include "app/ui/screen_place.h"
 #include "app/ui/ui_language.h"
+#include "app/ui/undo_hub.h"
 #include "app/workspace.h"
 #include "config/setup_window.h"
 #include "deffile/ini_document.h"
@@ -80,6 +81,7 @@ TfMain::TfMain(Workspace& ws, Desktop& desktop, std::string startFolder, QWidget
     m_exit = [](int code) { QCoreApplication::exit(code); };
     BuildLayout();
     CreateWindows();
+    SetUpEditing();
 }
 
 TfMain::~TfMain() = default;
@@ -300,12 +302,15 @@ void TfMain::FormShow() {
         if (m_ws.state.Maximizado == "1")
             showMaximized();
     });
+    // What the start-up read (up to an error) is what the files hold: no step to undo.
+    m_history->Reset();
 }
 
 void TfMain::AfterReload() {
     Guard(m_desktop, [&] {
         m_health->RunAll();
         ShowModels();
+        m_history->Reset();
         lbScreenPack->setText(ToQt(PackCaption(m_ws.state)));
         // An open preview shows the newly read motif and roster at once; a preview field that
         // is no whole number stops that drawing with its message, as a redraw always does.
@@ -504,10 +509,7 @@ bool TfMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfMain::btSalvarClick() {
-    Guard(m_desktop, [&] {
-        TakePlacement();
-        SaveAll(m_ws);
-    });
+    SaveNow();
 }
 
 void TfMain::btJogarClick() {
@@ -517,7 +519,9 @@ void TfMain::btJogarClick() {
             showMinimized();
             m_ws.state.Maximizado = "0";
         }
+        m_history->Checkpoint();
         SaveAll(m_ws);
+        m_history->Saved();
         if (StartEngine(m_ws, m_desktop) && m_ws.options.AutoClose)
             End(0);
     });

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <memory>
@@ -13,6 +15,7 @@ class QStackedWidget;
 class QTimer;
 class QToolButton;
 class QPushButton;
+class QCloseEvent;
 
 namespace kdr {
 
@@ -33,6 +36,8 @@ class TfOpcoes;
 class TfProblems;
 class HealthView;
 enum class RowTable;
+class UndoHub;
+class GridTools;
 
 // The main window: the top bar with the screenpack label and the navigation buttons, the
 // title bar with Play and Save, and the client area that shows one editor window at a time.
@@ -64,6 +69,19 @@ public:
 
     // The editor window shown in the client area.
     QWidget* CurrentEditor() const;
+
+    // The undo history of every window's edits; its clean state is the files' content.
+    UndoHub* History() const { return m_history; }
+    // Before unsaved changes would be lost: asks Save / Discard / Cancel when there are any.
+    // True when the action may go on (saved, discarded, or nothing to lose).
+    bool MayDiscardChanges();
+    // The keys, find field and drag and drop of the characters, stages and screenpack grids.
+    GridTools* CharsTools() const { return m_charsTools; }
+    GridTools* StagesTools() const { return m_stagesTools; }
+    GridTools* PacksTools() const { return m_packsTools; }
+
+    QToolButton* btDesfazer = nullptr;
+    QToolButton* btRefazer = nullptr;
 
     QLabel* Label2 = nullptr;
     QLabel* lbScreenPack = nullptr;
@@ -113,6 +131,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -137,6 +156,16 @@ private:
     void ShowHealth();
     void ShowProblemRow(RowTable table, std::size_t row);
 
+    // Undo, unsaved changes, shortcuts, find and drag and drop (main_editing.cpp).
+    void SetUpEditing();
+    void SetUpGrids();
+    void UpdateCaption();
+    void ShowHelp();
+    bool SaveNow();
+    void ShowAfterUndo();
+    void DropChars(const QStringList& files, std::size_t row);
+    void DropStages(const QStringList& files, std::size_t row);
+
     Workspace& m_ws;
     LocalizedDesktop m_localized;
     Desktop& m_desktop;
@@ -150,6 +179,10 @@ private:
     std::function<void(int)> m_exit;
     bool m_started = false;
     bool m_ending = false;
+    UndoHub* m_history = nullptr;
+    GridTools* m_charsTools = nullptr;
+    GridTools* m_stagesTools = nullptr;
+    GridTools* m_packsTools = nullptr;
 };
 
 }  // namespace kdr

@@ -40,6 +40,19 @@ const std::vector<UiText>& UiTexts() {
         {"rows.disable", "Disable", "Disable", "Desactivar", "btDisable"},
         {"rows.enable", "Enable", "Enable", "Activar"},
 
+        // Undo, find and the files dropped on the grids.
+        {"edit.undo", "Desfazer", "Undo", "Deshacer"},
+        {"edit.redo", "Refazer", "Redo", "Rehacer"},
+        {"edit.find", "Localizar:", "Find:", "Buscar:"},
+        {"edit.unsaved", "Existem alterações não salvas. Deseja salvá-las?",
+         "There are unsaved changes. Do you want to save them?",
+         "Hay cambios sin guardar. ¿Desea guardarlos?"},
+        {"drop.notinchars", "O arquivo não está na pasta chars do Mugen:",
+         "The file is not in the engine's chars folder:",
+         "El archivo no está en la carpeta chars del motor:"},
+        {"drop.notinengine", "O arquivo não está na pasta do Mugen:",
+         "The file is not in the engine folder:", "El archivo no está en la carpeta del motor:"},
+
         // The health check: the count in the top bar and the list of problems.
         {"problems.title", "Problemas", "Problems", "Problemas"},
         {"problems.file", "Arquivo", "File", "Archivo"},

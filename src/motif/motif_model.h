@@ -91,6 +91,8 @@ struct MotifModel {
 
     // Kept raw values by "Section/key" as the key tables spell them.
     std::map<std::string, std::string> Raw;
+
+    bool operator==(const MotifModel&) const = default;
 };
 
 using MotifText = std::string MotifModel::*;

@@ -206,6 +206,8 @@ void TfOpcoes::ShowModel() {
 
 void TfOpcoes::btMugenPathClick() {
     Guard(m_desktop, [&] {
+        if (m_unsavedCheck && !m_unsavedCheck())
+            return;
         if (!ChooseEngineFolder(m_ws, m_desktop))
             return;
         btMugenPath->setText(ToQt(ShownPath(m_ws.state.MugenPath)).toLower());
@@ -220,6 +222,8 @@ void TfOpcoes::btMugenPathClick() {
 void TfOpcoes::Restore(int kind) {
     const auto which = static_cast<BackupKind>(kind);
     Guard(m_desktop, [&] {
+        if (m_unsavedCheck && !m_unsavedCheck())
+            return;
         if (!RestoreBackupFile(m_ws, which))
             return;
         m_desktop.ShowMessage("Backup Restaurado");

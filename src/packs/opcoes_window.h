@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -23,6 +24,9 @@ public:
 
     // Fills the controls from the options, the engine folder and the backup paths.
     void ShowModel();
+    // Asked before the engine folder changes or a backup is restored, which read the files
+    // again: false leaves everything as it is.
+    void SetUnsavedCheck(std::function<bool()> check) { m_unsavedCheck = std::move(check); }
 
     QLabel* imBanner = nullptr;
     QLabel* lbCompativel = nullptr;
@@ -69,6 +73,7 @@ private:
 
     Workspace& m_ws;
     Desktop& m_desktop;
+    std::function<bool()> m_unsavedCheck;
 };
 
 }  // namespace kdr

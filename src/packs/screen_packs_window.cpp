@@ -219,6 +219,8 @@ void TfScreenPacks::btSortClick() {
 void TfScreenPacks::btLoadClick() {
     btFoco->Remember([this] { btLoadClick(); });
     Guard(m_desktop, [&] {
+        if (m_unsavedCheck && !m_unsavedCheck())
+            return;
         bool loaded = false;
         try {
             loaded = LoadScreenPack(m_ws);

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QWidget>
+#include <functional>
 
 #include "packs/screen_pack_list.h"
 
@@ -44,6 +45,8 @@ public:
 
     void ShowModel();
     void SetAutoSearch(TfAutoSearch* dialog) { m_autoSearch = dialog; }
+    // Asked before Load reads another screenpack's files: false leaves everything as it is.
+    void SetUnsavedCheck(std::function<bool()> check) { m_unsavedCheck = std::move(check); }
 
     QLabel* lbNome4 = nullptr;
     QLabel* lbCaminho4 = nullptr;
@@ -82,6 +85,7 @@ private:
     PackGridModel* m_grid = nullptr;
     TfAutoSearch* m_autoSearch = nullptr;
     bool m_selecting = false;
+    std::function<bool()> m_unsavedCheck;
 };
 
 }  // namespace kdr

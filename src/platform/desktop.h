@@ -6,6 +6,9 @@
 
 namespace kdr {
 
+// The answer to the question asked before unsaved changes would be lost.
+enum class SaveChoice { Save, Discard, Cancel };
+
 // The services of the desktop that the tool needs: the shared file-open dialog, message
 // boxes, starting a program and opening a web page. The program uses the Qt implementation;
 // tests use a fake that records every call; kdr uses one that shows nothing.
@@ -29,6 +32,8 @@ public:
     virtual bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                               const std::string& workingFolder) = 0;
     virtual bool OpenUrl(const std::string& url) = 0;
+    // Asks whether to save the changes before they are lost: Save, Discard or Cancel.
+    virtual SaveChoice AskSave(const std::string& text) = 0;
 };
 
 // Runs one user action: an error ends it where it happened and reaches the user as a message

@@ -19,6 +19,7 @@ public:
         return false;
     }
     bool OpenUrl(const std::string&) override { return false; }
+    SaveChoice AskSave(const std::string&) override { return SaveChoice::Cancel; }
 };
 
 }  // namespace kdr

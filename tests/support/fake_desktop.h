@@ -23,6 +23,8 @@ public:
     };
 
     std::deque<std::optional<std::string>> pickAnswers;
+    // The answers to the save question, in turn; Discard once they are used up.
+    std::deque<SaveChoice> saveAnswers;
     bool startSucceeds = true;
 
     std::vector<Pick> picks;
@@ -30,6 +32,7 @@ public:
     std::vector<std::string> errors;
     std::vector<Start> starts;
     std::vector<std::string> urls;
+    std::vector<std::string> saveQuestions;
 
     std::optional<std::string> PickFile(const std::string& title, const std::string& filter,
                                         const std::string& startFolder) override {
@@ -50,6 +53,14 @@ public:
     bool OpenUrl(const std::string& url) override {
         urls.push_back(url);
         return true;
+    }
+    SaveChoice AskSave(const std::string& text) override {
+        saveQuestions.push_back(text);
+        if (saveAnswers.empty())
+            return SaveChoice::Discard;
+        const SaveChoice answer = saveAnswers.front();
+        saveAnswers.pop_front();
+        return answer;
     }
 };
 

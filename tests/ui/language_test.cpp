@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QKeySequence>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -60,10 +63,25 @@ protected:
 
     // Every text of every window and dialog that is neither from the table in the current
     // language nor free of words (numbers, "...", "=").
+    // A tip that names the keys of a shortcut ("Ctrl+S", "Ctrl+Shift+Z, Ctrl+Y") shows key
+    // names, which stay as they are in every language.
+    static bool IsKeyNames(const QString& text) {
+        const QStringList parts = text.split(", ");
+        for (const QString& part : parts) {
+            const QKeySequence keys = QKeySequence::fromString(part, QKeySequence::NativeText);
+            if (keys.isEmpty() || keys[0].key() == Qt::Key_unknown ||
+                keys.toString(QKeySequence::NativeText) != part)
+                return false;
+        }
+        return !parts.isEmpty();
+    }
+
     std::vector<std::string> ForeignTexts() {
         std::vector<std::string> foreign;
         VisitTexts(window.get(), [&](QWidget* control, QObject*, const QByteArray& place,
                                      const QString& text, const TextSetter&) {
+            if (place == "tip" && IsKeyNames(text))
+                return;
             if (HasLetters(text) && !UiTranslator().IsShownText(
                                         text.toStdString(), control->objectName().toStdString())) {
                 foreign.push_back(control->objectName().toStdString() + "." + place.toStdString() +

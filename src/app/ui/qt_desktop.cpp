@@ -90,4 +90,15 @@ bool QtDesktop::OpenUrl(const std::string& url) {
     return QDesktopServices::openUrl(QUrl(ToQt(url)));
 }
 
+SaveChoice QtDesktop::AskSave(const std::string& text) {
+    const auto answer = QMessageBox::warning(
+        DialogParent(), QApplication::applicationDisplayName(), ToQt(text),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Save)
+        return SaveChoice::Save;
+    if (answer == QMessageBox::Discard)
+        return SaveChoice::Discard;
+    return SaveChoice::Cancel;
+}
+
 }  // namespace kdr

@@ -23,6 +23,7 @@ public:
     bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& workingFolder) override;
     bool OpenUrl(const std::string& url) override;
+    SaveChoice AskSave(const std::string& text) override;
 
     // "desc|pattern|desc|pattern" as QFileDialog name filters ("desc (pattern)").
     static QStringList NameFilters(const std::string& filter);

@@ -1,0 +1,198 @@
+#include "app/ui/undo_hub.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QUndoCommand>
+#include <QUndoStack>
+#include <QWidget>
+
+#include "app/workspace.h"
+
+namespace kdr {
+
+// One step of the history. It is pushed after its change was made, so its first redo does
+// nothing.
+class ModelStep : public QUndoCommand {
+public:
+    ModelStep(UndoHub& hub, ModelChange change, const QObject* field, bool joins)
+        : m_hub(hub), m_change(std::move(change)), m_field(field), m_joins(joins) {}
+
+    void redo() override {
+        if (m_done) {
+            m_hub.Apply(m_change, true);
+        }
+        m_done = true;
+    }
+    void undo() override { m_hub.Apply(m_change, false); }
+    void Compact(const Workspace& ws) { CompactChange(m_change, ws); }
+
+    // Steps of typing in one field join; a step never joins the one the files hold.
+    int id() const override { return m_field != nullptr ? 1 : -1; }
+    bool mergeWith(const QUndoCommand* other) override {
+        const auto* next = static_cast<const ModelStep*>(other);
+        if (next->m_field != m_field || !next->m_joins || !m_change.CanAbsorb(next->m_change))
+            return false;
+        m_change.Absorb(ModelChange(next->m_change));
+        return true;
+    }
+
+private:
+    UndoHub& m_hub;
+    ModelChange m_change;
+    const QObject* m_field;
+    bool m_joins;
+    bool m_done = false;
+};
+
+namespace {
+
+// A control that takes typing; a list choice (a template, say) is a step of its own each time.
+bool IsField(const QObject* object) {
+    return qobject_cast<const QLineEdit*>(object) != nullptr ||
+           qobject_cast<const QAbstractSpinBox*>(object) != nullptr ||
+           qobject_cast<const QPlainTextEdit*>(object) != nullptr ||
+           (qobject_cast<const QComboBox*>(object) != nullptr &&
+            static_cast<const QComboBox*>(object)->isEditable());
+}
+
+}  // namespace
+
+UndoHub::UndoHub(Workspace& ws, QWidget* main, QObject* parent)
+    : QObject(parent), m_ws(ws), m_main(main) {
+    m_stack = new QUndoStack(this);
+    m_stack->setUndoLimit(kLimit);
+    m_last = TakeModels(m_ws);
+    connect(m_stack, &QUndoStack::cleanChanged, this,
+            [this](bool clean) { emit dirtyChanged(!clean); });
+    qApp->installEventFilter(this);
+}
+
+bool UndoHub::Mine(const QObject* watched) const {
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    return widget != nullptr && m_main != nullptr && widget->window() == m_main;
+}
+
+bool UndoHub::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            // A field of the main window would take Ctrl+Z for its own text; the models'
+            // history comes first, so the field's text follows it.
+            if (IsField(watched) && Mine(watched)) {
+                if (key->matches(QKeySequence::Undo)) {
+                    Undo();
+                    return true;
+                }
+                if (key->matches(QKeySequence::Redo)) {
+                    Redo();
+                    return true;
+                }
+            }
+            Schedule(IsField(watched) ? watched : nullptr);
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::Drop:
+        case QEvent::Shortcut:
+            Schedule(nullptr);
+            break;
+        default:
+            break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void UndoHub::Schedule(const QObject* field) {
+    m_field = field;
+    if (m_pending)
+        return;
+    m_pending = true;
+    QTimer::singleShot(0, this, [this] { Checkpoint(); });
+}
+
+void UndoHub::Checkpoint() {
+    m_pending = false;
+    if (m_applying)
+        return;
+    CompactNow();
+    ModelChange change = TakeChange(m_last, m_ws);
+    if (change.Empty())
+        return;
+    const bool joins = m_stack->index() != m_stack->cleanIndex();
+    m_stack->push(new ModelStep(*this, std::move(change), m_field, joins));
+    // The step pushed, or the one it joined.
+    CompactLater(m_stack->command(m_stack->index() - 1));
+}
+
+void UndoHub::CompactLater(const QUndoCommand* step) {
+    // The stack hands out its steps as const; this one is ours to make small.
+    m_compact = static_cast<ModelStep*>(const_cast<QUndoCommand*>(step));
+    QTimer::singleShot(0, this, [this] { CompactNow(); });
+}
+
+void UndoHub::CompactNow() {
+    if (m_compact == nullptr)
+        return;
+    m_compact->Compact(m_ws);
+    m_compact = nullptr;
+}
+
+void UndoHub::Reset() {
+    m_compact = nullptr;
+    m_pending = false;
+    m_last = TakeModels(m_ws);
+    m_stack->clear();
+    m_stack->setClean();
+}
+
+void UndoHub::Saved() {
+    CompactNow();
+    // The writers may set what a row was read from; that is no step.
+    m_last = TakeModels(m_ws);
+    m_stack->setClean();
+}
+
+bool UndoHub::Dirty() const {
+    return !m_stack->isClean();
+}
+
+void UndoHub::Undo() {
+    Checkpoint();
+    CompactNow();
+    if (!m_stack->canUndo())
+        return;
+    m_stack->undo();
+    CompactLater(m_stack->command(m_stack->index()));
+}
+
+void UndoHub::Redo() {
+    Checkpoint();
+    CompactNow();
+    if (!m_stack->canRedo())
+        return;
+    m_stack->redo();
+    CompactLater(m_stack->command(m_stack->index() - 1));
+}
+
+void UndoHub::Apply(ModelChange& change, bool redo) {
+    m_applying = true;
+    if (redo)
+        RedoChange(m_ws, m_last, change);
+    else
+        UndoChange(m_ws, m_last, change);
+    if (m_refresh)
+        m_refresh();
+    // Showing the models may settle what they derive (a grid's selection inside its table):
+    // that belongs to the step.
+    TakeChange(m_last, m_ws);
+    m_applying = false;
+}
+
+}  // namespace kdr

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+#include "app/edit_history.h"
+
+class QUndoCommand;
+class QUndoStack;
+class QWidget;
+
+namespace kdr {
+
+struct Workspace;
+class ModelStep;
+
+// The undo history of the windows. Every user action (a key, a click, a drop, a wheel turn)
+// ends with a checkpoint: what the action changed in the models becomes one step of a
+// QUndoStack. Typing on in the same field joins the step before. The stack's clean state is
+// the models as last read or saved.
+class UndoHub : public QObject {
+    Q_OBJECT
+
+public:
+    // `main` is the window whose keys undo and redo: in its fields too, where Ctrl+Z would
+    // otherwise undo the field's own text.
+    UndoHub(Workspace& ws, QWidget* main, QObject* parent = nullptr);
+
+    QUndoStack* Stack() const { return m_stack; }
+
+    // Takes what changed since the last step as a step; nothing when nothing changed.
+    void Checkpoint();
+    // After a read: the models are what the files hold; the history is gone.
+    void Reset();
+    // After a save: the models are what the files hold; the history stays.
+    void Saved();
+    // The models differ from what was last read or saved.
+    bool Dirty() const;
+
+    void Undo();
+    void Redo();
+
+    // Runs after an undo or a redo put the models back: the windows show them again.
+    void SetRefresh(std::function<void()> refresh) { m_refresh = std::move(refresh); }
+
+    // Steps kept at most (a sort of 20,000 rows keeps two copies of the table).
+    static constexpr int kLimit = 100;
+
+signals:
+    void dirtyChanged(bool dirty);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class ModelStep;
+    void Schedule(const QObject* field);
+    // The step applied last keeps its rows whole until it is made small, once the event loop
+    // is idle or before anything else changes the models.
+    void CompactLater(const QUndoCommand* step);
+    void CompactNow();
+    void Apply(ModelChange& change, bool redo);
+    bool Mine(const QObject* watched) const;
+
+    Workspace& m_ws;
+    QPointer<QWidget> m_main;
+    QUndoStack* m_stack = nullptr;
+    EditedModels m_last;
+    std::function<void()> m_refresh;
+    bool m_pending = false;
+    const QObject* m_field = nullptr;  // the field typed in by the pending action
+    bool m_applying = false;
+    ModelStep* m_compact = nullptr;
+};
+
+}  // namespace kdr

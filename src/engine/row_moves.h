@@ -1,0 +1,74 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace kdr {
+
+// Moves the rows `rows` of `table` (any order, repeats allowed) so that they stand together,
+// in their order in the table, in front of the row that stood at `to` (the table's size: at
+// the end). Rows for which `fixed` holds keep their places, as the spaces do under the space
+// lock: the other rows flow around them into the free places, and a fixed row named in `rows`
+// does not move. Whole rows move, their comments with them. Returns the new places of the
+// moved rows, in order; empty when nothing moved.
+template <typename Row, typename Fixed>
+std::vector<std::size_t> MoveRowsTo(std::vector<Row>& table, std::vector<std::size_t> rows,
+                                    std::size_t to, Fixed fixed) {
+    const std::size_t n = table.size();
+    to = std::min(to, n);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::erase_if(rows, [&](std::size_t r) { return r >= n || fixed(table[r]); });
+    if (rows.empty())
+        return {};
+
+    // The free places in table order; the rows that stand in them are reordered among them.
+    std::vector<std::size_t> places;
+    places.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!fixed(table[i]))
+            places.push_back(i);
+    }
+    std::vector<char> moving(n, 0);
+    for (std::size_t r : rows)
+        moving[r] = 1;
+
+    std::vector<std::size_t> order;  // old places of the free rows, in their new order
+    order.reserve(places.size());
+    bool inserted = false;
+    auto insertMoved = [&] {
+        order.insert(order.end(), rows.begin(), rows.end());
+        inserted = true;
+    };
+    for (std::size_t place : places) {
+        if (!inserted && place >= to)
+            insertMoved();
+        if (!moving[place])
+            order.push_back(place);
+    }
+    if (!inserted)
+        insertMoved();
+
+    bool changed = false;
+    for (std::size_t k = 0; k < places.size(); ++k)
+        changed = changed || order[k] != places[k];
+    if (!changed)
+        return {};
+
+    std::vector<Row> moved;
+    moved.reserve(places.size());
+    for (std::size_t from : order)
+        moved.push_back(std::move(table[from]));
+    std::vector<std::size_t> result;
+    result.reserve(rows.size());
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        table[places[k]] = std::move(moved[k]);
+        if (moving[order[k]])
+            result.push_back(places[k]);
+    }
+    return result;
+}
+
+}  // namespace kdr

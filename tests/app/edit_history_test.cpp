@@ -1,0 +1,146 @@
+#include "app/edit_history.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "roster/char_table.h"
+
+namespace kdr {
+namespace {
+
+Workspace Roster(std::size_t rows) {
+    Workspace ws;
+    ws.roster.chars.clear();
+    for (std::size_t i = 0; i < rows; ++i) {
+        CharRow row;
+        row.nome = "Fighter " + std::to_string(i);
+        row.def = "f" + std::to_string(i);
+        row.source.lead = "; before " + std::to_string(i) + "\r\n";
+        ws.roster.chars.push_back(row);
+    }
+    return ws;
+}
+
+TEST(EditHistory, ATableStepKeepsOnlyTheRowsThatChangedAndUndoesExactly) {
+    Workspace ws = Roster(1000);
+    ws.roster.selectedChar = 500;
+    EditedModels last = TakeModels(ws);
+    const CharTable original = ws.roster.chars;
+
+    MoveRowUp(ws.roster.chars, ws.roster.selectedChar, false);
+    ModelChange move = TakeChange(last, ws);
+    ASSERT_TRUE(move.chars);
+    EXPECT_EQ(move.chars->at, 499u);
+    EXPECT_EQ(move.chars->order.size(), 2u);
+    EXPECT_EQ(move.chars->here, 2u);
+    EXPECT_FALSE(move.stages || move.config || move.motif);
+    EXPECT_EQ(move.selectionsAfter.selectedChar, 499u);
+
+    DeleteRow(ws.roster.chars, ws.roster.selectedChar, false);
+    ModelChange removal = TakeChange(last, ws);
+    ASSERT_TRUE(removal.chars);
+    // The removed row and the one below it, which takes its comments.
+    EXPECT_EQ(removal.chars->order.size(), 2u);
+    EXPECT_EQ(removal.chars->here, 1u);
+    const CharTable afterBoth = ws.roster.chars;
+
+    UndoChange(ws, last, removal);
+    UndoChange(ws, last, move);
+    EXPECT_EQ(ws.roster.chars.size(), original.size());
+    for (std::size_t i = 0; i < original.size(); ++i) {
+        ASSERT_EQ(ws.roster.chars[i], original[i]) << i;
+        ASSERT_EQ(ws.roster.chars[i].source.lead, original[i].source.lead) << i;
+    }
+    EXPECT_EQ(ws.roster.selectedChar, 500u);
+    // The kept copy follows the models: nothing is left to take.
+    EXPECT_TRUE(TakeChange(last, ws).Empty());
+
+    RedoChange(ws, last, move);
+    RedoChange(ws, last, removal);
+    EXPECT_EQ(ws.roster.chars, afterBoth);
+    EXPECT_TRUE(TakeChange(last, ws).Empty());
+}
+
+TEST(EditHistory, ASelectionAloneIsNoStepAndFieldStepsJoin) {
+    Workspace ws = Roster(3);
+    EditedModels last = TakeModels(ws);
+    ws.roster.selectedChar = 2;
+    EXPECT_TRUE(TakeChange(last, ws).Empty());
+
+    ws.motif.edInfoName = "N";
+    ModelChange first = TakeChange(last, ws);
+    ws.motif.edInfoName = "Ne";
+    ws.fight.sff = "fight.sff";
+    ModelChange second = TakeChange(last, ws);
+    ASSERT_TRUE(first.CanAbsorb(second));
+    first.Absorb(std::move(second));
+    UndoChange(ws, last, first);
+    EXPECT_EQ(ws.motif.edInfoName, "");
+    EXPECT_EQ(ws.fight.sff, "");
+    RedoChange(ws, last, first);
+    EXPECT_EQ(ws.motif.edInfoName, "Ne");
+    EXPECT_EQ(ws.fight.sff, "fight.sff");
+
+    // A row's comments count: a step that only moved them is a step. A step that changes other
+    // rows than the one before it stays a step of its own.
+    ws.roster.chars[1].source.lead = "; moved\r\n";
+    const ModelChange comments = TakeChange(last, ws);
+    ASSERT_TRUE(comments.chars);
+    ws.roster.chars[2].nome = "renamed";
+    const ModelChange rename = TakeChange(last, ws);
+    EXPECT_FALSE(comments.CanAbsorb(rename));
+    ws.roster.chars[2].nome = "renamed again";
+    EXPECT_TRUE(rename.CanAbsorb(TakeChange(last, ws)));
+}
+
+TEST(EditHistory, RowsThatOnlyMovedAreKeptByTheirPlaces) {
+    Workspace ws = Roster(1000);
+    for (std::size_t i = 0; i < ws.roster.chars.size(); i += 7)
+        ws.roster.chars[i].def = "blank";
+    EditedModels last = TakeModels(ws);
+    const CharTable original = ws.roster.chars;
+
+    // Under the lock a delete at the top moves every other row below it up.
+    ws.roster.selectedChar = 1;
+    DeleteRow(ws.roster.chars, ws.roster.selectedChar, true);
+    ModelChange removal = TakeChange(last, ws);
+    ASSERT_TRUE(removal.chars);
+    EXPECT_GT(removal.chars->here, 900u);
+    CompactChange(removal, ws);
+    EXPECT_LE(removal.chars->away.size(), 3u)
+        << "the deleted row and the rows whose comments moved";
+    const CharTable deleted = ws.roster.chars;
+
+    // Two whole-table steps joined: reversed, then turned by one with a row renamed.
+    std::reverse(ws.roster.chars.begin(), ws.roster.chars.end());
+    ModelChange reversal = TakeChange(last, ws);
+    CompactChange(reversal, ws);
+    EXPECT_TRUE(reversal.chars->away.empty());
+    std::rotate(ws.roster.chars.begin(), ws.roster.chars.begin() + 1, ws.roster.chars.end());
+    ws.roster.chars[10].nome = "renamed";
+    ModelChange turn = TakeChange(last, ws);
+    CompactChange(turn, ws);
+    ASSERT_TRUE(reversal.CanAbsorb(turn));
+    reversal.Absorb(std::move(turn));
+    const CharTable turned = ws.roster.chars;
+
+    UndoChange(ws, last, reversal);
+    EXPECT_EQ(ws.roster.chars, deleted);
+    // Made small again in the state the undo left.
+    CompactChange(reversal, ws);
+    EXPECT_LE(reversal.chars->away.size(), 1u);
+    UndoChange(ws, last, removal);
+    EXPECT_EQ(ws.roster.chars, original);
+    for (std::size_t i = 0; i < original.size(); ++i)
+        ASSERT_EQ(ws.roster.chars[i].source.lead, original[i].source.lead) << i;
+    EXPECT_TRUE(TakeChange(last, ws).Empty());
+    RedoChange(ws, last, removal);
+    RedoChange(ws, last, reversal);
+    EXPECT_EQ(ws.roster.chars, turned);
+    EXPECT_TRUE(TakeChange(last, ws).Empty());
+}
+
+}  // namespace
+}  // namespace kdr
