@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QKeySequence>
-
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
