@@ -18,11 +18,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/engine_paths.h"
 #include "app/ui/qt_text.h"
 #include "app/ui/spin_edit.h"
 #include "app/ui/ui_language.h"
 #include "app/workspace.h"
+#include "engine/engine_paths.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
 

@@ -8,7 +8,6 @@
 namespace kdr {
 
 struct AppState;
-struct Workspace;
 
 // The fight file that [Files] fight of the active system.def names: data\ + MotifFolder +
 // name when that file exists, else data\ + name. Worked out afresh at each call, so every
@@ -38,13 +37,13 @@ void ReadFightFiles(const IniDocument& doc, FightFiles& files);
 // alone. Every other line stays byte for byte.
 void WriteFightFiles(IniDocument& doc, const FightFiles& files);
 
-// The backup step (path into ws.backups.fight), then the fields from the fight file. A missing
-// fight file gives empty fields.
-void ReadFightDef(Workspace& ws);
+// The backup step (when `backup`, the Backup option, is on; its path into `backupFile`), then
+// the fields from the fight file. A missing fight file gives empty fields.
+void ReadFightDef(const AppState& state, bool backup, std::string& backupFile, FightFiles& files);
 // The fields into the fight file, in one piece, and only when a line changed; throws
 // "data/fight.def: Unable to write to %s" with the file's path when the write is refused, and the
 // file stays as it was. With no fight file named in the motif there is no file to write, and
 // nothing is written.
-void WriteFightDef(const Workspace& ws);
+void WriteFightDef(const AppState& state, const FightFiles& files);
 
 }  // namespace kdr

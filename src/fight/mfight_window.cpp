@@ -13,9 +13,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/engine_paths.h"
 #include "app/ui/qt_text.h"
 #include "app/workspace.h"
+#include "engine/engine_paths.h"
 #include "fight/fight_def.h"
 #include "fight/fight_edit_dialog.h"
 #include "fight/fight_sections.h"

@@ -17,10 +17,10 @@
 #include <algorithm>
 #include <array>
 
-#include "app/engine_paths.h"
 #include "app/ui/qt_text.h"
 #include "app/ui/spin_edit.h"
 #include "app/workspace.h"
+#include "engine/engine_paths.h"
 #include "motif/preview_fields.h"
 #include "motif/preview_layout.h"
 #include "motif/preview_window.h"

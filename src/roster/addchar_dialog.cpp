@@ -10,12 +10,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/engine_paths.h"
 #include "app/ui/qt_text.h"
 #include "app/ui/ui_language.h"
 #include "app/workspace.h"
 #include "deffile/def_value.h"
 #include "deffile/ini_file.h"
+#include "engine/engine_paths.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
 #include "portrait/portrait_view.h"
@@ -357,9 +357,8 @@ void TfAddchar::btSalvarClick() {
         }
         const std::string file = CharDefFile(m_ws.state.MugenPath, def);
         if (fs::FileExists(file)) {
-            // A row's def comes from a downloaded roster: it must not lead a write outside.
-            CheckEngineWrite(m_ws.state, file);
-            WriteExtraInfo(file, TakeExtraInfo());
+            // A row's def comes from a downloaded roster: the writer refuses a file outside.
+            WriteExtraInfo(m_ws.state, file, TakeExtraInfo());
         }
     });
 }

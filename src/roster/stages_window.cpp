@@ -8,12 +8,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/engine_paths.h"
 #include "app/ui/locale_collation.h"
 #include "app/ui/repeat_button.h"
 #include "app/workspace.h"
 #include "deffile/def_value.h"
 #include "deffile/ini_file.h"
+#include "engine/engine_paths.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
 #include "roster/auto_search_dialog.h"

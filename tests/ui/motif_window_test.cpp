@@ -38,7 +38,7 @@ protected:
         ws.state.MugenPath = dir.Path();
         ws.state.MotifPath = "data/system.def";
         ws.state.Loading = true;
-        ReadSystemDef(ws);
+        ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system, ws.motif);
         ws.state.Loading = false;
         for (const char* def : {"kaito", "brenna/brenna.def", "randomselect", "blank", "oswin"}) {
             CharRow row;
@@ -85,7 +85,7 @@ TEST_F(MotifWindowTest, ShownOnEveryPage_SaveLeavesTheFileAsItWas) {
         motif->pgSystem->setCurrentIndex(i);
         QApplication::processEvents();
     }
-    WriteSystemDef(ws);
+    WriteSystemDef(ws.state, ws.motif);
     EXPECT_EQ(dir.Read("data/system.def"), before);
 }
 

@@ -50,7 +50,7 @@ protected:
         ws.state.MugenPath = dir.Path();
         ws.state.StartPath = dir.Path();
         ws.state.SelectFile = "select.def";
-        ReadSelectDef(ws);
+        ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
         chars = std::make_unique<TfChars>(ws, desktop);
         stages = std::make_unique<TfStages>(ws, desktop);
         dialog = std::make_unique<TfAddchar>(ws, desktop);

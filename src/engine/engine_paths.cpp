@@ -1,6 +1,6 @@
-#include "app/engine_paths.h"
+#include "engine/engine_paths.h"
 
-#include "app/app_state.h"
+#include "engine/app_state.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/text.h"

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "app/app_state.h"
-#include "app/engine_paths.h"
-#include "packs/backup.h"
+#include "engine/app_state.h"
+#include "engine/backup.h"
+#include "engine/engine_paths.h"
 #include "platform/error.h"
 #include "support/temp_folder.h"
 
