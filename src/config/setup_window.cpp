@@ -736,10 +736,7 @@ std::optional<std::string> TfSetup::PickEngineFile(const std::string& title,
                                                    const std::string& filter,
                                                    const std::string& folder) {
     const std::string& base = m_ws.state.MugenPath;
-    const auto chosen = m_desktop.PickFile(title, filter, fs::NativePath(base + folder).string());
-    if (!chosen)
-        return std::nullopt;
-    return CutBasePath(*chosen, base);
+    return PickRelative(m_desktop, {title, filter, base + folder, base});
 }
 
 void TfSetup::btPesqMotifClick() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "deffile/ini_document.h"
+#include "engine/engine_paths.h"
 #include "fight/fight_files.h"
 
 namespace kdr {
@@ -18,12 +19,7 @@ std::string FightBackupPath(const AppState& state);
 
 // What the "..." button of a [Files] field shows in the file dialog, and the folder that a
 // chosen path is made relative to before it goes into the field.
-struct FightFilePick {
-    std::string title;
-    std::string filter;
-    std::string startFolder;  // an engine path text
-    std::string base;
-};
+using FightFilePick = FilePick;
 // The pick of row `field` of kFightFileKeys: sprites, sounds and the effect files from the
 // data folder and relative to it; fonts from the font folder but relative to the engine
 // folder, so a chosen font reads "font\" and its name, as the engine looks fonts up.

@@ -249,10 +249,8 @@ void TfMFight::ShowValueStored(const QString& value) {
 void TfMFight::ChooseFile(std::size_t field) {
     Guard(m_desktop, [&] {
         const FightFilePick pick = FightFilePickFor(m_ws.state, field);
-        const std::optional<std::string> chosen =
-            m_desktop.PickFile(pick.title, pick.filter, fs::NativePath(pick.startFolder).string());
-        if (chosen)
-            m_fields[field]->setText(ToQt(CutBasePath(*chosen, pick.base)));
+        if (const std::optional<std::string> chosen = PickRelative(m_desktop, pick))
+            m_fields[field]->setText(ToQt(*chosen));
     });
 }
 

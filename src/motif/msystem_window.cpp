@@ -896,12 +896,11 @@ void TfMSystem::btPesqClick(int picker) {
     Guard(m_desktop, [&] {
         const FilePicker& p = kPickers[static_cast<std::size_t>(picker)];
         const std::string& engine = m_ws.state.MugenPath;
-        const auto chosen =
-            m_desktop.PickFile(p.title, p.filter, fs::NativePath(engine + p.start).string());
+        const std::string base = p.base == Base::Data ? engine + "data\\" : engine;
+        const auto chosen = PickRelative(m_desktop, {p.title, p.filter, engine + p.start, base});
         if (!chosen)
             return;
-        const std::string base = p.base == Base::Data ? engine + "data\\" : engine;
-        m_ws.motif.*p.field = CutBasePath(*chosen, base);
+        m_ws.motif.*p.field = *chosen;
         for (const TextBinding& b : m_texts) {
             if (b.field == p.field)
                 b.edit->setText(ToQt(m_ws.motif.*p.field));

@@ -320,21 +320,21 @@ void TfAddchar::FormShow() {
 void TfAddchar::btPesqMusicClick() {
     Guard(m_desktop, [&] {
         const std::string& base = m_ws.state.MugenPath;
-        const std::optional<std::string> chosen =
-            m_desktop.PickFile("M\xFAsica", "M\xFAsicas (*.mp3;*.mid;*.mod)|*.mp3;*.mid;*.mod|",
-                               Native(base + "sound\\"));
+        const std::optional<std::string> chosen = PickRelative(
+            m_desktop, {"M\xFAsica", "M\xFAsicas (*.mp3;*.mid;*.mod)|*.mp3;*.mid;*.mod|",
+                        base + "sound\\", base});
         if (chosen)
-            edCharMusic->setText(ToQt(CutBasePath(*chosen, base)));
+            edCharMusic->setText(ToQt(*chosen));
     });
 }
 
 void TfAddchar::btPesqStageClick() {
     Guard(m_desktop, [&] {
         const std::string& base = m_ws.state.MugenPath;
-        const std::optional<std::string> chosen = m_desktop.PickFile(
-            "Cen\xE1rio", "Cen\xE1rio (*.def)|*.def|", Native(base + "stages\\"));
+        const std::optional<std::string> chosen = PickRelative(
+            m_desktop, {"Cen\xE1rio", "Cen\xE1rio (*.def)|*.def|", base + "stages\\", base});
         if (chosen)
-            cbCharStage->setEditText(ToQt(CutBasePath(*chosen, base)));
+            cbCharStage->setEditText(ToQt(*chosen));
     });
 }
 

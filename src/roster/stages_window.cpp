@@ -11,8 +11,6 @@
 #include "app/ui/locale_collation.h"
 #include "app/ui/repeat_button.h"
 #include "app/workspace.h"
-#include "deffile/def_value.h"
-#include "deffile/ini_file.h"
 #include "engine/engine_paths.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
@@ -144,10 +142,7 @@ void TfStages::btAddStageClick() {
                                fs::NativePath(base + "stages\\").string());
         if (!chosen)
             return;
-        StageRow row;
-        row.def = CutBasePath(*chosen, base);
-        row.nome = DefTrim(DefValue(IniFile(*chosen).ReadText("Info", "name", "erro")));
-        InsertRow(m_ws.roster.stages, m_ws.roster.selectedStage, row);
+        InsertRow(m_ws.roster.stages, m_ws.roster.selectedStage, StageRowFor(base, *chosen));
         ShowRows();
     });
 }
