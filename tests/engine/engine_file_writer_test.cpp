@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
@@ -32,6 +37,8 @@ protected:
     AppState state;
 };
 
+// Permission bits beyond the read-only attribute, and links, are what only POSIX systems have.
+#ifndef _WIN32
 TEST_F(EngineFileWriterTest, CommitPutsTheNewTextInPlaceKeepingLinesAndPermissions) {
     stdfs::permissions(dir.Path("mugen/data/fight.def"), stdfs::perms::owner_read |
                                                              stdfs::perms::owner_write |
@@ -52,6 +59,8 @@ TEST_F(EngineFileWriterTest, CommitPutsTheNewTextInPlaceKeepingLinesAndPermissio
     EXPECT_TRUE(created.Commit());
     EXPECT_EQ(dir.Read("mugen/data/new.def"), "[Info]\r\n");
 }
+
+#endif
 
 // Nothing reaches the disk before the commit: a writer that throws, or is dropped, leaves the
 // target and its folder exactly as they were.
@@ -105,6 +114,7 @@ TEST_F(EngineFileWriterTest, UnchangedTextIsNotWritten) {
               Crlf("[Files]\nsff = fight.sff ;bars\n[Round]\nx = 1\n"));
 }
 
+#ifndef _WIN32
 // A target outside the engine folder, by its path or through a link, is refused when the
 // writer opens, before anything is read or written.
 TEST_F(EngineFileWriterTest, TargetsOutsideTheEngineFolderAreRefused) {
@@ -121,6 +131,40 @@ TEST_F(EngineFileWriterTest, TargetsOutsideTheEngineFolderAreRefused) {
     EXPECT_EQ(dir.Read("outside/fight.def"), Crlf("[Files]\n"));
     EXPECT_EQ(Entries(dir.Path("outside")), std::vector<std::string>{"fight.def"});
 }
+
+// A file that is there but cannot be read is not rewritten from nothing: the first use of the
+// writer throws the system's text, and the file keeps its keys. Root reads every file, so the
+// writer runs as another user then.
+TEST_F(EngineFileWriterTest, UnreadableFileIsRefused) {
+    const std::string before = dir.Read("mugen/data/fight.def");
+    for (const char* folder : {"", "mugen", "mugen/data"})
+        stdfs::permissions(dir.Path(folder), stdfs::perms::all);
+    stdfs::permissions(dir.Path("mugen/data/fight.def"), stdfs::perms::owner_write |
+                                                             stdfs::perms::group_write |
+                                                             stdfs::perms::others_write);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(3);
+        const std::string error = ErrorOf([&] {
+            EngineFileWriter file(state, Target());
+            file.Document().WriteValue("Round", "x", "2");
+            file.Commit();
+        });
+        _exit(error.rfind("Cannot open file \"", 0) == 0 &&
+                      error.find("fight.def") != std::string::npos
+                  ? 0
+                  : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write was not refused with the file's error";
+    stdfs::permissions(dir.Path("mugen/data/fight.def"), stdfs::perms::owner_all);
+    EXPECT_EQ(dir.Read("mugen/data/fight.def"), before);
+}
+#endif
 
 }  // namespace
 }  // namespace kdr
