@@ -208,16 +208,17 @@ void TfMain::BuildLayout() {
 void TfMain::CreateWindows() {
     // Created once each, in this order, and alive for the whole run: the seven editor windows
     // inside the client area, the dialogs and the preview hidden until used.
-    fChars = new TfChars(m_ws, m_desktop, m_client);
-    fStages = new TfStages(m_ws, m_desktop, m_client);
-    fSetup = new TfSetup(m_ws, m_desktop, m_client);
-    fMSystem = new TfMSystem(m_ws, m_desktop, m_client);
-    fMFight = new TfMFight(m_ws, m_desktop, m_client);
-    fAddchar = new TfAddchar(m_ws, m_desktop, this);
-    fAutoSearch = new TfAutoSearch(m_ws, m_desktop, this);
-    fFightEdit = new TfFightEdit(m_ws, m_desktop, this);
+    fChars = new TfChars({m_ws.roster, m_ws.state, m_ws.view}, m_desktop, m_client);
+    fStages = new TfStages({m_ws.roster, m_ws.state}, m_desktop, m_client);
+    fSetup = new TfSetup({m_ws.config, m_ws.state, m_ws.view}, m_desktop, m_client);
+    fMSystem = new TfMSystem({m_ws.motif, m_ws.state, m_ws.packs, m_ws.view}, m_desktop, m_client);
+    fMFight = new TfMFight({m_ws.fight, m_ws.state}, m_desktop, m_client);
+    fAddchar = new TfAddchar({m_ws.roster, m_ws.state, m_ws.options, m_ws.view}, m_desktop, this);
+    fAutoSearch =
+        new TfAutoSearch({m_ws.roster, m_ws.state, m_ws.packs, m_ws.view}, m_desktop, this);
+    fFightEdit = new TfFightEdit({m_ws.state}, m_desktop, this);
     fScreenPacks = new TfScreenPacks(m_ws, m_desktop, m_client);
-    fPreview = new TfPreview(m_ws, m_desktop, this);
+    fPreview = new TfPreview({m_ws.motif, m_ws.roster, m_ws.state, m_ws.view}, m_desktop, this);
     fOpcoes = new TfOpcoes(m_ws, m_desktop, m_client);
 
     fChars->SetAddchar(fAddchar);

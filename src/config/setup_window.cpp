@@ -21,8 +21,10 @@
 #include "app/ui/qt_text.h"
 #include "app/ui/spin_edit.h"
 #include "app/ui/ui_language.h"
-#include "app/workspace.h"
+#include "config/engine_config.h"
+#include "engine/app_state.h"
 #include "engine/engine_paths.h"
+#include "engine/view_settings.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
 
@@ -117,7 +119,7 @@ QToolButton* PadButton(const QString& name, const QPixmap& picture, QWidget* par
 
 }  // namespace
 
-TfSetup::TfSetup(Workspace& ws, Desktop& desktop, QWidget* parent)
+TfSetup::TfSetup(const Models& ws, Desktop& desktop, QWidget* parent)
     : QWidget(parent), m_ws(ws), m_desktop(desktop) {
     setObjectName("TfSetup");
     setWindowTitle("mugen.cfg");

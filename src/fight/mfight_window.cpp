@@ -14,10 +14,11 @@
 #include <QVBoxLayout>
 
 #include "app/ui/qt_text.h"
-#include "app/workspace.h"
+#include "engine/app_state.h"
 #include "engine/engine_paths.h"
 #include "fight/fight_def.h"
 #include "fight/fight_edit_dialog.h"
+#include "fight/fight_files.h"
 #include "fight/fight_sections.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
@@ -81,7 +82,7 @@ QHBoxLayout* FieldLine(QLineEdit* edit, QPushButton* button) {
 
 }  // namespace
 
-TfMFight::TfMFight(Workspace& ws, Desktop& desktop, QWidget* parent)
+TfMFight::TfMFight(const Models& ws, Desktop& desktop, QWidget* parent)
     : QWidget(parent), m_ws(ws), m_desktop(desktop) {
     setObjectName("TfMFight");
     setWindowTitle("fight.def");

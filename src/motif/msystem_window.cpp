@@ -19,11 +19,14 @@
 
 #include "app/ui/qt_text.h"
 #include "app/ui/spin_edit.h"
-#include "app/workspace.h"
+#include "engine/app_state.h"
 #include "engine/engine_paths.h"
+#include "engine/view_settings.h"
+#include "motif/motif_model.h"
 #include "motif/preview_fields.h"
 #include "motif/preview_layout.h"
 #include "motif/preview_window.h"
+#include "packs/screen_pack_list.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
 
@@ -153,7 +156,7 @@ QPushButton* Button(const char* name, const QString& caption) {
 #define KDR_ED(f) (f = Text(&MotifModel::f))
 #define KDR_CK(f, caption) (f = Flag(caption, &MotifModel::f))
 
-TfMSystem::TfMSystem(Workspace& ws, Desktop& desktop, QWidget* parent)
+TfMSystem::TfMSystem(const Models& ws, Desktop& desktop, QWidget* parent)
     : QWidget(parent), m_ws(ws), m_desktop(desktop) {
     setObjectName("TfMSystem");
     setWindowTitle("system.def");

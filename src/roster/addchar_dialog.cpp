@@ -12,15 +12,18 @@
 
 #include "app/ui/qt_text.h"
 #include "app/ui/ui_language.h"
-#include "app/workspace.h"
 #include "deffile/def_value.h"
 #include "deffile/ini_file.h"
+#include "engine/app_state.h"
 #include "engine/engine_paths.h"
+#include "engine/view_settings.h"
+#include "packs/options.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
 #include "portrait/portrait_view.h"
 #include "roster/char_table.h"
 #include "roster/extra_info.h"
+#include "roster/roster_model.h"
 
 namespace kdr {
 
@@ -75,7 +78,7 @@ std::string InfoName(const IniDocument& doc, const char* key) {
 
 }  // namespace
 
-TfAddchar::TfAddchar(Workspace& ws, Desktop& desktop, QWidget* parent)
+TfAddchar::TfAddchar(const Models& ws, Desktop& desktop, QWidget* parent)
     : QDialog(parent), m_ws(ws), m_desktop(desktop) {
     setObjectName("TfAddchar");
     setWindowTitle("Aggiungere");

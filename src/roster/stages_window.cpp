@@ -10,11 +10,12 @@
 
 #include "app/ui/locale_collation.h"
 #include "app/ui/repeat_button.h"
-#include "app/workspace.h"
+#include "engine/app_state.h"
 #include "engine/engine_paths.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
 #include "roster/auto_search_dialog.h"
+#include "roster/roster_model.h"
 #include "roster/roster_tables_view.h"
 #include "roster/stage_table.h"
 
@@ -33,7 +34,7 @@ QPushButton* NewButton(const char* name, const QString& text, QWidget* parent) {
 
 }  // namespace
 
-TfStages::TfStages(Workspace& ws, Desktop& desktop, QWidget* parent)
+TfStages::TfStages(const Models& ws, Desktop& desktop, QWidget* parent)
     : QWidget(parent), m_ws(ws), m_desktop(desktop) {
     setObjectName("TfStages");
     setWindowTitle("Stage");

@@ -47,8 +47,10 @@ protected:
             ws.roster.chars.push_back(row);
         }
         ws.roster.chars.erase(ws.roster.chars.begin());
-        motif = std::make_unique<TfMSystem>(ws, desktop);
-        preview = std::make_unique<TfPreview>(ws, desktop);
+        motif = std::make_unique<TfMSystem>(
+            TfMSystem::Models{ws.motif, ws.state, ws.packs, ws.view}, desktop);
+        preview = std::make_unique<TfPreview>(
+            TfPreview::Models{ws.motif, ws.roster, ws.state, ws.view}, desktop);
         motif->SetPreview(preview.get());
         preview->SetMotifWindow(motif.get());
         motif->ShowModel();

@@ -50,7 +50,7 @@ protected:
     test::TempFolder dir;
     test::FakeDesktop desktop;
     Workspace ws;
-    TfSetup window{ws, desktop};
+    TfSetup window{{ws.config, ws.state, ws.view}, desktop};
 };
 
 TEST_F(SetupWindowTest, PagesAndControlsHaveTheirNamesCaptionsAndInitialStates) {
