@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/collation.h"
 #include "app/edit_history.h"
 #include "bench/bench_support.h"
+#include "engine/collation.h"
 #include "engine/row_moves.h"
 #include "roster/auto_search.h"
 #include "roster/char_table.h"
@@ -37,7 +37,7 @@ Workspace RosterWorkspace(const Installation& in) {
 
 Workspace ReadRoster(const Installation& in) {
     Workspace ws = RosterWorkspace(in);
-    ReadSelectDef(ws);
+    ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
     return ws;
 }
 
@@ -61,7 +61,8 @@ void BM_ReadSelectDef(benchmark::State& state) {
     Workspace ws = RosterWorkspace(in);
     const std::string file = in.File("data/select.def");
     Paired(
-        state, [&] { benchmark::DoNotOptimize(ReadLines(file)); }, [&] { ReadSelectDef(ws); });
+        state, [&] { benchmark::DoNotOptimize(ReadLines(file)); },
+        [&] { ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster); });
 }
 
 // A save after one edit: an unchanged file is not written at all, so each write changes the
@@ -71,7 +72,7 @@ void BM_WriteSelectDef(benchmark::State& state) {
     Workspace ws = ReadRoster(in);
     const std::string file = in.File("data/select.def");
     ws.roster.chars[0].nome += " (edited)";
-    WriteSelectDef(ws);  // both sides then write the same lines, but for one
+    WriteSelectDef(ws.state, ws.roster);  // both sides then write the same lines, but for one
     const std::string named = ws.roster.chars[0].nome;
     const std::vector<std::string> lines = ReadLines(file);
     Paired(
@@ -86,7 +87,7 @@ void BM_WriteSelectDef(benchmark::State& state) {
         },
         [&] {
             ws.roster.chars[0].nome = ws.roster.chars[0].nome == named ? named + "!" : named;
-            WriteSelectDef(ws);
+            WriteSelectDef(ws.state, ws.roster);
         });
 }
 

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_state.h"
 #include "config/engine_config.h"
 #include "config/mugen_cfg.h"
 #include "deffile/ini_document.h"
+#include "engine/app_state.h"
 #include "fight/fight_def.h"
 #include "ini_reference.h"
 #include "motif/motif_model.h"

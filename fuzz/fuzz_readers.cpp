@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_state.h"
 #include "config/engine_config.h"
 #include "config/mugen_cfg.h"
 #include "deffile/ini_document.h"
+#include "engine/app_state.h"
 #include "fight/fight_sections.h"
 #include "ini_reference.h"
 #include "motif/motif_model.h"

@@ -1,6 +1,6 @@
 #include "app/dropped_files.h"
 
-#include "app/engine_paths.h"
+#include "engine/engine_paths.h"
 #include "deffile/def_value.h"
 #include "deffile/ini_file.h"
 

@@ -78,7 +78,11 @@ TfMain::TfMain(Workspace& ws, Desktop& desktop, std::string startFolder, QWidget
       m_localeName(QLocale::system().name().toStdString()) {
     setObjectName("TfMain");
     setWindowTitle("Kodrane 3.f");
-    m_exit = [](int code) { QCoreApplication::exit(code); };
+    // Queued: the start-up may end the program before its event loop runs.
+    m_exit = [](int code) {
+        QMetaObject::invokeMethod(
+            qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+    };
     BuildLayout();
     CreateWindows();
     SetUpEditing();
@@ -220,16 +224,17 @@ void TfMain::BuildLayout() {
 void TfMain::CreateWindows() {
     // Created once each, in this order, and alive for the whole run: the seven editor windows
     // inside the client area, the dialogs and the preview hidden until used.
-    fChars = new TfChars(m_ws, m_desktop, m_client);
-    fStages = new TfStages(m_ws, m_desktop, m_client);
-    fSetup = new TfSetup(m_ws, m_desktop, m_client);
-    fMSystem = new TfMSystem(m_ws, m_desktop, m_client);
-    fMFight = new TfMFight(m_ws, m_desktop, m_client);
-    fAddchar = new TfAddchar(m_ws, m_desktop, this);
-    fAutoSearch = new TfAutoSearch(m_ws, m_desktop, this);
-    fFightEdit = new TfFightEdit(m_ws, m_desktop, this);
+    fChars = new TfChars({m_ws.roster, m_ws.state, m_ws.view}, m_desktop, m_client);
+    fStages = new TfStages({m_ws.roster, m_ws.state}, m_desktop, m_client);
+    fSetup = new TfSetup({m_ws.config, m_ws.state, m_ws.view}, m_desktop, m_client);
+    fMSystem = new TfMSystem({m_ws.motif, m_ws.state, m_ws.packs, m_ws.view}, m_desktop, m_client);
+    fMFight = new TfMFight({m_ws.fight, m_ws.state}, m_desktop, m_client);
+    fAddchar = new TfAddchar({m_ws.roster, m_ws.state, m_ws.options, m_ws.view}, m_desktop, this);
+    fAutoSearch =
+        new TfAutoSearch({m_ws.roster, m_ws.state, m_ws.packs, m_ws.view}, m_desktop, this);
+    fFightEdit = new TfFightEdit({m_ws.state}, m_desktop, this);
     fScreenPacks = new TfScreenPacks(m_ws, m_desktop, m_client);
-    fPreview = new TfPreview(m_ws, m_desktop, this);
+    fPreview = new TfPreview({m_ws.motif, m_ws.roster, m_ws.state, m_ws.view}, m_desktop, this);
     fOpcoes = new TfOpcoes(m_ws, m_desktop, m_client);
     m_health = new HealthView(m_ws, this);
     fProblemas = new TfProblems(*m_health, this);
@@ -277,6 +282,12 @@ void TfMain::FormShow() {
         TakeFirstStartLanguage(m_startFolder, m_localeName);
         if (LoadStartupSettings(m_ws, m_desktop, m_startFolder, m_engineFolder)) {
             m_translate = std::make_unique<IniDocument>(IniFile(SettingsPath(m_ws)).Load());
+        }
+        // No engine folder found and its dialog cancelled: the program ends here without a
+        // word and without writing anything more.
+        if (StartCancelled(m_ws.state)) {
+            End(1);
+            return;
         }
         UiTranslator().SetUserTexts(m_translate ? *m_translate : IniDocument());
         ShowLanguage();
@@ -334,15 +345,23 @@ void TfMain::AfterLanguage() {
     ShowModels();
 }
 
+std::array<TfMain::Editor, 7> TfMain::Editors() const {
+    return {{
+        {"0", fChars, nullptr, TimerUse::Off},
+        {"1", fStages, nullptr, TimerUse::Off},
+        {"2", fSetup, "Mugen.cfg", TimerUse::Off},
+        {"3", fMSystem, "System.def", TimerUse::Off},
+        {"4", fMFight, "Fight.def", TimerUse::Off},
+        {"5", fScreenPacks, "Screen Packs", TimerUse::On},
+        {"6", fOpcoes, nullptr, TimerUse::Restart},
+    }};
+}
+
 QString TfMain::EditorTitle(QWidget* editor) const {
-    if (editor == fSetup)
-        return Tr("Mugen.cfg");
-    if (editor == fMSystem)
-        return Tr("System.def");
-    if (editor == fMFight)
-        return Tr("Fight.def");
-    if (editor == fScreenPacks)
-        return Tr("Screen Packs");
+    for (const Editor& e : Editors()) {
+        if (e.window == editor && e.titleKey)
+            return Tr(e.titleKey);
+    }
     return editor->windowTitle();
 }
 
@@ -357,22 +376,28 @@ void TfMain::ShowModels() {
 }
 
 void TfMain::ShowEditorByCode(const std::string& code) {
-    if (code == "1") {
-        ShowEditor(fStages, fStages->windowTitle());
-    } else if (code == "2") {
-        ShowEditor(fSetup, Tr("Mugen.cfg"));
-    } else if (code == "3") {
-        ShowEditor(fMSystem, Tr("System.def"));
-    } else if (code == "4") {
-        ShowEditor(fMFight, Tr("Fight.def"));
-    } else if (code == "5") {
+    // An unknown code shows the characters.
+    const std::array<Editor, 7> editors = Editors();
+    Editor shown = editors[0];
+    for (const Editor& e : editors) {
+        if (code == e.code)
+            shown = e;
+    }
+    if (shown.timer != TimerUse::Off)
         Timer1->start();
-        ShowEditor(fScreenPacks, Tr("Screen Packs"));
-    } else if (code == "6") {
-        Timer1->start();
-        ShowEditor(fOpcoes, fOpcoes->windowTitle());
-    } else {
-        ShowEditor(fChars, fChars->windowTitle());
+    ShowEditor(shown.window, EditorTitle(shown.window));
+}
+
+void TfMain::OpenEditor(const char* code) {
+    for (const Editor& e : Editors()) {
+        if (std::string_view(code) != e.code)
+            continue;
+        if (e.timer != TimerUse::On)
+            Timer1->stop();
+        m_ws.state.WindowCode = e.code;
+        ShowEditor(e.window, EditorTitle(e.window));
+        if (e.timer != TimerUse::Off)
+            Timer1->start();
     }
 }
 
@@ -382,48 +407,32 @@ void TfMain::ShowEditor(QWidget* editor, const QString& title) {
 }
 
 void TfMain::btAbreCharsClick() {
-    Timer1->stop();
-    m_ws.state.WindowCode = "0";
-    ShowEditor(fChars, fChars->windowTitle());
+    OpenEditor("0");
 }
 
 void TfMain::btAbreStagesClick() {
-    Timer1->stop();
-    m_ws.state.WindowCode = "1";
-    ShowEditor(fStages, fStages->windowTitle());
+    OpenEditor("1");
 }
 
 void TfMain::btAbreMugenClick() {
-    Timer1->stop();
-    m_ws.state.WindowCode = "2";
-    ShowEditor(fSetup, Tr("Mugen.cfg"));
+    OpenEditor("2");
 }
 
 void TfMain::btAbreSystemClick() {
-    Timer1->stop();
-    m_ws.state.WindowCode = "3";
-    ShowEditor(fMSystem, Tr("System.def"));
+    OpenEditor("3");
 }
 
 void TfMain::btAbreFightClick() {
-    Timer1->stop();
-    m_ws.state.WindowCode = "4";
-    ShowEditor(fMFight, Tr("Fight.def"));
+    OpenEditor("4");
     fMFight->ShowLifebar();
 }
 
 void TfMain::btAbreScreenpacksClick() {
-    m_ws.state.WindowCode = "5";
-    ShowEditor(fScreenPacks, Tr("Screen Packs"));
-    Timer1->start();
+    OpenEditor("5");
 }
 
 void TfMain::btAbreOpcoesClick() {
-    // Off first and on again last, so a whole interval passes before the next blink.
-    Timer1->stop();
-    m_ws.state.WindowCode = "6";
-    ShowEditor(fOpcoes, fOpcoes->windowTitle());
-    Timer1->start();
+    OpenEditor("6");
 }
 
 void TfMain::Timer1Timer() {
@@ -540,16 +549,6 @@ void TfMain::changeEvent(QEvent* event) {
 void TfMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     UpdateMaximizado();
-}
-
-void TfMain::paintEvent(QPaintEvent* event) {
-    // A start that found no engine folder, its dialog cancelled, ends here without a word and
-    // without writing anything.
-    if (m_ws.state.MugenPath == "erro") {
-        End(1);
-        return;
-    }
-    QMainWindow::paintEvent(event);
 }
 
 void TfMain::End(int code) {

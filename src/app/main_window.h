@@ -2,10 +2,11 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <array>
 #include <cstddef>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/localized_desktop.h"
@@ -135,10 +136,21 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
+    // What an editor does with the blinking of the screenpack label: stop it, let it run and
+    // start it, or stop it and start it again (a whole interval before the next blink).
     enum class TimerUse { Off, On, Restart };
+    // One of the seven editors of the client area, with the code kdr.ini's [KDR] Window stores.
+    struct Editor {
+        const char* code;
+        QWidget* window;
+        const char* titleKey;  // the translation key of its title, or nullptr for its own title
+        TimerUse timer;
+    };
+    std::array<Editor, 7> Editors() const;
+    // A navigation button: the editor of `code` is shown and becomes the one kdr.ini keeps.
+    void OpenEditor(const char* code);
 
     void BuildLayout();
     void CreateWindows();

@@ -2,23 +2,12 @@
 
 #include <string>
 
+#include "engine/view_settings.h"
+
 namespace kdr {
 
 class IniDocument;
 struct Workspace;
-
-// View settings of the editor windows that kdr.ini keeps.
-struct ViewSettings {
-    int WinSetup = 0;          // active page of the engine configuration window
-    int WinSystem = 0;         // active page of the motif window
-    bool TravaEspaco = false;  // the characters window's space lock
-    bool ShowNames = true;
-    bool ShowSpaces = true;
-    bool AutoScale = true;
-    bool IconsNames = true;        // the motif window's icon choice: names, else folders
-    bool Portraits = true;         // the characters window shows the characters' portraits
-    bool PreviewPortraits = true;  // the preview draws portraits over the boxes
-};
 
 // StartPath + "kdr.ini".
 std::string SettingsPath(const Workspace& ws);

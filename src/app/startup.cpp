@@ -47,6 +47,10 @@ void FindEngineFolder(Workspace& ws, Desktop& desktop) {
     IniFile(SettingsPath(ws)).WriteText("MUGEN", "Path", state.MugenPath);
 }
 
+bool StartCancelled(const AppState& state) {
+    return state.MugenPath == "erro";
+}
+
 bool ReadStartupPacks(Workspace& ws) {
     const IniDocument settings = IniFile(SettingsPath(ws)).Load();
     ReadScreenPackList(settings, ws);

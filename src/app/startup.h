@@ -6,6 +6,7 @@
 namespace kdr {
 
 class Desktop;
+struct AppState;
 struct Workspace;
 
 // The start-up steps before the engine's files are read, one function a step so that kdr can
@@ -19,6 +20,10 @@ void ReadStartupSettings(Workspace& ws, const std::string& currentFolder);
 // mugen.exe, else the file chosen in the dialog "Localizar o Mugen" (cancel keeps MugenPath).
 // The result is written to [MUGEN] Path at once. Throws when kdr.ini cannot be written.
 void FindEngineFolder(Workspace& ws, Desktop& desktop);
+
+// True when the start found no engine folder and its dialog was cancelled (MugenPath "erro"):
+// the desktop program then ends with exit code 1, writing nothing more.
+bool StartCancelled(const AppState& state);
 
 // The [Screenpacks] list of kdr.ini, and whether [Translate] Translate is on.
 bool ReadStartupPacks(Workspace& ws);

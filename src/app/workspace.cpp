@@ -1,6 +1,6 @@
 #include "app/workspace.h"
 
-#include "app/engine_paths.h"
+#include "engine/engine_paths.h"
 #include "platform/fs.h"
 
 #include "config/mugen_cfg.h"
@@ -14,10 +14,10 @@ void ReloadAll(Workspace& ws) {
     ws.state.Loading = true;
     // The engine readers run here in their fixed order: mugen.cfg, system.def, select.def,
     // fight.def.
-    ReadMugenCfg(ws);
-    ReadSystemDef(ws);
-    ReadSelectDef(ws);
-    ReadFightDef(ws);
+    ReadMugenCfg(ws.state, ws.options.Backup, ws.backups.mugen, ws.config);
+    ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system, ws.motif);
+    ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
+    ReadFightDef(ws.state, ws.options.Backup, ws.backups.fight, ws.fight);
     ws.state.Loading = false;
 }
 
@@ -40,12 +40,27 @@ void SaveAll(Workspace& ws) {
             fs::RemoveStaleTemporaries(data + ws.state.MotifFolder);
         // The engine writers, in their fixed order: select.def, mugen.cfg, system.def,
         // fight.def.
-        WriteSelectDef(ws);
-        WriteMugenCfg(ws);
-        WriteSystemDef(ws);
-        WriteFightDef(ws);
+        WriteSelectDef(ws.state, ws.roster);
+        WriteMugenCfg(ws.state, ws.config);
+        WriteSystemDef(ws.state, ws.motif);
+        WriteFightDef(ws.state, ws.fight);
     }
     WriteSettings(ws);
+}
+
+void ReadRestored(Workspace& ws, BackupKind kind) {
+    if (kind == BackupKind::Mugen) {
+        ReloadAll(ws);
+        return;
+    }
+    ws.state.Loading = true;
+    if (kind == BackupKind::System)
+        ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system, ws.motif);
+    if (kind != BackupKind::Fight)
+        ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
+    if (kind != BackupKind::Select)
+        ReadFightDef(ws.state, ws.options.Backup, ws.backups.fight, ws.fight);
+    ws.state.Loading = false;
 }
 
 }  // namespace kdr

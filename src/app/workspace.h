@@ -1,11 +1,12 @@
 #pragma once
 
-#include "app/app_state.h"
 #include "app/settings.h"
 #include "config/engine_config.h"
+#include "engine/app_state.h"
 #include "fight/fight_files.h"
 #include "motif/motif_model.h"
 #include "packs/options.h"
+#include "packs/restore.h"
 #include "packs/screen_pack_list.h"
 #include "roster/roster_model.h"
 
@@ -32,5 +33,10 @@ void ReloadAll(Workspace& ws);
 // Writes every engine file from its model, then kdr.ini. An error ends the chain where it
 // happens. While no engine folder is known only kdr.ini is written.
 void SaveAll(Workspace& ws);
+
+// Reads a restored file again, with the files that depend on it (Loading set meanwhile):
+// mugen.cfg all four, system.def itself and the select and fight files, the select and fight
+// files themselves.
+void ReadRestored(Workspace& ws, BackupKind kind);
 
 }  // namespace kdr

@@ -3,9 +3,9 @@
 #include <iostream>
 #include <optional>
 
-#include "app/app_state.h"
 #include "app/startup.h"
 #include "app/workspace.h"
+#include "engine/app_state.h"
 #include "platform/fs.h"
 #include "platform/silent_desktop.h"
 #include "portrait/png_codec.h"

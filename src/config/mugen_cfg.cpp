@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "app/engine_paths.h"
-#include "app/workspace.h"
 #include "config/key_tables.h"
 #include "deffile/def_value.h"
 #include "deffile/ini_document.h"
 #include "deffile/ini_file.h"
 #include "deffile/numbers.h"
-#include "packs/backup.h"
+#include "engine/app_state.h"
+#include "engine/backup.h"
+#include "engine/engine_file_writer.h"
 #include "platform/error.h"
 #include "platform/text.h"
 
@@ -245,22 +245,21 @@ void WriteEngineConfig(const EngineConfig& config, IniDocument& doc) {
     }
 }
 
-void ReadMugenCfg(Workspace& ws) {
-    const std::string file = MugenCfgPath(ws.state.MugenPath);
-    ws.backups.mugen = MugenCfgBackupPath(ws.state.MugenPath);
-    MakeBackup(ws.state, ws.options.Backup, file, ws.backups.mugen);
-    ReadEngineConfig(IniFile(file).Load(), ws.config, ws.state.MotifPath);
+void ReadMugenCfg(AppState& state, bool backup, std::string& backupFile, EngineConfig& config) {
+    const std::string file = MugenCfgPath(state.MugenPath);
+    backupFile = MugenCfgBackupPath(state.MugenPath);
+    MakeBackup(state, backup, file, backupFile);
+    ReadEngineConfig(IniFile(file).Load(), config, state.MotifPath);
 }
 
-void WriteMugenCfg(const Workspace& ws) {
-    IniFile file(MugenCfgPath(ws.state.MugenPath));
-    CheckEngineWrite(ws.state, file.Path());
+void WriteMugenCfg(const AppState& state, const EngineConfig& config) {
+    // The refusal of a target outside names the file itself, without the prefix below.
+    EngineFileWriter file(state, MugenCfgPath(state.MugenPath));
     try {
-        IniDocument doc = file.LoadForWrite();
-        WriteEngineConfig(ws.config, doc);
-        file.Store(doc);
+        WriteEngineConfig(config, file.Document());
+        file.Commit();
     } catch (const Error& e) {
-        throw FileError(ws.state.MugenPath, file.Path(), e);
+        throw FileError(state.MugenPath, file.Path(), e);
     }
 }
 

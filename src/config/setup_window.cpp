@@ -18,11 +18,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/engine_paths.h"
 #include "app/ui/qt_text.h"
 #include "app/ui/spin_edit.h"
 #include "app/ui/ui_language.h"
-#include "app/workspace.h"
+#include "config/engine_config.h"
+#include "engine/app_state.h"
+#include "engine/engine_paths.h"
+#include "engine/view_settings.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
 
@@ -117,7 +119,7 @@ QToolButton* PadButton(const QString& name, const QPixmap& picture, QWidget* par
 
 }  // namespace
 
-TfSetup::TfSetup(Workspace& ws, Desktop& desktop, QWidget* parent)
+TfSetup::TfSetup(const Models& ws, Desktop& desktop, QWidget* parent)
     : QWidget(parent), m_ws(ws), m_desktop(desktop) {
     setObjectName("TfSetup");
     setWindowTitle("mugen.cfg");
@@ -736,10 +738,7 @@ std::optional<std::string> TfSetup::PickEngineFile(const std::string& title,
                                                    const std::string& filter,
                                                    const std::string& folder) {
     const std::string& base = m_ws.state.MugenPath;
-    const auto chosen = m_desktop.PickFile(title, filter, fs::NativePath(base + folder).string());
-    if (!chosen)
-        return std::nullopt;
-    return CutBasePath(*chosen, base);
+    return PickRelative(m_desktop, {title, filter, base + folder, base});
 }
 
 void TfSetup::btPesqMotifClick() {

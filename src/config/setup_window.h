@@ -20,8 +20,10 @@ class QTabWidget;
 namespace kdr {
 
 class Desktop;
+struct EngineConfig;
+struct AppState;
+struct ViewSettings;
 class SpinEdit;
-struct Workspace;
 
 // The engine configuration window (mugen.cfg): every setting of the engine configuration in a
 // control of its own over eleven pages, and the 44 input assignments by name. It has no save
@@ -30,7 +32,14 @@ class TfSetup : public QWidget {
     Q_OBJECT
 
 public:
-    TfSetup(Workspace& ws, Desktop& desktop, QWidget* parent = nullptr);
+    // What the engine configuration window shows and changes.
+    struct Models {
+        EngineConfig& config;
+        const AppState& state;
+        ViewSettings& view;
+    };
+
+    TfSetup(const Models& ws, Desktop& desktop, QWidget* parent = nullptr);
 
     // Fills every control from ws.config and selects the page ws.view.WinSetup (page 0 when
     // the window has no such page).
@@ -175,7 +184,7 @@ private:
     std::optional<std::string> PickEngineFile(const std::string& title, const std::string& filter,
                                               const std::string& folder);
 
-    Workspace& m_ws;
+    Models m_ws;
     Desktop& m_desktop;
     std::vector<QWidget*> m_controls;  // the control of each key-table row; nullptr for Kept
     std::array<QLabel*, kInputCount> m_inputLabels{};

@@ -1,10 +1,11 @@
 #include "fight/fight_def.h"
 
-#include "app/engine_paths.h"
-#include "app/workspace.h"
 #include "deffile/def_value.h"
 #include "deffile/ini_file.h"
-#include "packs/backup.h"
+#include "engine/app_state.h"
+#include "engine/backup.h"
+#include "engine/engine_file_writer.h"
+#include "engine/engine_paths.h"
 #include "platform/error.h"
 
 namespace kdr {
@@ -69,25 +70,24 @@ void WriteFightFiles(IniDocument& doc, const FightFiles& files) {
     }
 }
 
-void ReadFightDef(Workspace& ws) {
-    const std::string file = FightFilePath(ws.state);
-    ws.backups.fight = FightBackupPath(ws.state);
-    MakeBackup(ws.state, ws.options.Backup, file, ws.backups.fight);
-    ReadFightFiles(IniFile(file).Load(), ws.fight);
+void ReadFightDef(const AppState& state, bool backup, std::string& backupFile, FightFiles& files) {
+    const std::string file = FightFilePath(state);
+    backupFile = FightBackupPath(state);
+    MakeBackup(state, backup, file, backupFile);
+    ReadFightFiles(IniFile(file).Load(), files);
 }
 
-void WriteFightDef(const Workspace& ws) {
+void WriteFightDef(const AppState& state, const FightFiles& files) {
     // Without a name the path is the data folder itself, which no write can replace.
-    if (DefValue(ws.state.FightFile).empty())
+    if (DefValue(state.FightFile).empty())
         return;
-    IniFile file(FightFilePath(ws.state));
-    CheckEngineWrite(ws.state, file.Path());
+    // The refusal of a target outside names the file itself, without the prefix below.
+    EngineFileWriter file(state, FightFilePath(state));
     try {
-        IniDocument doc = file.LoadForWrite();
-        WriteFightFiles(doc, ws.fight);
-        file.Store(doc);
+        WriteFightFiles(file.Document(), files);
+        file.Commit();
     } catch (const Error& e) {
-        throw FileError(ws.state.MugenPath, file.Path(), e);
+        throw FileError(state.MugenPath, file.Path(), e);
     }
 }
 

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "deffile/ini_document.h"
+#include "engine/engine_paths.h"
 #include "fight/fight_files.h"
 
 namespace kdr {
 
 struct AppState;
-struct Workspace;
 
 // The fight file that [Files] fight of the active system.def names: data\ + MotifFolder +
 // name when that file exists, else data\ + name. Worked out afresh at each call, so every
@@ -19,12 +19,7 @@ std::string FightBackupPath(const AppState& state);
 
 // What the "..." button of a [Files] field shows in the file dialog, and the folder that a
 // chosen path is made relative to before it goes into the field.
-struct FightFilePick {
-    std::string title;
-    std::string filter;
-    std::string startFolder;  // an engine path text
-    std::string base;
-};
+using FightFilePick = FilePick;
 // The pick of row `field` of kFightFileKeys: sprites, sounds and the effect files from the
 // data folder and relative to it; fonts from the font folder but relative to the engine
 // folder, so a chosen font reads "font\" and its name, as the engine looks fonts up.
@@ -38,13 +33,13 @@ void ReadFightFiles(const IniDocument& doc, FightFiles& files);
 // alone. Every other line stays byte for byte.
 void WriteFightFiles(IniDocument& doc, const FightFiles& files);
 
-// The backup step (path into ws.backups.fight), then the fields from the fight file. A missing
-// fight file gives empty fields.
-void ReadFightDef(Workspace& ws);
+// The backup step (when `backup`, the Backup option, is on; its path into `backupFile`), then
+// the fields from the fight file. A missing fight file gives empty fields.
+void ReadFightDef(const AppState& state, bool backup, std::string& backupFile, FightFiles& files);
 // The fields into the fight file, in one piece, and only when a line changed; throws
 // "data/fight.def: Unable to write to %s" with the file's path when the write is refused, and the
 // file stays as it was. With no fight file named in the motif there is no file to write, and
 // nothing is written.
-void WriteFightDef(const Workspace& ws);
+void WriteFightDef(const AppState& state, const FightFiles& files);
 
 }  // namespace kdr

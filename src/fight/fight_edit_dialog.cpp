@@ -8,7 +8,7 @@
 #include <QStyle>
 
 #include "app/ui/qt_text.h"
-#include "app/workspace.h"
+#include "engine/app_state.h"
 #include "fight/fight_sections.h"
 #include "platform/desktop.h"
 
@@ -29,7 +29,7 @@ QPushButton* PictureButton(QWidget* parent, const char* name, QStyle::StandardPi
 
 }  // namespace
 
-TfFightEdit::TfFightEdit(Workspace& ws, Desktop& desktop, QWidget* parent)
+TfFightEdit::TfFightEdit(const Models& ws, Desktop& desktop, QWidget* parent)
     : QDialog(parent), m_ws(ws), m_desktop(desktop) {
     setObjectName("TfFightEdit");
     setWindowTitle("Fight Edit");

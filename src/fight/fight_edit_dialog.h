@@ -10,7 +10,7 @@ class QPushButton;
 namespace kdr {
 
 class Desktop;
-struct Workspace;
+struct AppState;
 
 // The value dialog of the fight screen window: one key of a display section and its raw
 // text, written into the fight file at once on OK.
@@ -18,7 +18,12 @@ class TfFightEdit : public QDialog {
     Q_OBJECT
 
 public:
-    TfFightEdit(Workspace& ws, Desktop& desktop, QWidget* parent = nullptr);
+    // What the value dialog shows and changes.
+    struct Models {
+        const AppState& state;
+    };
+
+    TfFightEdit(const Models& ws, Desktop& desktop, QWidget* parent = nullptr);
 
     // The key and its raw text into the dialog, for the section they were read from.
     void Prepare(const std::string& section, const std::string& key, const std::string& value);
@@ -44,7 +49,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    Workspace& m_ws;
+    Models m_ws;
     Desktop& m_desktop;
     std::string m_section;
     std::string m_key;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/app_state.h"
-#include "app/engine_paths.h"
 #include "deffile/ini_file.h"
+#include "engine/app_state.h"
+#include "engine/engine_file_writer.h"
 #include "fight/fight_def.h"
 #include "platform/error.h"
 #include "platform/text.h"
@@ -38,10 +38,9 @@ void StoreFightValue(const AppState& state, const std::string& section, const st
     if (key.empty())
         return;
     const std::string path = FightFilePath(state);
-    CheckEngineWrite(state, path);
-    IniFile file(path);
+    EngineFileWriter file(state, path);
     try {
-        IniDocument doc = file.LoadForWrite();
+        IniDocument& doc = file.Document();
         // The dialog shows the line's raw text: given back unchanged, the line stays as it is.
         // A key the file no longer has reads as empty and is added only with a value.
         const std::optional<std::string> raw = doc.Find(section, key);
@@ -55,7 +54,7 @@ void StoreFightValue(const AppState& state, const std::string& section, const st
             written && written->size() >= 2 && written->front() == '"' && written->back() == '"';
         doc.WriteText(section, key,
                       quoted && value.find('"') == std::string::npos ? '"' + value + '"' : value);
-        file.Store(doc);
+        file.Commit();
     } catch (const Error& e) {
         throw FileError(state.MugenPath, path, e);
     }

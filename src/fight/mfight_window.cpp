@@ -13,11 +13,12 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/engine_paths.h"
 #include "app/ui/qt_text.h"
-#include "app/workspace.h"
+#include "engine/app_state.h"
+#include "engine/engine_paths.h"
 #include "fight/fight_def.h"
 #include "fight/fight_edit_dialog.h"
+#include "fight/fight_files.h"
 #include "fight/fight_sections.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
@@ -81,7 +82,7 @@ QHBoxLayout* FieldLine(QLineEdit* edit, QPushButton* button) {
 
 }  // namespace
 
-TfMFight::TfMFight(Workspace& ws, Desktop& desktop, QWidget* parent)
+TfMFight::TfMFight(const Models& ws, Desktop& desktop, QWidget* parent)
     : QWidget(parent), m_ws(ws), m_desktop(desktop) {
     setObjectName("TfMFight");
     setWindowTitle("fight.def");
@@ -249,10 +250,8 @@ void TfMFight::ShowValueStored(const QString& value) {
 void TfMFight::ChooseFile(std::size_t field) {
     Guard(m_desktop, [&] {
         const FightFilePick pick = FightFilePickFor(m_ws.state, field);
-        const std::optional<std::string> chosen =
-            m_desktop.PickFile(pick.title, pick.filter, fs::NativePath(pick.startFolder).string());
-        if (chosen)
-            m_fields[field]->setText(ToQt(CutBasePath(*chosen, pick.base)));
+        if (const std::optional<std::string> chosen = PickRelative(m_desktop, pick))
+            m_fields[field]->setText(ToQt(*chosen));
     });
 }
 

@@ -13,8 +13,9 @@ class QTableWidget;
 namespace kdr {
 
 class Desktop;
+struct FightFiles;
+struct AppState;
 class TfFightEdit;
-struct Workspace;
 
 // The fight screen window (fight.def): the [Files] references, which reach the file on Save,
 // and the display sections, whose values the value dialog writes at once.
@@ -22,7 +23,13 @@ class TfMFight : public QWidget {
     Q_OBJECT
 
 public:
-    TfMFight(Workspace& ws, Desktop& desktop, QWidget* parent = nullptr);
+    // What the fight window shows and changes.
+    struct Models {
+        FightFiles& fight;
+        const AppState& state;
+    };
+
+    TfMFight(const Models& ws, Desktop& desktop, QWidget* parent = nullptr);
 
     // The value dialog that the grid's double click opens (created once by the main window).
     void SetFightEdit(TfFightEdit* dialog);
@@ -108,7 +115,7 @@ private:
     void ChooseFile(std::size_t field);
     void ShowValueStored(const QString& value);
 
-    Workspace& m_ws;
+    Models m_ws;
     Desktop& m_desktop;
     TfFightEdit* m_fightEdit = nullptr;
     int m_sectionAtPress = -1;  // the section chosen when the mouse went down on the list

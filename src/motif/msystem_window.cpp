@@ -17,13 +17,16 @@
 #include <algorithm>
 #include <array>
 
-#include "app/engine_paths.h"
 #include "app/ui/qt_text.h"
 #include "app/ui/spin_edit.h"
-#include "app/workspace.h"
+#include "engine/app_state.h"
+#include "engine/engine_paths.h"
+#include "engine/view_settings.h"
+#include "motif/motif_model.h"
 #include "motif/preview_fields.h"
 #include "motif/preview_layout.h"
 #include "motif/preview_window.h"
+#include "packs/screen_pack_list.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
 
@@ -153,7 +156,7 @@ QPushButton* Button(const char* name, const QString& caption) {
 #define KDR_ED(f) (f = Text(&MotifModel::f))
 #define KDR_CK(f, caption) (f = Flag(caption, &MotifModel::f))
 
-TfMSystem::TfMSystem(Workspace& ws, Desktop& desktop, QWidget* parent)
+TfMSystem::TfMSystem(const Models& ws, Desktop& desktop, QWidget* parent)
     : QWidget(parent), m_ws(ws), m_desktop(desktop) {
     setObjectName("TfMSystem");
     setWindowTitle("system.def");
@@ -896,12 +899,11 @@ void TfMSystem::btPesqClick(int picker) {
     Guard(m_desktop, [&] {
         const FilePicker& p = kPickers[static_cast<std::size_t>(picker)];
         const std::string& engine = m_ws.state.MugenPath;
-        const auto chosen =
-            m_desktop.PickFile(p.title, p.filter, fs::NativePath(engine + p.start).string());
+        const std::string base = p.base == Base::Data ? engine + "data\\" : engine;
+        const auto chosen = PickRelative(m_desktop, {p.title, p.filter, engine + p.start, base});
         if (!chosen)
             return;
-        const std::string base = p.base == Base::Data ? engine + "data\\" : engine;
-        m_ws.motif.*p.field = CutBasePath(*chosen, base);
+        m_ws.motif.*p.field = *chosen;
         for (const TextBinding& b : m_texts) {
             if (b.field == p.field)
                 b.edit->setText(ToQt(m_ws.motif.*p.field));

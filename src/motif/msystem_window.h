@@ -15,9 +15,12 @@ class QTabWidget;
 namespace kdr {
 
 class Desktop;
+struct MotifModel;
+struct AppState;
+struct ScreenPackList;
+struct ViewSettings;
 class SpinEdit;
 class TfPreview;
-struct Workspace;
 
 // The motif window: every field of the active screenpack's system.def on eight pages, a file
 // picker beside each file field, and the preview layout fields that drive the select and versus
@@ -26,7 +29,15 @@ class TfMSystem : public QWidget {
     Q_OBJECT
 
 public:
-    TfMSystem(Workspace& ws, Desktop& desktop, QWidget* parent = nullptr);
+    // What the motif window shows and changes.
+    struct Models {
+        MotifModel& motif;
+        AppState& state;
+        ScreenPackList& packs;
+        ViewSettings& view;
+    };
+
+    TfMSystem(const Models& ws, Desktop& desktop, QWidget* parent = nullptr);
 
     // The preview window this window opens, zooms and redraws.
     void SetPreview(TfPreview* preview) { m_preview = preview; }
@@ -202,7 +213,7 @@ private:
     void RefreshPreview();
     void ShowCellScaleState();
 
-    Workspace& m_ws;
+    Models m_ws;
     Desktop& m_desktop;
     TfPreview* m_preview = nullptr;
     std::vector<TextBinding> m_texts;

@@ -11,10 +11,13 @@
 #include "app/ui/qt_text.h"
 #include "app/ui/screen_place.h"
 #include "app/ui/ui_language.h"
-#include "app/workspace.h"
+#include "engine/app_state.h"
+#include "engine/view_settings.h"
+#include "motif/motif_model.h"
 #include "motif/msystem_window.h"
 #include "platform/desktop.h"
 #include "portrait/portrait_view.h"
+#include "roster/roster_model.h"
 
 namespace kdr {
 
@@ -59,7 +62,7 @@ void PreviewImage::contextMenuEvent(QContextMenuEvent* event) {
     emit MenuRequested(event->globalPos());
 }
 
-TfPreview::TfPreview(Workspace& ws, Desktop& desktop, QWidget* parent)
+TfPreview::TfPreview(const Models& ws, Desktop& desktop, QWidget* parent)
     : QWidget(parent), m_ws(ws), m_desktop(desktop) {
     setObjectName("TfPreview");
     setWindowTitle("Anteprima");

@@ -13,8 +13,11 @@ class QMenu;
 namespace kdr {
 
 class Desktop;
+struct MotifModel;
+struct RosterModel;
+struct AppState;
+struct ViewSettings;
 class TfMSystem;
-struct Workspace;
 
 // The picture of the preview: 640 by 480 pixels, of which a drawing fills the top left 320 by
 // 240 times the zoom. Mouse movements and the popup menu go to the preview window. The boxes
@@ -52,7 +55,15 @@ class TfPreview : public QWidget {
     Q_OBJECT
 
 public:
-    TfPreview(Workspace& ws, Desktop& desktop, QWidget* parent = nullptr);
+    // What the preview shows and changes.
+    struct Models {
+        MotifModel& motif;
+        const RosterModel& roster;
+        const AppState& state;
+        ViewSettings& view;
+    };
+
+    TfPreview(const Models& ws, Desktop& desktop, QWidget* parent = nullptr);
 
     // The motif window whose fields a drag sets and whose zoom the popup menu runs.
     void SetMotifWindow(TfMSystem* motif) { m_motif = motif; }
@@ -94,7 +105,7 @@ private:
     void KeepOnScreen();
     void Paint(const std::vector<PreviewBox>& boxes, const std::vector<PortraitDraw>& portraits);
 
-    Workspace& m_ws;
+    Models m_ws;
     Desktop& m_desktop;
     TfMSystem* m_motif = nullptr;
     PreviewState m_state;

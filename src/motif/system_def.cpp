@@ -5,15 +5,15 @@
 #include <cmath>
 #include <map>
 
-#include "app/app_state.h"
-#include "app/engine_paths.h"
-#include "app/workspace.h"
 #include "deffile/def_value.h"
 #include "deffile/ini_document.h"
 #include "deffile/ini_file.h"
 #include "deffile/numbers.h"
+#include "engine/app_state.h"
+#include "engine/backup.h"
+#include "engine/engine_file_writer.h"
+#include "engine/engine_paths.h"
 #include "motif/preview_fields.h"
-#include "packs/backup.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 
@@ -563,28 +563,27 @@ const std::vector<std::string_view>& MotifSections() {
 
 }  // namespace
 
-void ReadSystemDef(Workspace& ws) {
-    AppState& state = ws.state;
+void ReadSystemDef(AppState& state, bool backup, bool autoScale, std::string& backupFile,
+                   MotifModel& motif) {
     state.MotifFolder = MotifFolderOf(DefValue(state.MotifPath));
     const std::string file = SystemDefPath(state);
-    ws.backups.system = SystemDefBackupPath(state);
-    MakeBackup(ws.state, ws.options.Backup, file, ws.backups.system);
+    backupFile = SystemDefBackupPath(state);
+    MakeBackup(state, backup, file, backupFile);
     const IniDocument doc = IniFile(file).LoadSections(MotifSections());
-    ReadSystemDefKeys(doc, ws.motif, state, ws.view.AutoScale);
+    ReadSystemDefKeys(doc, motif, state, autoScale);
 }
 
-void WriteSystemDef(const Workspace& ws) {
+void WriteSystemDef(const AppState& state, const MotifModel& motif) {
     // No motif named, no motif file: the path would be the engine folder itself.
-    if (DefValue(ws.state.MotifPath).empty())
+    if (DefValue(state.MotifPath).empty())
         return;
-    IniFile file(SystemDefPath(ws.state));
-    CheckEngineWrite(ws.state, file.Path());
+    // The refusal of a target outside names the file itself, without the prefix below.
+    EngineFileWriter file(state, SystemDefPath(state));
     try {
-        IniDocument doc = file.LoadForWrite();
-        WriteSystemDefKeys(doc, ws.motif);
-        file.Store(doc);
+        WriteSystemDefKeys(file.Document(), motif);
+        file.Commit();
     } catch (const Error& e) {
-        throw FileError(ws.state.MugenPath, file.Path(), e);
+        throw FileError(state.MugenPath, file.Path(), e);
     }
 }
 

@@ -11,7 +11,6 @@ namespace kdr {
 
 class IniDocument;
 struct AppState;
-struct Workspace;
 
 // How a key's raw value reaches its field and how the field is written back.
 enum class MotifKind {
@@ -87,11 +86,13 @@ void WriteSystemDefKeys(IniDocument& doc, const MotifModel& model);
 // MugenPath + DefValue(MotifPath).
 std::string SystemDefPath(const AppState& state);
 
-// Derives MotifFolder, makes the backup (with the Backup option, once), keeps its path in
-// ws.backups.system, then reads the file's keys into ws.motif.
-void ReadSystemDef(Workspace& ws);
+// Derives MotifFolder, makes the backup (when `backup`, the Backup option, is on; once), keeps
+// its path in `backupFile`, then reads the file's keys into `motif` (ReadSystemDefKeys, with
+// `autoScale`).
+void ReadSystemDef(AppState& state, bool backup, bool autoScale, std::string& backupFile,
+                   MotifModel& motif);
 // Writes the model into the motif's system.def in one piece; throws "Unable to write to %s"
 // and leaves the file as it was when it cannot be written.
-void WriteSystemDef(const Workspace& ws);
+void WriteSystemDef(const AppState& state, const MotifModel& motif);
 
 }  // namespace kdr

@@ -14,10 +14,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/engine_folder.h"
 #include "app/translation.h"
 #include "app/ui/qt_text.h"
 #include "app/workspace.h"
-#include "packs/engine_folder.h"
 #include "packs/restore.h"
 #include "platform/desktop.h"
 #include "platform/shown_path.h"
@@ -224,7 +224,7 @@ void TfOpcoes::Restore(int kind) {
     Guard(m_desktop, [&] {
         if (m_unsavedCheck && !m_unsavedCheck())
             return;
-        if (!RestoreBackupFile(m_ws, which))
+        if (!RestoreBackupFile(m_ws.state, m_ws.backups, which))
             return;
         m_desktop.ShowMessage("Backup Restaurado");
         try {

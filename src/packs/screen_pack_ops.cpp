@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/engine_paths.h"
 #include "deffile/def_value.h"
 #include "deffile/ini_file.h"
+#include "engine/engine_paths.h"
 
 namespace kdr {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/collation.h"
+#include "engine/collation.h"
 #include "packs/screen_pack_list.h"
 
 namespace kdr {

@@ -9,11 +9,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "app/screen_pack_load.h"
 #include "app/ui/locale_collation.h"
 #include "app/ui/qt_text.h"
 #include "app/ui/repeat_button.h"
 #include "app/workspace.h"
-#include "packs/screen_pack_load.h"
 #include "packs/screen_pack_ops.h"
 #include "platform/desktop.h"
 #include "roster/auto_search_dialog.h"

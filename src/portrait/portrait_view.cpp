@@ -2,8 +2,9 @@
 
 #include <QPainter>
 
-#include "app/workspace.h"
+#include "engine/app_state.h"
 #include "motif/preview_portraits.h"
+#include "roster/roster_model.h"
 
 namespace kdr {
 

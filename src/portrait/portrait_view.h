@@ -14,7 +14,8 @@
 
 namespace kdr {
 
-struct Workspace;
+struct AppState;
+struct RosterModel;
 
 // A portrait's pixels as an image that shares them; a null image when there is none.
 QImage ToQImage(const Portrait& portrait);
@@ -72,13 +73,18 @@ class PortraitDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
-    PortraitDelegate(const Workspace& ws, QObject* parent)
-        : QStyledItemDelegate(parent), m_ws(ws) {}
+    // The roster whose rows it paints and the engine folder their portraits lie in.
+    struct Models {
+        const RosterModel& roster;
+        const AppState& state;
+    };
+
+    PortraitDelegate(const Models& ws, QObject* parent) : QStyledItemDelegate(parent), m_ws(ws) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
 
 private:
-    const Workspace& m_ws;
+    Models m_ws;
 };
 
 // One character's big portrait, as large as fits in the frame by the nearest-pixel rule.

@@ -10,17 +10,20 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/engine_paths.h"
 #include "app/ui/qt_text.h"
 #include "app/ui/ui_language.h"
-#include "app/workspace.h"
 #include "deffile/def_value.h"
 #include "deffile/ini_file.h"
+#include "engine/app_state.h"
+#include "engine/engine_paths.h"
+#include "engine/view_settings.h"
+#include "packs/options.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
 #include "portrait/portrait_view.h"
 #include "roster/char_table.h"
 #include "roster/extra_info.h"
+#include "roster/roster_model.h"
 
 namespace kdr {
 
@@ -75,7 +78,7 @@ std::string InfoName(const IniDocument& doc, const char* key) {
 
 }  // namespace
 
-TfAddchar::TfAddchar(Workspace& ws, Desktop& desktop, QWidget* parent)
+TfAddchar::TfAddchar(const Models& ws, Desktop& desktop, QWidget* parent)
     : QDialog(parent), m_ws(ws), m_desktop(desktop) {
     setObjectName("TfAddchar");
     setWindowTitle("Aggiungere");
@@ -320,21 +323,21 @@ void TfAddchar::FormShow() {
 void TfAddchar::btPesqMusicClick() {
     Guard(m_desktop, [&] {
         const std::string& base = m_ws.state.MugenPath;
-        const std::optional<std::string> chosen =
-            m_desktop.PickFile("M\xFAsica", "M\xFAsicas (*.mp3;*.mid;*.mod)|*.mp3;*.mid;*.mod|",
-                               Native(base + "sound\\"));
+        const std::optional<std::string> chosen = PickRelative(
+            m_desktop, {"M\xFAsica", "M\xFAsicas (*.mp3;*.mid;*.mod)|*.mp3;*.mid;*.mod|",
+                        base + "sound\\", base});
         if (chosen)
-            edCharMusic->setText(ToQt(CutBasePath(*chosen, base)));
+            edCharMusic->setText(ToQt(*chosen));
     });
 }
 
 void TfAddchar::btPesqStageClick() {
     Guard(m_desktop, [&] {
         const std::string& base = m_ws.state.MugenPath;
-        const std::optional<std::string> chosen = m_desktop.PickFile(
-            "Cen\xE1rio", "Cen\xE1rio (*.def)|*.def|", Native(base + "stages\\"));
+        const std::optional<std::string> chosen = PickRelative(
+            m_desktop, {"Cen\xE1rio", "Cen\xE1rio (*.def)|*.def|", base + "stages\\", base});
         if (chosen)
-            cbCharStage->setEditText(ToQt(CutBasePath(*chosen, base)));
+            cbCharStage->setEditText(ToQt(*chosen));
     });
 }
 
@@ -357,9 +360,8 @@ void TfAddchar::btSalvarClick() {
         }
         const std::string file = CharDefFile(m_ws.state.MugenPath, def);
         if (fs::FileExists(file)) {
-            // A row's def comes from a downloaded roster: it must not lead a write outside.
-            CheckEngineWrite(m_ws.state, file);
-            WriteExtraInfo(file, TakeExtraInfo());
+            // A row's def comes from a downloaded roster: the writer refuses a file outside.
+            WriteExtraInfo(m_ws.state, file, TakeExtraInfo());
         }
     });
 }

@@ -13,9 +13,12 @@ class QPushButton;
 namespace kdr {
 
 class Desktop;
+struct RosterModel;
+struct AppState;
+struct Options;
+struct ViewSettings;
 class PortraitFrame;
 struct ExtraInfo;
-struct Workspace;
 
 // The add or change character dialog. Opening it is split from showing it: AbrirAdicionar and
 // AbrirAlterar fill the fields, exec() shows them, btOKClick puts the row into the roster.
@@ -23,7 +26,15 @@ class TfAddchar : public QDialog {
     Q_OBJECT
 
 public:
-    TfAddchar(Workspace& ws, Desktop& desktop, QWidget* parent = nullptr);
+    // What the add dialog shows and changes.
+    struct Models {
+        RosterModel& roster;
+        const AppState& state;
+        const Options& options;
+        ViewSettings& view;
+    };
+
+    TfAddchar(const Models& ws, Desktop& desktop, QWidget* parent = nullptr);
 
     // Add mode: asks for a character's definition file below chars and offers its names.
     // False when the user cancels or the file has neither name: then nothing is to be shown.
@@ -92,7 +103,7 @@ private:
     ExtraInfo TakeExtraInfo() const;
     void ShowRetrato();
 
-    Workspace& m_ws;
+    Models m_ws;
     Desktop& m_desktop;
 };
 

@@ -17,12 +17,15 @@
 
 #include "app/ui/qt_text.h"
 #include "app/ui/ui_language.h"
-#include "app/workspace.h"
+#include "engine/app_state.h"
+#include "engine/view_settings.h"
+#include "packs/screen_pack_list.h"
 #include "packs/screen_pack_ops.h"
 #include "platform/desktop.h"
 #include "platform/shown_path.h"
 #include "roster/addchar_dialog.h"
 #include "roster/char_table.h"
+#include "roster/roster_model.h"
 #include "roster/stage_table.h"
 
 namespace kdr {
@@ -49,7 +52,7 @@ QComboBox* Combo(const char* name, const QStringList& items, QWidget* parent) {
 
 }  // namespace
 
-TfAutoSearch::TfAutoSearch(Workspace& ws, Desktop& desktop, QWidget* parent)
+TfAutoSearch::TfAutoSearch(const Models& ws, Desktop& desktop, QWidget* parent)
     : QDialog(parent), m_ws(ws), m_desktop(desktop) {
     setObjectName("TfAutoSearch");
     setWindowTitle("Automatico");

@@ -17,8 +17,11 @@ class QRadioButton;
 namespace kdr {
 
 class Desktop;
+struct RosterModel;
+struct AppState;
+struct ScreenPackList;
+struct ViewSettings;
 class TfAddchar;
-struct Workspace;
 
 // The automatic search: lists the character, stage or screenpack files found on disk that the
 // roster or the screenpack list does not have yet, and takes the ticked ones over at the
@@ -27,7 +30,15 @@ class TfAutoSearch : public QDialog {
     Q_OBJECT
 
 public:
-    TfAutoSearch(Workspace& ws, Desktop& desktop, QWidget* parent = nullptr);
+    // What the automatic search shows and changes.
+    struct Models {
+        RosterModel& roster;
+        const AppState& state;
+        ScreenPackList& packs;
+        ViewSettings& view;
+    };
+
+    TfAutoSearch(const Models& ws, Desktop& desktop, QWidget* parent = nullptr);
 
     void SetAddchar(TfAddchar* dialog) { m_addchar = dialog; }
 
@@ -93,7 +104,7 @@ private:
     std::vector<std::string> Known() const;
     void FocusMoved(QWidget* now);
 
-    Workspace& m_ws;
+    Models m_ws;
     Desktop& m_desktop;
     TfAddchar* m_addchar = nullptr;
     SearchMode m_mode = SearchMode::Characters;

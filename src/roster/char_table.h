@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/collation.h"
+#include "engine/collation.h"
 #include "roster/roster_model.h"
 
 namespace kdr {

@@ -23,11 +23,13 @@
 #include "app/ui/locale_collation.h"
 #include "app/ui/qt_text.h"
 #include "app/ui/repeat_button.h"
-#include "app/workspace.h"
+#include "engine/app_state.h"
+#include "engine/view_settings.h"
 #include "platform/desktop.h"
 #include "portrait/portrait_view.h"
 #include "roster/addchar_dialog.h"
 #include "roster/char_table.h"
+#include "roster/roster_model.h"
 #include "roster/roster_tables_view.h"
 
 namespace kdr {
@@ -77,7 +79,7 @@ QFont SmallFont(const QWidget* widget) {
 
 }  // namespace
 
-TfChars::TfChars(Workspace& ws, Desktop& desktop, QWidget* parent)
+TfChars::TfChars(const Models& ws, Desktop& desktop, QWidget* parent)
     : QWidget(parent), m_ws(ws), m_desktop(desktop) {
     setObjectName("TfChars");
     setWindowTitle("Personaggi");
@@ -128,7 +130,7 @@ void TfChars::BuildLayout() {
     left->addWidget(sgChars, 1);
     m_gridWidth = sgChars->width();
     sgChars->setItemDelegateForColumn(CharGridModel::kPortraitColumn,
-                                      new PortraitDelegate(m_ws, sgChars));
+                                      new PortraitDelegate({m_ws.roster, m_ws.state}, sgChars));
     sgChars->setColumnWidth(CharGridModel::kPortraitColumn, kPortraitWidth);
     sgChars->horizontalHeader()->moveSection(CharGridModel::kPortraitColumn, 0);
     sgChars->setColumnHidden(CharGridModel::kPortraitColumn, true);

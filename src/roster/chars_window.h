@@ -14,11 +14,13 @@ namespace kdr {
 
 class CharGridModel;
 class Desktop;
+struct RosterModel;
+struct AppState;
+struct ViewSettings;
 class PortraitFrame;
 class RepeatButton;
 class TfAddchar;
 class TfAutoSearch;
-struct Workspace;
 
 // The characters window: the fighters of the select screen in select-grid order, the
 // operations on them, the space lock and the max-matches rows of the roster.
@@ -26,7 +28,14 @@ class TfChars : public QWidget {
     Q_OBJECT
 
 public:
-    TfChars(Workspace& ws, Desktop& desktop, QWidget* parent = nullptr);
+    // What the characters window shows and changes.
+    struct Models {
+        RosterModel& roster;
+        const AppState& state;
+        ViewSettings& view;
+    };
+
+    TfChars(const Models& ws, Desktop& desktop, QWidget* parent = nullptr);
 
     // The add or change dialog that btAddChar and btAlterar open.
     void SetAddchar(TfAddchar* dialog);
@@ -94,7 +103,7 @@ private:
     void CurrentRowChanged(int row);
     void ShowRetrato();
 
-    Workspace& m_ws;
+    Models m_ws;
     Desktop& m_desktop;
     CharGridModel* m_grid = nullptr;
     TfAddchar* m_addchar = nullptr;

@@ -2,6 +2,7 @@
 
 #include "deffile/def_value.h"
 #include "deffile/ini_file.h"
+#include "engine/engine_file_writer.h"
 #include "platform/text.h"
 
 namespace kdr {
@@ -58,14 +59,14 @@ ExtraInfo ReadExtraInfo(const std::string& defFile) {
     return info;
 }
 
-void WriteExtraInfo(const std::string& defFile, const ExtraInfo& info) {
-    IniFile file(defFile);
-    IniDocument doc = file.LoadForWrite();
+void WriteExtraInfo(const AppState& state, const std::string& defFile, const ExtraInfo& info) {
+    EngineFileWriter file(state, defFile);
+    IniDocument& doc = file.Document();
     for (const TextKey& k : kTexts)
         doc.WriteText(kSection, k.key, info.*k.field);
     for (const FlagKey& k : kFlags)
         doc.WriteText(kSection, k.key, info.*k.field ? "1" : "0");
-    file.Store(doc);
+    file.Commit();
 }
 
 }  // namespace kdr

@@ -4,6 +4,8 @@
 
 namespace kdr {
 
+struct AppState;
+
 // The "Extra Info" section the tool keeps in a character's definition file: descriptive facts
 // about the character that the add dialog shows and the automatic search filters by. Key names
 // are the section's own, "Strenght" included.
@@ -33,8 +35,9 @@ std::string CharDefFile(const std::string& mugenPath, const std::string& def);
 // when its text is yes, on or 1 in any case. A file that cannot be read gives all empty.
 ExtraInfo ReadExtraInfo(const std::string& defFile);
 
-// Writes the thirteen keys in their order, texts unchanged, flags as 1 or 0, in one write.
-// Each key line is replaced whole (a comment on it goes). Throws "Unable to write to %s".
-void WriteExtraInfo(const std::string& defFile, const ExtraInfo& info);
+// Writes the thirteen keys in their order, texts unchanged, flags as 1 or 0, in one write
+// through the engine-file writer: a file outside the engine folder is refused. Each key line is
+// replaced whole (a comment on it goes). Throws "Unable to write to %s".
+void WriteExtraInfo(const AppState& state, const std::string& defFile, const ExtraInfo& info);
 
 }  // namespace kdr

@@ -6,11 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/engine_paths.h"
-#include "app/workspace.h"
 #include "deffile/def_value.h"
 #include "deffile/ini_document.h"
-#include "packs/backup.h"
+#include "engine/app_state.h"
+#include "engine/backup.h"
+#include "engine/engine_file_writer.h"
+#include "engine/engine_paths.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/text.h"
@@ -648,64 +649,59 @@ namespace {
 
 }  // namespace
 
-void ReadSelectDef(Workspace& ws) {
-    const std::string file = DefValue(ws.state.SelectFile);
+void ReadSelectDef(const AppState& state, bool backup, std::string& backupFile,
+                   RosterModel& roster) {
+    const std::string file = DefValue(state.SelectFile);
     if (file.empty()) {
-        ws.roster.chars.assign(1, CharRow{});
-        ws.roster.stages.assign(1, StageRow{});
-        ws.backups.select.clear();
+        roster.chars.assign(1, CharRow{});
+        roster.stages.assign(1, StageRow{});
+        backupFile.clear();
         return;
     }
-    const std::string folder = MotifFileFolder(ws.state, file);
-    const std::string roster = folder + file;
+    const std::string folder = MotifFileFolder(state, file);
+    const std::string path = folder + file;
     // The backup keeps its name whatever the motif calls its roster file.
-    ws.backups.select = folder + "backup (select.def).txt";
-    MakeBackup(ws.state, ws.options.Backup, roster, ws.backups.select);
+    backupFile = folder + "backup (select.def).txt";
+    MakeBackup(state, backup, path, backupFile);
     std::string text;
     try {
-        text = fs::ReadFile(roster);
+        text = fs::ReadFile(path);
     } catch (const Error& error) {
-        ThrowAt(ws.state, roster, error);
+        ThrowAt(state, path, error);
     }
-    ParseSelectText(text, ws.roster);
+    ParseSelectText(text, roster);
 }
 
 namespace {
 
-void WriteRosterFile(const Workspace& ws) {
-    const std::string file = DefValue(ws.state.SelectFile);
+void WriteRosterFile(const AppState& state, const RosterModel& roster) {
+    const std::string file = DefValue(state.SelectFile);
     if (file.empty())
         return;
-    const std::string folder = MotifFileFolder(ws.state, file);
-    const std::string roster = folder + file;
-    CheckEngineWrite(ws.state, roster);
-    const std::string old = fs::ReadFile(roster);
-    const std::string bytes = BuildSelectText(old, ws.roster);
+    const std::string folder = MotifFileFolder(state, file);
+    EngineFileWriter writer(state, folder + file);
+    // The roster file must be there to be rewritten: a missing one is an error, not a new file.
+    if (!fs::FileExists(writer.Path()))
+        fs::ReadFile(writer.Path());
+    std::string bytes = BuildSelectText(writer.Original(), roster);
     // A file that nothing changed is not written at all.
-    if (bytes == old)
+    if (bytes == writer.Original())
         return;
-
-    const std::string work = folder + "select.kdr";
-    // Left by an earlier run that stopped halfway, or planted as a link: nothing needs it, and
-    // it is removed, never followed.
+    // Left by an earlier version that put the file in place through them, or planted as links:
+    // nothing needs them, and they are removed, never followed.
+    fs::RemoveFile(folder + "select.kdr");
     fs::RemoveFile(folder + "select.old");
-    try {
-        fs::WriteWorkFile(work, bytes);
-        // One rename puts the new file in place: at no moment is there no roster file.
-        fs::RenameFile(work, roster);
-    } catch (const Error&) {
-        fs::RemoveFile(work);
-        throw WriteError(roster);
-    }
+    writer.SetText(std::move(bytes));
+    writer.Commit();
 }
 
 }  // namespace
 
-void WriteSelectDef(const Workspace& ws) {
+void WriteSelectDef(const AppState& state, const RosterModel& roster) {
     try {
-        WriteRosterFile(ws);
+        WriteRosterFile(state, roster);
     } catch (const Error& error) {
-        ThrowAt(ws.state, RosterFile(ws.state), error);
+        ThrowAt(state, RosterFile(state), error);
     }
 }
 

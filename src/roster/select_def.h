@@ -8,7 +8,6 @@
 namespace kdr {
 
 struct AppState;
-struct Workspace;
 
 // The roster file of the active motif: the file its [Files] select value names, taken from
 // data\ + MotifFolder when it lies there, else from data\. Worked out afresh at each call.
@@ -57,15 +56,17 @@ void ParseSelectText(std::string_view text, RosterModel& roster);
 // `text` back byte for byte. Kept lines keep their ends; new lines take the file's.
 std::string BuildSelectText(std::string_view text, const RosterModel& roster);
 
-// Reads the roster file into ws.roster, after its backup step (the backup path goes into
-// ws.backups.select). Throws the file system's text when the file cannot be read; the model
-// then keeps what it held. A motif that names no roster file leaves the tables empty.
-void ReadSelectDef(Workspace& ws);
+// Reads the roster file into `roster`, after its backup step (made when `backup`, the Backup
+// option, is on; its path goes into `backupFile`). Throws the file system's text when the file
+// cannot be read; the model then keeps what it held. A motif that names no roster file leaves
+// the tables empty.
+void ReadSelectDef(const AppState& state, bool backup, std::string& backupFile,
+                   RosterModel& roster);
 
-// Rewrites the roster file from ws.roster: the new text is written to select.kdr beside it,
-// which is then renamed over the roster file in one step. Any failure throws and leaves the
-// roster file as it was, with no work file left behind. A motif that names no roster file has
-// nothing to write.
-void WriteSelectDef(const Workspace& ws);
+// Rewrites the roster file from `roster` through the engine-file writer, in one piece. Any
+// failure throws and leaves the roster file as it was. The work files select.kdr and
+// select.old that earlier versions put the file in place with are removed, never followed. A
+// motif that names no roster file has nothing to write.
+void WriteSelectDef(const AppState& state, const RosterModel& roster);
 
 }  // namespace kdr

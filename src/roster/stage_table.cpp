@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "deffile/def_value.h"
+#include "deffile/ini_file.h"
+#include "engine/engine_paths.h"
 #include "roster/select_def.h"
 
 namespace kdr {
@@ -94,6 +97,13 @@ bool EnableRow(StageTable& table, std::size_t s) {
         return false;
     table[s].disabled = false;
     return true;
+}
+
+StageRow StageRowFor(const std::string& mugenPath, const std::string& chosenFile) {
+    StageRow row;
+    row.def = CutBasePath(chosenFile, mugenPath);
+    row.nome = DefTrim(DefValue(IniFile(chosenFile).ReadText("Info", "name", "erro")));
+    return row;
 }
 
 }  // namespace kdr

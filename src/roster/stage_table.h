@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "roster/char_table.h"
 #include "roster/roster_model.h"
@@ -24,5 +25,10 @@ void InsertRow(StageTable& table, std::size_t& s, const StageRow& row);
 // when it is disabled already, is the empty table's row, or would not read back so.
 bool DisableRow(StageTable& table, std::size_t s);
 bool EnableRow(StageTable& table, std::size_t s);
+
+// The row for a stage .def chosen in the file dialog: its path relative to the engine folder
+// (CutBasePath) and the [Info] name of the file (DefValue, blanks trimmed), "erro" when it has
+// none or cannot be read.
+StageRow StageRowFor(const std::string& mugenPath, const std::string& chosenFile);
 
 }  // namespace kdr

@@ -8,15 +8,14 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/engine_paths.h"
 #include "app/ui/locale_collation.h"
 #include "app/ui/repeat_button.h"
-#include "app/workspace.h"
-#include "deffile/def_value.h"
-#include "deffile/ini_file.h"
+#include "engine/app_state.h"
+#include "engine/engine_paths.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
 #include "roster/auto_search_dialog.h"
+#include "roster/roster_model.h"
 #include "roster/roster_tables_view.h"
 #include "roster/stage_table.h"
 
@@ -35,7 +34,7 @@ QPushButton* NewButton(const char* name, const QString& text, QWidget* parent) {
 
 }  // namespace
 
-TfStages::TfStages(Workspace& ws, Desktop& desktop, QWidget* parent)
+TfStages::TfStages(const Models& ws, Desktop& desktop, QWidget* parent)
     : QWidget(parent), m_ws(ws), m_desktop(desktop) {
     setObjectName("TfStages");
     setWindowTitle("Stage");
@@ -148,10 +147,7 @@ void TfStages::btAddStageClick() {
                                fs::NativePath(base + "stages\\").string());
         if (!chosen)
             return;
-        StageRow row;
-        row.def = CutBasePath(*chosen, base);
-        row.nome = DefTrim(DefValue(IniFile(*chosen).ReadText("Info", "name", "erro")));
-        InsertRow(m_ws.roster.stages, m_ws.roster.selectedStage, row);
+        InsertRow(m_ws.roster.stages, m_ws.roster.selectedStage, StageRowFor(base, *chosen));
         ShowRows();
     });
 }

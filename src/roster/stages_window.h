@@ -10,17 +10,24 @@ class QTableView;
 namespace kdr {
 
 class Desktop;
+struct RosterModel;
+struct AppState;
 class RepeatButton;
 class StageGridModel;
 class TfAutoSearch;
-struct Workspace;
 
 // The stage list window: the extra stages of the roster file.
 class TfStages : public QWidget {
     Q_OBJECT
 
 public:
-    TfStages(Workspace& ws, Desktop& desktop, QWidget* parent = nullptr);
+    // What the stages window shows and changes.
+    struct Models {
+        RosterModel& roster;
+        const AppState& state;
+    };
+
+    TfStages(const Models& ws, Desktop& desktop, QWidget* parent = nullptr);
 
     // Refills the grid from the stage table; the selection stays, inside the table.
     void ShowModel();
@@ -56,7 +63,7 @@ private:
     void BuildLayout();
     void ShowRows();
 
-    Workspace& m_ws;
+    Models m_ws;
     Desktop& m_desktop;
     StageGridModel* m_grid = nullptr;
     TfAutoSearch* m_autoSearch = nullptr;

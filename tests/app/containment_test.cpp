@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/engine_paths.h"
 #include "app/workspace.h"
+#include "engine/engine_paths.h"
 #include "fight/fight_def.h"
 #include "fight/fight_sections.h"
 #include "motif/system_def.h"
@@ -37,19 +37,19 @@ TEST(EngineWrites, TargetsOutsideTheEngineFolderAreRefusedAndKept) {
     ws.state.MugenPath = dir.Path() + "mugen/";
     ws.state.SelectFile = "../../outside/select.def";
     ws.state.FightFile = "../../outside/fight.def ; from the pack";
-    ReadSelectDef(ws);
+    ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
     EXPECT_EQ(ws.roster.chars[0].def, "kaito") << "reading stays allowed";
-    ReadFightDef(ws);
+    ReadFightDef(ws.state, ws.options.Backup, ws.backups.fight, ws.fight);
     ws.state.MotifPath = "data/../../outside/system.def";
 
     const struct {
         const char* name;
         std::function<void()> write;
     } writers[] = {
-        {"select", [&] { WriteSelectDef(ws); }},
-        {"fight", [&] { WriteFightDef(ws); }},
+        {"select", [&] { WriteSelectDef(ws.state, ws.roster); }},
+        {"fight", [&] { WriteFightDef(ws.state, ws.fight); }},
         {"fight value", [&] { StoreFightValue(ws.state, "Lifebar", "x", "2"); }},
-        {"system", [&] { WriteSystemDef(ws); }},
+        {"system", [&] { WriteSystemDef(ws.state, ws.motif); }},
     };
     for (const auto& w : writers) {
         try {
@@ -121,7 +121,7 @@ TEST(EngineWrites, LinksOutOfTheEngineFolderAreRefused) {
         ws.fight.Field(0) = "changed.sff";
         const std::string fight = FightFilePath(ws.state);
         const std::string before = *c.outside ? dir.Read(c.outside) : "";
-        const std::string error = test::ErrorOf([&] { WriteFightDef(ws); });
+        const std::string error = test::ErrorOf([&] { WriteFightDef(ws.state, ws.fight); });
         if (*c.outside) {
             EXPECT_EQ(error, "Refused to write " + fight +
                                  ": the file lies outside the engine folder " + ws.state.MugenPath)

@@ -15,7 +15,7 @@ TEST(ConfigDump, ShowsStatesRawTextsInputsAndBackup) {
     dir.CopySampleEngine();
     Workspace ws;
     ws.state.MugenPath = dir.Path();
-    ReadMugenCfg(ws);
+    ReadMugenCfg(ws.state, ws.options.Backup, ws.backups.mugen, ws.config);
     ws.config.cbSoundWavDevice = -1;
     const auto json = DumpWorkspace(ws, std::nullopt);
 

@@ -369,15 +369,15 @@ TEST(MugenCfg, RoundTripOfTheSample_ChangesNothingAndOneEditOneLine) {
     const auto stamp = std::filesystem::last_write_time(dir.Path("data/mugen.cfg"));
     Workspace ws;
     ws.state.MugenPath = dir.Path();
-    ReadMugenCfg(ws);
+    ReadMugenCfg(ws.state, ws.options.Backup, ws.backups.mugen, ws.config);
     std::filesystem::last_write_time(dir.Path("data/mugen.cfg"), stamp - std::chrono::hours(1));
     const auto older = std::filesystem::last_write_time(dir.Path("data/mugen.cfg"));
-    WriteMugenCfg(ws);
+    WriteMugenCfg(ws.state, ws.config);
     EXPECT_EQ(dir.Read("data/mugen.cfg"), original);
     EXPECT_EQ(std::filesystem::last_write_time(dir.Path("data/mugen.cfg")), older);
 
     ws.config.tbOptionsDifficulty = 6;
-    WriteMugenCfg(ws);
+    WriteMugenCfg(ws.state, ws.config);
     std::string expected = original;
     const std::string line = "Difficulty = 4            ;1 (easiest) to 8 (hardest)";
     ASSERT_NE(expected.find(line), std::string::npos);
@@ -420,15 +420,15 @@ TEST(MugenCfg, ReadMugenCfg_MakesTheBackupOnceWithTheOption) {
     Workspace ws;
     ws.state.MugenPath = dir.Path();
     ws.options.Backup = false;
-    ReadMugenCfg(ws);
+    ReadMugenCfg(ws.state, ws.options.Backup, ws.backups.mugen, ws.config);
     EXPECT_EQ(ws.backups.mugen, dir.Path() + "data\\backup (mugen.cfg).txt");
     EXPECT_FALSE(dir.Exists("data/backup (mugen.cfg).txt"));
 
     ws.options.Backup = true;
-    ReadMugenCfg(ws);
+    ReadMugenCfg(ws.state, ws.options.Backup, ws.backups.mugen, ws.config);
     EXPECT_EQ(dir.Read("data/backup (mugen.cfg).txt"), CfgText());
     dir.Write("data/mugen.cfg", CfgText("Options", "Difficulty", "2"), false);
-    ReadMugenCfg(ws);
+    ReadMugenCfg(ws.state, ws.options.Backup, ws.backups.mugen, ws.config);
     EXPECT_EQ(ws.config.tbOptionsDifficulty, 2);
     EXPECT_EQ(dir.Read("data/backup (mugen.cfg).txt"), CfgText());
 }
@@ -440,14 +440,14 @@ TEST(MugenCfg, MissingFile_ReadsTheInitialStatesAndASaveWritesNothing) {
     Workspace ws;
     ws.state.MugenPath = dir.Path();
     ws.config.tbOptionsDifficulty = 5;
-    ReadMugenCfg(ws);
+    ReadMugenCfg(ws.state, ws.options.Backup, ws.backups.mugen, ws.config);
     EngineConfig initial;
     initial.raw = ws.config.raw;
     initial.inputs = ws.config.inputs;
     initial.edMotif = "system.def";
     EXPECT_TRUE(ws.config == initial) << "states differ from the initial ones";
     EXPECT_EQ(ws.state.MotifPath, "system.def");
-    WriteMugenCfg(ws);
+    WriteMugenCfg(ws.state, ws.config);
     EXPECT_FALSE(dir.Exists("data/mugen.cfg"));
 }
 
@@ -456,12 +456,12 @@ TEST(MugenCfg, WriteMugenCfg_ReadOnlyFile_FailsNamingTheFileAndKeepsIt) {
     dir.Write("data/mugen.cfg", CfgText(), false);
     Workspace ws;
     ws.state.MugenPath = dir.Path();
-    ReadMugenCfg(ws);
+    ReadMugenCfg(ws.state, ws.options.Backup, ws.backups.mugen, ws.config);
     std::filesystem::permissions(dir.Path("data/mugen.cfg"), std::filesystem::perms::owner_read);
     // Nothing changed: nothing is written, so nothing fails.
-    EXPECT_EQ(test::ErrorOf([&] { WriteMugenCfg(ws); }), "<no error>");
+    EXPECT_EQ(test::ErrorOf([&] { WriteMugenCfg(ws.state, ws.config); }), "<no error>");
     ws.config.tbOptionsDifficulty = 8;
-    EXPECT_EQ(test::ErrorOf([&] { WriteMugenCfg(ws); }),
+    EXPECT_EQ(test::ErrorOf([&] { WriteMugenCfg(ws.state, ws.config); }),
               ShownPath("data/mugen.cfg") + ": Unable to write to " +
                   ShownPath(dir.Path() + "data/mugen.cfg"));
     EXPECT_EQ(dir.Read("data/mugen.cfg"), CfgText());

@@ -48,7 +48,7 @@ TEST_F(FightDefTest, FileInBothPlaces_EveryOperationUsesTheMotifFolder_ElseData)
         const std::string folder = engine.Path() + (inPack ? "data\\pack/" : "data\\");
 
         EXPECT_EQ(FightFilePath(ws.state), folder + "fight.def");
-        ReadFightDef(ws);
+        ReadFightDef(ws.state, ws.options.Backup, ws.backups.fight, ws.fight);
         EXPECT_EQ(ws.fight.sff, inPack ? "pack.sff" : "data.sff");
         EXPECT_EQ(ws.backups.fight, folder + "backup (fight.def).txt");
         EXPECT_EQ(engine.Read(used + "backup (fight.def).txt"), test::Crlf(inPack ? pack : data));
@@ -58,7 +58,7 @@ TEST_F(FightDefTest, FileInBothPlaces_EveryOperationUsesTheMotifFolder_ElseData)
                   (std::vector<FightSectionRow>{{"p1.pos", inPack ? "1,1" : "2,2"}}));
 
         ws.fight.sff = "new.sff";
-        WriteFightDef(ws);
+        WriteFightDef(ws.state, ws.fight);
         StoreFightValue(ws.state, "Lifebar", "p1.pos", "9,9");
         EXPECT_EQ(engine.Read(used + "fight.def"),
                   test::Crlf("[Files]\nsff=new.sff\n[Lifebar]\np1.pos=9,9\n"));
@@ -72,15 +72,15 @@ TEST_F(FightDefTest, FileInBothPlaces_EveryOperationUsesTheMotifFolder_ElseData)
 TEST_F(FightDefTest, Backup_MadeOnceAndOnlyWithTheOption) {
     dir.Write("data/pack/fight.def", "[Files]\nsff = a.sff\n");
     ws.options.Backup = false;
-    ReadFightDef(ws);
+    ReadFightDef(ws.state, ws.options.Backup, ws.backups.fight, ws.fight);
     EXPECT_FALSE(dir.Exists("data/pack/backup (fight.def).txt"));
     EXPECT_EQ(ws.backups.fight, dir.Path() + "data\\pack/backup (fight.def).txt");
 
     ws.options.Backup = true;
-    ReadFightDef(ws);
+    ReadFightDef(ws.state, ws.options.Backup, ws.backups.fight, ws.fight);
     EXPECT_EQ(dir.Read("data/pack/backup (fight.def).txt"), test::Crlf("[Files]\nsff = a.sff\n"));
     dir.Write("data/pack/fight.def", "[Files]\nsff = b.sff\n");
-    ReadFightDef(ws);
+    ReadFightDef(ws.state, ws.options.Backup, ws.backups.fight, ws.fight);
     EXPECT_EQ(ws.fight.sff, "b.sff");
     EXPECT_EQ(dir.Read("data/pack/backup (fight.def).txt"), test::Crlf("[Files]\nsff = a.sff\n"));
 }
@@ -101,7 +101,7 @@ TEST_F(FightDefTest, Read_TakesValuesWithoutCommentsOrQuotes_MissingFileGivesEmp
     EXPECT_EQ(files, expected);
 
     ws.fight = expected;
-    ReadFightDef(ws);
+    ReadFightDef(ws.state, ws.options.Backup, ws.backups.fight, ws.fight);
     EXPECT_EQ(ws.fight, FightFiles{});
     EXPECT_FALSE(dir.Exists("data/backup (fight.def).txt"));
 }
@@ -140,19 +140,19 @@ TEST_F(FightDefTest, SampleFile_ReadAndWrittenUnchanged_KeepsEveryByte) {
     dir.CopySampleEngine();
     ws.state.MotifFolder.clear();
     const std::string original = dir.Read("data/fight.def");
-    ReadFightDef(ws);
+    ReadFightDef(ws.state, ws.options.Backup, ws.backups.fight, ws.fight);
     EXPECT_EQ(ws.fight.sff, "fight.sff");
     EXPECT_EQ(ws.fight.fonts[5], "font/hl-title.fnt");
     EXPECT_EQ(ws.fight.fonts[6], "");
     const auto stamp = test::PastStamp(std::chrono::hours(1));
     stdfs::last_write_time(dir.Path("data/fight.def"), stamp);
-    WriteFightDef(ws);
+    WriteFightDef(ws.state, ws.fight);
     EXPECT_EQ(dir.Read("data/fight.def"), original);
     EXPECT_EQ(stdfs::last_write_time(dir.Path("data/fight.def")), stamp);
     EXPECT_EQ(dir.Read("data/backup (fight.def).txt"), original);
 
     ws.fight.sff = "other.sff";
-    WriteFightDef(ws);
+    WriteFightDef(ws.state, ws.fight);
     std::string expected = original;
     const std::string line = "sff = fight.sff                 ;life bars, power bars and faces";
     ASSERT_NE(expected.find(line), std::string::npos);
@@ -168,7 +168,7 @@ TEST_F(FightDefTest, ReadOnlyFile_WriteAndStoreFailWithTheMessageAndKeepTheFile)
                                 ShownPath(dir.Path() + "data/pack/fight.def");
     ws.fight.sff = "b.sff";
     try {
-        WriteFightDef(ws);
+        WriteFightDef(ws.state, ws.fight);
         ADD_FAILURE() << "the writer took a read-only file";
     } catch (const Error& e) {
         EXPECT_EQ(std::string(e.what()), message);
@@ -186,7 +186,7 @@ TEST_F(FightDefTest, ReadOnlyFile_WriteAndStoreFailWithTheMessageAndKeepTheFile)
 TEST_F(FightDefTest, NoFightFileNamed_WriterWritesNothing) {
     ws.state.FightFile = " ; none";
     ws.fight.sff = "typed.sff";
-    WriteFightDef(ws);
+    WriteFightDef(ws.state, ws.fight);
     EXPECT_TRUE(stdfs::is_empty(dir.Path()));
 }
 

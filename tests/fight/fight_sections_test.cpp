@@ -3,7 +3,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "app/app_state.h"
+#include "engine/app_state.h"
 #include "fight/fight_sections.h"
 #include "support/temp_folder.h"
 

@@ -14,7 +14,7 @@ TEST(MotifDump, FieldsByNameRawValuesAndTheBackup) {
     Workspace ws;
     ws.state.MugenPath = dir.Path();
     ws.state.MotifPath = "data/system.def";
-    ReadSystemDef(ws);
+    ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system, ws.motif);
     const auto json = DumpWorkspace(ws, std::nullopt);
 
     const auto& motif = json.at("motif");

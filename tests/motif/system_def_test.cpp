@@ -61,18 +61,19 @@ TEST(SystemDef, BackupLiesInThePackFolderOnlyWhenTheMotifExists) {
     test::TempFolder dir;
     dir.Write("data/kfm/system.def", "[Info]\nname = kfm\n");
     Workspace ws = EngineWorkspace(dir, "data/kfm/system.def ;pack");
-    ReadSystemDef(ws);
+    ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system, ws.motif);
     EXPECT_EQ(ws.state.MotifFolder, "kfm/");
     EXPECT_EQ(ws.backups.system, dir.Path() + "data\\kfm/backup (system.def).txt");
     EXPECT_EQ(dir.Read("data/kfm/backup (system.def).txt"), test::Crlf("[Info]\nname = kfm\n"));
 
     // A later read leaves the backup as it was, even after the file changed.
     dir.Write("data/kfm/system.def", "[Info]\nname = changed\n");
-    ReadSystemDef(ws);
+    ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system, ws.motif);
     EXPECT_EQ(dir.Read("data/kfm/backup (system.def).txt"), test::Crlf("[Info]\nname = kfm\n"));
 
     Workspace missing = EngineWorkspace(dir, "data/other/system.def");
-    ReadSystemDef(missing);
+    ReadSystemDef(missing.state, missing.options.Backup, missing.view.AutoScale,
+                  missing.backups.system, missing.motif);
     EXPECT_EQ(missing.backups.system, dir.Path() + "data\\backup (system.def).txt");
     EXPECT_FALSE(dir.Exists("data/backup (system.def).txt"));
 }
@@ -82,7 +83,7 @@ TEST(SystemDef, NoBackupWithoutTheOption) {
     dir.CopySampleEngine();
     Workspace ws = EngineWorkspace(dir, "data/system.def");
     ws.options.Backup = false;
-    ReadSystemDef(ws);
+    ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system, ws.motif);
     EXPECT_FALSE(dir.Exists("data/backup (system.def).txt"));
     EXPECT_EQ(ws.backups.system, dir.Path() + "data\\backup (system.def).txt");
 }
@@ -95,7 +96,7 @@ TEST(SystemDef, ReadThenWrite_GivesBackWhatTheRulesPredict) {
     dir.Write("data/system.def", Fixture("system_in.def"));
     Workspace ws = EngineWorkspace(dir, "data/system.def");
     ws.view.AutoScale = false;
-    ReadSystemDef(ws);
+    ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system, ws.motif);
     const MotifModel& m = ws.motif;
 
     EXPECT_EQ(m.edInfoName, "Harborlight");
@@ -124,7 +125,7 @@ TEST(SystemDef, ReadThenWrite_GivesBackWhatTheRulesPredict) {
     // A save without edits leaves every byte, and does not write the file.
     const auto stamp = test::PastStamp(std::chrono::hours(1));
     std::filesystem::last_write_time(dir.Path("data/system.def"), stamp);
-    WriteSystemDef(ws);
+    WriteSystemDef(ws.state, ws.motif);
     EXPECT_EQ(dir.Read("data/system.def"), test::Crlf(Fixture("system_in.def")));
     EXPECT_EQ(std::filesystem::last_write_time(dir.Path("data/system.def")), stamp);
 
@@ -136,7 +137,7 @@ TEST(SystemDef, ReadThenWrite_GivesBackWhatTheRulesPredict) {
     ws.motif.ckMusicTitleLoop = true;
     ws.motif.edTitleVersus = "VERSUS";
     ws.motif.edVersusP1Scale = "1.2,1.2";
-    WriteSystemDef(ws);
+    WriteSystemDef(ws.state, ws.motif);
     EXPECT_EQ(dir.Read("data/system.def"), test::Crlf(Fixture("system_out.def")));
 }
 
@@ -144,12 +145,12 @@ TEST(SystemDef, WriteTakesTheEditedFieldsAndAddsAMissingFile) {
     test::TempFolder dir;
     dir.CopySampleEngine();
     Workspace ws = EngineWorkspace(dir, "data/system.def");
-    ReadSystemDef(ws);
+    ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system, ws.motif);
     ws.motif.edFilesSpr = "other.sff";
     ws.motif.edFilesFont4 = "";
     ws.motif.ckDemoMode = false;
     ws.motif.cbP2CurBlink = 0;
-    WriteSystemDef(ws);
+    WriteSystemDef(ws.state, ws.motif);
     const IniDocument doc = IniDocument::Parse(dir.Read("data/system.def"));
     EXPECT_EQ(doc.ReadText("Files", "spr", ""), "other.sff;title, select and versus sprites");
     EXPECT_EQ(doc.ReadText("Files", "font4", ""), "font/hl-title.fnt");
@@ -165,13 +166,13 @@ TEST(SystemDef, WriteRefused_LeavesTheFileAsItWas) {
     test::TempFolder dir;
     dir.CopySampleEngine();
     Workspace ws = EngineWorkspace(dir, "data/system.def");
-    ReadSystemDef(ws);
+    ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system, ws.motif);
     ws.motif.edInfoName = "Renamed";
     const std::string before = dir.Read("data/system.def");
     std::filesystem::permissions(dir.Path("data/system.def"), std::filesystem::perms::owner_read);
-    EXPECT_EQ(ErrorOf([&] { WriteSystemDef(ws); }), ShownPath("data/system.def") +
-                                                        ": Unable to write to " +
-                                                        ShownPath(dir.Path() + "data/system.def"));
+    EXPECT_EQ(ErrorOf([&] { WriteSystemDef(ws.state, ws.motif); }),
+              ShownPath("data/system.def") + ": Unable to write to " +
+                  ShownPath(dir.Path() + "data/system.def"));
     EXPECT_EQ(dir.Read("data/system.def"), before);
 }
 
@@ -179,9 +180,9 @@ TEST(SystemDef, NoMotifNamed_WritesNothing) {
     test::TempFolder dir;
     dir.CopySampleEngine();
     Workspace ws = EngineWorkspace(dir, "data/system.def");
-    ReadSystemDef(ws);
+    ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system, ws.motif);
     ws.state.MotifPath = " ; only a comment";
-    EXPECT_NO_THROW(WriteSystemDef(ws));
+    EXPECT_NO_THROW(WriteSystemDef(ws.state, ws.motif));
     EXPECT_FALSE(dir.Exists(".kdr-tmp"));
 }
 
@@ -213,7 +214,11 @@ TEST(SystemDef, StoppedRead_KeepsTheFieldsAfterTheKey) {
         for (const MotifTextField& f : MotifTextFields())
             ws.motif.*f.field = "old";
         ws.motif.edVersusTime = "old";
-        EXPECT_EQ(ErrorOf([&] { ReadSystemDef(ws); }), "system.def, [Select Info] " + c.message)
+        EXPECT_EQ(ErrorOf([&] {
+                      ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale,
+                                    ws.backups.system, ws.motif);
+                  }),
+                  "system.def, [Select Info] " + c.message)
             << c.line;
         EXPECT_NE(ws.motif.*c.readBefore, "old") << c.line;
         EXPECT_EQ(ws.motif.*c.notReached, "old") << c.line;
@@ -229,7 +234,11 @@ TEST(SystemDef, MissingKeysAndFile_ReadThroughAndASaveAddsNothing) {
     ws.state.PackName = ws.motif.edInfoName = ws.motif.edP1FaceOffset = "old";
     ws.motif.edSelectPortScale = ws.motif.edPrevCellScaleX = "old";
     ws.motif.ckContinue = ws.motif.ckMusicTitleLoop = true;
-    EXPECT_EQ(ErrorOf([&] { ReadSystemDef(ws); }), "<no error>");
+    EXPECT_EQ(ErrorOf([&] {
+                  ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system,
+                                ws.motif);
+              }),
+              "<no error>");
     EXPECT_EQ(ws.motif.edInfoName, "");
     EXPECT_EQ(ws.state.PackName, "");
     EXPECT_FALSE(ws.motif.ckMusicTitleLoop);
@@ -240,12 +249,15 @@ TEST(SystemDef, MissingKeysAndFile_ReadThroughAndASaveAddsNothing) {
     EXPECT_FALSE(ws.motif.ckContinue);
     EXPECT_EQ(ws.motif.cbP2CurBlink, 0);
     EXPECT_EQ(ws.motif.edVersusP2Scale, "1,1");
-    WriteSystemDef(ws);
+    WriteSystemDef(ws.state, ws.motif);
     EXPECT_FALSE(dir.Exists("data/system.def"));
 
     // A scale that is there must still be numbers.
     dir.Write("data/system.def", "[Select Info]\np1.face.scale = ;none\n");
-    EXPECT_EQ(ErrorOf([&] { ReadSystemDef(ws); }),
+    EXPECT_EQ(ErrorOf([&] {
+                  ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system,
+                                ws.motif);
+              }),
               ShownPath("data/system.def") +
                   ", [Select Info] p1.face.scale: '' is not a valid floating point value");
 }

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "app/play.h"
+#include "app/screen_pack_load.h"
 #include "app/workspace.h"
 #include "packs/restore.h"
-#include "packs/screen_pack_load.h"
 #include "platform/error.h"
+#include "platform/fs.h"
 #include "support/temp_folder.h"
 
 namespace kdr {
@@ -73,7 +74,7 @@ TEST_F(PackTest, Restore_PutsTheBackupOverTheFileItsReaderUses) {
     const std::string original = dir.Read("data/nightfall/fight.def");
     const std::string mainFight = dir.Read("data/fight.def");
     dir.Write("data/nightfall/fight.def", "[Files]\nsff = broken.sff\n");
-    ASSERT_TRUE(RestoreBackupFile(ws, BackupKind::Fight));
+    ASSERT_TRUE(RestoreBackupFile(ws.state, ws.backups, BackupKind::Fight));
     ReadRestored(ws, BackupKind::Fight);
     EXPECT_EQ(dir.Read("data/nightfall/fight.def"), original);
     EXPECT_EQ(dir.Read("data/fight.def"), mainFight) << "the file of the same name in data stays";
@@ -87,7 +88,7 @@ TEST_F(PackTest, RestoreMugenCfg_ReadsTheMotifItNames) {
     ASSERT_TRUE(Load(1));
     std::string cfg = dir.Read("data/mugen.cfg");
     dir.Write("data/mugen.cfg", "[Options]\nmotif = data/nightfall/system.def\n");
-    ASSERT_TRUE(RestoreBackupFile(ws, BackupKind::Mugen));
+    ASSERT_TRUE(RestoreBackupFile(ws.state, ws.backups, BackupKind::Mugen));
     ReadRestored(ws, BackupKind::Mugen);
     EXPECT_EQ(dir.Read("data/mugen.cfg"), cfg);
     EXPECT_EQ(ws.state.MotifPath.rfind("data/system.def", 0), 0u) << ws.state.MotifPath;
@@ -96,12 +97,14 @@ TEST_F(PackTest, RestoreMugenCfg_ReadsTheMotifItNames) {
 
 TEST_F(PackTest, Restore_WithoutBackupDoesNothingAndAFailedCopyIsReported) {
     ws.backups.select = dir.Path("data/no such backup.txt");
-    EXPECT_FALSE(RestoreBackupFile(ws, BackupKind::Select));
+    EXPECT_FALSE(RestoreBackupFile(ws.state, ws.backups, BackupKind::Select));
 
     ReloadAll(ws);
+    // A backup that differs from the file, so that the restore has something to write.
+    fs::ReplaceFile(ws.backups.select, "[Characters]\r\nkfm\r\n");
     std::filesystem::permissions(dir.Path("data/select.def"), std::filesystem::perms::owner_read);
     const std::string before = dir.Read("data/select.def");
-    EXPECT_THROW(RestoreBackupFile(ws, BackupKind::Select), Error);
+    EXPECT_THROW(RestoreBackupFile(ws.state, ws.backups, BackupKind::Select), Error);
     EXPECT_EQ(dir.Read("data/select.def"), before);
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/app_state.h"
 #include "platform/error.h"
 #include "support/temp_folder.h"
 
@@ -12,6 +13,13 @@ namespace {
 
 using test::Crlf;
 using test::TempFolder;
+
+// The scratch folder as the engine folder, whose files the Extra Info save may write.
+AppState EngineAt(const TempFolder& dir) {
+    AppState state;
+    state.MugenPath = dir.Path();
+    return state;
+}
 
 TEST(ExtraInfo, DefinitionFileOfARow) {
     const struct {
@@ -60,7 +68,7 @@ TEST(ExtraInfo, WritesThirteenKeysInOrderKeepingTheRest) {
     info.Game = "King of Fighters";
     info.Strenght = "\xE9";
     info.Levitate = true;
-    WriteExtraInfo(dir.Path("k.def"), info);
+    WriteExtraInfo(EngineAt(dir), dir.Path("k.def"), info);
     EXPECT_EQ(dir.Read("k.def"),
               Crlf("[Info]\nname = K\n[Extra Info]\nBoss=0\nStyle=\nManufactory=SNK\n"
                    "Game=King of Fighters\nAI=\nRace=\nSize=\nStrenght=\xE9\nButtons=\n"
@@ -73,7 +81,7 @@ TEST(ExtraInfo, RefusedWrite) {
     dir.Write("k.def", "[Info]\nname = K\n");
     std::filesystem::permissions(dir.Path("k.def"), std::filesystem::perms::owner_read);
     try {
-        WriteExtraInfo(dir.Path("k.def"), ExtraInfo{});
+        WriteExtraInfo(EngineAt(dir), dir.Path("k.def"), ExtraInfo{});
         ADD_FAILURE() << "no error";
     } catch (const Error& e) {
         EXPECT_EQ(std::string(e.what()), "Unable to write to " + dir.Path("k.def"));

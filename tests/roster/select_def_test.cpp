@@ -685,13 +685,13 @@ TEST_F(SelectDefFileTest, RosterInMotifFolderWhenThere_ElseInData) {
     dir.Write("data/select.def", "[Characters]\nkfm\n");
     dir.Write("data/pack/select.def", "[Characters]\noswin\n");
     ws.state.MotifFolder = "pack/";
-    ReadSelectDef(ws);
+    ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
     EXPECT_EQ(ws.roster.chars[0].def, "oswin");
     EXPECT_EQ(ws.backups.select, dir.Path() + "data\\pack/backup (select.def).txt");
     EXPECT_TRUE(dir.Exists("data/pack/backup (select.def).txt"));
 
     ws.state.MotifFolder = "other/";
-    ReadSelectDef(ws);
+    ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
     EXPECT_EQ(ws.roster.chars[0].def, "kfm");
     EXPECT_EQ(ws.backups.select, dir.Path() + "data\\backup (select.def).txt");
 }
@@ -700,21 +700,22 @@ TEST_F(SelectDefFileTest, BackupMadeOnceWithTheOptionAndAlwaysNamedSelectDef) {
     ws.state.SelectFile = "roster.txt";
     dir.Write("data/roster.txt", "[Characters]\nkfm\n");
     ws.options.Backup = false;
-    ReadSelectDef(ws);
+    ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
     EXPECT_FALSE(dir.Exists("data/backup (select.def).txt"));
     EXPECT_EQ(ws.backups.select, dir.Path() + "data\\backup (select.def).txt");
 
     ws.options.Backup = true;
-    ReadSelectDef(ws);
+    ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
     EXPECT_EQ(dir.Read("data/backup (select.def).txt"), Crlf("[Characters]\nkfm\n"));
     dir.Write("data/roster.txt", "[Characters]\noswin\n");
-    ReadSelectDef(ws);
+    ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
     EXPECT_EQ(dir.Read("data/backup (select.def).txt"), Crlf("[Characters]\nkfm\n"));
 }
 
 TEST_F(SelectDefFileTest, MissingRoster_ThrowsAndKeepsModelAfterTheBackupStep) {
     ws.roster.chars = {CharRow{"K", "", "", "kfm", "", " ", ""}};
-    const std::string message = ErrorOf([&] { ReadSelectDef(ws); });
+    const std::string message =
+        ErrorOf([&] { ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster); });
     EXPECT_EQ(message.rfind("data/select.def: ", 0), 0u) << message;
     EXPECT_EQ(ws.roster.chars[0].def, "kfm");
     EXPECT_EQ(ws.backups.select, dir.Path() + "data\\backup (select.def).txt");
@@ -723,9 +724,9 @@ TEST_F(SelectDefFileTest, MissingRoster_ThrowsAndKeepsModelAfterTheBackupStep) {
 TEST_F(SelectDefFileTest, WriteReplacesRosterInPlaceAndLeavesNoWorkFiles) {
     dir.Write("data/select.def", "[Characters]\nkfm\n[ExtraStages]\n");
     dir.Write("data/select.old", "stale");
-    ReadSelectDef(ws);
+    ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
     ws.roster.chars.push_back(CharRow{"O", "", "1", "oswin", "", "X", ""});
-    WriteSelectDef(ws);
+    WriteSelectDef(ws.state, ws.roster);
     EXPECT_EQ(dir.Read("data/select.def"),
               Crlf("[Characters]\nkfm\noswin,,order=1,includestage=1;O\n[ExtraStages]\n"));
     EXPECT_EQ(Entries(dir.Path("data")),
@@ -735,13 +736,13 @@ TEST_F(SelectDefFileTest, WriteReplacesRosterInPlaceAndLeavesNoWorkFiles) {
 TEST_F(SelectDefFileTest, RefusedWrite_RosterUnchangedAndNoWorkFileLeft) {
     const std::string before = Crlf("[Characters]\nkfm\n");
     dir.Write("data/select.def", "[Characters]\nkfm\n");
-    ReadSelectDef(ws);
+    ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
     ws.roster.chars[0].def = "oswin";
     // The message names the file with one separator, as the user reads paths.
     const std::string roster = dir.Path() + "data/select.def";
 
     stdfs::permissions(dir.Path("data/select.def"), stdfs::perms::owner_read);
-    EXPECT_EQ(ErrorOf([&] { WriteSelectDef(ws); }),
+    EXPECT_EQ(ErrorOf([&] { WriteSelectDef(ws.state, ws.roster); }),
               "data/select.def: Unable to write to " + roster);
     EXPECT_EQ(dir.Read("data/select.def"), before);
     EXPECT_EQ(Entries(dir.Path("data")),
@@ -749,7 +750,7 @@ TEST_F(SelectDefFileTest, RefusedWrite_RosterUnchangedAndNoWorkFileLeft) {
 
     stdfs::permissions(dir.Path("data/select.def"), stdfs::perms::owner_all);
     stdfs::permissions(dir.Path("data"), stdfs::perms::owner_read | stdfs::perms::owner_exec);
-    EXPECT_EQ(ErrorOf([&] { WriteSelectDef(ws); }),
+    EXPECT_EQ(ErrorOf([&] { WriteSelectDef(ws.state, ws.roster); }),
               "data/select.def: Unable to write to " + roster);
     EXPECT_EQ(dir.Read("data/select.def"), before);
     stdfs::permissions(dir.Path("data"), stdfs::perms::owner_all);
@@ -762,19 +763,19 @@ TEST_F(SelectDefFileTest, RefusedWrite_RosterUnchangedAndNoWorkFileLeft) {
 TEST_F(SelectDefFileTest, UnchangedRosterIsNotWritten) {
     ws.state.MotifFolder = "pack/";
     dir.Write("data/pack/select.def", "[Characters]\nkfm ;K\n[Options]\narcade.maxmatches = 1\n");
-    ReadSelectDef(ws);
+    ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
     const stdfs::path file = dir.Path("data/pack/select.def");
     const auto old = test::PastStamp(std::chrono::hours(24));
     stdfs::last_write_time(file, old);
     stdfs::permissions(file, stdfs::perms::owner_read);
-    EXPECT_NO_THROW(WriteSelectDef(ws));
+    EXPECT_NO_THROW(WriteSelectDef(ws.state, ws.roster));
     EXPECT_EQ(stdfs::last_write_time(file), old);
 
     ws.roster.chars[0].nome = "Kung Fu Man";
-    EXPECT_EQ(ErrorOf([&] { WriteSelectDef(ws); }),
+    EXPECT_EQ(ErrorOf([&] { WriteSelectDef(ws.state, ws.roster); }),
               "data/pack/select.def: Unable to write to " + dir.Path() + "data/pack/select.def");
     stdfs::permissions(file, stdfs::perms::owner_all);
-    WriteSelectDef(ws);
+    WriteSelectDef(ws.state, ws.roster);
     EXPECT_EQ(dir.Read("data/pack/select.def"),
               Crlf("[Characters]\nkfm,,includestage=1;Kung Fu Man\n[Options]\n"
                    "arcade.maxmatches = 1\n"));
@@ -782,12 +783,12 @@ TEST_F(SelectDefFileTest, UnchangedRosterIsNotWritten) {
 
 TEST_F(SelectDefFileTest, MotifWithoutRosterFile_EmptiesTablesAndWritesNothing) {
     dir.Write("data/select.def", "[Characters]\nkfm\n");
-    ReadSelectDef(ws);
+    ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
     ws.state.SelectFile = "";
-    ReadSelectDef(ws);
+    ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
     EXPECT_TRUE(CharTableEmpty(ws.roster.chars));
     EXPECT_EQ(ws.backups.select, "");
-    EXPECT_NO_THROW(WriteSelectDef(ws));
+    EXPECT_NO_THROW(WriteSelectDef(ws.state, ws.roster));
     EXPECT_EQ(dir.Read("data/select.def"), Crlf("[Characters]\nkfm\n"));
 }
 

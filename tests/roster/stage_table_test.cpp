@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/text.h"
+#include "support/temp_folder.h"
 
 namespace kdr {
 namespace {
@@ -92,6 +93,25 @@ TEST(StageTable, FirstRowWithoutNameIsKeptByInsert) {
     std::size_t s = 0;
     InsertRow(table, s, StageRow{"new", "stages/new.def"});
     EXPECT_EQ(table, (StageTable{{"new", "stages/new.def"}, {"", "stages/anon.def"}}));
+}
+
+// A stage chosen in the file dialog: relative to the engine folder, named by its [Info] name as
+// the definition-file rules read it, "erro" without one.
+TEST(StageTable, RowForAChosenStage) {
+    test::TempFolder dir;
+    dir.Write("stages/dojo.def", "[Info]\nname = \"  Dojo \" ;the old one\n");
+    dir.Write("stages/bare.def", "[Camera]\n");
+    const struct {
+        std::string chosen;
+        StageRow expected;
+    } cases[] = {
+        {dir.Path("stages/dojo.def"), {"Dojo", "stages/dojo.def"}},
+        {dir.Path("stages/bare.def"), {"erro", "stages/bare.def"}},
+        {dir.Path("stages/none.def"), {"erro", "stages/none.def"}},
+        {"/elsewhere/x.def", {"erro", "/elsewhere/x.def"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StageRowFor(dir.Path(), c.chosen), c.expected) << c.chosen;
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 
 class AutoSearchDialogTest : public ::testing::Test {
 protected:
-    AutoSearchDialogTest() : dialog(ws, desktop) {
+    AutoSearchDialogTest() : dialog({ws.roster, ws.state, ws.packs, ws.view}, desktop) {
         dir.CopySampleEngine();
         ws.state.MugenPath = dir.Path();
         ReloadAll(ws);
@@ -106,7 +106,7 @@ TEST(AutoSearchDialog, MissingFolder_IsNamed) {
     Workspace ws;
     ws.state.MugenPath = dir.Path();
     test::FakeDesktop desktop;
-    TfAutoSearch dialog(ws, desktop);
+    TfAutoSearch dialog({ws.roster, ws.state, ws.packs, ws.view}, desktop);
     dialog.FormShow(SearchMode::Stages);
     EXPECT_TRUE(dialog.Items().empty());
     EXPECT_FALSE(dialog.lbMissing->isHidden());

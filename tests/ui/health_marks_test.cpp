@@ -42,8 +42,8 @@ protected:
         ws.state.MugenPath = dir.Path();
         ws.state.StartPath = dir.Path();
         Reload();
-        chars = std::make_unique<TfChars>(ws, desktop);
-        stages = std::make_unique<TfStages>(ws, desktop);
+        chars = std::make_unique<TfChars>(TfChars::Models{ws.roster, ws.state, ws.view}, desktop);
+        stages = std::make_unique<TfStages>(TfStages::Models{ws.roster, ws.state}, desktop);
         chars->GridModel()->SetHealth(&health);
         stages->GridModel()->SetHealth(&health);
         chars->ShowModel();
@@ -147,7 +147,7 @@ TEST_F(HealthMarksTest, DisableAndEnable_GreyTheRowInPlaceAndDropItsMark) {
     EXPECT_FALSE(grey(1));
     EXPECT_EQ(Marks(), "---E") << "a disabled row is a comment to the engine";
 
-    WriteSelectDef(ws);
+    WriteSelectDef(ws.state, ws.roster);
     const std::string saved = dir.Read("data/select.def");
     const std::string rows = Crlf(
         "[Characters]\nkaito\nbrenna/brenna.def\n;ghost,,includestage=1;ghost\n"

@@ -208,11 +208,12 @@ TEST_F(MainWindowTest, NavigationButtons_ShowTheirEditorAndSwitchTheTimer) {
     }
 }
 
-TEST_F(MainWindowTest, NoEngineFolderAndDialogCancelled_EndsAtFirstPaintingWritingNothingElse) {
+TEST_F(MainWindowTest, NoEngineFolderAndDialogCancelled_EndsAtStartWritingNothingElse) {
     Start();
     ASSERT_EQ(desktop.picks.size(), 1u);
-    window->repaint();
     EXPECT_EQ(exits, std::vector<int>{1});
+    window->repaint();
+    EXPECT_EQ(exits, std::vector<int>{1}) << "the program ends once";
     EXPECT_EQ(dir.Read("kdr.ini"), "[MUGEN]\r\nPath=erro\r\n");
 }
 

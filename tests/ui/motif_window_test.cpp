@@ -38,7 +38,7 @@ protected:
         ws.state.MugenPath = dir.Path();
         ws.state.MotifPath = "data/system.def";
         ws.state.Loading = true;
-        ReadSystemDef(ws);
+        ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system, ws.motif);
         ws.state.Loading = false;
         for (const char* def : {"kaito", "brenna/brenna.def", "randomselect", "blank", "oswin"}) {
             CharRow row;
@@ -47,8 +47,10 @@ protected:
             ws.roster.chars.push_back(row);
         }
         ws.roster.chars.erase(ws.roster.chars.begin());
-        motif = std::make_unique<TfMSystem>(ws, desktop);
-        preview = std::make_unique<TfPreview>(ws, desktop);
+        motif = std::make_unique<TfMSystem>(
+            TfMSystem::Models{ws.motif, ws.state, ws.packs, ws.view}, desktop);
+        preview = std::make_unique<TfPreview>(
+            TfPreview::Models{ws.motif, ws.roster, ws.state, ws.view}, desktop);
         motif->SetPreview(preview.get());
         preview->SetMotifWindow(motif.get());
         motif->ShowModel();
@@ -85,7 +87,7 @@ TEST_F(MotifWindowTest, ShownOnEveryPage_SaveLeavesTheFileAsItWas) {
         motif->pgSystem->setCurrentIndex(i);
         QApplication::processEvents();
     }
-    WriteSystemDef(ws);
+    WriteSystemDef(ws.state, ws.motif);
     EXPECT_EQ(dir.Read("data/system.def"), before);
 }
 

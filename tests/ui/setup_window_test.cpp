@@ -43,14 +43,14 @@ protected:
     void ReadSample() {
         dir.CopySampleEngine();
         ws.state.MugenPath = dir.Path();
-        ReadMugenCfg(ws);
+        ReadMugenCfg(ws.state, ws.options.Backup, ws.backups.mugen, ws.config);
         window.ShowModel();
     }
 
     test::TempFolder dir;
     test::FakeDesktop desktop;
     Workspace ws;
-    TfSetup window{ws, desktop};
+    TfSetup window{{ws.config, ws.state, ws.view}, desktop};
 };
 
 TEST_F(SetupWindowTest, PagesAndControlsHaveTheirNamesCaptionsAndInitialStates) {
@@ -343,7 +343,7 @@ TEST_F(SetupWindowTest, EditedControls_AreWhatTheNextSaveWrites) {
     window.cbSoundCdaDevice->lineEdit()->selectAll();
     QTest::keyClicks(window.cbSoundCdaDevice->lineEdit(), "E:");
     window.cbVideoRes->setCurrentIndex(4);
-    WriteMugenCfg(ws);
+    WriteMugenCfg(ws.state, ws.config);
 
     const std::string saved = dir.Read("data/mugen.cfg");
     for (const char* line : {
@@ -373,7 +373,7 @@ TEST_F(SetupWindowTest, FileWithoutMostKeys_ShownOnEveryPage_SavesNothing) {
         "[Video Win]\nWidth = 640\n[Sound Win]\nWavVolume = 128\n");
     dir.Write("data/mugen.cfg", cfg, false);
     ws.state.MugenPath = dir.Path();
-    ReadMugenCfg(ws);
+    ReadMugenCfg(ws.state, ws.options.Backup, ws.backups.mugen, ws.config);
     const EngineConfig read = ws.config;
     window.ShowModel();
     window.show();
@@ -384,7 +384,7 @@ TEST_F(SetupWindowTest, FileWithoutMostKeys_ShownOnEveryPage_SavesNothing) {
         QApplication::processEvents();
     }
     EXPECT_TRUE(ws.config == read) << "showing the window changed the model";
-    WriteMugenCfg(ws);
+    WriteMugenCfg(ws.state, ws.config);
     EXPECT_EQ(dir.Read("data/mugen.cfg"), cfg);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/collation.h"
+#include "engine/collation.h"
 
 namespace kdr {
 

@@ -2,10 +2,11 @@
 
 #include <filesystem>
 
-#include "app/app_state.h"
-#include "app/engine_paths.h"
-#include "packs/backup.h"
+#include "engine/app_state.h"
+#include "engine/backup.h"
+#include "engine/engine_paths.h"
 #include "platform/error.h"
+#include "support/fake_desktop.h"
 #include "support/temp_folder.h"
 
 namespace kdr {
@@ -69,6 +70,22 @@ TEST(CutBasePath, CutsTheBaseWhateverItsSeparatorsAndCase) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(CutBasePath(c.chosen, c.base), c.expected) << c.chosen;
+}
+
+// The "..." buttons: the dialog opens at the start folder as the system names it, and the
+// chosen file reaches its field relative to the base; a cancel gives nothing.
+TEST(PickRelative, AsksAtTheStartFolderAndCutsTheBase) {
+    test::TempFolder dir;
+    dir.Write("Stages/x.def", "[Info]\n");
+    test::FakeDesktop desktop;
+    desktop.pickAnswers = {dir.Path("Stages/x.def"), std::nullopt};
+    const FilePick pick{"Stage", "*.def|*.def", dir.Path() + "stages\\", dir.Path()};
+    EXPECT_EQ(PickRelative(desktop, pick), "Stages/x.def");
+    ASSERT_EQ(desktop.picks.size(), 1u);
+    EXPECT_EQ(desktop.picks[0].title, "Stage");
+    EXPECT_EQ(desktop.picks[0].filter, "*.def|*.def");
+    EXPECT_EQ(desktop.picks[0].startFolder, dir.Path("Stages/"));
+    EXPECT_EQ(PickRelative(desktop, pick), std::nullopt);
 }
 
 TEST(MakeBackup, MadeOnceOnlyWithTheOptionAndFailureIgnored) {

@@ -85,8 +85,8 @@ protected:
     test::TempFolder dir;
     test::FakeDesktop desktop;
     Workspace ws;
-    TfMFight window{ws, desktop};
-    TfFightEdit dialog{ws, desktop, &window};
+    TfMFight window{{ws.fight, ws.state}, desktop};
+    TfFightEdit dialog{{ws.state}, desktop, &window};
 };
 
 TEST_F(FightWindowTest, ControlsHaveTheirNamesCaptionsAndSizes) {

@@ -50,10 +50,11 @@ protected:
         ws.state.MugenPath = dir.Path();
         ws.state.StartPath = dir.Path();
         ws.state.SelectFile = "select.def";
-        ReadSelectDef(ws);
-        chars = std::make_unique<TfChars>(ws, desktop);
-        stages = std::make_unique<TfStages>(ws, desktop);
-        dialog = std::make_unique<TfAddchar>(ws, desktop);
+        ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
+        chars = std::make_unique<TfChars>(TfChars::Models{ws.roster, ws.state, ws.view}, desktop);
+        stages = std::make_unique<TfStages>(TfStages::Models{ws.roster, ws.state}, desktop);
+        dialog = std::make_unique<TfAddchar>(
+            TfAddchar::Models{ws.roster, ws.state, ws.options, ws.view}, desktop);
         chars->SetAddchar(dialog.get());
         chars->ShowModel();
         stages->ShowModel();

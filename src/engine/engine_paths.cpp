@@ -1,6 +1,7 @@
-#include "app/engine_paths.h"
+#include "engine/engine_paths.h"
 
-#include "app/app_state.h"
+#include "engine/app_state.h"
+#include "platform/desktop.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/text.h"
@@ -41,6 +42,14 @@ std::string CutBasePath(const std::string& chosen, const std::string& base) {
             return chosen;
     }
     return chosen.substr(base.size());
+}
+
+std::optional<std::string> PickRelative(Desktop& desktop, const FilePick& pick) {
+    const std::optional<std::string> chosen =
+        desktop.PickFile(pick.title, pick.filter, fs::NativePath(pick.startFolder).string());
+    if (!chosen)
+        return std::nullopt;
+    return CutBasePath(*chosen, pick.base);
 }
 
 }  // namespace kdr

@@ -1,6 +1,6 @@
-#include "packs/backup.h"
+#include "engine/backup.h"
 
-#include "app/engine_paths.h"
+#include "engine/engine_paths.h"
 
 #include "platform/error.h"
 #include "platform/fs.h"

@@ -1,4 +1,4 @@
-#include "packs/engine_folder.h"
+#include "app/engine_folder.h"
 
 #include "app/startup.h"
 #include "app/workspace.h"

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "platform/fs.h"
 
 namespace kdr {
 
+class Desktop;
 struct AppState;
 
 // The folder of a file the active motif names (its [Files] select or fight value):
@@ -41,5 +43,17 @@ fs::FolderLock LockEngineFolder(const AppState& state,
 // The front must be the base, compared without regard to case and with "\" and "/" taken as
 // the same; a path outside the base is kept whole, since a cut one would name nothing.
 std::string CutBasePath(const std::string& chosen, const std::string& base);
+
+// What a "..." button shows in the file dialog, and the folder that the chosen path is made
+// relative to before it goes into its field.
+struct FilePick {
+    std::string title;
+    std::string filter;
+    std::string startFolder;  // an engine path text
+    std::string base;
+};
+// Asks `desktop` for a file as `pick` describes and gives it as CutBasePath against pick.base;
+// nothing when the user cancels.
+std::optional<std::string> PickRelative(Desktop& desktop, const FilePick& pick);
 
 }  // namespace kdr

@@ -1,4 +1,4 @@
-#include "packs/screen_pack_load.h"
+#include "app/screen_pack_load.h"
 
 #include "app/workspace.h"
 #include "deffile/def_value.h"
@@ -18,9 +18,9 @@ bool LoadScreenPack(Workspace& ws) {
         return false;
     ws.state.MotifPath = path;
     ws.state.Loading = true;
-    ReadSystemDef(ws);
-    ReadSelectDef(ws);
-    ReadFightDef(ws);
+    ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system, ws.motif);
+    ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
+    ReadFightDef(ws.state, ws.options.Backup, ws.backups.fight, ws.fight);
     ws.state.Loading = false;
     return true;
 }

@@ -1,4 +1,4 @@
-#include "app/app_state.h"
+#include "engine/app_state.h"
 
 #include "deffile/def_value.h"
 
