@@ -260,14 +260,9 @@ void TfMain::FormShow() {
         ShowLanguage();
         ShowModels();
         if (EngineFolderKnown(m_ws.state)) {
-            try {
-                ReloadAll(m_ws);
-            } catch (...) {
-                // The rows read before the error are in the models; Save writes them, so the
-                // windows show them too.
-                ShowModels();
-                throw;
-            }
+            // The rows read before an error are in the models; Save writes them, so the
+            // windows show them too.
+            RefreshOnError([&] { ReloadAll(m_ws); }, [&] { ShowModels(); });
             ShowModels();
             lbScreenPack->setText(ToQt(PackCaption(m_ws.state)));
             ShowEditorByCode(m_ws.state.WindowCode);
