@@ -10,6 +10,7 @@
 // Prints the median and the spread of both figures for each folder, their targets (300 ms,
 // 150 MB) and the growth from the small to the large installation (4.5 times at most).
 
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -51,6 +52,10 @@ bool StartOnce(const std::string& program, const std::string& folder, Run& run) 
         if (::chdir(folder.c_str()) != 0)
             ::_exit(126);
         ::setenv("KODRANE_QUIT_WHEN_DRAWN", "1", 1);
+        // Qt's notes on the session (no runtime folder and the like) would fill the report.
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0)
+            ::dup2(null, STDERR_FILENO);
         char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
         ::execve(program.c_str(), argv, environ);
         ::_exit(127);

@@ -104,6 +104,8 @@ void IniDocument::SplitText(std::string_view text) {
     // Files of 4 GiB and more are not definition files.
     if (text.size() >= 0xFFFFFFFFu)
         throw Error("definition file too large");
+    m_lines.reserve(m_lines.size() +
+                    static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t pos = 0;
     while (pos < text.size()) {
         const LineSpan span = NextLine(text, pos);

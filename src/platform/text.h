@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -36,12 +38,15 @@ struct LineSpan {
 };
 
 inline LineSpan NextLine(std::string_view text, std::size_t from) {
-    const std::size_t at = text.find_first_of("\r\n", from);
-    if (at == std::string_view::npos)
-        return {text.size(), text.size()};
-    if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')
-        return {at, at + 2};
-    return {at, at + 1};
+    // The first LF, then a CR before it, which ends the line first.
+    const std::size_t lf = std::min(text.find('\n', from), text.size());
+    const bool found = lf < text.size();
+    const void* cr = lf > from ? std::memchr(text.data() + from, '\r', lf - from) : nullptr;
+    if (cr) {
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(cr) - text.data());
+        return {at, found && at + 1 == lf ? lf + 1 : at + 1};
+    }
+    return {lf, found ? lf + 1 : lf};
 }
 
 }  // namespace kdr

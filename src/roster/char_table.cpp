@@ -50,24 +50,21 @@ std::size_t Clamp(std::size_t s, const CharTable& table) {
     return std::min(s, table.size() - 1);
 }
 
-// The sort key of a row: the name, then ",field=value@field" for each further column.
-std::string SortKey(const CharRow& r) {
-    std::string key;
-    key.reserve(r.nome.size() + r.def.size() + r.stage.size() + r.order.size() + r.music.size() +
-                r.include.size() + 72);
-    key += r.nome;
-    key += "@nome,def=";
-    key += r.def;
-    key += "@def,stage=";
-    key += r.stage;
-    key += "@stage,order=";
-    key += r.order;
-    key += "@order,music=";
-    key += r.music;
-    key += "@music,include=";
-    key += r.include;
-    key += "@include";
-    return key;
+// Adds the sort key of a row to `keys`: the name, then ",field=value@field" for each further
+// column.
+void AppendSortKey(std::string& keys, const CharRow& r) {
+    keys += r.nome;
+    keys += "@nome,def=";
+    keys += r.def;
+    keys += "@def,stage=";
+    keys += r.stage;
+    keys += "@stage,order=";
+    keys += r.order;
+    keys += "@order,music=";
+    keys += r.music;
+    keys += "@music,include=";
+    keys += r.include;
+    keys += "@include";
 }
 
 }  // namespace
@@ -150,31 +147,37 @@ void DeleteRow(CharTable& table, std::size_t& s, bool lock) {
 
 void SortRows(CharTable& table, std::size_t& s, bool lock, const Collation& collate) {
     EnsureRow(table);
-    // The rows that take part, each with its key, built once; under the lock the spaces keep
-    // their rows and take no part.
+    // The rows that take part, each with its key, built once into one text; under the lock the
+    // spaces keep their rows and take no part.
     struct Keyed {
-        std::string key;
+        std::size_t begin;
+        std::size_t size;
         std::size_t row;
     };
+    std::string keys;
     std::vector<Keyed> keyed;
-    std::vector<std::size_t> places;
     keyed.reserve(table.size());
-    places.reserve(table.size());
+    std::vector<bool> kept(table.size(), false);
     for (std::size_t i = 0; i < table.size(); ++i) {
-        if (!(lock && IsStrictSpace(table[i]))) {
-            keyed.push_back({SortKey(table[i]), i});
-            places.push_back(i);
-        }
+        kept[i] = lock && IsStrictSpace(table[i]);
+        if (kept[i])
+            continue;
+        const std::size_t begin = keys.size();
+        AppendSortKey(keys, table[i]);
+        keyed.push_back({begin, keys.size() - begin, i});
     }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [&](const Keyed& a, const Keyed& b) { return collate(a.key, b.key) < 0; });
-    // The sorted rows go, in order, into the places that take part.
-    std::vector<CharRow> sorted;
-    sorted.reserve(keyed.size());
-    for (const Keyed& k : keyed)
-        sorted.push_back(std::move(table[k.row]));
-    for (std::size_t i = 0; i < places.size(); ++i)
-        table[places[i]] = std::move(sorted[i]);
+    const std::string_view text = keys;
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        return collate(text.substr(a.begin, a.size), text.substr(b.begin, b.size)) < 0;
+    });
+    // The new table: the kept spaces where they were, the sorted rows in order in the other
+    // places.
+    CharTable sorted;
+    sorted.reserve(table.size());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        sorted.push_back(std::move(table[kept[i] ? i : keyed[next++].row]));
+    table = std::move(sorted);
     s = 0;
 }
 

@@ -244,10 +244,8 @@ Param ParamOf(std::string_view name) {
 void ParseCharLine(std::string_view line, CharRow& row) {
     // The comment starts at the first ";". Most rows have no quote at all, and their fields
     // are copied as they stand.
-    std::size_t semicolon = line.find_first_of(";\"");
-    const bool quotes = semicolon != std::string_view::npos && line[semicolon] == '"';
-    if (quotes)
-        semicolon = line.find(';', semicolon);
+    std::size_t semicolon = line.find(';');
+    const bool quotes = line.find('"') < semicolon;
     if (semicolon == std::string_view::npos)
         semicolon = line.size();
     const std::string_view fields = line.substr(0, semicolon);
