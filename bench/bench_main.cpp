@@ -35,7 +35,7 @@ using kdr::bench::WriteAndRename;
 // Benchmarks
 
 // ReloadAll: the four readers, backups present (the generator writes them), against reading the
-// four files' bytes once.
+// four files' bytes once. Held to 10 ms.
 void BM_ReloadAll(benchmark::State& state) {
     const Installation& in = Installation::For(static_cast<int>(state.range(0)));
     kdr::Workspace ws = StartedWorkspace(in);
@@ -51,10 +51,12 @@ void BM_ReloadAll(benchmark::State& state) {
             }
         },
         [&] { kdr::ReloadAll(ws); });
+    state.counters["limit_ms"] = 10;
 }
 
-// SaveAll: the four writers and kdr.ini, against writing the same bytes to temporary files and
-// renaming them over the old ones.
+// SaveAll after an edit of the roster (a file nothing changed is not written, so each save
+// changes the first row's name, back and forth), against writing the four files and kdr.ini to
+// temporary files, flushed, and renaming them over the old ones. Held to 50 ms.
 void BM_SaveAll(benchmark::State& state) {
     const Installation& in = Installation::For(static_cast<int>(state.range(0)));
     kdr::Workspace ws = StartedWorkspace(in);
@@ -69,6 +71,7 @@ void BM_SaveAll(benchmark::State& state) {
         files.emplace_back(in.File(f), ReadBytes(in.File(f)));
     }
     files.emplace_back(in.File("kdr.ini"), ReadBytes(in.File("kdr.ini")));
+    const std::string named = ws.roster.chars.front().nome;
     Paired(
         state,
         [&] {
@@ -76,7 +79,12 @@ void BM_SaveAll(benchmark::State& state) {
                 WriteAndRename(path, bytes);
             }
         },
-        [&] { kdr::SaveAll(ws); });
+        [&] {
+            std::string& name = ws.roster.chars.front().nome;
+            name = name == named ? named + "!" : named;
+            kdr::SaveAll(ws);
+        });
+    state.counters["limit_ms"] = 50;
 }
 
 // One reading pass over the 300 KB system.def: load and parse it once, look up its 171 keys.
@@ -218,7 +226,7 @@ void BM_CharInfoScan(benchmark::State& state) {
 // operation's alone, and an operation far faster than its baseline (a reader not yet built)
 // would make it run the baseline a million times. The medians need a few dozen samples.
 void Sizes(benchmark::internal::Benchmark* b) {
-    b->Arg(1000)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
+    b->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 void OneSize(benchmark::internal::Benchmark* b) {
     b->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);

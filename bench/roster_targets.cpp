@@ -1,7 +1,7 @@
 // The roster's operations on large generated rosters: the select.def reader and writer and the
 // sort against their physical baselines, the row operations of the characters window against
-// their limit of 1 ms, and the automatic search of characters against listing and reading the
-// candidates.
+// their limit of one frame (16 ms), and the automatic search of characters against listing and
+// reading the candidates.
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +25,8 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-constexpr int kRosterRows = 20000;
+// Every operation of the characters window, a step of its grid included, is held to one frame.
+constexpr double kFrameMs = 16;
 
 // What the default motif's system.def gives the roster reader: the roster file data\select.def.
 Workspace RosterWorkspace(const Installation& in) {
@@ -91,8 +92,8 @@ void BM_WriteSelectDef(benchmark::State& state) {
         });
 }
 
-// The sort of the characters window, lock off and on, against std::sort of the names with the
-// same collation.
+// The sort of the characters window, lock off and on, held to one frame; std::sort of the names
+// with the same collation is its baseline.
 void BM_SortRows(benchmark::State& state) {
     const Installation& in = Installation::For(static_cast<int>(state.range(0)));
     const bool lock = state.range(1) != 0;
@@ -118,6 +119,7 @@ void BM_SortRows(benchmark::State& state) {
             keys = names;
             s = 0;
         });
+    state.counters["limit_ms"] = kFrameMs;
 }
 
 // The row operations at the top of the table, where they move every row below.
@@ -134,7 +136,7 @@ void RowOperation(benchmark::State& state, std::size_t at, Op op) {
             work = table;
             s = std::min(at, work.size() - 1);
         },
-        [&] { op(work, s, lock); }, 1.0);
+        [&] { op(work, s, lock); }, kFrameMs);
 }
 
 void BM_InsertRow(benchmark::State& state) {
@@ -144,7 +146,7 @@ void BM_InsertRow(benchmark::State& state) {
 }
 
 void BM_MoveRowUp(benchmark::State& state) {
-    RowOperation(state, kRosterRows / 2,
+    RowOperation(state, static_cast<std::size_t>(state.range(0)) / 2,
                  [](CharTable& t, std::size_t& s, bool lock) { MoveRowUp(t, s, lock); });
 }
 
@@ -269,11 +271,12 @@ void BM_AutoSearchChars(benchmark::State& state) {
         });
 }
 
+// The rosters of 5,000 and 20,000 rows, whose figures also give the growth between them.
 void Roster(benchmark::internal::Benchmark* b) {
-    b->Arg(kRosterRows)->UseManualTime()->Unit(benchmark::kMillisecond);
+    b->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 void RosterLock(benchmark::internal::Benchmark* b) {
-    b->Args({kRosterRows, 0})->Args({kRosterRows, 1});
+    b->Args({5000, 0})->Args({5000, 1})->Args({20000, 0})->Args({20000, 1});
     b->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
@@ -284,17 +287,12 @@ BENCHMARK(BM_InsertRow)->Apply(RosterLock)->Iterations(50);
 BENCHMARK(BM_MoveRowUp)->Apply(RosterLock)->Iterations(50);
 BENCHMARK(BM_DeleteRow)->Apply(RosterLock)->Iterations(50);
 BENCHMARK(BM_OperationWithUndoStep)
-    ->ArgsProduct({{kRosterRows}, {0, 1, 2}, {0, 1, 2}})
+    ->ArgsProduct({{20000}, {0, 1, 2}, {0, 1, 2}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 BENCHMARK(BM_FindKeystroke)->Apply(Roster)->Iterations(50);
-BENCHMARK(BM_AutoSearchChars)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+BENCHMARK(BM_AutoSearchChars)->Apply(Roster)->Iterations(5);
 
 }  // namespace
 }  // namespace kdr::bench

@@ -1,5 +1,7 @@
-// kdr_ui_bench: the desktop program's start-up and its roster grid on a generated installation
-// of 5,000 characters, on Qt's offscreen platform unless another one is set.
+// kdr_ui_bench: the desktop program's start-up and its roster grid on generated installations
+// of 5,000 and 20,000 characters, on Qt's offscreen platform unless another one is set. The
+// start of the whole program to its first drawn window, and its memory, are measured from
+// outside by kdr_start_bench.
 
 #include <benchmark/benchmark.h>
 
@@ -67,7 +69,7 @@ void BM_TfMainStartup(benchmark::State& state) {
 }
 
 // The characters grid scrolled and stepped through from top to bottom, one selection a step,
-// each step drawn: the longest step is held to 100 ms.
+// each step drawn: the longest step is held to one frame, 16 ms.
 void BM_RosterGridSteps(benchmark::State& state) {
     const Installation& in = Installation::For(static_cast<int>(state.range(0)));
     Workspace ws;
@@ -96,7 +98,7 @@ void BM_RosterGridSteps(benchmark::State& state) {
     state.counters["op_ms"] = *std::max_element(steps.begin(), steps.end()) * 1e3;
     state.counters["median_ms"] = Median(steps) * 1e3;
     state.counters["rows"] = rows;
-    state.counters["limit_ms"] = 100;
+    state.counters["limit_ms"] = 16;
 }
 
 // The characters grid's first screen of portraits, from nothing decoded to every visible row's
@@ -158,6 +160,7 @@ void BM_SelectPreviewPortraits(benchmark::State& state) {
 
 BENCHMARK(BM_TfMainStartup)
     ->Arg(5000)
+    ->Arg(20000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);

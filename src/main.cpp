@@ -1,5 +1,8 @@
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
+#include <QTimer>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -10,6 +13,24 @@
 #include "platform/fs.h"
 
 namespace {
+
+// Ends the process at once after the first paint of the window it watches has gone out.
+class QuitWhenDrawn : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !m_drawn) {
+            m_drawn = true;
+            QTimer::singleShot(0, [] {
+                std::cout.flush();
+                std::_Exit(0);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_drawn = false;
+};
 
 constexpr const char* kUsage =
     "Usage: kodrane [DIR]\n"
@@ -61,5 +82,12 @@ int main(int argc, char* argv[]) {
     if (argc == 2)
         main.SetEngineFolder(argv[1]);
     main.show();
+    // For the measure of the start-up from outside (the benchmarks): the process ends as soon
+    // as its window has been drawn once, without the saving of a normal close.
+    if (!qEnvironmentVariableIsEmpty("KODRANE_QUIT_WHEN_DRAWN")) {
+        QuitWhenDrawn quit;
+        main.installEventFilter(&quit);
+        return QApplication::exec();
+    }
     return QApplication::exec();
 }

@@ -293,15 +293,13 @@ void TfMain::FormShow() {
         ShowLanguage();
         ShowModels();
         if (EngineFolderKnown(m_ws.state)) {
-            try {
-                ReloadAll(m_ws);
-            } catch (...) {
-                // The rows read before the error are in the models; Save writes them, so the
-                // windows show them too.
-                m_health->RunAll();
-                ShowModels();
-                throw;
-            }
+            // The rows read before an error are in the models; Save writes them, so the
+            // windows show them too.
+            RefreshOnError([&] { ReloadAll(m_ws); },
+                           [&] {
+                               m_health->RunAll();
+                               ShowModels();
+                           });
             // Before the grids refill, so that they find their rows checked.
             m_health->RunAll();
             ShowModels();

@@ -1,10 +1,10 @@
 #include "deffile/ini_document.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "deffile/def_value.h"
 #include "deffile/numbers.h"
+#include "platform/error.h"
 #include "platform/text.h"
 
 namespace kdr {
@@ -56,26 +56,10 @@ std::optional<long long> ParseHex(std::string_view digits) {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-// FNV-1a of the name in lower case.
-std::uint64_t NameHash(std::string_view name) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (char c : name) {
-        hash ^= static_cast<unsigned char>(AsciiLower(c));
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
 }  // namespace
 
-std::string_view IniDocument::Text(const Line& line) const {
-    if (line.owned != kInText)
-        return m_owned[line.owned];
-    return std::string_view(m_text).substr(line.offset, line.size);
-}
-
-std::string_view IniDocument::Name(const Line& line) const {
-    return Text(line).substr(line.nameOffset, line.nameSize);
+std::string_view IniDocument::Name(const Line& line) {
+    return std::string_view(line.text).substr(line.nameOffset, line.nameSize);
 }
 
 std::string_view IniDocument::EndText(End end) {
@@ -92,7 +76,8 @@ std::string_view IniDocument::EndText(End end) {
     return {};
 }
 
-void IniDocument::Classify(Line& line, std::string_view text) {
+void IniDocument::Classify(Line& line) {
+    const std::string_view text = line.text;
     line.kind = Kind::Other;
     line.nameOffset = 0;
     line.nameSize = 0;
@@ -102,59 +87,38 @@ void IniDocument::Classify(Line& line, std::string_view text) {
     if (first < text.size() && text[first] == '[') {
         const std::string_view rest = text.substr(first + 1);
         line.kind = Kind::Header;
-        line.nameOffset = static_cast<std::uint32_t>(first + 1);
-        line.nameSize = static_cast<std::uint32_t>(std::min(rest.find(']'), rest.size()));
+        line.nameOffset = first + 1;
+        line.nameSize = std::min(rest.find(']'), rest.size());
     } else if (first < text.size() && text[first] == ';') {
         line.kind = Kind::Other;
     } else if (const std::size_t eq = text.find('='); eq != std::string_view::npos) {
         const std::string_view name = TrimSpaces(text.substr(0, eq));
         line.kind = Kind::Key;
-        line.nameOffset = static_cast<std::uint32_t>(name.data() - text.data());
-        line.nameSize = static_cast<std::uint32_t>(name.size());
+        line.nameOffset = static_cast<std::size_t>(name.data() - text.data());
+        line.nameSize = name.size();
     }
 }
 
-void IniDocument::SetText(Line& line, std::string text) {
-    if (Text(line) == text)
-        return;
-    if (line.owned != kInText) {
-        m_owned[line.owned] = std::move(text);
-        return;
-    }
-    line.owned = static_cast<std::uint32_t>(m_owned.size());
-    m_owned.push_back(std::move(text));
-}
-
-IniDocument::Line IniDocument::NewLine(std::string text, End end) {
-    Line line;
-    line.end = end;
-    line.owned = static_cast<std::uint32_t>(m_owned.size());
-    m_owned.push_back(std::move(text));
-    Classify(line, m_owned.back());
-    return line;
-}
-
-void IniDocument::SplitText(std::size_t from, std::size_t to) {
-    if (m_text.size() >= 0xFFFFFFFFu)
-        throw std::length_error("definition file too large");
-    const std::string_view text = std::string_view(m_text).substr(0, to);
-    // About one line in 24 bytes in the engine's files; the vector grows past a guess too low.
-    m_lines.reserve(m_lines.size() + (to - from) / 24 + 1);
-    std::size_t pos = from;
+// The lines of `text` are added at the end of the document.
+void IniDocument::SplitText(std::string_view text) {
+    // Files of 4 GiB and more are not definition files.
+    if (text.size() >= 0xFFFFFFFFu)
+        throw Error("definition file too large");
+    m_lines.reserve(m_lines.size() +
+                    static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    std::size_t pos = 0;
     while (pos < text.size()) {
         const LineSpan span = NextLine(text, pos);
         Line line;
-        line.offset = static_cast<std::uint32_t>(pos);
-        line.size = static_cast<std::uint32_t>(span.end - pos);
+        line.text.assign(text.substr(pos, span.end - pos));
         line.end = span.next == span.end       ? End::None
                    : span.next == span.end + 2 ? End::CrLf
                    : text[span.end] == '\r'    ? End::Cr
                                                : End::Lf;
-        Classify(line, text.substr(pos, span.end - pos));
+        Classify(line);
         if (line.kind == Kind::Header)
-            m_sections.emplace_back(NameHash(text.substr(pos + line.nameOffset, line.nameSize)),
-                                    m_lines.size());
-        m_lines.push_back(line);
+            m_headers.push_back(m_lines.size());
+        m_lines.push_back(std::move(line));
         pos = span.next;
     }
 }
@@ -204,14 +168,13 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
 
 IniDocument IniDocument::ParseText(std::string bytes) {
     IniDocument doc;
-    std::size_t from = 0;
-    if (std::string_view(bytes).substr(0, kBom.size()) == kBom) {
+    std::string_view text = bytes;
+    if (text.substr(0, kBom.size()) == kBom) {
         doc.m_bom = std::string(kBom);
-        from = kBom.size();
+        text.remove_prefix(kBom.size());
     }
-    doc.m_text = std::move(bytes);
-    doc.SplitText(from, doc.m_text.size());
-    std::sort(doc.m_sections.begin(), doc.m_sections.end());
+    doc.SplitText(text);
+    doc.m_parsed = std::move(bytes);
     return doc;
 }
 
@@ -233,8 +196,7 @@ IniDocument IniDocument::ParseSection(std::string_view bytes, std::string_view s
     });
     if (from == std::string_view::npos)
         return doc;
-    doc.m_text = std::string(bytes.substr(from, to - from));
-    doc.SplitText(0, doc.m_text.size());
+    doc.SplitText(bytes.substr(from, to - from));
     return doc;
 }
 
@@ -246,15 +208,13 @@ IniDocument IniDocument::ParseSections(std::string_view bytes,
         bytes.remove_prefix(kBom.size());
     std::vector<char> taken(sections.size(), 0);
     std::size_t left = sections.size();
-    // The section being taken in: where its header line starts. Its text is copied into the
-    // document's own, which holds these sections alone.
+    // The section being taken in: where its header line starts. Its lines are added to the
+    // document, which holds these sections alone.
     std::optional<std::size_t> open;
     const auto close = [&](std::size_t end) {
         if (!open)
             return;
-        const std::size_t at = doc.m_text.size();
-        doc.m_text.append(bytes.substr(*open, end - *open));
-        doc.SplitText(at, doc.m_text.size());
+        doc.SplitText(bytes.substr(*open, end - *open));
         open.reset();
     };
     ForEachHeader(bytes, [&](std::size_t start, std::string_view name) {
@@ -271,40 +231,35 @@ IniDocument IniDocument::ParseSections(std::string_view bytes,
         return true;
     });
     close(bytes.size());
-    std::sort(doc.m_sections.begin(), doc.m_sections.end());
     return doc;
 }
 
 void IniDocument::IndexSections() {
-    m_sections.clear();
+    m_headers.clear();
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         if (m_lines[i].kind == Kind::Header)
-            m_sections.emplace_back(NameHash(Name(m_lines[i])), i);
+            m_headers.push_back(i);
     }
-    std::sort(m_sections.begin(), m_sections.end());
 }
 
 std::string IniDocument::Serialize() const {
     std::size_t size = m_bom.size();
     for (const Line& line : m_lines)
-        size += Text(line).size() + EndText(line.end).size();
+        size += line.text.size() + EndText(line.end).size();
     std::string out;
     out.reserve(size);
     out += m_bom;
     for (const Line& line : m_lines) {
-        out += Text(line);
+        out += line.text;
         out += EndText(line.end);
     }
     return out;
 }
 
 std::optional<std::size_t> IniDocument::FindSection(std::string_view section) const {
-    const std::uint64_t hash = NameHash(section);
-    for (auto it = std::lower_bound(m_sections.begin(), m_sections.end(),
-                                    std::pair<std::uint64_t, std::size_t>(hash, 0));
-         it != m_sections.end() && it->first == hash; ++it) {
-        if (EqualsNoCase(Name(m_lines[it->second]), section))
-            return it->second;
+    for (const std::size_t header : m_headers) {
+        if (EqualsNoCase(Name(m_lines[header]), section))
+            return header;
     }
     return std::nullopt;
 }
@@ -331,7 +286,7 @@ std::optional<std::string> IniDocument::Find(std::string_view section, std::stri
     const auto line = FindKey(*header, key);
     if (!line)
         return std::nullopt;
-    return RawValue(Text(m_lines[*line]));
+    return RawValue(m_lines[*line].text);
 }
 
 std::optional<std::string> IniDocument::FindWritten(std::string_view section,
@@ -342,7 +297,7 @@ std::optional<std::string> IniDocument::FindWritten(std::string_view section,
     const auto line = FindKey(*header, key);
     if (!line)
         return std::nullopt;
-    const std::string_view text = Text(m_lines[*line]);
+    const std::string_view text = m_lines[*line].text;
     return std::string(TrimSpaces(text.substr(text.find('=') + 1)));
 }
 
@@ -405,22 +360,24 @@ void IniDocument::InsertLine(std::size_t at, std::string text) {
     // A lone CR right before an empty line's LF would read as one CR LF, and that line would
     // be gone.
     if (end == End::Cr && at < m_lines.size() && m_lines[at].end == End::Lf &&
-        Text(m_lines[at]).empty())
+        m_lines[at].text.empty())
         end = End::CrLf;
     // A line that was the last one without an end needs one before anything follows it.
     if (at > 0 && at == m_lines.size() && m_lines[at - 1].end == End::None)
         m_lines[at - 1].end = end;
-    const Line line = NewLine(std::move(text), end);
-    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), line);
-    // Moving every later line by one keeps the order of the entries.
-    for (auto& [hash, index] : m_sections) {
+    Line line;
+    line.text = std::move(text);
+    line.end = end;
+    Classify(line);
+    const bool header = line.kind == Kind::Header;
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    // Every later line moved down by one.
+    for (std::size_t& index : m_headers) {
         if (index >= at)
             ++index;
     }
-    if (line.kind == Kind::Header) {
-        const std::pair<std::uint64_t, std::size_t> entry(NameHash(Name(line)), at);
-        m_sections.insert(std::lower_bound(m_sections.begin(), m_sections.end(), entry), entry);
-    }
+    if (header)
+        m_headers.insert(std::lower_bound(m_headers.begin(), m_headers.end(), at), at);
 }
 
 void IniDocument::WriteText(std::string_view section, std::string_view key, std::string_view text) {
@@ -445,7 +402,7 @@ void IniDocument::WriteText(std::string_view section, std::string_view key, std:
             written += '=';
             written += value;
             line.nameOffset = 0;
-            SetText(line, std::move(written));
+            line.text = std::move(written);
             return;
         }
         lastKey = i;

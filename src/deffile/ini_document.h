@@ -1,11 +1,9 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace kdr {
@@ -22,7 +20,7 @@ namespace kdr {
 class IniDocument {
 public:
     static IniDocument Parse(std::string_view bytes);
-    // Parse keeping `bytes` as the document's text instead of a copy of it.
+    // Parse of bytes the caller has no further use for.
     static IniDocument ParseText(std::string bytes);
     // Only the first section of that name, header and lines, for reading: its keys read as in
     // the whole document, without the cost of taking in every other line.
@@ -34,7 +32,7 @@ public:
     std::string Serialize() const;
     // Whether `bytes` (a Serialize of this document) are the bytes it was parsed from: nothing
     // it holds has changed. A document made empty, for a missing file, was parsed from nothing.
-    bool IsAsParsed(std::string_view bytes) const { return m_whole && bytes == m_text; }
+    bool IsAsParsed(std::string_view bytes) const { return m_whole && bytes == m_parsed; }
 
     std::optional<std::string> Find(std::string_view section, std::string_view key) const;
     // The value part of the key's line with only its blanks removed: quotes kept.
@@ -64,27 +62,20 @@ public:
 private:
     enum class Kind : unsigned char { Other, Header, Key };
     enum class End : unsigned char { None, Lf, CrLf, Cr };
-    static constexpr std::uint32_t kInText = 0xFFFFFFFFu;
-    // A line is a range of the file's text as read, or, once edited, a text of its own in
-    // m_owned; the name is a range of the line's text.
+    // One line: its text without its end, and the place of its name in that text (a section's
+    // between the brackets, a key's before the "=").
     struct Line {
-        // Files of 4 GiB and more are not definition files: the ranges are 32-bit.
-        std::uint32_t offset = 0;  // into m_text
-        std::uint32_t size = 0;
-        std::uint32_t owned = kInText;  // else the index of its text in m_owned
-        std::uint32_t nameOffset = 0;
-        std::uint32_t nameSize = 0;
+        std::string text;
+        std::size_t nameOffset = 0;
+        std::size_t nameSize = 0;
         Kind kind = Kind::Other;
         End end = End::None;
     };
 
-    std::string_view Text(const Line& line) const;
-    std::string_view Name(const Line& line) const;
+    static std::string_view Name(const Line& line);
     static std::string_view EndText(End end);
-    static void Classify(Line& line, std::string_view text);
-    void SplitText(std::size_t from, std::size_t to);
-    void SetText(Line& line, std::string text);
-    Line NewLine(std::string text, End end);
+    static void Classify(Line& line);
+    void SplitText(std::string_view text);
     std::optional<std::size_t> FindSection(std::string_view section) const;
     std::optional<std::size_t> FindKey(std::size_t header, std::string_view key) const;
     std::size_t SectionEnd(std::size_t header) const;
@@ -93,14 +84,12 @@ private:
     void IndexSections();
 
     std::string m_bom;
-    std::string m_text;
-    // Whether m_text is the whole of what was parsed, the byte order mark included.
+    // The bytes the document was parsed from, when it was parsed from a whole file.
+    std::string m_parsed;
     bool m_whole = true;
-    std::vector<std::string> m_owned;
     std::vector<Line> m_lines;
-    // Every header as (hash of its name without regard to case, line), in that order: the first
-    // entry of a hash whose name matches is the first section of that name.
-    std::vector<std::pair<std::uint64_t, std::size_t>> m_sections;
+    // The header lines, in file order: the first one whose name matches is the section.
+    std::vector<std::size_t> m_headers;
 };
 
 }  // namespace kdr

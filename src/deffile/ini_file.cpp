@@ -9,16 +9,7 @@ IniDocument IniFile::Load() const {
 }
 
 IniDocument IniFile::LoadSections(const std::vector<std::string_view>& sections) const {
-    // The file's bytes are needed only while the sections are found and copied: one buffer
-    // per thread serves every such read, so a long file costs no fresh memory each time.
-    thread_local std::string bytes;
-    fs::TryReadFileInto(m_path, bytes);
-    IniDocument doc = IniDocument::ParseSections(bytes, sections);
-    // A file far larger than a definition file is not kept in memory after its read.
-    constexpr std::size_t kKeep = 4u << 20;
-    if (bytes.capacity() > kKeep)
-        std::string().swap(bytes);
-    return doc;
+    return IniDocument::ParseSections(fs::TryReadFile(m_path).value_or(std::string()), sections);
 }
 
 IniDocument IniFile::LoadForWrite() const {

@@ -421,15 +421,15 @@ std::vector<Problem> CheckUnlistedChars(const std::string& mugenPath, const Rost
     }
     const std::string chars = mugenPath + "chars/";
     std::size_t n = 0;
-    std::string bytes;
     for (const std::string& folder : fs::ListFolders(chars, "*")) {
         if (named.count(AsciiLower(folder)) != 0)
             continue;
         for (const std::string& file : fs::ListFiles(chars + folder, "*.def")) {
             // A candidate of the search has a name: displayname, else name.
-            if (!fs::TryReadFileInto(chars + folder + "/" + file, bytes))
+            const std::optional<std::string> bytes = fs::TryReadFile(chars + folder + "/" + file);
+            if (!bytes)
                 continue;
-            const IniDocument info = IniDocument::ParseSection(bytes, "Info");
+            const IniDocument info = IniDocument::ParseSection(*bytes, "Info");
             if (DefTrim(DefValue(info.ReadText("Info", "displayname", "erro"))) != "erro" ||
                 DefTrim(DefValue(info.ReadText("Info", "name", "erro"))) != "erro")
                 ++n;

@@ -182,12 +182,9 @@ void TfPreview::DrawSelect() {
     Resize();
     const PreviewOptions options{m_ws.view.ShowNames, m_ws.view.ShowSpaces, !m_ws.view.IconsNames};
     std::vector<PreviewBox> boxes;
-    try {
-        LayoutSelect(m_ws.motif, m_ws.roster.chars, options, m_state.zoom, boxes);
-    } catch (...) {
-        Paint(boxes, {});
-        throw;
-    }
+    RefreshOnError(
+        [&] { LayoutSelect(m_ws.motif, m_ws.roster.chars, options, m_state.zoom, boxes); },
+        [&] { Paint(boxes, {}); });
     Paint(boxes, m_ws.view.PreviewPortraits
                      ? LayoutSelectPortraits(m_ws.motif, m_ws.roster.chars, m_state.zoom)
                      : std::vector<PortraitDraw>());
@@ -198,12 +195,8 @@ void TfPreview::DrawVersus() {
         return;
     Resize();
     std::vector<PreviewBox> boxes;
-    try {
-        LayoutVersus(m_ws.motif, m_state.zoom, boxes);
-    } catch (...) {
-        Paint(boxes, {});
-        throw;
-    }
+    RefreshOnError([&] { LayoutVersus(m_ws.motif, m_state.zoom, boxes); },
+                   [&] { Paint(boxes, {}); });
     Paint(boxes, m_ws.view.PreviewPortraits
                      ? LayoutVersusPortraits(m_ws.motif, m_ws.roster.chars, m_state.zoom)
                      : std::vector<PortraitDraw>());

@@ -227,12 +227,7 @@ void TfOpcoes::Restore(int kind) {
         if (!RestoreBackupFile(m_ws.state, m_ws.backups, which))
             return;
         m_desktop.ShowMessage("Backup Restaurado");
-        try {
-            ReadRestored(m_ws, which);
-        } catch (...) {
-            emit reloaded();
-            throw;
-        }
+        RefreshOnError([&] { ReadRestored(m_ws, which); }, [&] { emit reloaded(); });
         emit reloaded();
     });
 }

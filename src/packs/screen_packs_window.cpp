@@ -222,12 +222,8 @@ void TfScreenPacks::btLoadClick() {
         if (m_unsavedCheck && !m_unsavedCheck())
             return;
         bool loaded = false;
-        try {
-            loaded = LoadScreenPack(m_ws);
-        } catch (...) {
-            emit reloaded();  // what was read before the error is shown, as Save would write it
-            throw;
-        }
+        // What was read before an error is shown, as Save would write it.
+        RefreshOnError([&] { loaded = LoadScreenPack(m_ws); }, [&] { emit reloaded(); });
         if (loaded)
             emit reloaded();
     });

@@ -51,4 +51,17 @@ bool Guard(Desktop& desktop, Body&& body) {
     return false;
 }
 
+// Runs `body` and, when it throws, `refresh` before the error goes on to the action's Guard:
+// the window then shows what the steps before the error did (the rows read, the file
+// restored), which a save would write.
+template <typename Body, typename Refresh>
+void RefreshOnError(Body&& body, Refresh&& refresh) {
+    try {
+        body();
+    } catch (...) {
+        refresh();
+        throw;
+    }
+}
+
 }  // namespace kdr

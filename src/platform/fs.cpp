@@ -397,20 +397,12 @@ ReadResult ReadWhole(const stdfs::path& native, bool regularOnly, std::string& b
 }  // namespace
 
 std::optional<std::string> TryReadFile(const std::string& path) {
+    const stdfs::path native = NativePath(path);
     std::string bytes;
-    if (!TryReadFileInto(path, bytes))
+    const ReadResult read = ReadWhole(native, true, bytes);
+    if (read.status != ReadStatus::Ok || !read.regular)
         return std::nullopt;
     return bytes;
-}
-
-bool TryReadFileInto(const std::string& path, std::string& bytes) {
-    const stdfs::path native = NativePath(path);
-    const ReadResult read = ReadWhole(native, true, bytes);
-    if (read.status != ReadStatus::Ok || !read.regular) {
-        bytes.clear();
-        return false;
-    }
-    return true;
 }
 
 std::string ReadFile(const std::string& path) {

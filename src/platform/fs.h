@@ -49,8 +49,6 @@ bool FolderExists(const std::string& path);  // a folder (or a link to one)
 
 // The whole file as bytes, or nothing when it is missing, a folder or unreadable.
 std::optional<std::string> TryReadFile(const std::string& path);
-// TryReadFile into `bytes`, whose storage is reused; false, and `bytes` empty, for nothing.
-bool TryReadFileInto(const std::string& path, std::string& bytes);
 // The whole file as bytes; throws kdr::Error with the system's text when it cannot be read.
 std::string ReadFile(const std::string& path);
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <bit>
-#include <cstdint>
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -29,44 +29,6 @@ std::size_t FindNoCase(std::string_view text, std::string_view needle);
 // order is total.
 bool LessNoCase(std::string_view a, std::string_view b);
 
-// Position of the first byte `a` or `b` in `text` at or after `from`, or npos. Eight bytes are
-// looked at in one step: the definition files run to hundreds of kilobytes of short lines, and
-// the roster's fields are a few bytes each.
-inline std::size_t FindEither(std::string_view text, std::size_t from, char a, char b) {
-    const char* const begin = text.data();
-    const char* p = begin + from;
-    const char* const end = begin + text.size();
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-        constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-        const std::uint64_t fillA = kOnes * static_cast<unsigned char>(a);
-        const std::uint64_t fillB = kOnes * static_cast<unsigned char>(b);
-        while (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, sizeof word);
-            // A byte equal to `a` or `b` turns into 0 here; the lowest byte with its high bit
-            // set in `hit` is the first such byte (higher ones may be false alarms).
-            const std::uint64_t xa = word ^ fillA;
-            const std::uint64_t xb = word ^ fillB;
-            const std::uint64_t hit = (((xa - kOnes) & ~xa) | ((xb - kOnes) & ~xb)) & kHighs;
-            if (hit != 0)
-                return static_cast<std::size_t>(p - begin) +
-                       static_cast<std::size_t>(std::countr_zero(hit)) / 8;
-            p += 8;
-        }
-    }
-    for (; p < end; ++p) {
-        if (*p == a || *p == b)
-            return static_cast<std::size_t>(p - begin);
-    }
-    return std::string_view::npos;
-}
-
-// Position of the first CR or LF in `text` at or after `from`, or npos.
-inline std::size_t FindLineBreak(std::string_view text, std::size_t from) {
-    return FindEither(text, from, '\n', '\r');
-}
-
 // One line of a text: its text runs from where it starts to `end`; the next line starts at
 // `next`. A line ends at CR LF, at LF or at a lone CR (files of old editors end every line so),
 // the last one possibly at the end of the text with no line end.
@@ -76,12 +38,15 @@ struct LineSpan {
 };
 
 inline LineSpan NextLine(std::string_view text, std::size_t from) {
-    const std::size_t at = FindLineBreak(text, from);
-    if (at == std::string_view::npos)
-        return {text.size(), text.size()};
-    if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')
-        return {at, at + 2};
-    return {at, at + 1};
+    // The first LF, then a CR before it, which ends the line first.
+    const std::size_t lf = std::min(text.find('\n', from), text.size());
+    const bool found = lf < text.size();
+    const void* cr = lf > from ? std::memchr(text.data() + from, '\r', lf - from) : nullptr;
+    if (cr) {
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(cr) - text.data());
+        return {at, found && at + 1 == lf ? lf + 1 : at + 1};
+    }
+    return {lf, found ? lf + 1 : lf};
 }
 
 }  // namespace kdr

@@ -1,15 +1,10 @@
 #include "roster/char_table.h"
 
 #include <algorithm>
-#include <cstring>
-#include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#if defined(_MSC_VER) && (defined(_M_X64) || defined(_M_IX86))
-#include <xmmintrin.h>
-#endif
 
 #include "deffile/def_value.h"
 #include "platform/text.h"
@@ -55,121 +50,21 @@ std::size_t Clamp(std::size_t s, const CharTable& table) {
     return std::min(s, table.size() - 1);
 }
 
-template <std::size_t N>
-char* Put(char* out, const char (&text)[N]) {
-    std::memcpy(out, text, N - 1);
-    return out + N - 1;
-}
-
-// The fields are mostly a few bytes long: copied in fixed-size pieces, which the compiler
-// turns into plain loads and stores, instead of one library call each.
-char* Put(char* out, const std::string& text) {
-    const char* in = text.data();
-    std::size_t n = text.size();
-    for (; n >= 16; n -= 16, in += 16, out += 16)
-        std::memcpy(out, in, 16);
-    if (n >= 8) {
-        std::memcpy(out, in, 8);
-        std::memcpy(out + n - 8, in + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(out, in, 4);
-        std::memcpy(out + n - 4, in + n - 4, 4);
-    } else {
-        for (std::size_t i = 0; i < n; ++i)
-            out[i] = in[i];
-    }
-    return out + n;
-}
-
-// The sort key of a row: the name, then ",field=value@field" for each further column.
-constexpr std::size_t kLabelBytes =
-    sizeof("@nome,def=@def,stage=@stage,order=@order,music=@music,include=@include") - 1;
-
-std::size_t KeySize(const CharRow& r) {
-    return r.nome.size() + r.def.size() + r.stage.size() + r.order.size() + r.music.size() +
-           r.include.size() + kLabelBytes;
-}
-
-// Writes the key at `out`, which holds KeySize(r) bytes.
-void WriteKey(const CharRow& r, char* out) {
-    out = Put(out, r.nome);
-    out = Put(out, "@nome,def=");
-    out = Put(out, r.def);
-    out = Put(out, "@def,stage=");
-    out = Put(out, r.stage);
-    out = Put(out, "@stage,order=");
-    out = Put(out, r.order);
-    out = Put(out, "@order,music=");
-    out = Put(out, r.music);
-    out = Put(out, "@music,include=");
-    out = Put(out, r.include);
-    Put(out, "@include");
-}
-
-// A key in the shared buffer, with the row it belongs to.
-struct SortKey {
-    std::size_t begin;
-    std::size_t size;
-    std::size_t row;
-};
-
-// A hint to bring the memory at `p` into the cache ahead of its use: the sort reads rows and
-// texts in an order no hardware prefetcher guesses.
-inline void Prefetch(const void* p) {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(p);
-#elif defined(_MSC_VER) && (defined(_M_X64) || defined(_M_IX86))
-    _mm_prefetch(static_cast<const char*>(p), _MM_HINT_T0);
-#else
-    (void)p;
-#endif
-}
-
-void PrefetchRow(const CharRow& row) {
-    const char* p = reinterpret_cast<const char*>(&row);
-    for (std::size_t at = 0; at < sizeof(CharRow); at += 64)
-        Prefetch(p + at);
-    Prefetch(p + sizeof(CharRow) - 1);
-}
-
-// A stable merge sort, top-down so that the keys of each part up to a few thousand rows stay
-// in the cache while the part is sorted. The collation is a call through a function object,
-// dearer than anything else here: a merge sort needs the fewest of them, and while a run is
-// merged the text of the key that comes next from it is fetched ahead. `scratch` holds n / 2
-// keys.
-template <class Less>
-void MergeSort(SortKey* keys, SortKey* scratch, std::size_t n, const char* text, Less& less) {
-    if (n <= 6) {
-        for (std::size_t i = 1; i < n; ++i) {
-            const SortKey held = keys[i];
-            std::size_t j = i;
-            for (; j > 0 && less(held, keys[j - 1]); --j)
-                keys[j] = keys[j - 1];
-            keys[j] = held;
-        }
-        return;
-    }
-    const std::size_t half = n / 2;
-    MergeSort(keys, scratch, half, text, less);
-    MergeSort(keys + half, scratch, n - half, text, less);
-    std::copy(keys, keys + half, scratch);
-    const SortKey* left = scratch;
-    const SortKey* const leftEnd = scratch + half;
-    const SortKey* right = keys + half;
-    const SortKey* const rightEnd = keys + n;
-    SortKey* out = keys;
-    while (left != leftEnd && right != rightEnd) {
-        if (less(*right, *left)) {
-            *out++ = *right++;
-            if (rightEnd - right > 1)
-                Prefetch(text + right[1].begin);
-        } else {
-            *out++ = *left++;
-            if (leftEnd - left > 1)
-                Prefetch(text + left[1].begin);
-        }
-    }
-    std::copy(left, leftEnd, out);  // what is left of the right run is in place already
+// Adds the sort key of a row to `keys`: the name, then ",field=value@field" for each further
+// column.
+void AppendSortKey(std::string& keys, const CharRow& r) {
+    keys += r.nome;
+    keys += "@nome,def=";
+    keys += r.def;
+    keys += "@def,stage=";
+    keys += r.stage;
+    keys += "@stage,order=";
+    keys += r.order;
+    keys += "@order,music=";
+    keys += r.music;
+    keys += "@music,include=";
+    keys += r.include;
+    keys += "@include";
 }
 
 }  // namespace
@@ -252,85 +147,37 @@ void DeleteRow(CharTable& table, std::size_t& s, bool lock) {
 
 void SortRows(CharTable& table, std::size_t& s, bool lock, const Collation& collate) {
     EnsureRow(table);
-    const std::size_t n = table.size();
-    // All keys go into one buffer and are sorted as small records with their rows' places: a
-    // move in the sort shifts three numbers instead of seven texts, and a key costs no
-    // allocation of its own.
-    std::vector<SortKey> keys;
-    keys.reserve(n);
-    std::vector<std::size_t> spaces;  // the rows that keep their place under the lock
-    // A first guess at the keys' bytes, on the generous side: pages never written cost nothing.
-    // The buffer grows if the fields are longer.
-    std::size_t capacity = n * (kLabelBytes + 48);
-    auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
-    std::size_t used = 0;
-    constexpr std::size_t kRowsAhead = 4;
-    for (std::size_t i = 0; i < n; ++i) {
-        // The texts too long to sit in their row lie anywhere on the heap.
-        if (i + kRowsAhead < n) {
-            const CharRow& ahead = table[i + kRowsAhead];
-            Prefetch(ahead.nome.data());
-            Prefetch(ahead.def.data());
-            Prefetch(ahead.stage.data());
-            Prefetch(ahead.music.data());
-        }
-        const CharRow& row = table[i];
-        if (lock && IsStrictSpace(row)) {
-            spaces.push_back(i);
-            continue;
-        }
-        const std::size_t size = KeySize(row);
-        if (capacity - used < size) {
-            capacity = std::max(2 * capacity, used + size);
-            auto grown = std::make_unique_for_overwrite<char[]>(capacity);
-            std::memcpy(grown.get(), buffer.get(), used);
-            buffer = std::move(grown);
-        }
-        WriteKey(row, buffer.get() + used);
-        keys.push_back({used, size, i});
-        used += size;
-    }
-    const char* text = buffer.get();
-    auto less = [&](const SortKey& a, const SortKey& b) {
-        return collate(std::string_view(text + a.begin, a.size),
-                       std::string_view(text + b.begin, b.size)) < 0;
+    // The rows that take part, each with its key, built once into one text; under the lock the
+    // spaces keep their rows and take no part.
+    struct Keyed {
+        std::size_t begin;
+        std::size_t size;
+        std::size_t row;
     };
-    std::vector<SortKey> scratch(keys.size() / 2);
-    MergeSort(keys.data(), scratch.data(), keys.size(), text, less);
-    // from[i]: the row whose contents row i receives; a space keeps its own. Each cycle of
-    // that permutation is followed once, so every row moves once and no second table of rows
-    // is allocated. A row's move branches on each of its seven texts (short or not), which
-    // keeps the processor from running ahead to the next rows by itself: the rows a few steps
-    // ahead on the cycle are fetched while the current one moves.
-    std::vector<std::size_t> from(n);
-    for (std::size_t i = 0, k = 0, space = 0; i < n; ++i) {
-        if (space < spaces.size() && spaces[space] == i) {
-            from[i] = i;
-            ++space;
-        } else {
-            from[i] = keys[k++].row;
-        }
-    }
-    constexpr int kStepsAhead = 6;
-    for (std::size_t start = 0; start < n; ++start) {
-        if (from[start] == start)
+    std::string keys;
+    std::vector<Keyed> keyed;
+    keyed.reserve(table.size());
+    std::vector<bool> kept(table.size(), false);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        kept[i] = lock && IsStrictSpace(table[i]);
+        if (kept[i])
             continue;
-        CharRow held = std::move(table[start]);
-        std::size_t ahead = from[start];
-        for (int step = 0; step < kStepsAhead; ++step)
-            ahead = from[ahead];
-        std::size_t at = start;
-        while (from[at] != start) {
-            ahead = from[ahead];
-            PrefetchRow(table[ahead]);
-            const std::size_t next = from[at];
-            table[at] = std::move(table[next]);
-            from[at] = at;
-            at = next;
-        }
-        table[at] = std::move(held);
-        from[at] = at;
+        const std::size_t begin = keys.size();
+        AppendSortKey(keys, table[i]);
+        keyed.push_back({begin, keys.size() - begin, i});
     }
+    const std::string_view text = keys;
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        return collate(text.substr(a.begin, a.size), text.substr(b.begin, b.size)) < 0;
+    });
+    // The new table: the kept spaces where they were, the sorted rows in order in the other
+    // places.
+    CharTable sorted;
+    sorted.reserve(table.size());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        sorted.push_back(std::move(table[kept[i] ? i : keyed[next++].row]));
+    table = std::move(sorted);
     s = 0;
 }
 

@@ -106,7 +106,7 @@ std::string_view WithoutBom(std::string_view text, std::string_view& bom) {
 // The end of the first line that has one: what new lines end with. CR LF in a file of one
 // line without end.
 std::string_view FileLineEnd(std::string_view text) {
-    const std::size_t at = FindLineBreak(text, 0);
+    const std::size_t at = text.find_first_of("\r\n");
     if (at == std::string_view::npos)
         return "\r\n";
     if (text[at] == '\r')
@@ -245,10 +245,8 @@ Param ParamOf(std::string_view name) {
 void ParseCharLine(std::string_view line, CharRow& row) {
     // The comment starts at the first ";". Most rows have no quote at all, and their fields
     // are copied as they stand.
-    std::size_t semicolon = FindEither(line, 0, ';', '"');
-    const bool quotes = semicolon != std::string_view::npos && line[semicolon] == '"';
-    if (quotes)
-        semicolon = FindEither(line, semicolon, ';', ';');
+    std::size_t semicolon = line.find(';');
+    const bool quotes = line.find('"') < semicolon;
     if (semicolon == std::string_view::npos)
         semicolon = line.size();
     const std::string_view fields = line.substr(0, semicolon);
@@ -259,7 +257,7 @@ void ParseCharLine(std::string_view line, CharRow& row) {
     std::size_t pos = 0;
     bool more = true;
     const auto next = [&]() {
-        const std::size_t at = std::min(FindEither(fields, pos, ',', ','), fields.size());
+        const std::size_t at = std::min(fields.find(',', pos), fields.size());
         const std::string_view part = fields.substr(pos, at - pos);
         more = at < fields.size();
         pos = more ? at + 1 : fields.size();

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop.h"
 #include "platform/shown_path.h"
+#include "support/fake_desktop.h"
 
 namespace kdr {
 namespace {
@@ -31,6 +33,33 @@ TEST(ErrorMessages, NameTheFileRelativeToTheEngineFolderAndTheKey) {
                   .what(),
               ShownPath("data/mugen.cfg") + ": Unable to write to " +
                   ShownPath("/games/mugen/data/mugen.cfg"));
+}
+
+// A step that fails still lets the window show what the steps before it did: the refresh runs
+// once, and the error goes on to the user's message box. A step that succeeds is not followed
+// by that refresh.
+TEST(ErrorMessages, RefreshOnError_RefreshesThenPassesTheErrorOn) {
+    for (const bool fails : {true, false}) {
+        SCOPED_TRACE(fails);
+        test::FakeDesktop desktop;
+        std::vector<std::string> steps;
+        const bool done = Guard(desktop, [&] {
+            RefreshOnError(
+                [&] {
+                    steps.push_back("read");
+                    if (fails)
+                        throw Error("data/select.def: broken");
+                },
+                [&] { steps.push_back("refresh"); });
+            steps.push_back("after");
+        });
+        using Texts = std::vector<std::string>;
+        const Texts wantSteps = fails ? Texts{"read", "refresh"} : Texts{"read", "after"};
+        const Texts wantErrors = fails ? Texts{"data/select.def: broken"} : Texts{};
+        EXPECT_EQ(done, !fails);
+        EXPECT_EQ(steps, wantSteps);
+        EXPECT_EQ(desktop.errors, wantErrors);
+    }
 }
 
 }  // namespace

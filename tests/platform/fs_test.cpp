@@ -194,12 +194,6 @@ TEST(Fs, ReadFile_ReturnsEveryByteOrFails) {
     EXPECT_EQ(fs::ReadFile(t.Path("chars\\KFM.def")), bytes);
     EXPECT_EQ(fs::TryReadFile(t.Path("missing.def")), std::nullopt);
     EXPECT_EQ(fs::TryReadFile(t.Path("folder")), std::nullopt);
-    // A reused buffer holds exactly the last file read, or nothing.
-    std::string buffer(4096, 'x');
-    EXPECT_TRUE(fs::TryReadFileInto(t.Path("chars\\KFM.def"), buffer));
-    EXPECT_EQ(buffer, bytes);
-    EXPECT_FALSE(fs::TryReadFileInto(t.Path("folder"), buffer));
-    EXPECT_EQ(buffer, "");
     for (const std::string& path : {t.Path("missing.def"), t.Path("folder")}) {
         SCOPED_TRACE(path);
         const std::string message = ErrorOf([&] { fs::ReadFile(path); });

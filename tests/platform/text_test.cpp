@@ -9,9 +9,10 @@
 namespace kdr {
 namespace {
 
-// The word-at-a-time search against the plain one, with breaks at every place of the eight-byte
-// steps and among bytes that differ from CR and LF in one bit or have the high bit set.
-TEST(LineBreak, FindsTheFirstCrOrLfWhereThePlainSearchDoes) {
+// Random texts of line breaks among bytes that differ from CR and LF in one bit or have the
+// high bit set: each line holds no break, its end is CR LF, LF or a CR not followed by LF, and
+// the lines with their ends give the text back.
+TEST(LineBreak, SplitsAtEveryBreakAndLosesNoByte) {
     const std::string alphabet = std::string("\r\n\x0C\x0E\x8D\x8A\x80\xFF ab", 11) + '\0';
     std::mt19937 random(7);
     for (int round = 0; round < 4000; ++round) {
@@ -20,10 +21,21 @@ TEST(LineBreak, FindsTheFirstCrOrLfWhereThePlainSearchDoes) {
             if (random() % 4 == 0)
                 c = alphabet[random() % alphabet.size()];
         }
-        for (std::size_t from = 0; from <= text.size(); ++from) {
-            ASSERT_EQ(FindLineBreak(text, from), text.find_first_of("\r\n", from))
-                << round << " " << from;
+        std::string joined;
+        for (std::size_t pos = 0; pos < text.size();) {
+            const LineSpan span = NextLine(text, pos);
+            ASSERT_LE(pos, span.end);
+            ASSERT_LE(span.end, span.next);
+            const std::string line = text.substr(pos, span.end - pos);
+            const std::string end = text.substr(span.end, span.next - span.end);
+            ASSERT_EQ(line.find_first_of("\r\n"), std::string::npos) << round;
+            ASSERT_TRUE(end == "\r\n" || end == "\n" || (end == "\r" && text[span.next] != '\n') ||
+                        (end.empty() && span.next == text.size()))
+                << round << " " << pos;
+            joined += line + end;
+            pos = span.next;
         }
+        ASSERT_EQ(joined, text) << round;
     }
 }
 
