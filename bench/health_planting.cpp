@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/sprite_writer.h"
+
 namespace kdr::bench {
 
 namespace {
@@ -108,8 +110,9 @@ void WriteCharacter(const stdfs::path& folder, const std::string& name) {
                                      ".cmd\r\ncns = " + name + ".cns\r\nsprite = " + name +
                                      ".sff\r\nanim = " + name + ".air\r\nsound = " + name +
                                      ".snd\r\n");
-    for (const char* ext : {".cmd", ".cns", ".sff", ".air", ".snd"})
+    for (const char* ext : {".cmd", ".cns", ".air", ".snd"})
         Touch(dir / (name + ext));
+    Write(dir / (name + ".sff"), sprite_writer::TinyPortraitFile());
 }
 
 }  // namespace

@@ -489,4 +489,14 @@ std::string WriteSffV2(const std::vector<V2Sprite>& sprites,
     return file + spriteNodes + paletteNodes + ldata + tdata;
 }
 
+std::string TinyPortraitFile() {
+    std::vector<V2Sprite> sprites(2);
+    for (std::size_t image = 0; image < sprites.size(); ++image) {
+        sprites[image].group = 9000;
+        sprites[image].image = static_cast<int>(image);
+        sprites[image].picture = {2, 2, {1, 1, 1, 1}};
+    }
+    return WriteSffV2(sprites, std::vector<V2Palette>(1));
+}
+
 }  // namespace kdr::sprite_writer

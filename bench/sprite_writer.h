@@ -60,6 +60,10 @@ struct V2Palette {
 std::string WriteSffV2(const std::vector<V2Sprite>& sprites,
                        const std::vector<V2Palette>& palettes);
 
+// The smallest sprite file a character can show on the select screen: its two portraits,
+// 9000,0 and 9000,1, of 2 x 2 pixels.
+std::string TinyPortraitFile();
+
 // The codings alone (what follows the 4-byte length in a version 2 sprite; the whole PCX of a
 // version 1 sprite, without palette).
 std::string EncodePcx(const Picture& picture);

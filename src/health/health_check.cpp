@@ -16,6 +16,7 @@
 #include "packs/screen_pack_list.h"
 #include "platform/fs.h"
 #include "platform/text.h"
+#include "portrait/portrait.h"
 
 namespace kdr {
 
@@ -152,6 +153,8 @@ const char* KindName(ProblemKind kind) {
             return "duplicate-char";
         case ProblemKind::UnlistedChars:
             return "unlisted-chars";
+        case ProblemKind::NoPortrait:
+            return "no-portrait";
     }
     return "";
 }
@@ -199,6 +202,15 @@ std::vector<Problem> CheckCharRow(const std::string& mugenPath, const CharRow& r
                                            ShownPath(mugenPath, file.path) + " is missing"));
                 }
                 NoteCase(out, mugenPath, file, defShown, entry->line);
+                // A sprite file that is there but shows no portrait: the select screen shows an
+                // empty cell for the character.
+                if (file.Exists() && std::string_view(key) == "sprite") {
+                    const std::string warning = PortraitWarning(mugenPath, row.def);
+                    if (!warning.empty()) {
+                        out.push_back(Make(Severity::Warning, ProblemKind::NoPortrait, defShown,
+                                           entry->line, warning));
+                    }
+                }
             }
         }
     }

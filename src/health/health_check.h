@@ -33,6 +33,7 @@ enum class ProblemKind {
     MissingPack,    // a screenpack of kdr.ini whose system.def is missing
     DuplicateChar,  // the same character file twice in the roster
     UnlistedChars,  // character files on disk that no row names
+    NoPortrait,     // a character whose portraits its sprite file cannot show
 };
 
 // The table a problem's row lies in.

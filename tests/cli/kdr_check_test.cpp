@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "bench/sprite_writer.h"
 #include "support/temp_folder.h"
 
 namespace kdr {
@@ -38,7 +39,8 @@ protected:
     void SetUp() override {
         dir.CopySampleEngine();
         for (const char* c : {"brenna", "kaito", "oswin"})
-            dir.Write(std::string("chars/") + c + "/" + c + ".sff", "");
+            dir.Write(std::string("chars/") + c + "/" + c + ".sff",
+                      sprite_writer::TinyPortraitFile(), false);
     }
     test::TempFolder dir;
 };

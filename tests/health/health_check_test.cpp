@@ -13,6 +13,7 @@
 
 #include "app/settings.h"
 #include "app/workspace.h"
+#include "bench/sprite_writer.h"
 #include "deffile/ini_file.h"
 #include "platform/fs.h"
 #include "support/temp_folder.h"
@@ -47,7 +48,8 @@ constexpr const char* kKfm =
     "cmd = kfm.cmd\ncns = kfm.cns\nsprite = kfm.sff\n"  // 4-6
     "anim = kfm.air\nsound = kfm.snd\n";                // 7-8
 
-// An installation where every file that something names exists (empty files do).
+// An installation where every file that something names exists (empty files do, but for the
+// character's sprite file, which holds its portraits).
 class HealthCheckTest : public ::testing::Test {
 public:
     void SetUp() override {
@@ -73,6 +75,7 @@ public:
               "stages/kfm.def", "stages/arena.def", "sound/kfm.mp3"})
             dir.Write(file, "");
         dir.Write("chars/kfm/kfm.def", kKfm);
+        dir.Write("chars/kfm/kfm.sff", sprite_writer::TinyPortraitFile(), false);
         dir.Write("chars/ryu/ryu.def", "[Info]\nname = Ryu\n[Files]\ncmd = ryu.cmd\n");
         dir.Write("kdr.ini", "[Screenpacks]\nsp1=Pack;data/pack/system.def\n");
     }
@@ -154,6 +157,8 @@ TEST_F(HealthCheckTest, EachPlantedFault_GivesItsProblemWithFileAndLine) {
          "data/pack/select.def", 4, S::Warning, K::OtherCase, 1},
         {"character's anim", [](auto& t) { t.Remove("chars/kfm/kfm.air"); }, "chars/kfm/kfm.def", 7,
          S::Error, K::MissingCharFile, 0},
+        {"character without portraits", [](auto& t) { t.dir.Write("chars/kfm/kfm.sff", ""); },
+         "chars/kfm/kfm.def", 6, S::Warning, K::NoPortrait, 0},
         {"character's sound in another case",
          [](auto& t) { t.Rename("chars/kfm/kfm.snd", "chars/kfm/KFM.snd"); }, "chars/kfm/kfm.def",
          8, S::Warning, K::OtherCase, 0},

@@ -20,6 +20,7 @@
 #include "roster/roster_tables_view.h"
 #include "roster/select_def.h"
 #include "roster/stages_window.h"
+#include "bench/sprite_writer.h"
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"
 
@@ -34,7 +35,8 @@ protected:
     void SetUp() override {
         dir.CopySampleEngine();
         for (const char* c : {"brenna", "kaito", "oswin"})
-            dir.Write(std::string("chars/") + c + "/" + c + ".sff", "");
+            dir.Write(std::string("chars/") + c + "/" + c + ".sff",
+                      sprite_writer::TinyPortraitFile(), false);
         // Row 2 names a character that is not there, row 3 a stage that is not.
         dir.Write("data/select.def",
                   "[Characters]\nkaito\nbrenna/brenna.def\nghost\noswin, stages/gone.def\n"
