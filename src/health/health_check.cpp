@@ -205,7 +205,7 @@ std::vector<Problem> CheckCharRow(const std::string& mugenPath, const CharRow& r
                 // A sprite file that is there but shows no portrait: the select screen shows an
                 // empty cell for the character.
                 if (file.Exists() && std::string_view(key) == "sprite") {
-                    const std::string warning = PortraitWarning(mugenPath, row.def);
+                    const std::string warning = SpriteFilePortraitWarning(file.path);
                     if (!warning.empty()) {
                         out.push_back(Make(Severity::Warning, ProblemKind::NoPortrait, defShown,
                                            entry->line, warning));

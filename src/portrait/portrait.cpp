@@ -65,6 +65,20 @@ SpriteResult ReadPortrait(const std::string& mugenPath, const std::string& def, 
     return ReadSpriteFile(sprite.spriteFile, kPortraitGroup, PortraitImage(size));
 }
 
+std::string SpriteFilePortraitWarning(const std::string& spriteFile) {
+    fs::RandomReadFile file;
+    std::string error;
+    if (!file.Open(spriteFile, error))
+        return "no portrait: the sprite file " + spriteFile + " cannot be read: " + error;
+    FileSource source(file);
+    for (int image : {kSmallPortraitImage, kBigPortraitImage}) {
+        const SpriteResult r = ReadSprite(source, kPortraitGroup, image);
+        if (!r.ok())
+            return "no portrait: " + r.problem;
+    }
+    return {};
+}
+
 std::string PortraitWarning(const std::string& mugenPath, const std::string& def) {
     if (IsRosterMarker(def))
         return {};

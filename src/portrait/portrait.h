@@ -34,5 +34,7 @@ SpriteResult ReadPortrait(const std::string& mugenPath, const std::string& def, 
 // and the reason, for the small portrait first, then the big one; empty when both show (and
 // for a row that names no character).
 std::string PortraitWarning(const std::string& mugenPath, const std::string& def);
+// The same for a sprite file already found, opened once for both portraits.
+std::string SpriteFilePortraitWarning(const std::string& spriteFile);
 
 }  // namespace kdr
