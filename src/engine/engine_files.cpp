@@ -17,20 +17,16 @@ bool IsSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
-// How the native path platform/fs resolved compares with the path as written: only on POSIX
-// can a name be found in another case, so only there is the text compared.
+// How the native path platform/fs resolved compares with the path as written: only where
+// names have case can one be found in another case, so only there is the text compared.
 FoundFile HowFound(const std::string& path, const std::string& written, const std::string& native) {
-#ifdef _WIN32
-    (void)written;
-    (void)native;
-    return {path, Found::Exact, {}};
-#else
+    if constexpr (!fs::kNamesHaveCase)
+        return {path, Found::Exact, {}};
     std::string posix = written;
     std::replace(posix.begin(), posix.end(), '\\', '/');
     if (native == posix)
         return {path, Found::Exact, {}};
     return {path, Found::OtherCase, native};
-#endif
 }
 
 }  // namespace

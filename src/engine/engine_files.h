@@ -13,7 +13,8 @@ class IniDocument;
 
 // How a path was found: as written, only because the disk holds its names in another case
 // (which breaks where names are case-sensitive; "\" for "/" is the engine's own separator and
-// counts as written), or not at all.
+// counts as written), or not at all. Never OtherCase where names have no case
+// (fs::kNamesHaveCase, false on Windows): the engine there opens the name as written.
 enum class Found { Missing, Exact, OtherCase };
 
 struct FoundFile {

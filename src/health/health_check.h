@@ -26,7 +26,7 @@ enum class ProblemKind {
     MissingStage,      // a roster row's stage or an extra stage
     MissingMotifFile,  // a file the [Files] of system.def or fight.def names
     MissingMusic,
-    OtherCase,      // found only because the disk names it in another case
+    OtherCase,      // found only because the disk names it in another case (not on Windows)
     BadOrder,       // an order outside 1 to 10
     BadMaxMatches,  // a max-matches entry that is not a whole number
     BeyondGrid,     // a roster row past the select grid's cells

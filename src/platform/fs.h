@@ -17,6 +17,14 @@ namespace kdr::fs {
 // The separator that ends MugenPath and StartPath on this system.
 char Separator();
 
+// Whether names on disk have case, so that one can be found only in another case than written:
+// on POSIX. The Windows file system ignores case itself (and NativePath has no case search).
+#ifdef _WIN32
+inline constexpr bool kNamesHaveCase = false;
+#else
+inline constexpr bool kNamesHaveCase = true;
+#endif
+
 // The native path of an engine path text. On POSIX "\" becomes "/", and when the path does
 // not exist as written, each component is looked up without regard to case: content made on
 // Windows often names its files in another case than they have on disk. Components that are
@@ -27,6 +35,7 @@ std::filesystem::path NativePath(const std::string& path);
 // keeps the listing: a check of thousands of paths in one large folder (chars with its
 // thousands of characters) would otherwise list it again for every name written in another
 // case or missing. Listings are not refreshed: keep one only for a pass that changes nothing.
+// Without a case search (Windows) it keeps nothing.
 class ListingCache {
 public:
     ListingCache();

@@ -260,7 +260,7 @@ namespace kdr::bench {
 namespace {
 
 // --broken 0 leaves the health check nothing but notes to say; --broken N plants N problems
-// of every kind it can.
+// of every kind it can. Its rows in another case are none where names have no case (Windows).
 TEST(GenerateEngine, Broken_PlantsThatManyProblemsOfEveryKind) {
     for (const int planted : {0, 3}) {
         test::TempFolder dir;
@@ -279,10 +279,12 @@ TEST(GenerateEngine, Broken_PlantsThatManyProblemsOfEveryKind) {
         }
         const int n = planted;
         std::map<std::string, int> expected = {
-            {"missing-char-def", n},   {"missing-char-file", n}, {"missing-stage", 2 * n},
-            {"missing-music", n},      {"bad-order", n},         {"other-case", n},
-            {"beyond-grid", n},        {"bad-maxmatches", n},    {"missing-pack", n},
-            {"missing-motif-file", n}, {"duplicate-char", n},
+            {"missing-char-def", n},  {"missing-char-file", n},
+            {"missing-stage", 2 * n}, {"missing-music", n},
+            {"bad-order", n},         {"other-case", fs::kNamesHaveCase ? n : 0},
+            {"beyond-grid", n},       {"bad-maxmatches", n},
+            {"missing-pack", n},      {"missing-motif-file", n},
+            {"duplicate-char", n},
         };
         std::erase_if(expected, [](const auto& kind) { return kind.second == 0; });
         EXPECT_EQ(kinds, expected) << "--broken " << planted;

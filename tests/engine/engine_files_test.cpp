@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "deffile/ini_document.h"
+#include "platform/fs.h"
 #include "support/temp_folder.h"
 
 namespace kdr {
@@ -61,12 +62,8 @@ TEST(EngineFiles, Find_ResolvesAsTheEngineAndTellsCaseDifferences) {
         FoundFile found;
         Found expected;
     };
-#ifdef _WIN32
     // The Windows file system ignores case itself: the engine opens those names as written.
-    const Found otherCase = Found::Exact;
-#else
-    const Found otherCase = Found::OtherCase;
-#endif
+    const Found otherCase = fs::kNamesHaveCase ? Found::OtherCase : Found::Exact;
     const Case cases[] = {
         {"bare name", FindCharDef(m, "kfm"), Found::Exact},
         {"folder and file with \\", FindCharDef(m, "kfm\\kfm.def"), Found::Exact},

@@ -188,11 +188,19 @@ TEST_F(HealthCheckTest, EachPlantedFault_GivesItsProblemWithFileAndLine) {
          S::Note, K::UnlistedChars},
     };
     for (const Case& c : cases) {
-        SetUp();  // a fresh installation: the files of the case before are written again
+        // A fresh installation: what the case before planted goes (before the files are
+        // written again, as a file system that ignores case takes "chars/Ryu" for "chars/ryu"),
+        // then every file is written again.
         for (const char* gone : {"chars/Ryu", "chars/kfm/KFM.snd", "chars/ken"})
             stdfs::remove_all(dir.Path(gone));
+        SetUp();
         c.plant(*this);
         const std::vector<Problem> problems = Check();
+        if (c.kind == K::OtherCase && !fs::kNamesHaveCase) {
+            // Where names have no case (Windows) the engine opens them in any case.
+            EXPECT_TRUE(problems.empty()) << c.name << Describe(problems);
+            continue;
+        }
         ASSERT_EQ(problems.size(), 1u) << c.name << Describe(problems);
         const Problem& p = problems[0];
         EXPECT_EQ(p.file, c.file) << c.name;

@@ -141,13 +141,19 @@ TEST(Fs, NativePath_FindsComponentsWithoutRegardToCase) {
 
 // Under a ListingCache a folder is listed once: a name added afterwards is not found in
 // another case until the cache is gone. Names written as they are stay found either way.
+// Windows has no case search: its file system finds a name in any case itself, and every
+// native path stays as written.
 TEST(Fs, ListingCache_KeepsEachFolderListingWhileItLives) {
     TempFolder t;
+    // The native path of `written` when the disk names it `onDisk`.
+    const auto found = [&](const std::string& written, const std::string& onDisk) {
+        return stdfs::path(t.Path(fs::kNamesHaveCase ? onDisk : written));
+    };
     t.Write("chars/Kfm/kfm.def", "");
     {
         const fs::ListingCache cache;
         EXPECT_EQ(fs::NativePath(t.Path("chars/kfm/kfm.def")),
-                  stdfs::path(t.Path("chars/Kfm/kfm.def")));
+                  found("chars/kfm/kfm.def", "chars/Kfm/kfm.def"));
         t.Write("chars/Ryu/ryu.def", "");
         EXPECT_EQ(fs::NativePath(t.Path("chars/ryu/ryu.def")),
                   stdfs::path(t.Path("chars/ryu/ryu.def")))
@@ -155,9 +161,9 @@ TEST(Fs, ListingCache_KeepsEachFolderListingWhileItLives) {
         EXPECT_TRUE(fs::FindNativeFile(t.Path("chars/Ryu/ryu.def"))) << "as written";
     }
     EXPECT_EQ(fs::NativePath(t.Path("chars/ryu/ryu.def")),
-              stdfs::path(t.Path("chars/Ryu/ryu.def")));
+              found("chars/ryu/ryu.def", "chars/Ryu/ryu.def"));
     EXPECT_EQ(fs::FindNativeFile(t.Path("CHARS\\kfm\\KFM.def")),
-              stdfs::path(t.Path("chars/Kfm/kfm.def")));
+              found("CHARS\\kfm\\KFM.def", "chars/Kfm/kfm.def"));
     EXPECT_FALSE(fs::FindNativeFile(t.Path("chars/Kfm"))) << "a folder is no file";
     EXPECT_FALSE(fs::FindNativeFile(t.Path("chars/ken/ken.def")));
 }

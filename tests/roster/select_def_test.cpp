@@ -11,6 +11,7 @@
 
 #include "app/workspace.h"
 #include "platform/error.h"
+#include "platform/shown_path.h"
 #include "platform/text.h"
 #include "roster/char_table.h"
 #include "roster/stage_table.h"
@@ -714,9 +715,8 @@ TEST_F(SelectDefFileTest, BackupMadeOnceWithTheOptionAndAlwaysNamedSelectDef) {
 
 TEST_F(SelectDefFileTest, MissingRoster_ThrowsAndKeepsModelAfterTheBackupStep) {
     ws.roster.chars = {CharRow{"K", "", "", "kfm", "", " ", ""}};
-    const std::string message =
-        ErrorOf([&] { ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster); });
-    EXPECT_EQ(message.rfind("data/select.def: ", 0), 0u) << message;
+    const std::string message = ErrorOf([&] { ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster); });
+    EXPECT_EQ(message.rfind(ShownPath("data/select.def") + ": ", 0), 0u) << message;
     EXPECT_EQ(ws.roster.chars[0].def, "kfm");
     EXPECT_EQ(ws.backups.select, dir.Path() + "data\\backup (select.def).txt");
 }
@@ -738,20 +738,19 @@ TEST_F(SelectDefFileTest, RefusedWrite_RosterUnchangedAndNoWorkFileLeft) {
     dir.Write("data/select.def", "[Characters]\nkfm\n");
     ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
     ws.roster.chars[0].def = "oswin";
-    // The message names the file with one separator, as the user reads paths.
-    const std::string roster = dir.Path() + "data/select.def";
+    // The message names the file with the system's one separator, as the user reads paths.
+    const std::string message = ShownPath("data/select.def") + ": Unable to write to " +
+                                ShownPath(dir.Path() + "data/select.def");
 
     stdfs::permissions(dir.Path("data/select.def"), stdfs::perms::owner_read);
-    EXPECT_EQ(ErrorOf([&] { WriteSelectDef(ws.state, ws.roster); }),
-              "data/select.def: Unable to write to " + roster);
+    EXPECT_EQ(ErrorOf([&] { WriteSelectDef(ws.state, ws.roster); }), message);
     EXPECT_EQ(dir.Read("data/select.def"), before);
     EXPECT_EQ(Entries(dir.Path("data")),
               (std::vector<std::string>{"backup (select.def).txt", "select.def"}));
 
     stdfs::permissions(dir.Path("data/select.def"), stdfs::perms::owner_all);
     stdfs::permissions(dir.Path("data"), stdfs::perms::owner_read | stdfs::perms::owner_exec);
-    EXPECT_EQ(ErrorOf([&] { WriteSelectDef(ws.state, ws.roster); }),
-              "data/select.def: Unable to write to " + roster);
+    EXPECT_EQ(ErrorOf([&] { WriteSelectDef(ws.state, ws.roster); }), message);
     EXPECT_EQ(dir.Read("data/select.def"), before);
     stdfs::permissions(dir.Path("data"), stdfs::perms::owner_all);
     EXPECT_EQ(Entries(dir.Path("data")),
@@ -773,7 +772,8 @@ TEST_F(SelectDefFileTest, UnchangedRosterIsNotWritten) {
 
     ws.roster.chars[0].nome = "Kung Fu Man";
     EXPECT_EQ(ErrorOf([&] { WriteSelectDef(ws.state, ws.roster); }),
-              "data/pack/select.def: Unable to write to " + dir.Path() + "data/pack/select.def");
+              ShownPath("data/pack/select.def") + ": Unable to write to " +
+                  ShownPath(dir.Path() + "data/pack/select.def"));
     stdfs::permissions(file, stdfs::perms::owner_all);
     WriteSelectDef(ws.state, ws.roster);
     EXPECT_EQ(dir.Read("data/pack/select.def"),
