@@ -85,7 +85,7 @@ TEST_F(EngineFileWriterTest, WithoutCommitNothingIsWritten) {
 // a read-only file raises no error then. A change to it would still be refused.
 TEST_F(EngineFileWriterTest, UnchangedTextIsNotWritten) {
     const stdfs::path path = dir.Path("mugen/data/fight.def");
-    const auto old = stdfs::file_time_type::clock::now() - std::chrono::hours(24);
+    const auto old = test::PastStamp(std::chrono::hours(24));
     stdfs::last_write_time(path, old);
     stdfs::permissions(path, stdfs::perms::owner_read);
     {

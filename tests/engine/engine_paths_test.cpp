@@ -6,6 +6,7 @@
 #include "engine/backup.h"
 #include "engine/engine_paths.h"
 #include "platform/error.h"
+#include "platform/fs.h"
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"
 
@@ -84,7 +85,9 @@ TEST(PickRelative, AsksAtTheStartFolderAndCutsTheBase) {
     ASSERT_EQ(desktop.picks.size(), 1u);
     EXPECT_EQ(desktop.picks[0].title, "Stage");
     EXPECT_EQ(desktop.picks[0].filter, "*.def|*.def");
-    EXPECT_EQ(desktop.picks[0].startFolder, dir.Path("Stages/"));
+    // Where names have case, the folder as the disk names it; elsewhere the system finds it.
+    EXPECT_EQ(desktop.picks[0].startFolder,
+              fs::kNamesHaveCase ? dir.Path("Stages/") : dir.Path() + "stages\\");
     EXPECT_EQ(PickRelative(desktop, pick), std::nullopt);
 }
 
