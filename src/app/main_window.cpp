@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -297,11 +298,11 @@ void TfMain::FormShow() {
             // windows show them too.
             RefreshOnError([&] { ReloadAll(m_ws); },
                            [&] {
-                               m_health->RunAll();
+                               m_health->RunAllLater();
                                ShowModels();
                            });
             // Before the grids refill, so that they find their rows checked.
-            m_health->RunAll();
+            m_health->RunAllLater();
             ShowModels();
             lbScreenPack->setText(ToQt(PackCaption(m_ws.state)));
             ShowEditorByCode(m_ws.state.WindowCode);
@@ -317,7 +318,7 @@ void TfMain::FormShow() {
 
 void TfMain::AfterReload() {
     Guard(m_desktop, [&] {
-        m_health->RunAll();
+        m_health->RunAllLater();
         ShowModels();
         m_history->Reset();
         lbScreenPack->setText(ToQt(PackCaption(m_ws.state)));
@@ -444,6 +445,9 @@ void TfMain::Timer1Timer() {
 void TfMain::ShowHealth() {
     btProblemas->setText(ProblemCountText(m_health->Monitor().CountProblems()));
     btProblemas->show();
+    // A whole check that ended after the grids were drawn: their marks show now.
+    fChars->sgChars->viewport()->update();
+    fStages->sgStages->viewport()->update();
     if (fProblemas->isVisible())
         fProblemas->ShowModel();
 }

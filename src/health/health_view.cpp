@@ -4,14 +4,60 @@
 #include <QStyle>
 
 #include "app/workspace.h"
+#include "packs/screen_pack_list.h"
+#include "roster/roster_model.h"
 
 namespace kdr {
 
-HealthView::HealthView(const Workspace& ws, QObject* parent) : QObject(parent), m_ws(ws) {}
+struct HealthView::Job {
+    RosterModel roster;
+    ScreenPackList packs;
+    HealthInput input;
+    HealthMonitor monitor;
+};
+
+HealthView::HealthView(const Workspace& ws, QObject* parent) : QObject(parent), m_ws(ws) {
+    m_pool.setMaxThreadCount(1);
+}
+
+HealthView::~HealthView() {
+    // A check under way posts its result to this object: it ends before the object does.
+    m_pool.waitForDone();
+}
 
 void HealthView::RunAll() {
+    ++m_generation;
     m_monitor.RunAll(HealthInputOf(m_ws));
     emit Changed();
+}
+
+void HealthView::RunAllLater() {
+    const unsigned generation = ++m_generation;
+    auto job = std::make_shared<Job>();
+    job->roster = m_ws.roster;
+    job->packs = m_ws.packs;
+    job->input = HealthInputOf(m_ws);
+    job->input.roster = &job->roster;
+    job->input.packs = &job->packs;
+    m_pool.start([this, job, generation] {
+        job->monitor.RunAll(job->input);
+        QMetaObject::invokeMethod(this, [this, job, generation] { Take(job, generation); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+void HealthView::Take(const std::shared_ptr<Job>& job, unsigned generation) {
+    if (generation != m_generation)
+        return;
+    m_monitor = std::move(job->monitor);
+    // The tables as they are now: rows changed while the check ran are checked again.
+    m_monitor.Update(HealthInputOf(m_ws));
+    emit Changed();
+}
+
+void HealthView::WaitForDone() {
+    m_pool.waitForDone();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 void HealthView::TablesChanged() {

@@ -2,6 +2,8 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QThreadPool>
+#include <memory>
 
 #include "health/health_monitor.h"
 
@@ -17,9 +19,16 @@ class HealthView : public QObject {
 
 public:
     HealthView(const Workspace& ws, QObject* parent);
+    ~HealthView() override;
 
     // The whole check, after a reload.
     void RunAll();
+    // The same on a thread of its own, over a copy of the tables: it reads every character's
+    // files, which takes seconds on a large installation, and the window does not wait for it.
+    // Its marks and counts show when it is done; table changes made meanwhile are checked then.
+    void RunAllLater();
+    // Waits for a check started by RunAllLater, and shows its result.
+    void WaitForDone();
     // After a table operation: the changed rows are checked again.
     void TablesChanged();
 
@@ -29,8 +38,13 @@ signals:
     void Changed();
 
 private:
+    struct Job;
+    void Take(const std::shared_ptr<Job>& job, unsigned generation);
+
     const Workspace& m_ws;
     HealthMonitor m_monitor;
+    QThreadPool m_pool;
+    unsigned m_generation = 0;  // of the last check started; an older one's result is dropped
 };
 
 // The picture of a severity in the grids and in the list of problems.

@@ -178,6 +178,7 @@ TEST_F(HealthMarksTest, MainWindow_CountsProblemsAndShowsTheRowOfOne) {
     window.SetLocaleName("pt_BR");  // a first start in the original captions
     window.show();
     QApplication::processEvents();
+    window.Health()->WaitForDone();  // the whole check runs beside the window
     QPushButton* counts = window.findChild<QPushButton*>("btProblemas");
     ASSERT_NE(counts, nullptr);
     EXPECT_FALSE(counts->isHidden());
