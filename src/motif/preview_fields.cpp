@@ -34,6 +34,55 @@ const std::array<LayoutTemplate, 9> kTemplates = {{
     {"682 chars", {4, 10, 10, 10, 31, 22, 0, 0, 204, 26, 26, 31, 236, 320, 204, 26, 26, 32, 236}},
 }};
 
+// The system.def key each preview field is read from, and what its missing key reads as.
+struct PreviewSource {
+    MotifText field;
+    const char* section;
+    const char* key;
+    int missing;
+};
+
+constexpr const char* kSel = "Select Info";
+constexpr const char* kVs = "VS Screen";
+
+const std::array<PreviewSource, 35> kSources = {{
+    {&M::edPrevIconRows, kSel, "rows", 0},
+    {&M::edPrevIconCols, kSel, "columns", 0},
+    {&M::edPrevIconPosX, kSel, "pos", 0},
+    {&M::edPrevIconPosY, kSel, "pos", 0},
+    {&M::edPrevIconSizeX, kSel, "cell.size", 0},
+    {&M::edPrevIconSizeY, kSel, "cell.size", 0},
+    {&M::edPrevIconEsp, kSel, "cell.spacing", 0},
+    {&M::edPrevCellScaleX, kSel, "portrait.scale", 100},
+    {&M::edPrevCellScaleY, kSel, "portrait.scale", 100},
+    {&M::edPrevTitlePosX, kSel, "title.offset", 0},
+    {&M::edPrevTitlePosY, kSel, "title.offset", 0},
+    {&M::edPrevP1PosX, kSel, "p1.face.offset", 0},
+    {&M::edPrevP1PosY, kSel, "p1.face.offset", 0},
+    {&M::edPrevP2PosX, kSel, "p2.face.offset", 0},
+    {&M::edPrevP2PosY, kSel, "p2.face.offset", 0},
+    {&M::edPrevP1ScaleX, kSel, "p1.face.scale", 100},
+    {&M::edPrevP1ScaleY, kSel, "p1.face.scale", 100},
+    {&M::edPrevP2ScaleX, kSel, "p2.face.scale", 100},
+    {&M::edPrevP2ScaleY, kSel, "p2.face.scale", 100},
+    {&M::edPrevP1NamePosX, kSel, "p1.name.offset", 0},
+    {&M::edPrevP1NamePosY, kSel, "p1.name.offset", 0},
+    {&M::edPrevP2NamePosX, kSel, "p2.name.offset", 0},
+    {&M::edPrevP2NamePosY, kSel, "p2.name.offset", 0},
+    {&M::edPrevVsP1PosX, kVs, "p1.pos", 0},
+    {&M::edPrevVsP1PosY, kVs, "p1.pos", 0},
+    {&M::edPrevVsP2PosX, kVs, "p2.pos", 0},
+    {&M::edPrevVsP2PosY, kVs, "p2.pos", 0},
+    {&M::edPrevVsP1ScaleX, kVs, "p1.scale", 100},
+    {&M::edPrevVsP1ScaleY, kVs, "p1.scale", 100},
+    {&M::edPrevVsP2ScaleX, kVs, "p2.scale", 100},
+    {&M::edPrevVsP2ScaleY, kVs, "p2.scale", 100},
+    {&M::edPrevVsP1NameX, kVs, "p1.name.pos", 0},
+    {&M::edPrevVsP1NameY, kVs, "p1.name.pos", 0},
+    {&M::edPrevVsP2NameX, kVs, "p2.name.pos", 0},
+    {&M::edPrevVsP2NameY, kVs, "p2.name.pos", 0},
+}};
+
 std::string Joined(const std::string& x, const std::string& y) {
     return x + "," + y;
 }
@@ -50,6 +99,22 @@ int PreviewInt(const std::string& text) {
     if (const auto value = TryStrToInt(DefTrim(text)))
         return *value;
     throw Error("'" + QuotedValue(text) + "' is not a valid integer value");
+}
+
+int PreviewNumber(const MotifModel& model, MotifText field, const std::string& file) {
+    const std::string& text = model.*field;
+    for (const PreviewSource& source : kSources) {
+        if (source.field != field)
+            continue;
+        if (DefTrim(text).empty())
+            return source.missing;
+        try {
+            return PreviewInt(text);
+        } catch (const Error& e) {
+            throw KeyError(file, source.section, source.key, e.what());
+        }
+    }
+    return PreviewInt(text);
 }
 
 bool PreviewFieldRedraws(const MotifModel& model, MotifText field) {

@@ -13,7 +13,9 @@
 #include "app/ui/ui_language.h"
 #include "app/workspace.h"
 #include "motif/msystem_window.h"
+#include "motif/system_def.h"
 #include "platform/desktop.h"
+#include "platform/error.h"
 #include "portrait/portrait_view.h"
 
 namespace kdr {
@@ -32,6 +34,11 @@ QFont PreviewFont(const std::string& family, int points) {
     // Smoothed text would mix colours that the mouse does not recognise as any box's.
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
+}
+
+// How the preview's errors name the screenpack's system.def, whose keys its fields come from.
+std::string SystemDefName(const Workspace& ws) {
+    return FileInMessage(ws.state.MugenPath, SystemDefPath(ws.state));
 }
 
 }  // namespace
@@ -180,7 +187,8 @@ void TfPreview::DrawSelect() {
     const PreviewOptions options{m_ws.view.ShowNames, m_ws.view.ShowSpaces, !m_ws.view.IconsNames};
     std::vector<PreviewBox> boxes;
     try {
-        LayoutSelect(m_ws.motif, m_ws.roster.chars, options, m_state.zoom, boxes);
+        LayoutSelect(m_ws.motif, m_ws.roster.chars, options, m_state.zoom, boxes,
+                     SystemDefName(m_ws));
     } catch (...) {
         Paint(boxes, {});
         throw;
@@ -196,7 +204,7 @@ void TfPreview::DrawVersus() {
     Resize();
     std::vector<PreviewBox> boxes;
     try {
-        LayoutVersus(m_ws.motif, m_state.zoom, boxes);
+        LayoutVersus(m_ws.motif, m_state.zoom, boxes, SystemDefName(m_ws));
     } catch (...) {
         Paint(boxes, {});
         throw;
@@ -238,9 +246,9 @@ void TfPreview::ImageMouseMove(Qt::MouseButtons buttons, int x, int y) {
         }
         std::vector<PreviewAssignment> set;
         if (m_state.mode == PreviewMode::Select)
-            set = MouseSelect(m_state, m_ws.motif, pixel, x, y);
+            set = MouseSelect(m_state, m_ws.motif, pixel, x, y, SystemDefName(m_ws));
         else if (m_state.mode == PreviewMode::Versus)
-            set = MouseVersus(m_state, m_ws.motif, pixel, x, y);
+            set = MouseVersus(m_state, m_ws.motif, pixel, x, y, SystemDefName(m_ws));
         for (const PreviewAssignment& a : set) {
             if (m_motif != nullptr)
                 m_motif->SetPreviewField(a.field, a.value);
