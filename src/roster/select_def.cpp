@@ -487,11 +487,12 @@ IniDocument OptionsOf(std::string_view body, const SectionState& sections) {
 }
 
 // A max-matches value reads as the ten entries when its line gives them: the entries it does
-// not reach are empty. A missing key gives the default's.
+// not reach are empty. A missing key gives the default's. A comment behind the value is no
+// part of its last entry.
 std::array<std::string, 10> ReadMaxMatches(const IniDocument& options, std::string_view key,
                                            const char* fallback) {
     std::array<std::string, 10> entries;
-    SplitMaxMatches(options.ReadText("Options", key, fallback), entries);
+    SplitMaxMatches(DefValue(options.ReadText("Options", key, fallback)), entries);
     return entries;
 }
 
@@ -633,9 +634,9 @@ std::string BuildSelectText(std::string_view text, const RosterModel& roster) {
         return out;
     IniDocument doc = IniDocument::ParseText(std::move(out));
     if (arcade)
-        doc.WriteText("Options", "arcade.maxmatches", JoinMaxMatches(roster.ArcadeMaxMatches));
+        doc.WriteValue("Options", "arcade.maxmatches", JoinMaxMatches(roster.ArcadeMaxMatches));
     if (team)
-        doc.WriteText("Options", "team.maxmatches", JoinMaxMatches(roster.TeamMaxMatches));
+        doc.WriteValue("Options", "team.maxmatches", JoinMaxMatches(roster.TeamMaxMatches));
     return doc.Serialize();
 }
 

@@ -323,7 +323,7 @@ TEST(RosterFixture, OneEditChangesExactlyItsLine) {
          "randomselect,,music=m.mp3,includestage=1;randomselect"},
         {[](RosterModel& r) { r.stages[0].nome = "Harbor"; }, 20, "stages/harbor.def;Harbor"},
         {[](RosterModel& r) { r.ArcadeMaxMatches[0] = "6"; }, 2,
-         "arcade.maxmatches=6,2,1,0,0,0,0,0,0,0 ;groups"},
+         "arcade.maxmatches=6,2,1,0,0,0,0,0,0,0;groups"},
         {[](RosterModel& r) { r.TeamMaxMatches[9] = "2"; }, 3,
          "team.maxmatches=4,1,1,0,0,0,0,0,0,2"},
     };
@@ -606,9 +606,9 @@ TEST(SelectText, MaxMatchesSplit) {
         {"arcade.maxmatches =", {"", "", "", "", "", "", "", "", "", ""}},
         {"arcade.maxmatches = 1,2,3,4,5,6,7,8,9,10,11,12",
          {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
-        {"arcade.maxmatches = 6,1,0,0,0,0,0,0,0,0 ;groups",
-         {"6", "1", "0", "0", "0", "0", "0", "0", "0", "0 ;groups"}},
-        {"arcade.maxmatches = 6,1 ;few", {"6", "1 ;few", "", "", "", "", "", "", "", ""}},
+        {"arcade.maxmatches = 6,1,0,0,0,0,0,0,0,0   ;groups",
+         {"6", "1", "0", "0", "0", "0", "0", "0", "0", "0"}},
+        {"arcade.maxmatches = 6,1 ;few", {"6", "1", "", "", "", "", "", "", "", ""}},
     };
     for (const auto& c : cases) {
         const RosterModel roster = Read(Crlf("[Options]\n" + c.line + "\n"));
@@ -629,8 +629,10 @@ TEST(SelectText, MaxMatchesRewrittenOnlyWhenChanged) {
     } cases[] = {
         {"[Options]\narcade.maxmatches = 6,1,1 ;x\n", "",
          "[Options]\narcade.maxmatches = 6,1,1 ;x\n"},
-        {"[Options]\narcade.maxmatches = 6,1,1 ;x\n", "6,1,1 ;x,,,,,,,",
+        {"[Options]\narcade.maxmatches = 6,1,1 ;x\n", "6,1,1,,,,,,,",
          "[Options]\narcade.maxmatches = 6,1,1 ;x\n"},
+        {"[Options]\narcade.maxmatches = 6,1,1   ;x\n", "6,1,1,,,,,,,2",
+         "[Options]\narcade.maxmatches=6,1,1,,,,,,,2;x\n"},
         {"[Options]\narcade.maxmatches = 6,1,1\n", "6,1,1,,,,,,,2",
          "[Options]\narcade.maxmatches=6,1,1,,,,,,,2\n"},
         {"[Options]\nARCADE.MaxMatches=\"6,1\"\n", "6,1,,,,,,,,",
