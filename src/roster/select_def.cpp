@@ -323,13 +323,19 @@ CharRow ParseCharLine(std::string_view line) {
 StageRow ParseStageLine(std::string_view line) {
     StageRow row;
     const std::size_t semicolon = line.find(';');
+    std::string_view fields = line;
     if (semicolon == std::string_view::npos) {
         row.nome = std::string(line);
-        row.def = DefTrim(line);
     } else {
         row.nome = DefTrim(line.substr(semicolon + 1));
-        row.def = DefTrim(line.substr(0, semicolon));
+        fields = line.substr(0, semicolon);
     }
+    // Later engines allow parameters behind the stage file ("stages/a.def, order=1"): the file
+    // is the text before the first ",".
+    const std::size_t comma = fields.find(',');
+    row.def = DefTrim(fields.substr(0, comma));
+    if (comma != std::string_view::npos)
+        row.params = std::string(fields.substr(comma));
     return row;
 }
 
@@ -348,7 +354,7 @@ std::string FormatCharLine(const CharRow& row) {
 }
 
 std::string FormatStageLine(const StageRow& row) {
-    return row.def + ";" + row.nome;
+    return row.def + row.params + ";" + row.nome;
 }
 
 bool IsCommentedCharLine(std::string_view line) {
@@ -376,7 +382,8 @@ bool IsCommentedStageLine(std::string_view line) {
     if (line.size() < 2 || line.front() != ';')
         return false;
     const std::string_view body = line.substr(1);
-    const std::string_view path = TrimRightView(body.substr(0, body.find(';')));
+    const std::string_view fields = body.substr(0, body.find(';'));
+    const std::string_view path = TrimRightView(fields.substr(0, fields.find(',')));
     return IsPlainPath(path) && EndsWithDef(path);
 }
 
@@ -391,7 +398,7 @@ bool SameEntry(const CharRow& a, const CharRow& b) {
 }
 
 bool SameEntry(const StageRow& a, const StageRow& b) {
-    return a.nome == b.nome && a.def == b.def;
+    return a.nome == b.nome && a.def == b.def && a.params == b.params;
 }
 
 void ParseRow(std::string_view line, CharRow& row) {
