@@ -24,7 +24,9 @@
 #include "motif/preview_fields.h"
 #include "motif/preview_layout.h"
 #include "motif/preview_window.h"
+#include "motif/system_def.h"
 #include "platform/desktop.h"
+#include "platform/error.h"
 #include "platform/fs.h"
 
 namespace kdr {
@@ -883,12 +885,18 @@ void TfMSystem::btZoomSelectClick() {
 }
 
 void TfMSystem::btApplySelectClick() {
-    Guard(m_desktop, [&] { ApplySelectPreview(m_ws.motif); });
+    Guard(m_desktop, [&] {
+        ApplySelectPreview(m_ws.motif,
+                           FileInMessage(m_ws.state.MugenPath, SystemDefPath(m_ws.state)));
+    });
     ShowFields();
 }
 
 void TfMSystem::btApplyVersusClick() {
-    Guard(m_desktop, [&] { ApplyVersusPreview(m_ws.motif); });
+    Guard(m_desktop, [&] {
+        ApplyVersusPreview(m_ws.motif,
+                           FileInMessage(m_ws.state.MugenPath, SystemDefPath(m_ws.state)));
+    });
     ShowFields();
 }
 

@@ -87,10 +87,39 @@ std::string Joined(const std::string& x, const std::string& y) {
     return x + "," + y;
 }
 
-// A scale pair from two percentages; the x part is converted (and may fail) first.
-std::string ScalePair(const std::string& x, const std::string& y) {
-    std::string sx = PercentToScale(x);
-    return Joined(sx, PercentToScale(y));
+const PreviewSource* SourceOf(MotifText field) {
+    for (const PreviewSource& source : kSources) {
+        if (source.field == field)
+            return &source;
+    }
+    return nullptr;
+}
+
+// A motif field from the two preview fields of its key. Both empty, as a key the file lacks
+// leaves them, the motif field stays as it is, so that Apply adds no key the user did not set.
+void ApplyPair(MotifModel& m, MotifText target, MotifText x, MotifText y) {
+    if (!DefTrim(m.*x).empty() || !DefTrim(m.*y).empty())
+        m.*target = Joined(m.*x, m.*y);
+}
+
+// A scale pair from two percentages, an empty one read as the missing key's scale of 1; the x
+// part is converted (and may fail) first.
+void ApplyScale(MotifModel& m, MotifText target, MotifText x, MotifText y,
+                const std::string& file) {
+    if (DefTrim(m.*x).empty() && DefTrim(m.*y).empty())
+        return;
+    const auto scale = [&](MotifText field) -> std::string {
+        if (DefTrim(m.*field).empty())
+            return "1";
+        try {
+            return PercentToScale(m.*field);
+        } catch (const Error& e) {
+            const PreviewSource* source = SourceOf(field);
+            throw KeyError(file, source->section, source->key, e.what());
+        }
+    };
+    std::string sx = scale(x);
+    m.*target = Joined(sx, scale(y));
 }
 
 }  // namespace
@@ -103,18 +132,16 @@ int PreviewInt(const std::string& text) {
 
 int PreviewNumber(const MotifModel& model, MotifText field, const std::string& file) {
     const std::string& text = model.*field;
-    for (const PreviewSource& source : kSources) {
-        if (source.field != field)
-            continue;
-        if (DefTrim(text).empty())
-            return source.missing;
-        try {
-            return PreviewInt(text);
-        } catch (const Error& e) {
-            throw KeyError(file, source.section, source.key, e.what());
-        }
+    const PreviewSource* source = SourceOf(field);
+    if (source == nullptr)
+        return PreviewInt(text);
+    if (DefTrim(text).empty())
+        return source->missing;
+    try {
+        return PreviewInt(text);
+    } catch (const Error& e) {
+        throw KeyError(file, source->section, source->key, e.what());
     }
-    return PreviewInt(text);
 }
 
 bool PreviewFieldRedraws(const MotifModel& model, MotifText field) {
@@ -174,29 +201,29 @@ void ApplyTemplate(MotifModel& model, int index, bool autoScale) {
     }
 }
 
-void ApplySelectPreview(MotifModel& m) {
+void ApplySelectPreview(MotifModel& m, const std::string& file) {
     m.edSelectRows = m.edPrevIconRows;
     m.edSelectCols = m.edPrevIconCols;
-    m.edSelectPos = Joined(m.edPrevIconPosX, m.edPrevIconPosY);
-    m.edCellSize = Joined(m.edPrevIconSizeX, m.edPrevIconSizeY);
+    ApplyPair(m, &M::edSelectPos, &M::edPrevIconPosX, &M::edPrevIconPosY);
+    ApplyPair(m, &M::edCellSize, &M::edPrevIconSizeX, &M::edPrevIconSizeY);
     m.edCellSpacing = m.edPrevIconEsp;
-    m.edSelectPortScale = ScalePair(m.edPrevCellScaleX, m.edPrevCellScaleY);
-    m.edP1FaceOffset = Joined(m.edPrevP1PosX, m.edPrevP1PosY);
-    m.edP1FaceScale = ScalePair(m.edPrevP1ScaleX, m.edPrevP1ScaleY);
-    m.edP2FaceOffset = Joined(m.edPrevP2PosX, m.edPrevP2PosY);
-    m.edP2FaceScale = ScalePair(m.edPrevP2ScaleX, m.edPrevP2ScaleY);
-    m.edSelectTitleOffset = Joined(m.edPrevTitlePosX, m.edPrevTitlePosY);
-    m.edP1NameOffset = Joined(m.edPrevP1NamePosX, m.edPrevP1NamePosY);
-    m.edP2NameOffset = Joined(m.edPrevP2NamePosX, m.edPrevP2NamePosY);
+    ApplyScale(m, &M::edSelectPortScale, &M::edPrevCellScaleX, &M::edPrevCellScaleY, file);
+    ApplyPair(m, &M::edP1FaceOffset, &M::edPrevP1PosX, &M::edPrevP1PosY);
+    ApplyScale(m, &M::edP1FaceScale, &M::edPrevP1ScaleX, &M::edPrevP1ScaleY, file);
+    ApplyPair(m, &M::edP2FaceOffset, &M::edPrevP2PosX, &M::edPrevP2PosY);
+    ApplyScale(m, &M::edP2FaceScale, &M::edPrevP2ScaleX, &M::edPrevP2ScaleY, file);
+    ApplyPair(m, &M::edSelectTitleOffset, &M::edPrevTitlePosX, &M::edPrevTitlePosY);
+    ApplyPair(m, &M::edP1NameOffset, &M::edPrevP1NamePosX, &M::edPrevP1NamePosY);
+    ApplyPair(m, &M::edP2NameOffset, &M::edPrevP2NamePosX, &M::edPrevP2NamePosY);
 }
 
-void ApplyVersusPreview(MotifModel& m) {
-    m.edVersusP1Pos = Joined(m.edPrevVsP1PosX, m.edPrevVsP1PosY);
-    m.edVersusP2Pos = Joined(m.edPrevVsP2PosX, m.edPrevVsP2PosY);
-    m.edVersusP1Scale = ScalePair(m.edPrevVsP1ScaleX, m.edPrevVsP1ScaleY);
-    m.edVersusP2Scale = ScalePair(m.edPrevVsP2ScaleX, m.edPrevVsP2ScaleY);
-    m.edVersusP1NamePos = Joined(m.edPrevVsP1NameX, m.edPrevVsP1NameY);
-    m.edVersusP2NamePos = Joined(m.edPrevVsP2NameX, m.edPrevVsP2NameY);
+void ApplyVersusPreview(MotifModel& m, const std::string& file) {
+    ApplyPair(m, &M::edVersusP1Pos, &M::edPrevVsP1PosX, &M::edPrevVsP1PosY);
+    ApplyPair(m, &M::edVersusP2Pos, &M::edPrevVsP2PosX, &M::edPrevVsP2PosY);
+    ApplyScale(m, &M::edVersusP1Scale, &M::edPrevVsP1ScaleX, &M::edPrevVsP1ScaleY, file);
+    ApplyScale(m, &M::edVersusP2Scale, &M::edPrevVsP2ScaleX, &M::edPrevVsP2ScaleY, file);
+    ApplyPair(m, &M::edVersusP1NamePos, &M::edPrevVsP1NameX, &M::edPrevVsP1NameY);
+    ApplyPair(m, &M::edVersusP2NamePos, &M::edPrevVsP2NameX, &M::edPrevVsP2NameY);
 }
 
 }  // namespace kdr

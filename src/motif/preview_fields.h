@@ -64,10 +64,12 @@ void ApplyTemplate(MotifModel& model, int index, bool autoScale);
 
 // The Select Preview page's Apply: rows, columns, pos, cell size and spacing, portrait scale,
 // the faces, the title and the names into their motif fields, scales through PercentToScale.
-// A percentage that is not a number stops it with the floating point message; the fields set
-// before it keep their new values.
-void ApplySelectPreview(MotifModel& model);
+// A key's two preview fields both empty (the file lacks the key) leave its motif field as it
+// is; one empty percentage reads as a scale of 1. A percentage that is not a number stops it
+// with its key's floating point message (`file` as for PreviewNumber); the fields set before
+// it keep their new values.
+void ApplySelectPreview(MotifModel& model, const std::string& file = {});
 // The versus page's Apply: positions, scales and name positions of both players.
-void ApplyVersusPreview(MotifModel& model);
+void ApplyVersusPreview(MotifModel& model, const std::string& file = {});
 
 }  // namespace kdr
