@@ -119,8 +119,12 @@ void MugenCfg(std::string_view file, Ops ops) {
 
     const auto& rows = kdr::ConfigKeys();
     Keys keys;
-    for (const kdr::ConfigKey& row : rows)
+    for (const kdr::ConfigKey& row : rows) {
         keys.emplace_back(row.section, row.key);
+        // A file with [Video Win] or [Sound Win] and no plain section keeps those keys there.
+        if (std::string_view(row.section) == "Video" || std::string_view(row.section) == "Sound")
+            keys.emplace_back(std::string(row.section) + " Win", row.key);
+    }
     while (!ops.Empty()) {
         const kdr::ConfigKey& row = rows[ops.Byte() % rows.size()];
         if (row.kind == kdr::KeyKind::CdaDevice)

@@ -9,6 +9,7 @@
 #include "app/workspace.h"
 #include "cli/dump.h"
 #include "config/engine_config.h"
+#include "deffile/def_value.h"
 #include "deffile/numbers.h"
 #include "fight/fight_files.h"
 #include "motif/system_def.h"
@@ -57,6 +58,20 @@ std::string Text(const FieldEdit& edit) {
     if (auto bytes = EngineBytes(edit.value))
         return std::move(*bytes);
     Refuse(edit, "the value is not a text of the engine's code page (Windows-1252)");
+}
+
+// A text an engine key's line takes: the readers end a value at its first ";", drop its double
+// quotes and trim its blanks, so a text with any of them would not read back as it was set.
+std::string KeyText(const FieldEdit& edit) {
+    std::string text = Text(edit);
+    if (text.find_first_of(";\"") != std::string::npos)
+        Refuse(edit,
+               "'" + QuotedValue(edit.value) +
+                   "' holds a \";\" or a double quote, which would not read back from the file");
+    if (!text.empty() && (IsDefBlank(text.front()) || IsDefBlank(text.back())))
+        Refuse(edit, "'" + QuotedValue(edit.value) +
+                         "' has blanks at an end, which would not read back from the file");
+    return text;
 }
 
 bool Flag(const FieldEdit& edit) {
@@ -143,7 +158,7 @@ void SetConfig(EngineConfig& config, const FieldEdit& edit,
         const std::string_view part = parts.size() == 3 ? parts[2] : "";
         const std::string first = row.items.empty() ? std::string() : row.items[0];
         if (part == "text") {
-            config.cbSoundCdaDevice.text = Text(edit);
+            config.cbSoundCdaDevice.text = KeyText(edit);
             config.cbSoundCdaDevice.row = config.cbSoundCdaDevice.text == first ? 0 : -1;
         } else if (part == "row") {
             const int index = Number(edit, -1, 0);
@@ -159,7 +174,7 @@ void SetConfig(EngineConfig& config, const FieldEdit& edit,
     if (row.text != nullptr) {
         config.*row.text = IsConfigNumberField(row.text)
                                ? WholeNumberText(edit, -kNoLimit - 1, kNoLimit)
-                               : Text(edit);
+                               : KeyText(edit);
         if (row.text == &EngineConfig::edVideoWidth || row.text == &EngineConfig::edVideoHeight)
             MatchResolutionPreset(config);
     } else if (row.flag != nullptr) {
@@ -181,7 +196,7 @@ void SetMotif(Workspace& ws, const FieldEdit& edit, const std::vector<std::strin
         if (parts[1] != key.name)
             continue;
         if (key.text != nullptr) {
-            motif.*key.text = Text(edit);
+            motif.*key.text = KeyText(edit);
             if (key.text == &MotifModel::edInfoName && !ws.state.Loading) {
                 // As the window's name field: the selected screenpack row takes the name.
                 ScreenPackList& packs = ws.packs;
@@ -268,7 +283,7 @@ void SetFight(FightFiles& fight, const FieldEdit& edit,
     if (parts.size() == 2) {
         for (std::size_t i = 0; i < FightFiles::kCount; ++i) {
             if (parts[1] == kFightFileKeys[i].field) {
-                fight.Field(i) = Text(edit);
+                fight.Field(i) = KeyText(edit);
                 return;
             }
         }

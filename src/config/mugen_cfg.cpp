@@ -184,6 +184,32 @@ std::optional<std::string> WrittenValue(const ConfigKey& row, const EngineConfig
     return std::nullopt;
 }
 
+// The sections the file keeps a table section's keys in. WinMUGEN's mugen.cfg has its video
+// and sound keys in [Video Win] and [Sound Win]; a file that has the plain section too is of a
+// later release, which reads the plain one.
+class KeySections {
+public:
+    explicit KeySections(const IniDocument& doc)
+        : m_video(Pick(doc, "Video", "Video Win")), m_sound(Pick(doc, "Sound", "Sound Win")) {}
+
+    std::string_view Of(const ConfigKey& row) const {
+        const std::string_view section = row.section;
+        if (section == "Video")
+            return m_video;
+        if (section == "Sound")
+            return m_sound;
+        return section;
+    }
+
+private:
+    static const char* Pick(const IniDocument& doc, const char* plain, const char* win) {
+        return doc.ReadKeys(plain).empty() && !doc.ReadKeys(win).empty() ? win : plain;
+    }
+
+    const char* m_video;
+    const char* m_sound;
+};
+
 }  // namespace
 
 std::string MugenCfgInMessage() {
@@ -200,11 +226,13 @@ std::string MugenCfgBackupPath(const std::string& mugenPath) {
 
 void ReadEngineConfig(const IniDocument& doc, EngineConfig& config, std::string& motifPath) {
     const std::vector<ConfigKey>& keys = ConfigKeys();
+    const KeySections sections(doc);
     config.raw.resize(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const ConfigKey& row = keys[i];
         const bool motif = i == MotifKeyRow();
-        const std::optional<std::string> found = doc.Find(row.section, row.key);
+        const std::string_view section = sections.Of(row);
+        const std::optional<std::string> found = doc.Find(section, row.key);
         std::string& raw = motif ? motifPath : config.raw[i];
         raw = found ? *found : motif ? kDefaultMotif : "";
         RowState state = StateOf(row, config);
@@ -214,7 +242,7 @@ void ReadEngineConfig(const IniDocument& doc, EngineConfig& config, std::string&
             try {
                 ReadValue(row, DefValue(raw), state);
             } catch (const Error& e) {
-                throw KeyError(MugenCfgInMessage(), row.section, row.key, e.what());
+                throw KeyError(MugenCfgInMessage(), section, row.key, e.what());
             }
         }
         PutState(row, state, config);
@@ -232,16 +260,18 @@ void ReadEngineConfig(const IniDocument& doc, EngineConfig& config, std::string&
 
 void WriteEngineConfig(const EngineConfig& config, IniDocument& doc) {
     const std::vector<ConfigKey>& keys = ConfigKeys();
+    const KeySections sections(doc);
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const ConfigKey& row = keys[i];
+        const std::string_view section = sections.Of(row);
         const std::optional<std::string> value = WrittenValue(row, config);
         if (!value)
             continue;
         // A line that reads as the state the setup window holds stays as it is, byte for byte;
         // a key the file lacks is added only once its state is no longer the one it reads as.
-        if (ReadsAsNow(i, doc.Find(row.section, row.key), config))
+        if (ReadsAsNow(i, doc.Find(section, row.key), config))
             continue;
-        doc.WriteValue(row.section, row.writeKey, *value);
+        doc.WriteValue(section, row.writeKey, *value);
     }
 }
 

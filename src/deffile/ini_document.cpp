@@ -417,11 +417,14 @@ void IniDocument::WriteValue(std::string_view section, std::string_view key,
         WriteText(section, key, value);
         return;
     }
-    // The comment as the readers split it: from the first ";" of the raw value.
-    const std::string comment = DefComment(WithoutOuterQuotes(*written));
-    const std::string_view before =
-        TrimView(std::string_view(*written).substr(0, written->find(';')));
-    const bool quoted = before.size() >= 2 && before.front() == '"' && before.back() == '"';
+    // A value that opens with a double quote was a quoted text: the new one is quoted too, and
+    // a ";" inside the old quotes was part of that text, no comment to keep. Otherwise the
+    // comment is what the readers split off, from the first ";".
+    const std::string_view old = *written;
+    const bool quoted = !old.empty() && old.front() == '"';
+    const std::size_t closing = quoted ? old.find('"', 1) : std::string_view::npos;
+    const std::string comment =
+        DefComment(closing == std::string_view::npos ? old : old.substr(closing + 1));
     std::string text;
     if (quoted && value.find('"') == std::string_view::npos) {
         text = '"';

@@ -26,8 +26,10 @@
 #include "motif/preview_fields.h"
 #include "motif/preview_layout.h"
 #include "motif/preview_window.h"
+#include "motif/system_def.h"
 #include "packs/screen_pack_list.h"
 #include "platform/desktop.h"
+#include "platform/error.h"
 #include "platform/fs.h"
 
 namespace kdr {
@@ -886,12 +888,18 @@ void TfMSystem::btZoomSelectClick() {
 }
 
 void TfMSystem::btApplySelectClick() {
-    Guard(m_desktop, [&] { ApplySelectPreview(m_ws.motif); });
+    Guard(m_desktop, [&] {
+        ApplySelectPreview(m_ws.motif,
+                           FileInMessage(m_ws.state.MugenPath, SystemDefPath(m_ws.state)));
+    });
     ShowFields();
 }
 
 void TfMSystem::btApplyVersusClick() {
-    Guard(m_desktop, [&] { ApplyVersusPreview(m_ws.motif); });
+    Guard(m_desktop, [&] {
+        ApplyVersusPreview(m_ws.motif,
+                           FileInMessage(m_ws.state.MugenPath, SystemDefPath(m_ws.state)));
+    });
     ShowFields();
 }
 

@@ -34,14 +34,92 @@ const std::array<LayoutTemplate, 9> kTemplates = {{
     {"682 chars", {4, 10, 10, 10, 31, 22, 0, 0, 204, 26, 26, 31, 236, 320, 204, 26, 26, 32, 236}},
 }};
 
+// The system.def key each preview field is read from, and what its missing key reads as.
+struct PreviewSource {
+    MotifText field;
+    const char* section;
+    const char* key;
+    int missing;
+};
+
+constexpr const char* kSel = "Select Info";
+constexpr const char* kVs = "VS Screen";
+
+const std::array<PreviewSource, 35> kSources = {{
+    {&M::edPrevIconRows, kSel, "rows", 0},
+    {&M::edPrevIconCols, kSel, "columns", 0},
+    {&M::edPrevIconPosX, kSel, "pos", 0},
+    {&M::edPrevIconPosY, kSel, "pos", 0},
+    {&M::edPrevIconSizeX, kSel, "cell.size", 0},
+    {&M::edPrevIconSizeY, kSel, "cell.size", 0},
+    {&M::edPrevIconEsp, kSel, "cell.spacing", 0},
+    {&M::edPrevCellScaleX, kSel, "portrait.scale", 100},
+    {&M::edPrevCellScaleY, kSel, "portrait.scale", 100},
+    {&M::edPrevTitlePosX, kSel, "title.offset", 0},
+    {&M::edPrevTitlePosY, kSel, "title.offset", 0},
+    {&M::edPrevP1PosX, kSel, "p1.face.offset", 0},
+    {&M::edPrevP1PosY, kSel, "p1.face.offset", 0},
+    {&M::edPrevP2PosX, kSel, "p2.face.offset", 0},
+    {&M::edPrevP2PosY, kSel, "p2.face.offset", 0},
+    {&M::edPrevP1ScaleX, kSel, "p1.face.scale", 100},
+    {&M::edPrevP1ScaleY, kSel, "p1.face.scale", 100},
+    {&M::edPrevP2ScaleX, kSel, "p2.face.scale", 100},
+    {&M::edPrevP2ScaleY, kSel, "p2.face.scale", 100},
+    {&M::edPrevP1NamePosX, kSel, "p1.name.offset", 0},
+    {&M::edPrevP1NamePosY, kSel, "p1.name.offset", 0},
+    {&M::edPrevP2NamePosX, kSel, "p2.name.offset", 0},
+    {&M::edPrevP2NamePosY, kSel, "p2.name.offset", 0},
+    {&M::edPrevVsP1PosX, kVs, "p1.pos", 0},
+    {&M::edPrevVsP1PosY, kVs, "p1.pos", 0},
+    {&M::edPrevVsP2PosX, kVs, "p2.pos", 0},
+    {&M::edPrevVsP2PosY, kVs, "p2.pos", 0},
+    {&M::edPrevVsP1ScaleX, kVs, "p1.scale", 100},
+    {&M::edPrevVsP1ScaleY, kVs, "p1.scale", 100},
+    {&M::edPrevVsP2ScaleX, kVs, "p2.scale", 100},
+    {&M::edPrevVsP2ScaleY, kVs, "p2.scale", 100},
+    {&M::edPrevVsP1NameX, kVs, "p1.name.pos", 0},
+    {&M::edPrevVsP1NameY, kVs, "p1.name.pos", 0},
+    {&M::edPrevVsP2NameX, kVs, "p2.name.pos", 0},
+    {&M::edPrevVsP2NameY, kVs, "p2.name.pos", 0},
+}};
+
 std::string Joined(const std::string& x, const std::string& y) {
     return x + "," + y;
 }
 
-// A scale pair from two percentages; the x part is converted (and may fail) first.
-std::string ScalePair(const std::string& x, const std::string& y) {
-    std::string sx = PercentToScale(x);
-    return Joined(sx, PercentToScale(y));
+const PreviewSource* SourceOf(MotifText field) {
+    for (const PreviewSource& source : kSources) {
+        if (source.field == field)
+            return &source;
+    }
+    return nullptr;
+}
+
+// A motif field from the two preview fields of its key. Both empty, as a key the file lacks
+// leaves them, the motif field stays as it is, so that Apply adds no key the user did not set.
+void ApplyPair(MotifModel& m, MotifText target, MotifText x, MotifText y) {
+    if (!DefTrim(m.*x).empty() || !DefTrim(m.*y).empty())
+        m.*target = Joined(m.*x, m.*y);
+}
+
+// A scale pair from two percentages, an empty one read as the missing key's scale of 1; the x
+// part is converted (and may fail) first.
+void ApplyScale(MotifModel& m, MotifText target, MotifText x, MotifText y,
+                const std::string& file) {
+    if (DefTrim(m.*x).empty() && DefTrim(m.*y).empty())
+        return;
+    const auto scale = [&](MotifText field) -> std::string {
+        if (DefTrim(m.*field).empty())
+            return "1";
+        try {
+            return PercentToScale(m.*field);
+        } catch (const Error& e) {
+            const PreviewSource* source = SourceOf(field);
+            throw KeyError(file, source->section, source->key, e.what());
+        }
+    };
+    std::string sx = scale(x);
+    m.*target = Joined(sx, scale(y));
 }
 
 }  // namespace
@@ -50,6 +128,20 @@ int PreviewInt(const std::string& text) {
     if (const auto value = TryStrToInt(DefTrim(text)))
         return *value;
     throw Error("'" + QuotedValue(text) + "' is not a valid integer value");
+}
+
+int PreviewNumber(const MotifModel& model, MotifText field, const std::string& file) {
+    const std::string& text = model.*field;
+    const PreviewSource* source = SourceOf(field);
+    if (source == nullptr)
+        return PreviewInt(text);
+    if (DefTrim(text).empty())
+        return source->missing;
+    try {
+        return PreviewInt(text);
+    } catch (const Error& e) {
+        throw KeyError(file, source->section, source->key, e.what());
+    }
 }
 
 bool PreviewFieldRedraws(const MotifModel& model, MotifText field) {
@@ -109,29 +201,29 @@ void ApplyTemplate(MotifModel& model, int index, bool autoScale) {
     }
 }
 
-void ApplySelectPreview(MotifModel& m) {
+void ApplySelectPreview(MotifModel& m, const std::string& file) {
     m.edSelectRows = m.edPrevIconRows;
     m.edSelectCols = m.edPrevIconCols;
-    m.edSelectPos = Joined(m.edPrevIconPosX, m.edPrevIconPosY);
-    m.edCellSize = Joined(m.edPrevIconSizeX, m.edPrevIconSizeY);
+    ApplyPair(m, &M::edSelectPos, &M::edPrevIconPosX, &M::edPrevIconPosY);
+    ApplyPair(m, &M::edCellSize, &M::edPrevIconSizeX, &M::edPrevIconSizeY);
     m.edCellSpacing = m.edPrevIconEsp;
-    m.edSelectPortScale = ScalePair(m.edPrevCellScaleX, m.edPrevCellScaleY);
-    m.edP1FaceOffset = Joined(m.edPrevP1PosX, m.edPrevP1PosY);
-    m.edP1FaceScale = ScalePair(m.edPrevP1ScaleX, m.edPrevP1ScaleY);
-    m.edP2FaceOffset = Joined(m.edPrevP2PosX, m.edPrevP2PosY);
-    m.edP2FaceScale = ScalePair(m.edPrevP2ScaleX, m.edPrevP2ScaleY);
-    m.edSelectTitleOffset = Joined(m.edPrevTitlePosX, m.edPrevTitlePosY);
-    m.edP1NameOffset = Joined(m.edPrevP1NamePosX, m.edPrevP1NamePosY);
-    m.edP2NameOffset = Joined(m.edPrevP2NamePosX, m.edPrevP2NamePosY);
+    ApplyScale(m, &M::edSelectPortScale, &M::edPrevCellScaleX, &M::edPrevCellScaleY, file);
+    ApplyPair(m, &M::edP1FaceOffset, &M::edPrevP1PosX, &M::edPrevP1PosY);
+    ApplyScale(m, &M::edP1FaceScale, &M::edPrevP1ScaleX, &M::edPrevP1ScaleY, file);
+    ApplyPair(m, &M::edP2FaceOffset, &M::edPrevP2PosX, &M::edPrevP2PosY);
+    ApplyScale(m, &M::edP2FaceScale, &M::edPrevP2ScaleX, &M::edPrevP2ScaleY, file);
+    ApplyPair(m, &M::edSelectTitleOffset, &M::edPrevTitlePosX, &M::edPrevTitlePosY);
+    ApplyPair(m, &M::edP1NameOffset, &M::edPrevP1NamePosX, &M::edPrevP1NamePosY);
+    ApplyPair(m, &M::edP2NameOffset, &M::edPrevP2NamePosX, &M::edPrevP2NamePosY);
 }
 
-void ApplyVersusPreview(MotifModel& m) {
-    m.edVersusP1Pos = Joined(m.edPrevVsP1PosX, m.edPrevVsP1PosY);
-    m.edVersusP2Pos = Joined(m.edPrevVsP2PosX, m.edPrevVsP2PosY);
-    m.edVersusP1Scale = ScalePair(m.edPrevVsP1ScaleX, m.edPrevVsP1ScaleY);
-    m.edVersusP2Scale = ScalePair(m.edPrevVsP2ScaleX, m.edPrevVsP2ScaleY);
-    m.edVersusP1NamePos = Joined(m.edPrevVsP1NameX, m.edPrevVsP1NameY);
-    m.edVersusP2NamePos = Joined(m.edPrevVsP2NameX, m.edPrevVsP2NameY);
+void ApplyVersusPreview(MotifModel& m, const std::string& file) {
+    ApplyPair(m, &M::edVersusP1Pos, &M::edPrevVsP1PosX, &M::edPrevVsP1PosY);
+    ApplyPair(m, &M::edVersusP2Pos, &M::edPrevVsP2PosX, &M::edPrevVsP2PosY);
+    ApplyScale(m, &M::edVersusP1Scale, &M::edPrevVsP1ScaleX, &M::edPrevVsP1ScaleY, file);
+    ApplyScale(m, &M::edVersusP2Scale, &M::edPrevVsP2ScaleX, &M::edPrevVsP2ScaleY, file);
+    ApplyPair(m, &M::edVersusP1NamePos, &M::edPrevVsP1NameX, &M::edPrevVsP1NameY);
+    ApplyPair(m, &M::edVersusP2NamePos, &M::edPrevVsP2NameX, &M::edPrevVsP2NameY);
 }
 
 }  // namespace kdr

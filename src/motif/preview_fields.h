@@ -16,6 +16,13 @@ namespace kdr {
 // "90 , 170" leaves one behind its first part. Throws "'%s' is not a valid integer value".
 int PreviewInt(const std::string& text);
 
+// The number a preview field stands for. An empty field, which its system.def key leaves when
+// the file lacks it, reads as the engine reads the missing key: 0 for a position, a size or a
+// count, 100 for a scale percentage. A field that is not a whole number throws its key's error,
+// "file, [Select Info] p1.name.offset: 'x' is not a valid integer value" (`file` as
+// FileInMessage gives it; empty leaves it out).
+int PreviewNumber(const MotifModel& model, MotifText field, const std::string& file = {});
+
 // Whether a change of `field` to its current text redraws the preview (the caller skips this
 // while Loading is set). Grid fields compare their text with a threshold as text ("1" for
 // columns and rows, "0" for the others), so an empty text, a negative number and, for columns
@@ -57,10 +64,12 @@ void ApplyTemplate(MotifModel& model, int index, bool autoScale);
 
 // The Select Preview page's Apply: rows, columns, pos, cell size and spacing, portrait scale,
 // the faces, the title and the names into their motif fields, scales through PercentToScale.
-// A percentage that is not a number stops it with the floating point message; the fields set
-// before it keep their new values.
-void ApplySelectPreview(MotifModel& model);
+// A key's two preview fields both empty (the file lacks the key) leave its motif field as it
+// is; one empty percentage reads as a scale of 1. A percentage that is not a number stops it
+// with its key's floating point message (`file` as for PreviewNumber); the fields set before
+// it keep their new values.
+void ApplySelectPreview(MotifModel& model, const std::string& file = {});
 // The versus page's Apply: positions, scales and name positions of both players.
-void ApplyVersusPreview(MotifModel& model);
+void ApplyVersusPreview(MotifModel& model, const std::string& file = {});
 
 }  // namespace kdr

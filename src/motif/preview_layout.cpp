@@ -72,9 +72,10 @@ std::string FolderLabel(const std::string& def) {
 }
 
 // A portrait's width and height in preview units from its two percentages.
-std::pair<int, int> PortraitSize(const std::string& scaleX, const std::string& scaleY) {
-    const double sx = PreviewInt(scaleX) * 0.01;
-    const double sy = PreviewInt(scaleY) * 0.01;
+std::pair<int, int> PortraitSize(const MotifModel& m, MotifText scaleX, MotifText scaleY,
+                                 const std::string& file) {
+    const double sx = PreviewNumber(m, scaleX, file) * 0.01;
+    const double sy = PreviewNumber(m, scaleY, file) * 0.01;
     return {static_cast<int>(std::nearbyint(sx * 120)), static_cast<int>(std::nearbyint(sy * 140))};
 }
 
@@ -95,19 +96,20 @@ void Background(std::vector<PreviewBox>& out, int z) {
 }
 
 void Portraits(std::vector<PreviewBox>& out, bool labelled, int z, const std::string& font,
-               const std::string& p1x, const std::string& p1y, const std::string& p1sx,
-               const std::string& p1sy, const std::string& p2x, const std::string& p2y,
-               const std::string& p2sx, const std::string& p2sy) {
+               const MotifModel& m, const std::string& file, MotifText p1x, MotifText p1y,
+               MotifText p1sx, MotifText p1sy, MotifText p2x, MotifText p2y, MotifText p2sx,
+               MotifText p2sy) {
+    const auto number = [&](MotifText field) { return PreviewNumber(m, field, file); };
     {
-        const int x = PreviewInt(p1x), y = PreviewInt(p1y);
-        const auto [w, h] = PortraitSize(p1sx, p1sy);
+        const int x = number(p1x), y = number(p1y);
+        const auto [w, h] = PortraitSize(m, p1sx, p1sy, file);
         Item(out, labelled, z, x, y, x + w, y + h, c::Blue, c::Aqua, "Player1", font, x * z + 2,
              y * z + 2);
     }
     {
         // Player 2's portrait extends to the left of its position.
-        const int x = PreviewInt(p2x), y = PreviewInt(p2y);
-        const auto [w, h] = PortraitSize(p2sx, p2sy);
+        const int x = number(p2x), y = number(p2y);
+        const auto [w, h] = PortraitSize(m, p2sx, p2sy, file);
         Item(out, labelled, z, x, y, x - w, y + h, c::Red, c::LightRed, "Player2", font,
              (x - w) * z + 2, y * z + 2);
     }
@@ -116,15 +118,16 @@ void Portraits(std::vector<PreviewBox>& out, bool labelled, int z, const std::st
 }  // namespace
 
 void LayoutSelect(const MotifModel& m, const CharTable& chars, const PreviewOptions& options, int z,
-                  std::vector<PreviewBox>& out) {
+                  std::vector<PreviewBox>& out, const std::string& file) {
     Background(out, z);
-    const int rows = PreviewInt(m.edPrevIconRows);
-    const int cols = PreviewInt(m.edPrevIconCols);
-    const int gx = PreviewInt(m.edPrevIconPosX);
-    const int gy = PreviewInt(m.edPrevIconPosY);
-    const int w = PreviewInt(m.edPrevIconSizeX);
-    const int h = PreviewInt(m.edPrevIconSizeY);
-    const int e = PreviewInt(m.edPrevIconEsp);
+    const auto number = [&](MotifText field) { return PreviewNumber(m, field, file); };
+    const int rows = number(&M::edPrevIconRows);
+    const int cols = number(&M::edPrevIconCols);
+    const int gx = number(&M::edPrevIconPosX);
+    const int gy = number(&M::edPrevIconPosY);
+    const int w = number(&M::edPrevIconSizeX);
+    const int h = number(&M::edPrevIconSizeY);
+    const int e = number(&M::edPrevIconEsp);
     // The items after the grid are labelled in the font the last cell left.
     std::string font = kNarrow;
     const CharRow none;
@@ -169,38 +172,41 @@ void LayoutSelect(const MotifModel& m, const CharTable& chars, const PreviewOpti
     }
 
     const bool labelled = options.showNames;
-    Portraits(out, labelled, z, font, m.edPrevP1PosX, m.edPrevP1PosY, m.edPrevP1ScaleX,
-              m.edPrevP1ScaleY, m.edPrevP2PosX, m.edPrevP2PosY, m.edPrevP2ScaleX, m.edPrevP2ScaleY);
+    Portraits(out, labelled, z, font, m, file, &M::edPrevP1PosX, &M::edPrevP1PosY,
+              &M::edPrevP1ScaleX, &M::edPrevP1ScaleY, &M::edPrevP2PosX, &M::edPrevP2PosY,
+              &M::edPrevP2ScaleX, &M::edPrevP2ScaleY);
     {
-        const int x = PreviewInt(m.edPrevTitlePosX), ty = PreviewInt(m.edPrevTitlePosY);
+        const int x = number(&M::edPrevTitlePosX), ty = number(&M::edPrevTitlePosY);
         Item(out, labelled, z, x - 50, ty - 10, x + 50, ty, c::Green, c::LightGreen, "Titulo", font,
              (x - 10) * z, (ty - 10) * z);
     }
     {
-        const int x = PreviewInt(m.edPrevP1NamePosX), ny = PreviewInt(m.edPrevP1NamePosY);
+        const int x = number(&M::edPrevP1NamePosX), ny = number(&M::edPrevP1NamePosY);
         Item(out, labelled, z, x, ny - 7, x + 100, ny + 3, c::Navy, c::LightBlue, "P1 Nome", font,
              (x + 1) * z, (ny - 7) * z);
     }
     {
         // Player 2's name is placed from the right edge of the screen.
-        const int x = PreviewInt(m.edPrevP2NamePosX), ny = PreviewInt(m.edPrevP2NamePosY);
+        const int x = number(&M::edPrevP2NamePosX), ny = number(&M::edPrevP2NamePosY);
         Item(out, labelled, z, 320 - x, ny - 7, 320 - x - 100, ny + 3, c::Maroon, c::NameRed,
              "P2 Nome", font, (320 - x - 100) * z, (ny - 7) * z);
     }
 }
 
-void LayoutVersus(const MotifModel& m, int z, std::vector<PreviewBox>& out) {
+void LayoutVersus(const MotifModel& m, int z, std::vector<PreviewBox>& out,
+                  const std::string& file) {
     Background(out, z);
-    Portraits(out, true, z, kArial, m.edPrevVsP1PosX, m.edPrevVsP1PosY, m.edPrevVsP1ScaleX,
-              m.edPrevVsP1ScaleY, m.edPrevVsP2PosX, m.edPrevVsP2PosY, m.edPrevVsP2ScaleX,
-              m.edPrevVsP2ScaleY);
+    const auto number = [&](MotifText field) { return PreviewNumber(m, field, file); };
+    Portraits(out, true, z, kArial, m, file, &M::edPrevVsP1PosX, &M::edPrevVsP1PosY,
+              &M::edPrevVsP1ScaleX, &M::edPrevVsP1ScaleY, &M::edPrevVsP2PosX, &M::edPrevVsP2PosY,
+              &M::edPrevVsP2ScaleX, &M::edPrevVsP2ScaleY);
     {
-        const int x = PreviewInt(m.edPrevVsP1NameX), y = PreviewInt(m.edPrevVsP1NameY);
+        const int x = number(&M::edPrevVsP1NameX), y = number(&M::edPrevVsP1NameY);
         Item(out, true, z, x - 50, y - 10, x + 50, y, c::Navy, c::LightBlue, "P1 Nome", kArial,
              (x - 15) * z, (y - 10) * z);
     }
     {
-        const int x = PreviewInt(m.edPrevVsP2NameX), y = PreviewInt(m.edPrevVsP2NameY);
+        const int x = number(&M::edPrevVsP2NameX), y = number(&M::edPrevVsP2NameY);
         Item(out, true, z, x - 50, y - 10, x + 50, y, c::Maroon, c::NameRed, "P2 Nome", kArial,
              (x - 15) * z, (y - 10) * z);
     }
@@ -216,7 +222,7 @@ struct DragItem {
 };
 
 std::vector<PreviewAssignment> Drag(PreviewState& s, const MotifModel& m, Rgb pixel, int x, int y,
-                                    const std::vector<DragItem>& items) {
+                                    const std::vector<DragItem>& items, const std::string& file) {
     const int z = s.zoom;
     const DragItem* item = nullptr;
     for (const DragItem& candidate : items) {
@@ -227,7 +233,8 @@ std::vector<PreviewAssignment> Drag(PreviewState& s, const MotifModel& m, Rgb pi
         for (const DragItem& candidate : items) {
             if (pixel == candidate.fill || pixel == candidate.text) {
                 item = &candidate;
-                const int fx = PreviewInt(m.*candidate.x), fy = PreviewInt(m.*candidate.y);
+                const int fx = PreviewNumber(m, candidate.x, file);
+                const int fy = PreviewNumber(m, candidate.y, file);
                 s.dx = (candidate.fromRight ? 320 - x : x) - fx * z;
                 s.dy = y - fy * z;
                 s.dragged = candidate.name;
@@ -244,7 +251,7 @@ std::vector<PreviewAssignment> Drag(PreviewState& s, const MotifModel& m, Rgb pi
 }  // namespace
 
 std::vector<PreviewAssignment> MouseSelect(PreviewState& state, const MotifModel& model, Rgb pixel,
-                                           int x, int y) {
+                                           int x, int y, const std::string& file) {
     static const std::vector<DragItem> items = {
         {"icon", c::Gray, c::White, &M::edPrevIconPosX, &M::edPrevIconPosY, false},
         {"p1", c::Blue, c::Aqua, &M::edPrevP1PosX, &M::edPrevP1PosY, false},
@@ -253,18 +260,18 @@ std::vector<PreviewAssignment> MouseSelect(PreviewState& state, const MotifModel
         {"p1name", c::Navy, c::LightBlue, &M::edPrevP1NamePosX, &M::edPrevP1NamePosY, false},
         {"p2name", c::Maroon, c::NameRed, &M::edPrevP2NamePosX, &M::edPrevP2NamePosY, true},
     };
-    return Drag(state, model, pixel, x, y, items);
+    return Drag(state, model, pixel, x, y, items, file);
 }
 
 std::vector<PreviewAssignment> MouseVersus(PreviewState& state, const MotifModel& model, Rgb pixel,
-                                           int x, int y) {
+                                           int x, int y, const std::string& file) {
     static const std::vector<DragItem> items = {
         {"p1", c::Blue, c::Aqua, &M::edPrevVsP1PosX, &M::edPrevVsP1PosY, false},
         {"p2", c::Red, c::LightRed, &M::edPrevVsP2PosX, &M::edPrevVsP2PosY, false},
         {"p1name", c::Navy, c::LightBlue, &M::edPrevVsP1NameX, &M::edPrevVsP1NameY, false},
         {"p2name", c::Maroon, c::NameRed, &M::edPrevVsP2NameX, &M::edPrevVsP2NameY, false},
     };
-    return Drag(state, model, pixel, x, y, items);
+    return Drag(state, model, pixel, x, y, items, file);
 }
 
 }  // namespace kdr

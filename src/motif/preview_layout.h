@@ -64,12 +64,13 @@ struct PreviewOptions {
 
 // The select screen from the grid, portrait, title and name fields and the character table,
 // appended to `out` in drawing order, the black screen first. A field that is not a whole
-// number throws "'%s' is not a valid integer value" with what was laid out before it kept in
-// `out`.
+// number throws its key's error (PreviewNumber, `file` naming system.def) with what was laid out
+// before it kept in `out`; an empty field reads as its missing key.
 void LayoutSelect(const MotifModel& model, const CharTable& chars, const PreviewOptions& options,
-                  int zoom, std::vector<PreviewBox>& out);
+                  int zoom, std::vector<PreviewBox>& out, const std::string& file = {});
 // The versus screen from the versus fields, labels always shown.
-void LayoutVersus(const MotifModel& model, int zoom, std::vector<PreviewBox>& out);
+void LayoutVersus(const MotifModel& model, int zoom, std::vector<PreviewBox>& out,
+                  const std::string& file = {});
 
 enum class PreviewMode { None, Select, Versus };
 
@@ -89,8 +90,8 @@ struct PreviewState {
 // result is the dragged item's two fields, x before y, in whole preview units. The player 2
 // name of the select screen is measured from the right edge.
 std::vector<PreviewAssignment> MouseSelect(PreviewState& state, const MotifModel& model, Rgb pixel,
-                                           int x, int y);
+                                           int x, int y, const std::string& file = {});
 std::vector<PreviewAssignment> MouseVersus(PreviewState& state, const MotifModel& model, Rgb pixel,
-                                           int x, int y);
+                                           int x, int y, const std::string& file = {});
 
 }  // namespace kdr

@@ -37,8 +37,8 @@ std::vector<std::size_t> FirstCharacters(const CharTable& chars, std::size_t cou
     return rows;
 }
 
-void AddFaces(const CharTable& chars, int zoom, std::vector<PortraitDraw>& out,
-              const std::string* fields[2][5]) {
+void AddFaces(const CharTable& chars, int zoom, std::vector<PortraitDraw>& out, const MotifModel& m,
+              const MotifText fields[2][5]) {
     const std::vector<std::size_t> first = FirstCharacters(chars, 2);
     if (first.empty())
         return;
@@ -46,11 +46,11 @@ void AddFaces(const CharTable& chars, int zoom, std::vector<PortraitDraw>& out,
         PortraitDraw face;
         face.row = first[std::min<std::size_t>(player, first.size() - 1)];
         face.size = PortraitSize::Big;
-        face.x = PreviewInt(*fields[player][0]) * zoom;
-        face.y = PreviewInt(*fields[player][1]) * zoom;
-        face.scaleX = PreviewInt(*fields[player][2]) * 0.01 * zoom;
-        face.scaleY = PreviewInt(*fields[player][3]) * 0.01 * zoom;
-        face.flip = Flipped(*fields[player][4], player == 1);
+        face.x = PreviewNumber(m, fields[player][0]) * zoom;
+        face.y = PreviewNumber(m, fields[player][1]) * zoom;
+        face.scaleX = PreviewNumber(m, fields[player][2]) * 0.01 * zoom;
+        face.scaleY = PreviewNumber(m, fields[player][3]) * 0.01 * zoom;
+        face.flip = Flipped(m.*fields[player][4], player == 1);
         out.push_back(face);
     }
 }
@@ -63,10 +63,12 @@ bool ShowsPortrait(const CharRow& row) {
 
 std::vector<PortraitDraw> LayoutSelectPortraits(const MotifModel& m, const CharTable& chars,
                                                 int zoom) {
-    const int rows = PreviewInt(m.edPrevIconRows), cols = PreviewInt(m.edPrevIconCols);
-    const int gx = PreviewInt(m.edPrevIconPosX), gy = PreviewInt(m.edPrevIconPosY);
-    const int w = PreviewInt(m.edPrevIconSizeX), h = PreviewInt(m.edPrevIconSizeY);
-    const int e = PreviewInt(m.edPrevIconEsp);
+    using M = MotifModel;
+    const auto number = [&](MotifText field) { return PreviewNumber(m, field); };
+    const int rows = number(&M::edPrevIconRows), cols = number(&M::edPrevIconCols);
+    const int gx = number(&M::edPrevIconPosX), gy = number(&M::edPrevIconPosY);
+    const int w = number(&M::edPrevIconSizeX), h = number(&M::edPrevIconSizeY);
+    const int e = number(&M::edPrevIconEsp);
     const auto [ox, oy] = Offset(m.edSelectPortOffset);
     const double sx = IntOr(m.edPrevCellScaleX, 100) * 0.01 * zoom;
     const double sy = IntOr(m.edPrevCellScaleY, 100) * 0.01 * zoom;
@@ -89,24 +91,27 @@ std::vector<PortraitDraw> LayoutSelectPortraits(const MotifModel& m, const CharT
             out.push_back(cell);
         }
     }
-    const std::string* faces[2][5] = {
-        {&m.edPrevP1PosX, &m.edPrevP1PosY, &m.edPrevP1ScaleX, &m.edPrevP1ScaleY, &m.edP1FaceFacing},
-        {&m.edPrevP2PosX, &m.edPrevP2PosY, &m.edPrevP2ScaleX, &m.edPrevP2ScaleY, &m.edP2FaceFacing},
+    const MotifText faces[2][5] = {
+        {&M::edPrevP1PosX, &M::edPrevP1PosY, &M::edPrevP1ScaleX, &M::edPrevP1ScaleY,
+         &M::edP1FaceFacing},
+        {&M::edPrevP2PosX, &M::edPrevP2PosY, &M::edPrevP2ScaleX, &M::edPrevP2ScaleY,
+         &M::edP2FaceFacing},
     };
-    AddFaces(chars, zoom, out, faces);
+    AddFaces(chars, zoom, out, m, faces);
     return out;
 }
 
 std::vector<PortraitDraw> LayoutVersusPortraits(const MotifModel& m, const CharTable& chars,
                                                 int zoom) {
     std::vector<PortraitDraw> out;
-    const std::string* faces[2][5] = {
-        {&m.edPrevVsP1PosX, &m.edPrevVsP1PosY, &m.edPrevVsP1ScaleX, &m.edPrevVsP1ScaleY,
-         &m.edVersusP1Facing},
-        {&m.edPrevVsP2PosX, &m.edPrevVsP2PosY, &m.edPrevVsP2ScaleX, &m.edPrevVsP2ScaleY,
-         &m.edVersusP2Facing},
+    using M = MotifModel;
+    const MotifText faces[2][5] = {
+        {&M::edPrevVsP1PosX, &M::edPrevVsP1PosY, &M::edPrevVsP1ScaleX, &M::edPrevVsP1ScaleY,
+         &M::edVersusP1Facing},
+        {&M::edPrevVsP2PosX, &M::edPrevVsP2PosY, &M::edPrevVsP2ScaleX, &M::edPrevVsP2ScaleY,
+         &M::edVersusP2Facing},
     };
-    AddFaces(chars, zoom, out, faces);
+    AddFaces(chars, zoom, out, m, faces);
     return out;
 }
 

@@ -15,7 +15,9 @@
 #include "engine/view_settings.h"
 #include "motif/motif_model.h"
 #include "motif/msystem_window.h"
+#include "motif/system_def.h"
 #include "platform/desktop.h"
+#include "platform/error.h"
 #include "portrait/portrait_view.h"
 #include "roster/roster_model.h"
 
@@ -35,6 +37,11 @@ QFont PreviewFont(const std::string& family, int points) {
     // Smoothed text would mix colours that the mouse does not recognise as any box's.
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
+}
+
+// How the preview's errors name the screenpack's system.def, whose keys its fields come from.
+std::string SystemDefName(const AppState& state) {
+    return FileInMessage(state.MugenPath, SystemDefPath(state));
 }
 
 }  // namespace
@@ -183,7 +190,10 @@ void TfPreview::DrawSelect() {
     const PreviewOptions options{m_ws.view.ShowNames, m_ws.view.ShowSpaces, !m_ws.view.IconsNames};
     std::vector<PreviewBox> boxes;
     RefreshOnError(
-        [&] { LayoutSelect(m_ws.motif, m_ws.roster.chars, options, m_state.zoom, boxes); },
+        [&] {
+            LayoutSelect(m_ws.motif, m_ws.roster.chars, options, m_state.zoom, boxes,
+                         SystemDefName(m_ws.state));
+        },
         [&] { Paint(boxes, {}); });
     Paint(boxes, m_ws.view.PreviewPortraits
                      ? LayoutSelectPortraits(m_ws.motif, m_ws.roster.chars, m_state.zoom)
@@ -195,8 +205,9 @@ void TfPreview::DrawVersus() {
         return;
     Resize();
     std::vector<PreviewBox> boxes;
-    RefreshOnError([&] { LayoutVersus(m_ws.motif, m_state.zoom, boxes); },
-                   [&] { Paint(boxes, {}); });
+    RefreshOnError(
+        [&] { LayoutVersus(m_ws.motif, m_state.zoom, boxes, SystemDefName(m_ws.state)); },
+        [&] { Paint(boxes, {}); });
     Paint(boxes, m_ws.view.PreviewPortraits
                      ? LayoutVersusPortraits(m_ws.motif, m_ws.roster.chars, m_state.zoom)
                      : std::vector<PortraitDraw>());
@@ -234,9 +245,9 @@ void TfPreview::ImageMouseMove(Qt::MouseButtons buttons, int x, int y) {
         }
         std::vector<PreviewAssignment> set;
         if (m_state.mode == PreviewMode::Select)
-            set = MouseSelect(m_state, m_ws.motif, pixel, x, y);
+            set = MouseSelect(m_state, m_ws.motif, pixel, x, y, SystemDefName(m_ws.state));
         else if (m_state.mode == PreviewMode::Versus)
-            set = MouseVersus(m_state, m_ws.motif, pixel, x, y);
+            set = MouseVersus(m_state, m_ws.motif, pixel, x, y, SystemDefName(m_ws.state));
         for (const PreviewAssignment& a : set) {
             if (m_motif != nullptr)
                 m_motif->SetPreviewField(a.field, a.value);

@@ -54,9 +54,12 @@ struct StageRow {
     std::string def;   // the stage file as written
     bool disabled = false;
     RowSource source{};
+    // What follows the file before the name, from its first "," (", order=1"), kept as it is.
+    std::string params{};
 
     bool operator==(const StageRow& other) const {
-        return nome == other.nome && def == other.def && disabled == other.disabled;
+        return nome == other.nome && def == other.def && params == other.params &&
+               disabled == other.disabled;
     }
 };
 

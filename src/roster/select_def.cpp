@@ -322,13 +322,19 @@ CharRow ParseCharLine(std::string_view line) {
 StageRow ParseStageLine(std::string_view line) {
     StageRow row;
     const std::size_t semicolon = line.find(';');
+    std::string_view fields = line;
     if (semicolon == std::string_view::npos) {
         row.nome = std::string(line);
-        row.def = DefTrim(line);
     } else {
         row.nome = DefTrim(line.substr(semicolon + 1));
-        row.def = DefTrim(line.substr(0, semicolon));
+        fields = line.substr(0, semicolon);
     }
+    // Later engines allow parameters behind the stage file ("stages/a.def, order=1"): the file
+    // is the text before the first ",".
+    const std::size_t comma = fields.find(',');
+    row.def = DefTrim(fields.substr(0, comma));
+    if (comma != std::string_view::npos)
+        row.params = std::string(fields.substr(comma));
     return row;
 }
 
@@ -347,7 +353,7 @@ std::string FormatCharLine(const CharRow& row) {
 }
 
 std::string FormatStageLine(const StageRow& row) {
-    return row.def + ";" + row.nome;
+    return row.def + row.params + ";" + row.nome;
 }
 
 bool IsCommentedCharLine(std::string_view line) {
@@ -375,7 +381,8 @@ bool IsCommentedStageLine(std::string_view line) {
     if (line.size() < 2 || line.front() != ';')
         return false;
     const std::string_view body = line.substr(1);
-    const std::string_view path = TrimRightView(body.substr(0, body.find(';')));
+    const std::string_view fields = body.substr(0, body.find(';'));
+    const std::string_view path = TrimRightView(fields.substr(0, fields.find(',')));
     return IsPlainPath(path) && EndsWithDef(path);
 }
 
@@ -390,7 +397,7 @@ bool SameEntry(const CharRow& a, const CharRow& b) {
 }
 
 bool SameEntry(const StageRow& a, const StageRow& b) {
-    return a.nome == b.nome && a.def == b.def;
+    return a.nome == b.nome && a.def == b.def && a.params == b.params;
 }
 
 void ParseRow(std::string_view line, CharRow& row) {
@@ -486,11 +493,12 @@ IniDocument OptionsOf(std::string_view body, const SectionState& sections) {
 }
 
 // A max-matches value reads as the ten entries when its line gives them: the entries it does
-// not reach are empty. A missing key gives the default's.
+// not reach are empty. A missing key gives the default's. A comment behind the value is no
+// part of its last entry.
 std::array<std::string, 10> ReadMaxMatches(const IniDocument& options, std::string_view key,
                                            const char* fallback) {
     std::array<std::string, 10> entries;
-    SplitMaxMatches(options.ReadText("Options", key, fallback), entries);
+    SplitMaxMatches(DefValue(options.ReadText("Options", key, fallback)), entries);
     return entries;
 }
 
@@ -632,9 +640,9 @@ std::string BuildSelectText(std::string_view text, const RosterModel& roster) {
         return out;
     IniDocument doc = IniDocument::ParseText(std::move(out));
     if (arcade)
-        doc.WriteText("Options", "arcade.maxmatches", JoinMaxMatches(roster.ArcadeMaxMatches));
+        doc.WriteValue("Options", "arcade.maxmatches", JoinMaxMatches(roster.ArcadeMaxMatches));
     if (team)
-        doc.WriteText("Options", "team.maxmatches", JoinMaxMatches(roster.TeamMaxMatches));
+        doc.WriteValue("Options", "team.maxmatches", JoinMaxMatches(roster.TeamMaxMatches));
     return doc.Serialize();
 }
 

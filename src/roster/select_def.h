@@ -23,7 +23,8 @@ CharRow ParseCharLine(std::string_view line);
 // The same into `row`, every field of the entry replaced, their storage reused; `disabled`
 // and `source` are left as they are.
 void ParseCharLine(std::string_view line, CharRow& row);
-// One line of [ExtraStages] as a row: the path before the first ";", the name after it.
+// One line of [ExtraStages] as a row: the path before the first "," and the first ";", the
+// parameters from that "," kept as written, the name after the ";".
 StageRow ParseStageLine(std::string_view line);
 // The row format the writer makes of new and edited rows, without line end.
 std::string FormatCharLine(const CharRow& row);

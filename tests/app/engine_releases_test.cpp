@@ -92,10 +92,11 @@ TEST(EngineReleases, EachOpensWithWhatItHas) {
         EXPECT_FALSE(ws.state.Loading);
         EXPECT_EQ(ws.roster.chars.at(0).def, "kfm");
         if (release.name == "winmugen") {
-            // No [Video] and no [Options] WavVolume: the states before any read.
-            EXPECT_EQ(ws.config.edVideoWidth, "");
+            // The video and sound keys from [Video Win] and [Sound Win]; no [Options]
+            // WavVolume: the state before any read.
+            EXPECT_EQ(ws.config.edVideoWidth, "640");
             EXPECT_EQ(ws.config.tbOptionsWavVol, EngineConfig().tbOptionsWavVol);
-            EXPECT_EQ(ws.config.tbSoundWavVol, EngineConfig().tbSoundWavVol);
+            EXPECT_EQ(ws.config.tbSoundWavVol, 128);
             EXPECT_EQ(ws.config.inputs[26].name, "Button 1");  // [P1 Joystick] ;Default config
             EXPECT_EQ(ws.motif.edInfoName, "Classic Pack");
         } else if (release.name == "mugen10") {
@@ -128,6 +129,8 @@ TEST(EngineReleases, OneEdit_ChangesExactlyItsLine) {
         {"winmugen", "data/mugen.cfg", [](Workspace& ws) { ws.config.tbOptionsDifficulty = 6; },
          "Difficulty = 4            ;1 (easiest) to 8 (hardest)",
          "Difficulty=6;1 (easiest) to 8 (hardest)"},
+        {"winmugen", "data/mugen.cfg", [](Workspace& ws) { ws.config.edVideoWidth = "800"; },
+         "Width = 640", "Width=800"},
         {"winmugen", "data/system.def", [](Workspace& ws) { ws.motif.edInfoName = "New Pack"; },
          "name = \"Classic Pack\"", "name=\"New Pack\""},
         {"mugen10", "data/mugen.cfg", [](Workspace& ws) { ws.config.tbOptionsDifficulty = 2; },

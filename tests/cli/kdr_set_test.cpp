@@ -125,6 +125,12 @@ TEST(KdrSet, UnknownNameOrWrongValue_ExitsUsageAndWritesNothing) {
         "=5",
         "tbOptionsDifficulty",
         "'motif.edInfoName=\xE6\x97\xA5'",  // no byte of Windows-1252 for it
+        // Texts that would not read back from their line.
+        "'motif.edInfoName=a\"b;c'",
+        "'motif.edInfoAuthor=x;y'",
+        "'fight.edFightSff=a\"b.sff'",
+        "'config.edDefAtk=.7;x'",
+        "'motif.edInfoName= padded'",
         "config.tbOptionsDifficulty=5 roster.chars.0.nome=New 'motif.edInfoName=ok' bad.name=1",
     };
     test::TempFolder dir;

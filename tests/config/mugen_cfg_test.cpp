@@ -385,6 +385,51 @@ TEST(MugenCfg, RoundTripOfTheSample_ChangesNothingAndOneEditOneLine) {
     EXPECT_EQ(dir.Read("data/mugen.cfg"), expected);
 }
 
+// WinMUGEN keeps the video and sound keys in [Video Win] and [Sound Win]; a file with the plain
+// section as well is read from the plain one, as the later releases read it.
+TEST(MugenCfg, WinSections_ReadAndWrittenWhereTheFileHasNoPlainSection) {
+    const struct {
+        std::string file;
+        std::string width;  // as read
+        int wavVolume;
+        std::string written;  // the file once the width is 800 and the wav volume 99
+    } cases[] = {
+        {"[Video Win]\nWidth = 640 ;w\n[Sound Win]\nWavVolume = 128\n", "640", 128,
+         "[Video Win]\nWidth=800;w\n[Sound Win]\nWavVolume=99\n"},
+        {"[Video Win]\nWidth = 640\n[Video]\nWidth = 320\n[Sound]\nWavVolume = 50\n"
+         "[Sound Win]\nWavVolume = 128\n",
+         "320", 50,
+         "[Video Win]\nWidth = 640\n[Video]\nWidth=800\n[Sound]\nWavVolume=99\n"
+         "[Sound Win]\nWavVolume = 128\n"},
+        {"[Video Win]\nWidth = 640\n", "640", EngineConfig().tbSoundWavVol,
+         "[Video Win]\nWidth=800\n[Sound]\nWavVolume=99\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EngineConfig config;
+        std::string motif;
+        IniDocument doc = IniDocument::Parse(c.file);
+        ReadEngineConfig(doc, config, motif);
+        EXPECT_EQ(config.edVideoWidth, c.width);
+        EXPECT_EQ(config.tbSoundWavVol, c.wavVolume);
+        WriteEngineConfig(config, doc);
+        EXPECT_EQ(doc.Serialize(), c.file);
+        config.edVideoWidth = "800";
+        config.tbSoundWavVol = 99;
+        WriteEngineConfig(config, doc);
+        EXPECT_EQ(doc.Serialize(), c.written);
+    }
+    EngineConfig config;
+    std::string motif;
+    try {
+        ReadEngineConfig(IniDocument::Parse("[Sound Win]\nWavVolume = loud\n"), config, motif);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.what(), ShownPath("data/mugen.cfg") +
+                                ", [Sound Win] WavVolume: 'loud' is not a valid integer value");
+    }
+}
+
 TEST(MugenCfg, Write_P2JoystickTypeAndMissingSections) {
     EngineConfig config;
     std::string motif;

@@ -272,7 +272,8 @@ TEST(IniDocument, WriteText_ChangesOnlyTheLinesItMust) {
 }
 
 // A changed engine value: the line's comment (as the readers split it, from the first ";" of
-// the raw value) goes behind it, and a line that held a quoted text keeps its quotes.
+// the raw value) goes behind it, and a line that held a quoted text keeps its quotes; a ";"
+// inside those quotes belonged to the text.
 TEST(IniDocument, WriteValue_KeepsTheCommentAndTheQuotesOfTheLine) {
     const std::vector<std::vector<std::string>> cases = {
         // line as in the file, value, line after the write
@@ -281,7 +282,9 @@ TEST(IniDocument, WriteValue_KeepsTheCommentAndTheQuotesOfTheLine) {
         {"name = \"My Pack\"   ;pack name ", "Other", "name=\"Other\";pack name"},
         {"name=\"My Pack\"", "say \"hi\"", "name=say \"hi\""},
         {"name = 'My Pack' ;c", "Other", "name=Other;c"},
-        {"name = \"a;b\"", "v", "name=v;b"},
+        {"name = \"a;b\"", "v", "name=\"v\""},
+        {"Author = \"Jos\xE9 ;x\"", "Bob", "Author=\"Bob\""},
+        {"name = \"a ;c", "v", "name=\"v\";c"},
         {"sff = fight.sff ;sprites", "", "sff=;sprites"},
         {"ko.snd =   ", "5,0", "ko.snd=5,0"},
     };

@@ -30,7 +30,7 @@ constexpr const char* kSelect =
     "ryu\\ryu.def ;Ryu\n"                                  // 4
     "randomselect\n"                                       // 5
     "[ExtraStages]\n"                                      // 6
-    "stages/arena.def\n"                                   // 7
+    "stages/arena.def, order=1\n"                          // 7, the file and a parameter
     "[Options]\n"                                          // 8
     "arcade.maxmatches = 6,1,0,0,0,0,0,0,0,0\n"            // 9
     "team.maxmatches = 4,1,0,0,0,0,0,0,0,0\n";             // 10

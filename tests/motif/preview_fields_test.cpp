@@ -133,18 +133,34 @@ TEST(PreviewFields, ApplySelectCopiesTheLayoutIntoTheMotifFields) {
 
 TEST(PreviewFields, ApplySelectStopsAtAPercentageThatIsNoNumber) {
     MotifModel m = PreviewLayout();
-    m.edPrevP1ScaleX = "";
+    m.edPrevP1ScaleX = "big";
     m.edP1FaceScale = m.edP2FaceOffset = "old";
     try {
-        ApplySelectPreview(m);
+        ApplySelectPreview(m, "data/system.def");
         FAIL() << "no error";
     } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "'' is not a valid floating point value");
+        EXPECT_STREQ(e.what(),
+                     "data/system.def, [Select Info] p1.face.scale: 'big' is not a "
+                     "valid floating point value");
     }
     EXPECT_EQ(m.edSelectPortScale, "0.5,0.75");
     EXPECT_EQ(m.edP1FaceOffset, "1,193");
     EXPECT_EQ(m.edP1FaceScale, "old");
     EXPECT_EQ(m.edP2FaceOffset, "old");
+}
+
+// Fields a missing key left empty: both empty keep the motif field (Apply adds no key), one
+// empty percentage is the missing key's scale of 1.
+TEST(PreviewFields, ApplyReadsEmptyFieldsAsTheirMissingKeys) {
+    MotifModel m = PreviewLayout();
+    m.edPrevP1NamePosX = m.edPrevP1NamePosY = "";
+    m.edPrevP1ScaleX = m.edPrevP1ScaleY = "";
+    m.edPrevP2ScaleY = "";
+    ApplySelectPreview(m);
+    EXPECT_EQ(m.edP1NameOffset, "");
+    EXPECT_EQ(m.edP1FaceScale, "");
+    EXPECT_EQ(m.edP2FaceScale, "0.35,1");
+    EXPECT_EQ(m.edP2NameOffset, "44,200");
 }
 
 TEST(PreviewFields, ApplyVersusCopiesPositionsScalesAndNames) {

@@ -203,18 +203,54 @@ TEST(PreviewLayout, ItemsTakeTheFontTheLastCellLeft) {
     EXPECT_EQ(Labelled(Select(Layout(), kSix), "Player1")->font, "Arial Narrow");
 }
 
-TEST(PreviewLayout, FieldThatIsNoNumberStopsTheDrawingAndKeepsWhatCameBefore) {
+TEST(PreviewLayout, FieldThatIsNoNumberStopsTheDrawingWithItsKeyAndKeepsWhatCameBefore) {
     MotifModel m = Layout();
-    m.edPrevTitlePosY = "";
+    m.edPrevTitlePosY = "1x";
     std::vector<PreviewBox> out;
     try {
-        LayoutSelect(m, kSix, {}, 1, out);
+        LayoutSelect(m, kSix, {}, 1, out, "data/sys/system.def");
         FAIL() << "no error";
     } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "'' is not a valid integer value");
+        EXPECT_STREQ(e.what(),
+                     "data/sys/system.def, [Select Info] title.offset: '1x' is not a valid integer "
+                     "value");
     }
     EXPECT_NE(Labelled(out, "Player2"), nullptr);
     EXPECT_EQ(Labelled(out, "Titulo"), nullptr);
+}
+
+// A screenpack without the key leaves its field empty; the preview reads it as the engine reads
+// the missing key (0 for an offset, a scale of 1).
+TEST(PreviewLayout, EmptyFieldReadsAsItsMissingKey) {
+    struct Case {
+        MotifText field;
+        const char* label;
+        std::vector<int> edges;
+    };
+    const std::vector<Case> cases = {
+        {&M::edPrevTitlePosX, "Titulo", {-50, 10, 50, 20}},
+        {&M::edPrevTitlePosY, "Titulo", {110, -10, 210, 0}},
+        {&M::edPrevP1NamePosX, "P1 Nome", {0, 154, 100, 164}},
+        {&M::edPrevP2NamePosY, "P2 Nome", {210, -7, 310, 3}},
+        {&M::edPrevP1PosY, "Player1", {18, 0, 138, 140}},
+        {&M::edPrevP2ScaleX, "Player2", {180, 13, 300, 83}},
+    };
+    for (const Case& c : cases) {
+        MotifModel m = Layout();
+        m.*c.field = "";
+        const auto boxes = Select(m, kSix);
+        const PreviewBox* box = Labelled(boxes, c.label);
+        ASSERT_NE(box, nullptr) << c.label;
+        EXPECT_EQ(Edges(*box), c.edges) << c.label;
+    }
+    MotifModel grid = Layout();
+    grid.edPrevIconRows = "";
+    EXPECT_EQ(Labelled(Select(grid, kSix), "Kaito"), nullptr);
+    EXPECT_NE(Labelled(Select(Layout(), kSix), "Kaito"), nullptr);
+    std::vector<PreviewBox> versus;
+    MotifModel none;
+    LayoutVersus(none, 1, versus);
+    EXPECT_EQ(Edges(*Labelled(versus, "Player1")), (std::vector<int>{0, 0, 120, 140}));
 }
 
 MotifModel Versus() {

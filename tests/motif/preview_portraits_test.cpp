@@ -64,6 +64,8 @@ TEST(PreviewPortraits, VersusAtThePlayersPositionsWithTheirFacing) {
     EXPECT_EQ(got[1], (PortraitDraw{2, PortraitSize::Big, 300, 30, 1, 1, true}));
     EXPECT_TRUE(LayoutVersusPortraits(m, {Row("blank")}, 1).empty());
     m.edPrevVsP1PosX = "";
+    EXPECT_EQ(LayoutVersusPortraits(m, chars, 1)[0].x, 0);
+    m.edPrevVsP1PosX = "a";
     EXPECT_THROW(LayoutVersusPortraits(m, chars, 1), std::runtime_error);
 }
 

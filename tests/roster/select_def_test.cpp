@@ -127,6 +127,13 @@ TEST(CharLine, ReadsFieldsAndWritesTheRowFormat) {
     }
 }
 
+// A stage row with parameters behind its file.
+StageRow Training(const std::string& nome = "Training", const std::string& params = ", order=1 ") {
+    StageRow row{nome, "stages/training.def"};
+    row.params = params;
+    return row;
+}
+
 TEST(StageLine, NameAfterSemicolonOrTheWholeLine) {
     const struct {
         std::string line;
@@ -143,6 +150,11 @@ TEST(StageLine, NameAfterSemicolonOrTheWholeLine) {
          {" stages/bell.def ", "stages/bell.def"},
          "stages/bell.def; stages/bell.def "},
         {"stages/bell.def;", {"", "stages/bell.def"}, "stages/bell.def;"},
+        {"stages/training.def, order=1 ;Training", Training(),
+         "stages/training.def, order=1 ;Training"},
+        {"stages/training.def,order=1,x=2",
+         Training("stages/training.def,order=1,x=2", ",order=1,x=2"),
+         "stages/training.def,order=1,x=2;stages/training.def,order=1,x=2"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseStageLine(c.line), c.row) << c.line;
@@ -257,6 +269,7 @@ const std::string kRoster =
     ";stages/old.def\n"
     "; stages that can be picked\n"
     "stages/quarry.def\n"
+    "stages/training.def, order=1 ;Training\n"
     "\n"
     "[StoryMode]\n"
     "name = intro";
@@ -290,9 +303,10 @@ TEST(RosterFixture, ReadsWhatTheEngineReads) {
     EXPECT_EQ(roster.chars[3].source.lead, "; second group\n");
     EXPECT_EQ(roster.stages, (StageTable{{"Old Harbor", "stages/harbor.def"},
                                          {"stages/old.def", "stages/old.def", true},
-                                         {"stages/quarry.def", "stages/quarry.def"}}));
+                                         {"stages/quarry.def", "stages/quarry.def"},
+                                         Training()}));
     EXPECT_EQ(roster.ArcadeMaxMatches[0], "5");
-    EXPECT_EQ(roster.ArcadeMaxMatches[9], "0 ;groups");
+    EXPECT_EQ(roster.ArcadeMaxMatches[9], "0");
     EXPECT_EQ(roster.TeamMaxMatches[2], "1");
 }
 
@@ -323,8 +337,10 @@ TEST(RosterFixture, OneEditChangesExactlyItsLine) {
         {[](RosterModel& r) { r.chars[6].music = "m.mp3"; }, 14,
          "randomselect,,music=m.mp3,includestage=1;randomselect"},
         {[](RosterModel& r) { r.stages[0].nome = "Harbor"; }, 20, "stages/harbor.def;Harbor"},
+        {[](RosterModel& r) { r.stages[3].def = "stages/gym.def"; }, 24,
+         "stages/gym.def, order=1 ;Training"},
         {[](RosterModel& r) { r.ArcadeMaxMatches[0] = "6"; }, 2,
-         "arcade.maxmatches=6,2,1,0,0,0,0,0,0,0 ;groups"},
+         "arcade.maxmatches=6,2,1,0,0,0,0,0,0,0;groups"},
         {[](RosterModel& r) { r.TeamMaxMatches[9] = "2"; }, 3,
          "team.maxmatches=4,1,1,0,0,0,0,0,0,2"},
     };
@@ -355,6 +371,7 @@ TEST(RosterFixture, DisableAndEnableAreByteExact) {
         {true, 5, 13, ";blank,,includestage=1;"},  // one word alone would read as a remark
         {false, 0, 20, ";stages/harbor.def ;Old Harbor"},
         {false, 1, 21, "stages/old.def"},
+        {false, 3, 24, ";stages/training.def, order=1 ;Training"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.written);
@@ -607,9 +624,9 @@ TEST(SelectText, MaxMatchesSplit) {
         {"arcade.maxmatches =", {"", "", "", "", "", "", "", "", "", ""}},
         {"arcade.maxmatches = 1,2,3,4,5,6,7,8,9,10,11,12",
          {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
-        {"arcade.maxmatches = 6,1,0,0,0,0,0,0,0,0 ;groups",
-         {"6", "1", "0", "0", "0", "0", "0", "0", "0", "0 ;groups"}},
-        {"arcade.maxmatches = 6,1 ;few", {"6", "1 ;few", "", "", "", "", "", "", "", ""}},
+        {"arcade.maxmatches = 6,1,0,0,0,0,0,0,0,0   ;groups",
+         {"6", "1", "0", "0", "0", "0", "0", "0", "0", "0"}},
+        {"arcade.maxmatches = 6,1 ;few", {"6", "1", "", "", "", "", "", "", "", ""}},
     };
     for (const auto& c : cases) {
         const RosterModel roster = Read(Crlf("[Options]\n" + c.line + "\n"));
@@ -630,8 +647,10 @@ TEST(SelectText, MaxMatchesRewrittenOnlyWhenChanged) {
     } cases[] = {
         {"[Options]\narcade.maxmatches = 6,1,1 ;x\n", "",
          "[Options]\narcade.maxmatches = 6,1,1 ;x\n"},
-        {"[Options]\narcade.maxmatches = 6,1,1 ;x\n", "6,1,1 ;x,,,,,,,",
+        {"[Options]\narcade.maxmatches = 6,1,1 ;x\n", "6,1,1,,,,,,,",
          "[Options]\narcade.maxmatches = 6,1,1 ;x\n"},
+        {"[Options]\narcade.maxmatches = 6,1,1   ;x\n", "6,1,1,,,,,,,2",
+         "[Options]\narcade.maxmatches=6,1,1,,,,,,,2;x\n"},
         {"[Options]\narcade.maxmatches = 6,1,1\n", "6,1,1,,,,,,,2",
          "[Options]\narcade.maxmatches=6,1,1,,,,,,,2\n"},
         {"[Options]\nARCADE.MaxMatches=\"6,1\"\n", "6,1,,,,,,,,",

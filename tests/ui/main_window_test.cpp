@@ -325,25 +325,34 @@ TEST_F(MainWindowTest, SaveRefused_ShowsTheMessage) {
 // redraws the preview: the message reaches the user and the program goes on.
 TEST_F(MainWindowTest, RedrawAfterEveryReload_ReportsABadPreviewFieldAndGoesOn) {
     Engine("[Screenpacks]\nsp1=Nightfall;data/nightfall/system.def\n");
-    for (const char* file : {"data/system.def", "data/nightfall/system.def"}) {
-        std::string text = dir.Read(file);
-        const std::size_t at = text.find("title.offset");
-        ASSERT_NE(at, std::string::npos) << file;
-        text.erase(at, text.find('\n', at) + 1 - at);
-        dir.Write(file, text, false);
-    }
+    const auto setTitleOffset = [&](const std::string& line) {
+        for (const char* file : {"data/system.def", "data/nightfall/system.def"}) {
+            std::string text = dir.Read(file);
+            if (const std::size_t at = text.find("title.offset"); at != std::string::npos)
+                text.erase(at, text.find('\n', at) + 1 - at);
+            const std::size_t section = text.find("[Select Info]");
+            ASSERT_NE(section, std::string::npos) << file;
+            text.insert(text.find('\n', section) + 1, line);
+            dir.Write(file, text, false);
+        }
+    };
+    // A screenpack without the key draws its title where the engine puts it, without a word.
+    setTitleOffset("");
     Start();
-    ASSERT_TRUE(desktop.errors.empty());
     window->fMSystem->btPreviewSelect->click();
     ASSERT_TRUE(window->fPreview->isVisible());
-    ASSERT_EQ(desktop.errors, std::vector<std::string>{"'' is not a valid integer value"});
+    EXPECT_TRUE(desktop.errors.empty());
+
+    // A value that is there and no number is reported after each reload, naming its file.
+    setTitleOffset("title.offset = x,20\r\n");
+    const std::string bad = ", [Select Info] title.offset: 'x' is not a valid integer value";
 
     const struct {
         const char* action;
         std::function<void()> run;
     } reloads[] = {
-        {"Set default", [&] { window->fScreenPacks->btDefault->click(); }},
         {"Load", [&] { window->fScreenPacks->btLoad->click(); }},
+        {"Set default", [&] { window->fScreenPacks->btDefault->click(); }},
         {"restore of system.def", [&] { window->fOpcoes->btBackupSystem->click(); }},
         {"engine folder",
          [&] {
@@ -354,8 +363,8 @@ TEST_F(MainWindowTest, RedrawAfterEveryReload_ReportsABadPreviewFieldAndGoesOn) 
     for (const auto& reload : reloads) {
         desktop.errors.clear();
         reload.run();
-        EXPECT_EQ(desktop.errors, std::vector<std::string>{"'' is not a valid integer value"})
-            << reload.action;
+        ASSERT_EQ(desktop.errors.size(), 1u) << reload.action;
+        EXPECT_TRUE(desktop.errors[0].ends_with("system.def" + bad)) << desktop.errors[0];
         EXPECT_TRUE(window->fPreview->isVisible()) << reload.action;
     }
     EXPECT_EQ(desktop.messages, std::vector<std::string>{"Backup Restaurado"});

@@ -215,11 +215,20 @@ TEST_F(MotifWindowTest, ApplyWritesTheLayoutIntoTheMotifFields) {
     EXPECT_EQ(ws.motif.edSelectPortScale, "0.5,0.75");
     EXPECT_EQ(motif->edSelectPos->text(), "90,170");
 
+    // An empty percentage is the scale of 1 a missing key reads as; one that is no number
+    // stops Apply with its key's message.
     Type(motif->edPrevVsP1ScaleX, "");
     motif->btApplyVersus->click();
+    EXPECT_TRUE(desktop.errors.empty());
+    EXPECT_TRUE(ws.motif.edVersusP1Scale.starts_with("1,")) << ws.motif.edVersusP1Scale;
+    Type(motif->edPrevVsP1ScaleX, "-");
+    ws.motif.edVersusP2Pos = "old";
+    motif->btApplyVersus->click();
     ASSERT_EQ(desktop.errors.size(), 1u);
-    EXPECT_EQ(desktop.errors[0], "'' is not a valid floating point value");
-    EXPECT_EQ(motif->edVersusP2Pos->text(), "300,30");
+    EXPECT_TRUE(desktop.errors[0].ends_with(
+        "system.def, [VS Screen] p1.scale: '-' is not a valid floating point value"))
+        << desktop.errors[0];
+    EXPECT_EQ(ws.motif.edVersusP2Pos, "300,30");
 }
 
 TEST_F(MotifWindowTest, PreviewOpensDrawsZoomsAndDrags) {
