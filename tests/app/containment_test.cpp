@@ -123,8 +123,11 @@ TEST(EngineWrites, LinksOutOfTheEngineFolderAreRefused) {
         const std::string before = *c.outside ? dir.Read(c.outside) : "";
         const std::string error = test::ErrorOf([&] { WriteFightDef(ws.state, ws.fight); });
         if (*c.outside) {
-            EXPECT_EQ(error, "Refused to write " + fight +
-                                 ": the file lies outside the engine folder " + ws.state.MugenPath)
+            // The file named in front, as every writer's error names it, and each path with
+            // one separator.
+            EXPECT_EQ(error, "data/fight.def: Refused to write " + ws.state.MugenPath +
+                                 "data/fight.def: the file lies outside the engine folder " +
+                                 ws.state.MugenPath)
                 << c.name;
             EXPECT_EQ(dir.Read(c.outside), before) << c.name;
             ws.roster.chars[0].music = "sound/changed.mp3";

@@ -86,7 +86,7 @@ protected:
     test::FakeDesktop desktop;
     Workspace ws;
     TfMFight window{{ws.fight, ws.state}, desktop};
-    TfFightEdit dialog{{ws.state}, desktop, &window};
+    TfFightEdit dialog{{ws.state, ws.readFiles}, desktop, &window};
 };
 
 TEST_F(FightWindowTest, ControlsHaveTheirNamesCaptionsAndSizes) {
