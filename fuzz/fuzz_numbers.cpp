@@ -17,10 +17,12 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// The message as what() can carry it: a C string ends at the text's first NUL byte.
+// The message in full: the value as messages quote it, its control bytes (a NUL among them)
+// shown as their codes, so nothing cuts the text short.
 std::string Message(const std::string& text, const char* rest) {
-    const std::string full = "'" + text + rest;
-    return full.substr(0, full.find('\0'));
+    const std::string full = "'" + kdr::QuotedValue(text) + rest;
+    Check(full.find('\0') == std::string::npos, "a message holds no NUL byte", text);
+    return full;
 }
 
 }  // namespace

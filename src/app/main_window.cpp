@@ -233,7 +233,7 @@ void TfMain::CreateWindows() {
     fAddchar = new TfAddchar({m_ws.roster, m_ws.state, m_ws.options, m_ws.view}, m_desktop, this);
     fAutoSearch =
         new TfAutoSearch({m_ws.roster, m_ws.state, m_ws.packs, m_ws.view}, m_desktop, this);
-    fFightEdit = new TfFightEdit({m_ws.state}, m_desktop, this);
+    fFightEdit = new TfFightEdit({m_ws.state, m_ws.readFiles}, m_desktop, this);
     fScreenPacks = new TfScreenPacks(m_ws, m_desktop, m_client);
     fPreview = new TfPreview({m_ws.motif, m_ws.roster, m_ws.state, m_ws.view}, m_desktop, this);
     fOpcoes = new TfOpcoes(m_ws, m_desktop, m_client);
@@ -307,7 +307,7 @@ void TfMain::FormShow() {
             lbScreenPack->setText(ToQt(PackCaption(m_ws.state)));
             ShowEditorByCode(m_ws.state.WindowCode);
         }
-        fOpcoes->btMugenPath->setText(ToQt(ShownPath(m_ws.state.MugenPath)).toLower());
+        fOpcoes->btMugenPath->setText(ShownPathText(m_ws.state.MugenPath));
         PlaceSaved();
         if (m_ws.state.Maximizado == "1")
             showMaximized();

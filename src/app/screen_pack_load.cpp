@@ -2,10 +2,7 @@
 
 #include "app/workspace.h"
 #include "deffile/def_value.h"
-#include "fight/fight_def.h"
-#include "motif/system_def.h"
 #include "platform/fs.h"
-#include "roster/select_def.h"
 
 namespace kdr {
 
@@ -17,11 +14,7 @@ bool LoadScreenPack(Workspace& ws) {
     if (path.empty() || !fs::FileExists(ws.state.MugenPath + path))
         return false;
     ws.state.MotifPath = path;
-    ws.state.Loading = true;
-    ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system, ws.motif);
-    ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
-    ReadFightDef(ws.state, ws.options.Backup, ws.backups.fight, ws.fight);
-    ws.state.Loading = false;
+    ReadMotifFiles(ws);
     return true;
 }
 

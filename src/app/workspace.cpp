@@ -1,6 +1,9 @@
 #include "app/workspace.h"
 
+#include <functional>
+
 #include "engine/engine_paths.h"
+#include "platform/error.h"
 #include "platform/fs.h"
 
 #include "config/mugen_cfg.h"
@@ -10,14 +13,61 @@
 
 namespace kdr {
 
+namespace {
+
+// Runs the reader `read` of the engine file at `path` (worked out before it runs, from the
+// state it reads), then notes the file's bytes as read; a reader that fails has read the file
+// all the same, and the models hold what came before the fault.
+template <typename Reader>
+void ReadNoted(Workspace& ws, const std::string& path, Reader read) {
+    try {
+        read();
+    } catch (...) {
+        NoteFileRead(ws.readFiles, path);
+        throw;
+    }
+    NoteFileRead(ws.readFiles, path);
+}
+
+void ReadConfig(Workspace& ws) {
+    ReadNoted(ws, MugenCfgPath(ws.state.MugenPath),
+              [&] { ReadMugenCfg(ws.state, ws.options.Backup, ws.backups.mugen, ws.config); });
+}
+
+void ReadMotif(Workspace& ws) {
+    ReadNoted(ws, SystemDefPath(ws.state), [&] {
+        ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system, ws.motif);
+    });
+}
+
+void ReadRoster(Workspace& ws) {
+    ReadNoted(ws, RosterFile(ws.state),
+              [&] { ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster); });
+}
+
+void ReadFight(Workspace& ws) {
+    ReadNoted(ws, FightFilePath(ws.state),
+              [&] { ReadFightDef(ws.state, ws.options.Backup, ws.backups.fight, ws.fight); });
+}
+
+}  // namespace
+
 void ReloadAll(Workspace& ws) {
     ws.state.Loading = true;
+    // What an earlier reading noted (of another engine folder, maybe) is of no more use.
+    ws.readFiles.clear();
     // The engine readers run here in their fixed order: mugen.cfg, system.def, select.def,
     // fight.def.
-    ReadMugenCfg(ws.state, ws.options.Backup, ws.backups.mugen, ws.config);
-    ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system, ws.motif);
-    ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
-    ReadFightDef(ws.state, ws.options.Backup, ws.backups.fight, ws.fight);
+    ReadConfig(ws);
+    ReadMotifFiles(ws);
+    ws.state.Loading = false;
+}
+
+void ReadMotifFiles(Workspace& ws) {
+    ws.state.Loading = true;
+    ReadMotif(ws);
+    ReadRoster(ws);
+    ReadFight(ws);
     ws.state.Loading = false;
 }
 
@@ -39,11 +89,31 @@ void SaveAll(Workspace& ws) {
         if (!ws.state.MotifFolder.empty())
             fs::RemoveStaleTemporaries(data + ws.state.MotifFolder);
         // The engine writers, in their fixed order: select.def, mugen.cfg, system.def,
-        // fight.def.
-        WriteSelectDef(ws.state, ws.roster);
-        WriteMugenCfg(ws.state, ws.config);
-        WriteSystemDef(ws.state, ws.motif);
-        WriteFightDef(ws.state, ws.fight);
+        // fight.def. A writer keeps each line that reads as the model, so a line another
+        // program changed since the reading would be turned back to the model's older value:
+        // such a file is refused before anything is written (the lock keeps other saves out
+        // from here to the last write).
+        const std::string files[] = {RosterFile(ws.state), MugenCfgPath(ws.state.MugenPath),
+                                     SystemDefPath(ws.state), FightFilePath(ws.state)};
+        for (const std::string& file : files) {
+            if (FileChangedSinceRead(ws.readFiles, file)) {
+                throw Error(FileInMessage(ws.state.MugenPath, file) +
+                            " was changed by another program since it was read: reload it "
+                            "before saving");
+            }
+        }
+        // What a writer wrote is what the next save compares with.
+        const std::function<void()> writers[] = {
+            [&] { WriteSelectDef(ws.state, ws.roster); },
+            [&] { WriteMugenCfg(ws.state, ws.config); },
+            [&] { WriteSystemDef(ws.state, ws.motif); },
+            [&] { WriteFightDef(ws.state, ws.fight); },
+        };
+        for (std::size_t i = 0; i < std::size(files); ++i) {
+            writers[i]();
+            if (ws.readFiles.contains(files[i]))
+                NoteFileRead(ws.readFiles, files[i]);
+        }
     }
     WriteSettings(ws);
 }
@@ -55,11 +125,11 @@ void ReadRestored(Workspace& ws, BackupKind kind) {
     }
     ws.state.Loading = true;
     if (kind == BackupKind::System)
-        ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system, ws.motif);
+        ReadMotif(ws);
     if (kind != BackupKind::Fight)
-        ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
+        ReadRoster(ws);
     if (kind != BackupKind::Select)
-        ReadFightDef(ws.state, ws.options.Backup, ws.backups.fight, ws.fight);
+        ReadFight(ws);
     ws.state.Loading = false;
 }
 

@@ -13,6 +13,7 @@
 #include "cli/portrait_command.h"
 #include "cli/search_command.h"
 #include "cli/set.h"
+#include "engine/engine_paths.h"
 #include "platform/fs.h"
 #include "platform/silent_desktop.h"
 
@@ -69,6 +70,11 @@ int Run(const std::string& command, const std::optional<std::string>& engine) {
                          "or give --engine DIR\n";
             return 2;
         }
+        // A resave holds the engine folder from the reading to the end of the save: a save
+        // that ran in between would be turned back by this one, whose models are older.
+        kdr::fs::FolderLock lock;
+        if (command == "resave")
+            lock = kdr::LockEngineFolder(ws.state);
         kdr::ReadStartupPacks(ws);
         kdr::ReloadAll(ws);
         if (command == "resave")

@@ -9,13 +9,18 @@
 #include "app/workspace.h"
 #include "cli/dump.h"
 #include "config/engine_config.h"
+#include "config/mugen_cfg.h"
 #include "deffile/def_value.h"
 #include "deffile/numbers.h"
+#include "engine/backup.h"
+#include "engine/engine_paths.h"
+#include "fight/fight_def.h"
 #include "fight/fight_files.h"
 #include "motif/system_def.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/silent_desktop.h"
+#include "roster/select_def.h"
 
 namespace kdr {
 
@@ -236,6 +241,10 @@ void SetRoster(RosterModel& roster, const FieldEdit& edit,
         };
         for (const auto& [name, field] : fields) {
             if (parts[3] == name) {
+                if (const std::string fault = RosterFieldFault(name, edit.value, false);
+                    !fault.empty()) {
+                    Refuse(edit, fault);
+                }
                 row.*field = Text(edit);
                 return;
             }
@@ -243,6 +252,10 @@ void SetRoster(RosterModel& roster, const FieldEdit& edit,
     }
     if (table == "stages" && parts.size() == 4) {
         StageRow& row = roster.stages[RowIndex(edit, parts[2], roster.stages.size())];
+        if (const std::string fault = RosterFieldFault(parts[3], edit.value, true);
+            !fault.empty() && (parts[3] == "nome" || parts[3] == "def")) {
+            Refuse(edit, fault);
+        }
         if (parts[3] == "nome") {
             row.nome = Text(edit);
             return;
@@ -310,6 +323,9 @@ FieldEdit ParseFieldEdit(const std::string& argument) {
 
 void SetField(Workspace& ws, const FieldEdit& edit) {
     const std::vector<std::string_view> parts = SplitName(edit.name);
+    // Every engine file holds one value on one line.
+    if (edit.value.find_first_of("\r\n") != std::string::npos)
+        Refuse(edit, "a value cannot hold a line break");
     const std::string_view group = parts[0];
     if (group == "config")
         SetConfig(ws.config, edit, parts);
@@ -360,8 +376,16 @@ int RunSet(const std::vector<std::string>& arguments) {
                          "or give --engine DIR\n";
             return 2;
         }
+        // From the reading to the end of the save no other save writes the folder: one that
+        // ran in between would be turned back by this save, whose models were read before it.
+        const fs::FolderLock lock = LockEngineFolder(ws.state);
         ReadStartupPacks(ws);
+        // A refused edit writes nothing, not even the backups the reading makes: they are made
+        // once every edit is accepted, with the Backup option the reading had.
+        const bool backup = ws.options.Backup;
+        ws.options.Backup = false;
         ReloadAll(ws);
+        ws.options.Backup = backup;
         // Every edit is checked against the model that was read before anything is saved.
         try {
             for (const FieldEdit& edit : edits)
@@ -370,6 +394,12 @@ int RunSet(const std::vector<std::string>& arguments) {
             std::cerr << e.what() << "\n";
             return 64;
         }
+        // The backup step of each reader, in their order.
+        MakeBackup(ws.state, backup, MugenCfgPath(ws.state.MugenPath), ws.backups.mugen);
+        MakeBackup(ws.state, backup, SystemDefPath(ws.state), ws.backups.system);
+        if (!ws.backups.select.empty())
+            MakeBackup(ws.state, backup, RosterFile(ws.state), ws.backups.select);
+        MakeBackup(ws.state, backup, FightFilePath(ws.state), ws.backups.fight);
         SaveAll(ws);
     } catch (const std::exception& e) {
         error = e.what();

@@ -283,13 +283,13 @@ void ReadMugenCfg(AppState& state, bool backup, std::string& backupFile, EngineC
 }
 
 void WriteMugenCfg(const AppState& state, const EngineConfig& config) {
-    // The refusal of a target outside names the file itself, without the prefix below.
-    EngineFileWriter file(state, MugenCfgPath(state.MugenPath));
+    const std::string path = MugenCfgPath(state.MugenPath);
     try {
+        EngineFileWriter file(state, path);
         WriteEngineConfig(config, file.Document());
         file.Commit();
     } catch (const Error& e) {
-        throw FileError(state.MugenPath, file.Path(), e);
+        throw FileError(state.MugenPath, path, e);
     }
 }
 

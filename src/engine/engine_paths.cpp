@@ -17,8 +17,10 @@ std::string MotifFileFolder(const AppState& state, const std::string& fileValue)
 
 void CheckEngineWrite(const AppState& state, const std::string& path) {
     if (!fs::IsInside(state.MugenPath, path)) {
-        throw Error("Refused to write " + QuotedValue(path) +
-                    ": the file lies outside the engine folder " + state.MugenPath);
+        // Both paths with the system's one separator, as every message shows a path.
+        throw Error("Refused to write " + QuotedValue(FileInMessage("", path)) +
+                    ": the file lies outside the engine folder " +
+                    FileInMessage("", state.MugenPath));
     }
 }
 

@@ -81,13 +81,13 @@ void WriteFightDef(const AppState& state, const FightFiles& files) {
     // Without a name the path is the data folder itself, which no write can replace.
     if (DefValue(state.FightFile).empty())
         return;
-    // The refusal of a target outside names the file itself, without the prefix below.
-    EngineFileWriter file(state, FightFilePath(state));
+    const std::string path = FightFilePath(state);
     try {
+        EngineFileWriter file(state, path);
         WriteFightFiles(file.Document(), files);
         file.Commit();
     } catch (const Error& e) {
-        throw FileError(state.MugenPath, file.Path(), e);
+        throw FileError(state.MugenPath, path, e);
     }
 }
 

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <string>
 
+#include "engine/files_read.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,6 +23,8 @@ public:
     // What the value dialog shows and changes.
     struct Models {
         const AppState& state;
+        // The value is written at once: what the dialog wrote is noted as read.
+        FilesRead& readFiles;
     };
 
     TfFightEdit(const Models& ws, Desktop& desktop, QWidget* parent = nullptr);

@@ -38,8 +38,8 @@ void StoreFightValue(const AppState& state, const std::string& section, const st
     if (key.empty())
         return;
     const std::string path = FightFilePath(state);
-    EngineFileWriter file(state, path);
     try {
+        EngineFileWriter file(state, path);
         IniDocument& doc = file.Document();
         // The dialog shows the line's raw text: given back unchanged, the line stays as it is.
         // A key the file no longer has reads as empty and is added only with a value.

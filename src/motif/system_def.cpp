@@ -577,13 +577,13 @@ void WriteSystemDef(const AppState& state, const MotifModel& motif) {
     // No motif named, no motif file: the path would be the engine folder itself.
     if (DefValue(state.MotifPath).empty())
         return;
-    // The refusal of a target outside names the file itself, without the prefix below.
-    EngineFileWriter file(state, SystemDefPath(state));
+    const std::string path = SystemDefPath(state);
     try {
+        EngineFileWriter file(state, path);
         WriteSystemDefKeys(file.Document(), motif);
         file.Commit();
     } catch (const Error& e) {
-        throw FileError(state.MugenPath, file.Path(), e);
+        throw FileError(state.MugenPath, path, e);
     }
 }
 

@@ -191,12 +191,13 @@ void TfOpcoes::ShowModel() {
     ckAutoSave->setChecked(m_ws.options.AutoSave);
     ckExtraInfo->setChecked(m_ws.options.ExtraInfo);
     ckBackup->setChecked(m_ws.options.Backup);
-    btMugenPath->setText(ToQt(ShownPath(m_ws.state.MugenPath)).toLower());
-    // The labels show the backup paths in lower case; the restores use them as worked out.
-    lbMugenBakDir->setText(ToQt(ShownPath(m_ws.backups.mugen)).toLower());
-    lbSelectBakDir->setText(ToQt(ShownPath(m_ws.backups.select)).toLower());
-    lbSystemBakDir->setText(ToQt(ShownPath(m_ws.backups.system)).toLower());
-    lbFightBakDir->setText(ToQt(ShownPath(m_ws.backups.fight)).toLower());
+    btMugenPath->setText(ShownPathText(m_ws.state.MugenPath));
+    // The labels show the backup paths (in lower case on Windows); the restores use them as
+    // worked out.
+    lbMugenBakDir->setText(ShownPathText(m_ws.backups.mugen));
+    lbSelectBakDir->setText(ShownPathText(m_ws.backups.select));
+    lbSystemBakDir->setText(ShownPathText(m_ws.backups.system));
+    lbFightBakDir->setText(ShownPathText(m_ws.backups.fight));
     lbLink1->setText(LinkText(m_ws.options.Link1));
     lbLink2->setText(LinkText(m_ws.options.Link2));
     lbLink1->setVisible(!m_ws.options.Link1.empty());
@@ -210,7 +211,7 @@ void TfOpcoes::btMugenPathClick() {
             return;
         if (!ChooseEngineFolder(m_ws, m_desktop))
             return;
-        btMugenPath->setText(ToQt(ShownPath(m_ws.state.MugenPath)).toLower());
+        btMugenPath->setText(ShownPathText(m_ws.state.MugenPath));
         // Without an engine folder there is nothing to read: readers would take paths
         // relative to the current folder.
         if (EngineFolderKnown(m_ws.state))

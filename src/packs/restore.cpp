@@ -1,9 +1,12 @@
 #include "packs/restore.h"
 
+#include <utility>
+
 #include "engine/app_state.h"
 #include "engine/engine_file_writer.h"
 #include "fight/fight_def.h"
 #include "motif/system_def.h"
+#include "platform/error.h"
 #include "platform/fs.h"
 #include "roster/select_def.h"
 
@@ -47,9 +50,15 @@ bool RestoreBackupFile(const AppState& state, const Backups& backups, BackupKind
     const std::string& backup = BackupOf(backups, kind);
     if (backup.empty() || !fs::FileExists(backup))
         return false;
-    EngineFileWriter file(state, RestoredFile(state, kind));
-    file.SetText(fs::ReadFile(backup));
-    file.Commit();
+    const std::string target = RestoredFile(state, kind);
+    std::string bytes = fs::ReadFile(backup);
+    try {
+        EngineFileWriter file(state, target);
+        file.SetText(std::move(bytes));
+        file.Commit();
+    } catch (const Error& e) {
+        throw FileError(state.MugenPath, target, e);
+    }
     return true;
 }
 

@@ -22,9 +22,23 @@ Error WriteError(const std::string& path) {
 
 std::string QuotedValue(std::string_view value) {
     constexpr std::size_t kShown = 200;
-    if (value.size() <= kShown)
-        return std::string(value);
-    return std::string(value.substr(0, kShown)) + "\x85";
+    std::string shown;
+    for (const char c : value.substr(0, kShown)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            shown += c;
+            continue;
+        }
+        // A control byte as its code: a NUL would end the message where the box and the JSON
+        // take it as a C text, and a line break or an escape would garble it.
+        constexpr char kHex[] = "0123456789abcdef";
+        shown += "\\x";
+        shown += kHex[byte >> 4];
+        shown += kHex[byte & 0xF];
+    }
+    if (value.size() > kShown)
+        shown += "\x85";
+    return shown;
 }
 
 std::string FileInMessage(const std::string& mugenPath, const std::string& path) {

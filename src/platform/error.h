@@ -32,7 +32,8 @@ Error FileError(const std::string& mugenPath, const std::string& path, const Err
 
 // A value as a message quotes it: its first 200 characters, and "\x85" (the ellipsis of
 // Windows-1252, shown as U+2026) when it is longer, so that a file's 100 KB value does not
-// make a message box of 100 KB.
+// make a message box of 100 KB. A control byte (below 0x20, and 0x7F) is shown as its code,
+// the four characters "\x00", so that the whole message reaches the box and the JSON.
 std::string QuotedValue(std::string_view value);
 
 }  // namespace kdr

@@ -19,11 +19,13 @@
 #include "engine/view_settings.h"
 #include "packs/options.h"
 #include "platform/desktop.h"
+#include "platform/error.h"
 #include "platform/fs.h"
 #include "portrait/portrait_view.h"
 #include "roster/char_table.h"
 #include "roster/extra_info.h"
 #include "roster/roster_model.h"
+#include "roster/select_def.h"
 
 namespace kdr {
 
@@ -342,12 +344,31 @@ void TfAddchar::btPesqStageClick() {
 }
 
 void TfAddchar::btOKClick() {
-    Guard(m_desktop, [&] {
-        Adicionar(FromQt(cbCharName->currentText()), FromQt(edCharDef->text()),
-                  FromQt(edCharMusic->text()), FromQt(cbCharStage->currentText()),
-                  FromQt(edCharOrder->text()), ckCharInclude->isChecked() ? "X" : " ");
+    const bool added = Guard(m_desktop, [&] {
+        const std::string nome = FromQt(cbCharName->currentText());
+        const std::string def = FromQt(edCharDef->text());
+        const std::string music = FromQt(edCharMusic->text());
+        const std::string stage = FromQt(cbCharStage->currentText());
+        const std::string order = FromQt(edCharOrder->text());
+        // A value the roster line cannot hold is refused, and the dialog stays open to mend it.
+        const struct {
+            const char* field;
+            const char* caption;
+            const std::string& value;
+        } fields[] = {{"nome", "name", nome},
+                      {"def", "file", def},
+                      {"music", "music", music},
+                      {"stage", "stage", stage},
+                      {"order", "order", order}};
+        for (const auto& [field, caption, value] : fields) {
+            if (const std::string fault = RosterFieldFault(field, value, false); !fault.empty())
+                throw Error(std::string("The character's ") + caption + " '" + QuotedValue(value) +
+                            "' cannot be written to the roster: " + fault);
+        }
+        Adicionar(nome, def, music, stage, order, ckCharInclude->isChecked() ? "X" : " ");
     });
-    accept();
+    if (added)
+        accept();
 }
 
 void TfAddchar::btSalvarClick() {

@@ -2,7 +2,9 @@
 
 #include "deffile/def_value.h"
 #include "deffile/ini_file.h"
+#include "engine/app_state.h"
 #include "engine/engine_file_writer.h"
+#include "platform/error.h"
 #include "platform/text.h"
 
 namespace kdr {
@@ -60,13 +62,17 @@ ExtraInfo ReadExtraInfo(const std::string& defFile) {
 }
 
 void WriteExtraInfo(const AppState& state, const std::string& defFile, const ExtraInfo& info) {
-    EngineFileWriter file(state, defFile);
-    IniDocument& doc = file.Document();
-    for (const TextKey& k : kTexts)
-        doc.WriteText(kSection, k.key, info.*k.field);
-    for (const FlagKey& k : kFlags)
-        doc.WriteText(kSection, k.key, info.*k.field ? "1" : "0");
-    file.Commit();
+    try {
+        EngineFileWriter file(state, defFile);
+        IniDocument& doc = file.Document();
+        for (const TextKey& k : kTexts)
+            doc.WriteText(kSection, k.key, info.*k.field);
+        for (const FlagKey& k : kFlags)
+            doc.WriteText(kSection, k.key, info.*k.field ? "1" : "0");
+        file.Commit();
+    } catch (const Error& e) {
+        throw FileError(state.MugenPath, defFile, e);
+    }
 }
 
 }  // namespace kdr

@@ -37,7 +37,8 @@ ExtraInfo ReadExtraInfo(const std::string& defFile);
 
 // Writes the thirteen keys in their order, texts unchanged, flags as 1 or 0, in one write
 // through the engine-file writer: a file outside the engine folder is refused. Each key line is
-// replaced whole (a comment on it goes). Throws "Unable to write to %s".
+// replaced whole (a comment on it goes). A refusal names the file in front of its message
+// ("chars/kfm/kfm.def: Unable to write to ...").
 void WriteExtraInfo(const AppState& state, const std::string& defFile, const ExtraInfo& info);
 
 }  // namespace kdr

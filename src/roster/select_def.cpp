@@ -349,11 +349,34 @@ std::string FormatCharLine(const CharRow& row) {
     line += DefTrim(row.include).empty() ? ",includestage=0" : ",includestage=1";
     if (!row.extra.empty())
         line += "," + row.extra;
-    return line + ";" + row.nome;
+    line += ";" + row.nome;
+    // A line break inside a field would end the row there and start a line of its own (a
+    // section header, a row of its own): every field is kept on the one line, as the INI
+    // writers keep a value.
+    std::replace_if(
+        line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return line;
 }
 
 std::string FormatStageLine(const StageRow& row) {
-    return row.def + row.params + ";" + row.nome;
+    std::string line = row.def + row.params + ";" + row.nome;
+    std::replace_if(
+        line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return line;
+}
+
+std::string RosterFieldFault(std::string_view field, std::string_view value,
+                             [[maybe_unused]] bool stageRow) {
+    if (value.find_first_of("\r\n") != std::string_view::npos)
+        return "a line break would end the row there";
+    if (field == "nome" || field == "include")
+        return {};
+    if (value.find(';') != std::string_view::npos)
+        return "';' would end the row's fields and start its name";
+    // A stage's file ends at its first ",", where its parameters begin.
+    if (field != "extra" && value.find(',') != std::string_view::npos)
+        return "',' would end the field and start another";
+    return {};
 }
 
 bool IsCommentedCharLine(std::string_view line) {

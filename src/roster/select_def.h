@@ -30,6 +30,14 @@ StageRow ParseStageLine(std::string_view line);
 std::string FormatCharLine(const CharRow& row);
 std::string FormatStageLine(const StageRow& row);
 
+// Why `value` cannot be written back into the roster field `field` of a character row ("nome",
+// "def", "stage", "order", "music", "extra", "include") or, with `stageRow`, of a stage row
+// ("nome", "def"), so that the row reads back as typed; empty when it can. No field holds a
+// line break; ";" ends the fields before the name, and "," ends one field of a character and
+// a stage's file (its parameters follow). Both kinds of row follow one rule now; `stageRow`
+// names the kind for the fields the two do not share.
+std::string RosterFieldFault(std::string_view field, std::string_view value, bool stageRow);
+
 // A commented-out row: ";" right in front of a line that reads as a row whose first field is
 // a plain path or name (no blank, a letter or digit). A character needs a stage field without
 // blanks behind it, or to be a .def file; a stage is a .def file. Every other comment line is

@@ -14,7 +14,9 @@
 #include "fight/fight_def.h"
 #include "fight/fight_sections.h"
 #include "motif/system_def.h"
+#include "packs/restore.h"
 #include "platform/error.h"
+#include "roster/extra_info.h"
 #include "roster/select_def.h"
 #include "support/temp_folder.h"
 
@@ -42,24 +44,41 @@ TEST(EngineWrites, TargetsOutsideTheEngineFolderAreRefusedAndKept) {
     ReadFightDef(ws.state, ws.options.Backup, ws.backups.fight, ws.fight);
     ws.state.MotifPath = "data/../../outside/system.def";
 
+    dir.Write("outside/k.def", "[Info]\nname = K\n");
+    const std::string def = dir.Read("outside/k.def");
+    dir.Write("mugen/data/backup (fight.def).txt", "[Files]\n");
+    ws.backups.fight = dir.Path("mugen/data/backup (fight.def).txt");
     const struct {
         const char* name;
+        std::string file;
         std::function<void()> write;
     } writers[] = {
-        {"select", [&] { WriteSelectDef(ws.state, ws.roster); }},
-        {"fight", [&] { WriteFightDef(ws.state, ws.fight); }},
-        {"fight value", [&] { StoreFightValue(ws.state, "Lifebar", "x", "2"); }},
-        {"system", [&] { WriteSystemDef(ws.state, ws.motif); }},
+        {"select", RosterFile(ws.state), [&] { WriteSelectDef(ws.state, ws.roster); }},
+        {"fight", FightFilePath(ws.state), [&] { WriteFightDef(ws.state, ws.fight); }},
+        {"fight value", FightFilePath(ws.state),
+         [&] { StoreFightValue(ws.state, "Lifebar", "x", "2"); }},
+        {"system", SystemDefPath(ws.state), [&] { WriteSystemDef(ws.state, ws.motif); }},
+        {"extra info", dir.Path("outside/k.def"),
+         [&] { WriteExtraInfo(ws.state, dir.Path("outside/k.def"), ExtraInfo{}); }},
+        {"restore", FightFilePath(ws.state),
+         [&] { RestoreBackupFile(ws.state, ws.backups, BackupKind::Fight); }},
     };
     for (const auto& w : writers) {
         try {
             w.write();
             ADD_FAILURE() << w.name << " wrote outside the engine folder";
         } catch (const Error& e) {
-            EXPECT_NE(std::string(e.what()).find("outside the engine folder"), std::string::npos)
-                << w.name << ": " << e.what();
+            // The file named in front, as every engine writer's refusal names it.
+            const std::string message = e.what();
+            EXPECT_EQ(
+                message.rfind(FileInMessage(ws.state.MugenPath, w.file) + ": Refused to write ", 0),
+                0u)
+                << w.name << ": " << message;
+            EXPECT_NE(message.find("outside the engine folder"), std::string::npos)
+                << w.name << ": " << message;
         }
     }
+    EXPECT_EQ(dir.Read("outside/k.def"), def);
     EXPECT_EQ(dir.Read("outside/select.def"), select);
     EXPECT_EQ(dir.Read("outside/fight.def"), fight);
     EXPECT_EQ(dir.Read("outside/system.def"), system);
@@ -123,8 +142,11 @@ TEST(EngineWrites, LinksOutOfTheEngineFolderAreRefused) {
         const std::string before = *c.outside ? dir.Read(c.outside) : "";
         const std::string error = test::ErrorOf([&] { WriteFightDef(ws.state, ws.fight); });
         if (*c.outside) {
-            EXPECT_EQ(error, "Refused to write " + fight +
-                                 ": the file lies outside the engine folder " + ws.state.MugenPath)
+            // The file named in front, as every writer's error names it, and each path with
+            // one separator.
+            EXPECT_EQ(error, "data/fight.def: Refused to write " + ws.state.MugenPath +
+                                 "data/fight.def: the file lies outside the engine folder " +
+                                 ws.state.MugenPath)
                 << c.name;
             EXPECT_EQ(dir.Read(c.outside), before) << c.name;
             ws.roster.chars[0].music = "sound/changed.mp3";

@@ -50,7 +50,10 @@ TEST(KdrResave, PlantedLinksAtWorkNames_NeverWrittenThrough) {
     for (const char* name : names)
         stdfs::create_symlink(victim, dir.Path("mugen/") + name);
     // An edit of every engine file, so that each of them is written.
-    const test::KdrRun run = RunKdr(dir.Path("mugen"), "set roster.chars.0.music=sound/changed.mp3 config.tbOptionsDifficulty=7 motif.edInfoName=Changed fight.edFightSff=changed.sff");
+    const test::KdrRun run =
+        RunKdr(dir.Path("mugen"),
+               "set roster.chars.0.music=sound/changed.mp3 config.tbOptionsDifficulty=7 "
+               "motif.edInfoName=Changed fight.edFightSff=changed.sff");
     ASSERT_EQ(run.code, 0) << run.out;
     EXPECT_EQ(dir.Read("outside/victim.txt"), "a file of the player");
     EXPECT_EQ(test::Entries(dir.Path("outside")), std::vector<std::string>{"victim.txt"});
@@ -73,7 +76,10 @@ TEST(KdrResave, DataFolderLinkedOutside_RefusedAndKept) {
     stdfs::rename(dir.Path("mugen/data"), dir.Path("outside"));
     stdfs::create_directory_symlink(dir.Path("outside"), dir.Path("mugen/data"));
     const auto before = Files(dir.Path("outside"));
-    const test::KdrRun run = RunKdr(dir.Path("mugen"), "set roster.chars.0.music=sound/changed.mp3 config.tbOptionsDifficulty=7 motif.edInfoName=Changed fight.edFightSff=changed.sff");
+    const test::KdrRun run =
+        RunKdr(dir.Path("mugen"),
+               "set roster.chars.0.music=sound/changed.mp3 config.tbOptionsDifficulty=7 "
+               "motif.edInfoName=Changed fight.edFightSff=changed.sff");
     EXPECT_EQ(run.code, 1);
     const std::string error = Json::parse(run.out)["error"];
     EXPECT_EQ(error.rfind("data/select.def: Refused to write " + dir.Path("mugen/"), 0), 0u)
@@ -124,6 +130,50 @@ TEST(KdrResave, TwoAtOnce_EachSavesOrFindsTheOtherSaving) {
         EXPECT_EQ(Files(engine), expected) << "round " << round;
     }
     EXPECT_EQ(saved + busy, 80);
+}
+
+// Two kdr set at once, each of its own key of one file, many times: each holds the folder from
+// its reading to its save, so the second reads what the first saved and both edits survive.
+TEST(KdrSet, TwoAtOnce_BothEditsSurvive) {
+    const struct {
+        const char* first;
+        const char* second;
+        const char* firstPointer;
+        const char* secondPointer;
+        Json firstValue;
+        Json secondValue;
+    } pairs[] = {
+        {"roster.arcade.0=9", "roster.team.0=9", "/roster/arcade/0", "/roster/team/0", "9", "9"},
+        {"config.tbOptionsDifficulty=7", "config.edOptionsLife=120", "/config/tbOptionsDifficulty",
+         "/config/edOptionsLife", 7, "120"},
+    };
+    test::TempFolder dir;
+    const std::string engine = dir.Path("engine");
+    for (const auto& p : pairs) {
+        for (int round = 0; round < 10; ++round) {
+            SCOPED_TRACE(std::string(p.first) + " round " + std::to_string(round));
+            stdfs::remove_all(engine);
+            dir.CopySampleEngine("engine");
+            const auto command = [&](const char* edit) {
+                return "cd '" + engine + "' && '" KDR_BINARY "' set '" + edit +
+                       "' >/dev/null 2>&1; echo $?";
+            };
+            std::FILE* first = popen(command(p.first).c_str(), "r");
+            std::FILE* second = popen(command(p.second).c_str(), "r");
+            ASSERT_TRUE(first != nullptr && second != nullptr);
+            for (std::FILE* pipe : {first, second}) {
+                char code[16] = {};
+                EXPECT_NE(std::fgets(code, sizeof code, pipe), nullptr);
+                pclose(pipe);
+                EXPECT_EQ(std::string(code), "0\n");
+            }
+            const test::KdrRun dump = RunKdr(engine, "dump");
+            ASSERT_EQ(dump.code, 0);
+            const Json json = Json::parse(dump.out);
+            EXPECT_EQ(json.at(Json::json_pointer(p.firstPointer)), p.firstValue);
+            EXPECT_EQ(json.at(Json::json_pointer(p.secondPointer)), p.secondValue);
+        }
+    }
 }
 
 }  // namespace

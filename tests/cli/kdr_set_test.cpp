@@ -132,10 +132,28 @@ TEST(KdrSet, UnknownNameOrWrongValue_ExitsUsageAndWritesNothing) {
         "'config.edDefAtk=.7;x'",
         "'motif.edInfoName= padded'",
         "config.tbOptionsDifficulty=5 roster.chars.0.nome=New 'motif.edInfoName=ok' bad.name=1",
+        // Values a line cannot hold: a line break anywhere, and in the roster the separators
+        // that would end the field.
+        "'roster.chars.0.music=a.mp3\n[Hidden]'",
+        "'roster.chars.0.nome=Kaito\r'",
+        "'motif.edInfoName=My\nPack'",
+        "'roster.arcade.0=1\n2'",
+        "'roster.chars.0.music=a.mp3;evil'",
+        "'roster.chars.0.stage=a, order=9'",
+        "'roster.chars.0.def=kaito,x'",
+        "'roster.chars.0.order=1;2'",
+        "'roster.chars.0.extra=exclude=1;x'",
+        "'roster.stages.0.def=x.def;y'",
     };
     test::TempFolder dir;
     dir.CopySampleEngine();
-    Dump(dir);  // the reading's own steps (kdr.ini, the backups) are done once beforehand
+    Dump(dir);  // kdr.ini, which the reading writes, is written once beforehand
+    // No backup exists yet: a refused command must not make the ones its reading would.
+    for (const char* backup : {"data/backup (mugen.cfg).txt", "data/backup (select.def).txt",
+                               "data/backup (system.def).txt", "data/backup (fight.def).txt"}) {
+        stdfs::remove(dir.Path(backup));
+    }
+    dir.Write("kodrane.lock", "");  // the lock's own empty file, which stays once made
     const auto before = Files(dir);
     for (const char* arguments : refused) {
         const test::KdrRun run = RunKdr(dir.Path(), std::string("set ") + arguments);
@@ -156,6 +174,7 @@ TEST(KdrSet, ReadingError_ExitsOneAndWritesNothing) {
     ASSERT_NE(at, std::string::npos);
     cfg.replace(at, 14, "Difficulty = hard");
     dir.Write("data/mugen.cfg", cfg, false);
+    dir.Write("kodrane.lock", "");
     const auto before = Files(dir);
     const test::KdrRun run = RunKdr(dir.Path(), "set roster.chars.0.nome=New");
     EXPECT_EQ(run.code, 1);

@@ -13,6 +13,7 @@
 
 #include "engine/app_state.h"
 #include "platform/error.h"
+#include "platform/shown_path.h"
 #include "support/temp_folder.h"
 
 namespace kdr {
@@ -125,8 +126,8 @@ TEST_F(EngineFileWriterTest, TargetsOutsideTheEngineFolderAreRefused) {
          {state.MugenPath + "data\\..\\..\\outside\\fight.def", state.MugenPath + "data/linked.def",
           state.MugenPath + "data\\pack\\fight.def", dir.Path("outside/new.def")}) {
         EXPECT_EQ(ErrorOf([&] { EngineFileWriter file(state, target); }),
-                  "Refused to write " + target + ": the file lies outside the engine folder " +
-                      state.MugenPath);
+                  "Refused to write " + ShownPath(target) +
+                      ": the file lies outside the engine folder " + ShownPath(state.MugenPath));
     }
     EXPECT_EQ(dir.Read("outside/fight.def"), Crlf("[Files]\n"));
     EXPECT_EQ(Entries(dir.Path("outside")), std::vector<std::string>{"fight.def"});

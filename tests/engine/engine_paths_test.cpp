@@ -7,6 +7,7 @@
 #include "engine/engine_paths.h"
 #include "platform/error.h"
 #include "platform/fs.h"
+#include "platform/shown_path.h"
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"
 
@@ -53,7 +54,9 @@ TEST(CheckEngineWrite, RefusesTargetsOutsideTheEngineFolder) {
                 CheckEngineWrite(state, c.path);
                 ADD_FAILURE() << "allowed " << c.path;
             } catch (const Error& e) {
-                EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
+                // The path with the system's one separator.
+                EXPECT_NE(std::string(e.what()).find(ShownPath(c.path)), std::string::npos)
+                    << e.what();
             }
         }
     }

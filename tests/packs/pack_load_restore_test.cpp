@@ -6,6 +6,7 @@
 #include "packs/restore.h"
 #include "platform/error.h"
 #include "platform/fs.h"
+#include "platform/shown_path.h"
 #include "support/temp_folder.h"
 
 namespace kdr {
@@ -93,6 +94,29 @@ TEST_F(PackTest, RestoreMugenCfg_ReadsTheMotifItNames) {
     EXPECT_EQ(dir.Read("data/mugen.cfg"), cfg);
     EXPECT_EQ(ws.state.MotifPath.rfind("data/system.def", 0), 0u) << ws.state.MotifPath;
     EXPECT_EQ(ws.state.MotifFolder, "");
+}
+
+// A screenpack load and a restore's re-read note the files they read: a save refuses one that
+// another program changed after them, and takes one they read again.
+TEST_F(PackTest, LoadAndRestore_NoteTheFilesTheyRead) {
+    const std::string refused = ShownPath("data/nightfall/fight.def") +
+                                " was changed by another program since it was read: reload it "
+                                "before saving";
+    ASSERT_TRUE(Load(1));
+    const std::string original = dir.Read("data/nightfall/fight.def");
+    dir.Write("data/nightfall/fight.def", original + "; by hand\r\n", false);
+    EXPECT_EQ(test::ErrorOf([&] { SaveAll(ws); }), refused);
+    ASSERT_TRUE(Load(1));
+    EXPECT_NO_THROW(SaveAll(ws));
+    EXPECT_NE(dir.Read("data/nightfall/fight.def").find("; by hand"), std::string::npos);
+
+    // The backup holds the file as the first load found it: restored, it is read again.
+    ASSERT_TRUE(RestoreBackupFile(ws.state, ws.backups, BackupKind::Fight));
+    ReadRestored(ws, BackupKind::Fight);
+    EXPECT_EQ(dir.Read("data/nightfall/fight.def"), original);
+    EXPECT_NO_THROW(SaveAll(ws));
+    dir.Write("data/nightfall/fight.def", original + "; again\r\n", false);
+    EXPECT_EQ(test::ErrorOf([&] { SaveAll(ws); }), refused);
 }
 
 TEST_F(PackTest, Restore_WithoutBackupDoesNothingAndAFailedCopyIsReported) {

@@ -12,6 +12,29 @@
 namespace kdr {
 namespace {
 
+// A quoted value shows control bytes as their codes, so that a NUL does not end the message
+// and a line break does not break it; the cut at 200 counts the value's own bytes.
+TEST(ErrorMessages, QuotedValueShowsControlBytesAndCutsLongValues) {
+    const struct {
+        std::string value;
+        std::string shown;
+    } cases[] = {
+        {std::string("\xE9\xFF\x00\x01zz", 6), "\xE9\xFF\\x00\\x01zz"},
+        {"a\r\nb\tc\x7F", "a\\x0d\\x0ab\\x09c\\x7f"},
+        {"plain text", "plain text"},
+        {std::string(200, 'x'), std::string(200, 'x')},
+        {std::string(199, 'x') + "\n" + "tail", std::string(199, 'x') + "\\x0a\x85"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QuotedValue(c.value), c.shown) << c.value;
+    EXPECT_EQ(
+        std::string(KeyError("data/mugen.cfg", "Options", "WavVolume",
+                             "'" + QuotedValue(cases[0].value) + "' is not a valid integer value")
+                        .what()),
+        "data/mugen.cfg, [Options] WavVolume: '\xE9\xFF\\x00\\x01zz' is not a valid integer "
+        "value");
+}
+
 // Messages name a file relative to the engine folder, with the system's one separator, whatever
 // the mix of "\" and "/" the engine's files built its path from.
 TEST(ErrorMessages, NameTheFileRelativeToTheEngineFolderAndTheKey) {

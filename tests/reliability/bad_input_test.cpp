@@ -12,6 +12,7 @@
 
 #include "app/workspace.h"
 #include "platform/error.h"
+#include "platform/shown_path.h"
 #include "roster/auto_search.h"
 #include "support/temp_folder.h"
 
@@ -227,11 +228,34 @@ TEST_F(EngineFolderTest, Save_RemovesTemporaryFilesAStoppedSaveLeft) {
     EXPECT_EQ(test::Entries(dir.Path("kdr")), std::vector<std::string>{"kdr.ini"});
 }
 
-TEST_F(EngineFolderTest, FileChangedByAnotherProgram_KeepsThatChangeAtSave) {
-    dir.Write("data/select.def", dir.Read("data/select.def") + "; added by hand\r\n", false);
+// A save of models read before another program changed a file would turn that file's changed
+// lines back to what was read: the save is refused, naming the file, before any file is
+// written. Read again, the files save with both the other program's change and the edits.
+TEST_F(EngineFolderTest, FileChangedByAnotherProgram_RefusedUntilReadAgain) {
+    const char* files[] = {"data/select.def", "data/mugen.cfg", "data/system.def",
+                           "data/fight.def"};
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        const std::string original = dir.Read(file);
+        const std::string changed = original + "; added by hand\r\n";
+        dir.Write(file, changed, false);
+        EXPECT_EQ(test::ErrorOf([&] { SaveAll(ws); }),
+                  ShownPath(file) +
+                      " was changed by another program since it was read: reload it before "
+                      "saving");
+        EXPECT_EQ(dir.Read(file), changed);
+        dir.Write(file, original, false);
+        ExpectUnchanged();  // every writer has a change: none of them ran
+    }
+    // The same bytes written again (a new modification time) are no change.
+    dir.Write("data/fight.def", dir.Read("data/fight.def"), false);
+    EXPECT_NO_THROW(SaveAll(ws));
+    EXPECT_NE(dir.Read("data/mugen.cfg").find("Life=120"), std::string::npos);
+
     dir.Write("data/mugen.cfg", dir.Read("data/mugen.cfg") + "[Extra]\r\nNew = 1\r\n", false);
+    ReloadAll(ws);
+    ws.config.edOptionsLife = "120";
     SaveAll(ws);
-    EXPECT_NE(dir.Read("data/select.def").find("; added by hand\r\n"), std::string::npos);
     EXPECT_NE(dir.Read("data/mugen.cfg").find("[Extra]\r\nNew = 1\r\n"), std::string::npos);
     EXPECT_NE(dir.Read("data/mugen.cfg").find("Life=120"), std::string::npos);
 }

@@ -6,6 +6,7 @@
 
 #include "engine/app_state.h"
 #include "platform/error.h"
+#include "platform/shown_path.h"
 #include "support/temp_folder.h"
 
 namespace kdr {
@@ -84,7 +85,9 @@ TEST(ExtraInfo, RefusedWrite) {
         WriteExtraInfo(EngineAt(dir), dir.Path("k.def"), ExtraInfo{});
         ADD_FAILURE() << "no error";
     } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()), "Unable to write to " + dir.Path("k.def"));
+        // The file named in front, as every engine writer's refusal names it.
+        EXPECT_EQ(std::string(e.what()),
+                  "k.def: Unable to write to " + ShownPath(dir.Path("k.def")));
     }
     EXPECT_EQ(dir.Read("k.def"), Crlf("[Info]\nname = K\n"));
 }

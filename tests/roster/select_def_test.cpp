@@ -134,6 +134,41 @@ StageRow Training(const std::string& nome = "Training", const std::string& param
     return row;
 }
 
+// What each roster field can hold so that its row reads back as typed, and the row formatter,
+// which never writes a line break whatever a field holds.
+TEST(RosterFields, SeparatorsAndLineBreaksAFieldCannotHold) {
+    const struct {
+        const char* field;
+        std::string value;
+        bool stageRow;
+        bool refused;
+    } cases[] = {
+        {"music", "sound/a.mp3", false, false},
+        {"music", "a.mp3;evil", false, true},
+        {"music", "a.mp3,order=9", false, true},
+        {"stage", "a, order=9", false, true},
+        {"def", "kfm,x", false, true},
+        {"order", "1;2", false, true},
+        {"extra", "exclude=1,slot", false, false},
+        {"extra", "exclude=1;x", false, true},
+        {"nome", "Kaito; the; first, one", false, false},
+        {"nome", "Kaito\r", false, true},
+        {"def", "x.def;y", true, true},
+        {"def", "stages/x, y.def", true, true},
+        {"nome", "Harbor; night", true, false},
+        {"def", "a.def\n[Hidden]", true, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!RosterFieldFault(c.field, c.value, c.stageRow).empty(), c.refused)
+            << c.field << " " << c.value;
+
+    CharRow row{"Kai\r\nto", "stages/x.def", "1", "kaito", "a.mp3\n[Hidden]", "X", ""};
+    EXPECT_EQ(FormatCharLine(row),
+              "kaito,stages/x.def,order=1,music=a.mp3 [Hidden],includestage=1;Kai  to");
+    EXPECT_EQ(FormatStageLine(StageRow{"Harbor\n[Options]", "stages/h.def\r"}),
+              "stages/h.def ;Harbor [Options]");
+}
+
 TEST(StageLine, NameAfterSemicolonOrTheWholeLine) {
     const struct {
         std::string line;
@@ -734,7 +769,8 @@ TEST_F(SelectDefFileTest, BackupMadeOnceWithTheOptionAndAlwaysNamedSelectDef) {
 
 TEST_F(SelectDefFileTest, MissingRoster_ThrowsAndKeepsModelAfterTheBackupStep) {
     ws.roster.chars = {CharRow{"K", "", "", "kfm", "", " ", ""}};
-    const std::string message = ErrorOf([&] { ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster); });
+    const std::string message =
+        ErrorOf([&] { ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster); });
     EXPECT_EQ(message.rfind(ShownPath("data/select.def") + ": ", 0), 0u) << message;
     EXPECT_EQ(ws.roster.chars[0].def, "kfm");
     EXPECT_EQ(ws.backups.select, dir.Path() + "data\\backup (select.def).txt");

@@ -16,6 +16,7 @@
 
 #include "app/main_window.h"
 #include "app/workspace.h"
+#include "fight/fight_def.h"
 #include "fight/fight_edit_dialog.h"
 #include "fight/mfight_window.h"
 #include "support/fake_desktop.h"
@@ -86,7 +87,7 @@ protected:
     test::FakeDesktop desktop;
     Workspace ws;
     TfMFight window{{ws.fight, ws.state}, desktop};
-    TfFightEdit dialog{{ws.state}, desktop, &window};
+    TfFightEdit dialog{{ws.state, ws.readFiles}, desktop, &window};
 };
 
 TEST_F(FightWindowTest, ControlsHaveTheirNamesCaptionsAndSizes) {
@@ -276,6 +277,23 @@ TEST_F(FightWindowTest, RefusedWrite_ShowsTheMessage_DialogCloses_GridKeepsTheNe
                                                        dir.Path() + "data/fight.def"});
     EXPECT_EQ(GridRows(), QStringList({"pos=1,2"}));
     EXPECT_EQ(dir.Read("data/fight.def"), test::Crlf(kFight));
+}
+
+// The dialog writes fight.def at once: the save that follows takes what it wrote as read, but a
+// change another program made before it stays a change.
+TEST_F(FightWindowTest, Ok_NotesWhatItWroteAsRead) {
+    const std::string path = FightFilePath(ws.state);
+    NoteFileRead(ws.readFiles, path);
+    for (const bool changedBefore : {false, true}) {
+        SCOPED_TRACE(changedBefore ? "changed by another program first" : "unchanged");
+        if (changedBefore)
+            dir.Write("data/fight.def", dir.Read("data/fight.def") + "; by hand\r\n", false);
+        dialog.Prepare("Time", "pos", "160,9");
+        dialog.edValor->setText(changedBefore ? "3,4" : "1,2");
+        dialog.BitBtn1Click();
+        EXPECT_TRUE(desktop.errors.empty());
+        EXPECT_EQ(FileChangedSinceRead(ws.readFiles, path), changedBefore);
+    }
 }
 
 TEST(FightNavigation, FightButton_SelectsLifebarAndLoadsItEachTime) {

@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, FirstStartInEngineFolder_ShowsCharactersAndCreatesSetting
     EXPECT_EQ(ws.state.Top, "-2");
     EXPECT_FALSE(window->isMaximized());
     EXPECT_FALSE(window->Timer1->isActive());
-    EXPECT_EQ(window->fOpcoes->btMugenPath->text(), QString::fromStdString(dir.Path()).toLower());
+    EXPECT_EQ(window->fOpcoes->btMugenPath->text(), QString::fromStdString(dir.Path()));
     EXPECT_TRUE(exits.empty());
     EXPECT_TRUE(desktop.errors.empty());
 }
@@ -318,6 +318,17 @@ TEST_F(MainWindowTest, SaveRefused_ShowsTheMessage) {
     std::filesystem::permissions(dir.Path("kdr.ini"), std::filesystem::perms::owner_all);
     window->btSalvar->click();
     EXPECT_NE(dir.Read("kdr.ini").find("Backup=0\r\n"), std::string::npos);
+
+    // A file another program changed while the window was open is not written over.
+    const std::string changed = dir.Read("data/mugen.cfg") + "; edited by hand\r\n";
+    dir.Write("data/mugen.cfg", changed, false);
+    desktop.errors.clear();
+    window->btSalvar->click();
+    ASSERT_EQ(desktop.errors.size(), 1u);
+    EXPECT_EQ(desktop.errors[0],
+              "data/mugen.cfg was changed by another program since it was "
+              "read: reload it before saving");
+    EXPECT_EQ(dir.Read("data/mugen.cfg"), changed);
 }
 
 // A screenpack without title.offset leaves the preview's title fields empty, so every drawing

@@ -37,7 +37,8 @@ TEST_F(OpcoesTest, EngineFolderButton_StoresAtOnceAndReloads) {
     EXPECT_EQ(desktop.picks[0].startFolder, "/old/Mugen/");
     EXPECT_EQ(ws.state.MugenPath, engine.Path());
     EXPECT_EQ(start.Read("kdr.ini"), "[MUGEN]\r\nPath=" + engine.Path() + "\r\n");
-    EXPECT_EQ(window.btMugenPath->text(), QString::fromStdString(engine.Path()).toLower());
+    // As it is: on Linux the lower-case text would name another folder.
+    EXPECT_EQ(window.btMugenPath->text(), QString::fromStdString(engine.Path()));
     EXPECT_EQ(reloaded.count(), 1);
     EXPECT_FALSE(ws.state.Loading);
 
@@ -46,12 +47,20 @@ TEST_F(OpcoesTest, EngineFolderButton_StoresAtOnceAndReloads) {
     EXPECT_EQ(reloaded.count(), 1);
 }
 
-TEST_F(OpcoesTest, BoundOptionsAndLowerCaseBackupLabelsWithOneSeparator) {
+// The backup labels with one separator, in their own case: where names tell case apart a
+// lower-case path names another folder (lower case only on Windows).
+TEST_F(OpcoesTest, BoundOptionsAndBackupLabelsWithOneSeparator) {
     ws.backups.select = "/Games/MUGEN/data\\Pack\\backup (select.def).txt";
+    ws.state.MugenPath = "/Games/MUGEN/";
     ws.options.ExtraInfo = true;
     window.ShowModel();
     EXPECT_TRUE(window.ckExtraInfo->isChecked());
-    EXPECT_EQ(window.lbSelectBakDir->text(), "/games/mugen/data/pack/backup (select.def).txt");
+#ifdef _WIN32
+    EXPECT_EQ(window.lbSelectBakDir->text(), "\\games\\mugen\\data\\pack\\backup (select.def).txt");
+#else
+    EXPECT_EQ(window.lbSelectBakDir->text(), "/Games/MUGEN/data/Pack/backup (select.def).txt");
+    EXPECT_EQ(window.btMugenPath->text(), "/Games/MUGEN/");
+#endif
     window.ckAutoClose->click();
     EXPECT_TRUE(ws.options.AutoClose);
     EXPECT_EQ(window.btBackupFight->text(), "Restora Fight.def");

@@ -280,6 +280,39 @@ TEST_F(RosterWindowsTest, AddDialogWithoutNames_IsNotShownAndCancelAddsNothing) 
     EXPECT_EQ(ws.roster.chars.size(), 9u);
 }
 
+// A value the roster line cannot hold is refused with a message naming the field, the dialog
+// stays open and the roster keeps its rows; mended, the row goes in.
+TEST_F(RosterWindowsTest, AddDialogRefusesAValueTheRowCannotHold) {
+    desktop.pickAnswers.push_back(dir.Path() + "chars/oswin/oswin.def");
+    ASSERT_TRUE(dialog->AbrirAdicionar());
+    const struct {
+        QLineEdit* field;
+        const char* value;
+        const char* named;
+    } cases[] = {
+        {dialog->edCharMusic, "a.mp3;evil", "music"},
+        {dialog->edCharMusic, "a.mp3\n[Hidden]", "music"},
+        {dialog->edCharOrder, "1,2", "order"},
+        {dialog->edCharDef, "oswin;x", "file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const QString kept = c.field->text();
+        c.field->setText(QString::fromLatin1(c.value));
+        desktop.errors.clear();
+        dialog->setResult(QDialog::Rejected);
+        dialog->btOKClick();
+        ASSERT_EQ(desktop.errors.size(), 1u);
+        EXPECT_NE(desktop.errors[0].find(std::string("character's ") + c.named), std::string::npos)
+            << desktop.errors[0];
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(ws.roster.chars.size(), 9u);
+        c.field->setText(kept);
+    }
+    dialog->btOKClick();
+    EXPECT_EQ(ws.roster.chars.size(), 10u);
+}
+
 TEST_F(RosterWindowsTest, AddDialogShowsTheChosenCharactersBigPortrait) {
     desktop.pickAnswers.push_back(dir.Path() + "chars/oswin/oswin.def");
     ASSERT_TRUE(dialog->AbrirAdicionar());

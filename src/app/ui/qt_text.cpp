@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "platform/codepage.h"
+#include "platform/shown_path.h"
 
 namespace kdr {
 
@@ -22,6 +23,14 @@ void ToQt(std::string_view bytes, QString& text) {
 std::string FromQt(const QString& text) {
     return EncodeCp1252(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
                                             static_cast<std::size_t>(text.size())));
+}
+
+QString ShownPathText(const std::string& path) {
+#ifdef _WIN32
+    return ToQt(ShownPath(path)).toLower();
+#else
+    return ToQt(ShownPath(path));
+#endif
 }
 
 QString PathToQt(const std::string& path) {

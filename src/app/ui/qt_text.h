@@ -12,6 +12,10 @@ QString ToQt(std::string_view bytes);
 void ToQt(std::string_view bytes, QString& text);
 std::string FromQt(const QString& text);
 
+// An engine path as the Options window shows it (ShownPath): in lower case on Windows, where
+// case names no other file, and as it is elsewhere, where it would.
+QString ShownPathText(const std::string& path);
+
 // Native file names to and from QString.
 QString PathToQt(const std::string& path);
 std::string PathFromQt(const QString& path);
