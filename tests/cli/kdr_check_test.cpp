@@ -1,37 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "bench/sprite_writer.h"
+#include "cli/kdr_run.h"
 #include "support/temp_folder.h"
 
 namespace kdr {
 namespace {
 
-struct KdrRun {
-    int code = -1;
-    std::string out;
-};
-
-KdrRun RunKdr(const std::string& folder, const std::string& arguments) {
-    const std::string command =
-        "cd '" + folder + "' && '" KDR_BINARY "' " + arguments + " 2>/dev/null";
-    KdrRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    std::array<char, 4096> buffer{};
-    std::size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        run.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using test::KdrRun;
+using test::RunKdr;
 
 // The sample engine with the characters' sprite files, so that every file it names exists.
 class KdrCheckTest : public ::testing::Test {

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <array>
-#include <cstdio>
-
 #include "bench/sprite_writer.h"
+#include "cli/kdr_run.h"
 #include "portrait/png_codec.h"
 #include "support/temp_folder.h"
 
@@ -12,24 +9,9 @@ namespace {
 
 namespace sw = kdr::sprite_writer;
 
-struct KdrOutcome {
-    int code = -1;
-    std::string output;  // standard output and error
-};
-
-KdrOutcome Kdr(const std::string& folder, const std::string& arguments) {
-    const std::string command = "cd '" + folder + "' && '" KDR_BINARY "' " + arguments + " 2>&1";
-    KdrOutcome run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    std::array<char, 4096> buffer{};
-    std::size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        run.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+// kdr's standard output and error.
+kdr::test::KdrRun Kdr(const std::string& folder, const std::string& arguments) {
+    return kdr::test::RunKdr(folder, arguments, true);
 }
 
 kdr::RgbaImage Expected(const sw::Picture& p, const sw::Palette& pal, bool opaqueZero) {
@@ -83,10 +65,10 @@ TEST(KdrPortrait, WritesTheExactPictureForEachFormat) {
         const std::string name = c.name;
         for (bool isBig : {false, true}) {
             const std::string out = start.Path(name + (isBig ? "-big.png" : ".png"));
-            const KdrOutcome run = Kdr(
+            const kdr::test::KdrRun run = Kdr(
                 start.Path(), "portrait " + name + "/" + name + ".def" + (isBig ? " --big" : "") +
                                   " --out '" + out + "' --engine '" + engine.Path() + "'");
-            ASSERT_EQ(run.code, 0) << run.output;
+            ASSERT_EQ(run.code, 0) << run.out;
             const std::string png = start.Read(name + (isBig ? "-big.png" : ".png"));
             kdr::RgbaImage got;
             std::string error;
@@ -102,15 +84,15 @@ TEST(KdrPortrait, NoPortrait_ExitsOneWithTheReasonAndWritesNothing) {
     kdr::test::TempFolder engine, start;
     engine.Write("chars/kfm/kfm.def", "[Files]\nsprite = kfm.sff\n");
     engine.Write("chars/kfm/kfm.sff", "ElecbyteSpr", false);
-    const KdrOutcome damaged =
+    const kdr::test::KdrRun damaged =
         Kdr(start.Path(), "portrait kfm --out out.png --engine '" + engine.Path() + "'");
     EXPECT_EQ(damaged.code, 1);
-    EXPECT_NE(damaged.output.find("no portrait for kfm: the file is too short"), std::string::npos)
-        << damaged.output;
-    const KdrOutcome missing =
+    EXPECT_NE(damaged.out.find("no portrait for kfm: the file is too short"), std::string::npos)
+        << damaged.out;
+    const kdr::test::KdrRun missing =
         Kdr(start.Path(), "portrait ghost --out out.png --engine '" + engine.Path() + "'");
     EXPECT_EQ(missing.code, 1);
-    EXPECT_NE(missing.output.find("does not exist"), std::string::npos) << missing.output;
+    EXPECT_NE(missing.out.find("does not exist"), std::string::npos) << missing.out;
     EXPECT_FALSE(start.Exists("out.png"));
     EXPECT_EQ(Kdr(start.Path(), "portrait kfm --engine '" + engine.Path() + "'").code, 64);
 }

@@ -14,10 +14,11 @@ struct KdrRun {
 };
 
 // Runs kdr with `arguments` (already quoted for the shell) in `folder`, standard output
-// captured, standard error dropped.
-inline KdrRun RunKdr(const std::string& folder, const std::string& arguments) {
-    const std::string command =
-        "cd '" + folder + "' && '" KDR_BINARY "' " + arguments + " 2>/dev/null";
+// captured; standard error dropped, or with `withErrors` captured after it.
+inline KdrRun RunKdr(const std::string& folder, const std::string& arguments,
+                     bool withErrors = false) {
+    const std::string command = "cd '" + folder + "' && '" KDR_BINARY "' " + arguments +
+                                (withErrors ? " 2>&1" : " 2>/dev/null");
     KdrRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
