@@ -71,12 +71,13 @@ std::string SpriteFilePortraitWarning(const std::string& spriteFile) {
     if (!file.Open(spriteFile, error))
         return "no portrait: the sprite file " + spriteFile + " cannot be read: " + error;
     FileSource source(file);
-    for (int image : {kSmallPortraitImage, kBigPortraitImage}) {
-        const SpriteResult r = ReadSprite(source, kPortraitGroup, image);
-        if (!r.ok())
-            return "no portrait: " + r.problem;
-    }
-    return {};
+    // The small portrait is decoded; the big one, forty times its size, only found with its
+    // data inside the file, so that a check of every character stays near the cost of
+    // reading their files.
+    SpriteResult r = ReadSprite(source, kPortraitGroup, kSmallPortraitImage);
+    if (r.ok())
+        r = LocateSprite(source, kPortraitGroup, kBigPortraitImage);
+    return r.ok() ? std::string() : "no portrait: " + r.problem;
 }
 
 std::string PortraitWarning(const std::string& mugenPath, const std::string& def) {

@@ -61,7 +61,8 @@ struct V1Sprite {
 constexpr std::uint32_t kPcxHeader = 128;
 constexpr std::uint32_t kPcxPalette = 769;
 
-SpriteResult ReadV1(ByteSource& file, const std::uint8_t* header, int group, int image) {
+SpriteResult ReadV1(ByteSource& file, const std::uint8_t* header, int group, int image,
+                    bool decode) {
     const std::uint32_t count = Le32(header + 20);
     std::uint64_t at = Le32(header + 24);
     std::vector<V1Sprite> sprites;
@@ -107,6 +108,8 @@ SpriteResult ReadV1(ByteSource& file, const std::uint8_t* header, int group, int
             return Problem("a linked sprite names a sprite that does not come before it");
         source = link;
     }
+    if (!decode)
+        return {};
     // A linked sprite takes the picture, and with it the palette, of the sprite it names,
     // unless its own flag asks for the palette of the sprite before it.
     std::optional<std::uint64_t> paletteAt;
@@ -199,7 +202,8 @@ std::optional<std::string> ReadV2Palette(ByteSource& file, const V2Header& h, in
     return std::nullopt;
 }
 
-SpriteResult ReadV2(ByteSource& file, const std::uint8_t* header, int group, int image) {
+SpriteResult ReadV2(ByteSource& file, const std::uint8_t* header, int group, int image,
+                    bool decode) {
     V2Header h{Le32(header + 36), Le32(header + 40), Le32(header + 44), Le32(header + 48),
                Le32(header + 52), Le32(header + 56), Le32(header + 60), Le32(header + 64)};
     const std::uint64_t size = file.Size();
@@ -254,6 +258,8 @@ SpriteResult ReadV2(ByteSource& file, const std::uint8_t* header, int group, int
         return Problem("a sprite's data lies outside the file's data block");
     if (source.dataLength < 4)
         return Problem("a sprite's data is cut short");
+    if (!decode)
+        return {};
     std::vector<std::uint8_t> data;
     if (!ReadBlock(file, blockAt + source.dataOffset, source.dataLength, data))
         return Problem("a sprite's data lies outside the file");
@@ -317,9 +323,7 @@ SpriteResult ReadV2(ByteSource& file, const std::uint8_t* header, int group, int
     return r;
 }
 
-}  // namespace
-
-SpriteResult ReadSprite(ByteSource& file, int group, int image) {
+SpriteResult ReadSpriteFrom(ByteSource& file, int group, int image, bool decode) {
     std::uint8_t header[68];
     if (!file.Read(0, header, 16))
         return Problem("the file is too short to be a sprite file");
@@ -329,15 +333,25 @@ SpriteResult ReadSprite(ByteSource& file, int group, int image) {
         case 1:
             if (!file.Read(0, header, 33))
                 return Problem("the sprite file's header is cut short");
-            return ReadV1(file, header, group, image);
+            return ReadV1(file, header, group, image, decode);
         case 2:
             if (!file.Read(0, header, sizeof header))
                 return Problem("the sprite file's header is cut short");
-            return ReadV2(file, header, group, image);
+            return ReadV2(file, header, group, image, decode);
         default:
             return Problem("the sprite file's version " + std::to_string(header[15]) +
                            " is not known");
     }
+}
+
+}  // namespace
+
+SpriteResult ReadSprite(ByteSource& file, int group, int image) {
+    return ReadSpriteFrom(file, group, image, true);
+}
+
+SpriteResult LocateSprite(ByteSource& file, int group, int image) {
+    return ReadSpriteFrom(file, group, image, false);
 }
 
 }  // namespace kdr

@@ -26,5 +26,8 @@ struct SpriteResult {
 // file; every offset and length is checked against the file's size, so a damaged or cut file
 // gives a problem and nothing is read outside it.
 SpriteResult ReadSprite(ByteSource& file, int group, int image);
+// Finds the sprite and checks that its headers and the place of its data lie inside the file,
+// without reading or decoding its picture: the result holds no pixels, or the reason.
+SpriteResult LocateSprite(ByteSource& file, int group, int image);
 
 }  // namespace kdr
