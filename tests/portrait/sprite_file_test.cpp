@@ -216,6 +216,27 @@ TEST(SpriteFile, TruncatedAnywhere_GivesNoPortrait) {
     }
 }
 
+// Finding a sprite without its picture: a file whose sprite data is gone still holds the
+// sprite, but its place must lie inside the file; a sprite the file lacks is not found.
+TEST(SpriteFile, Locate_FindsTheSpriteAndItsDataPlaceWithoutDecoding) {
+    std::vector<sw::V1Sprite> v1(2);
+    const sw::Palette p1 = MakePalette(1), p3 = MakePalette(3);
+    v1[0] = V1(0, 0, Solid(2, 2, 1), &p1);
+    v1[1] = V1(9000, 0, MakePicture(false), &p3);
+    for (const std::string& file : {sw::WriteSffV1(v1), V2File(sw::kLz5, MakePicture(true))}) {
+        MemorySource whole(file);
+        const SpriteResult found = LocateSprite(whole, 9000, 0);
+        EXPECT_TRUE(found.ok()) << found.problem;
+        EXPECT_TRUE(found.image.pixels.empty());
+        MemorySource again(file);
+        EXPECT_FALSE(LocateSprite(again, 9000, 1).ok());
+        // Cut in the portrait's data: the place of the data lies past the file's end.
+        const std::string cut = file.substr(0, file.size() - 8);
+        MemorySource short_(cut);
+        EXPECT_FALSE(LocateSprite(short_, 9000, 0).ok());
+    }
+}
+
 TEST(SpriteFile, DamagedFiles_GiveNoPortraitWithAReason) {
     auto set32 = [](std::string f, std::size_t at, std::uint32_t v) {
         std::string le;
