@@ -9,9 +9,16 @@
 #ifdef _WIN32
 #include <windows.h>
 #undef ReplaceFile  // windows.h's name for ReplaceFileA/W
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace kdr::fs {
+
+#ifdef _WIN32
+RandomReadFile::~RandomReadFile() = default;
 
 bool RandomReadFile::Open(const std::string& path, std::string& error) {
     const std::filesystem::path native = NativePath(path);
@@ -44,6 +51,53 @@ bool RandomReadFile::Read(std::uint64_t offset, void* out, std::size_t n) {
     m_in.read(static_cast<char*>(out), static_cast<std::streamsize>(n));
     return m_in.gcount() == static_cast<std::streamsize>(n);
 }
+#else
+RandomReadFile::~RandomReadFile() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool RandomReadFile::Open(const std::string& path, std::string& error) {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    const std::filesystem::path native = NativePath(path);
+    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno == ENOENT ? std::string("The system cannot find the file specified")
+                                : std::string(std::strerror(errno));
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? std::string("The system cannot find the file specified")
+                                    : std::string(std::strerror(errno ? errno : EINVAL));
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    m_size = static_cast<std::uint64_t>(st.st_size);
+    return true;
+}
+
+bool RandomReadFile::Read(std::uint64_t offset, void* out, std::size_t n) {
+    if (m_fd < 0 || offset > m_size || n > m_size - offset)
+        return false;
+    auto* at = static_cast<char*>(out);
+    while (n > 0) {
+        const ssize_t got = ::pread(m_fd, at, n, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        at += got;
+        offset += static_cast<std::uint64_t>(got);
+        n -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+#endif
 
 }  // namespace kdr::fs
 

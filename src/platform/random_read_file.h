@@ -13,6 +13,11 @@ namespace kdr::fs {
 // it needs out of a large file. The path is an engine path text, found as NativePath finds it.
 class RandomReadFile {
 public:
+    RandomReadFile() = default;
+    RandomReadFile(const RandomReadFile&) = delete;
+    RandomReadFile& operator=(const RandomReadFile&) = delete;
+    ~RandomReadFile();
+
     // Opens the file; false, with the system's text in `error`, when it cannot be read.
     bool Open(const std::string& path, std::string& error);
     std::uint64_t Size() const { return m_size; }
@@ -21,7 +26,13 @@ public:
     bool Read(std::uint64_t offset, void* out, std::size_t n);
 
 private:
+#ifdef _WIN32
     std::ifstream m_in;
+#else
+    // A descriptor of its own: one call tells the size and the kind of the file, and each
+    // piece is one read at its offset (the health check opens every character's sprite file).
+    int m_fd = -1;
+#endif
     std::uint64_t m_size = 0;
 };
 

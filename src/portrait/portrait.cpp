@@ -1,5 +1,9 @@
 #include "portrait/portrait.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "deffile/ini_file.h"
 #include "engine/engine_files.h"
 #include "platform/random_read_file.h"
@@ -18,6 +22,31 @@ public:
 
 private:
     fs::RandomReadFile& m_file;
+};
+
+// The same, with the start of the file read at once: the headers and the sprite list of a
+// sprite file lie at its start, so finding a portrait then takes one read of the disk.
+class FileStartSource : public ByteSource {
+public:
+    explicit FileStartSource(fs::RandomReadFile& file) : m_file(file) {
+        m_start.resize(static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), kStart)));
+        if (!m_file.Read(0, m_start.data(), m_start.size()))
+            m_start.clear();
+    }
+    std::uint64_t Size() const override { return m_file.Size(); }
+    bool Read(std::uint64_t offset, void* out, std::size_t n) override {
+        if (offset <= m_start.size() && n <= m_start.size() - offset) {
+            if (n != 0)
+                std::memcpy(out, m_start.data() + offset, n);
+            return true;
+        }
+        return m_file.Read(offset, out, n);
+    }
+
+private:
+    static constexpr std::uint64_t kStart = 16 * 1024;
+    fs::RandomReadFile& m_file;
+    std::vector<std::uint8_t> m_start;
 };
 
 }  // namespace
@@ -70,7 +99,7 @@ std::string SpriteFilePortraitWarning(const std::string& spriteFile) {
     std::string error;
     if (!file.Open(spriteFile, error))
         return "no portrait: the sprite file " + spriteFile + " cannot be read: " + error;
-    FileSource source(file);
+    FileStartSource source(file);
     // The small portrait is decoded; the big one, forty times its size, only found with its
     // data inside the file, so that a check of every character stays near the cost of
     // reading their files.
