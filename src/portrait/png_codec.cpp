@@ -126,15 +126,20 @@ bool DecodeRgba(sprite::Bytes data, RgbaImage& out, std::string& error) {
     // first chunk would have it copy nothing from nowhere. Empty data chunks hold nothing, so
     // the picture goes to it without them.
     std::vector<std::uint8_t> cleaned(data.begin(), data.begin() + 8);
-    for (std::size_t at = 8; at < data.size();) {
-        if (data.size() - at < 12) {
-            cleaned.insert(cleaned.end(), data.begin() + at, data.end());
-            break;
-        }
+    for (std::size_t at = 8;;) {
+        // Every chunk is whole up to the picture's end (IEND); bytes after it are not read.
+        if (data.size() - at < 12)
+            return Fail(error, "the PNG picture is cut short");
         const std::uint32_t length = Be32(&data[at]);
-        const std::size_t whole = length > data.size() - at - 12 ? data.size() - at : 12 + length;
+        // A chunk that claims more bytes than the picture holds is cut short: the decoder would
+        // make room for the claimed size first.
+        if (length > data.size() - at - 12)
+            return Fail(error, "the PNG picture is cut short");
+        const std::size_t whole = 12 + static_cast<std::size_t>(length);
         if (!(length == 0 && std::memcmp(&data[at + 4], "IDAT", 4) == 0))
             cleaned.insert(cleaned.end(), data.begin() + at, data.begin() + at + whole);
+        if (std::memcmp(&data[at + 4], "IEND", 4) == 0)
+            break;
         at += whole;
     }
     int w = 0, h = 0, channels = 0;

@@ -330,11 +330,16 @@ StageRow ParseStageLine(std::string_view line) {
         fields = line.substr(0, semicolon);
     }
     // Later engines allow parameters behind the stage file ("stages/a.def, order=1"): the file
-    // is the text before the first ",".
+    // is the text before the first ",". A line with no file before its first "," has no
+    // parameters either: it is kept whole as the row's text.
     const std::size_t comma = fields.find(',');
-    row.def = DefTrim(fields.substr(0, comma));
-    if (comma != std::string_view::npos)
+    const std::string path = DefTrim(fields.substr(0, comma));
+    if (comma == std::string_view::npos || path.empty()) {
+        row.def = DefTrim(fields);
+    } else {
+        row.def = path;
         row.params = std::string(fields.substr(comma));
+    }
     return row;
 }
 

@@ -190,6 +190,8 @@ TEST(StageLine, NameAfterSemicolonOrTheWholeLine) {
         {"stages/training.def,order=1,x=2",
          Training("stages/training.def,order=1,x=2", ",order=1,x=2"),
          "stages/training.def,order=1,x=2;stages/training.def,order=1,x=2"},
+        // No file before the first ",": no parameters, the text is the row's whole.
+        {",order=1;X", {"X", ",order=1"}, ",order=1;X"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseStageLine(c.line), c.row) << c.line;
