@@ -96,8 +96,7 @@ int RunCheckCommand(const std::vector<std::string>& args) {
     std::vector<Problem> problems;
     try {
         if (!OpenEngineToRead(ws, options.engine)) {
-            std::cerr << "kdr: no engine folder is known: start in the folder of mugen.exe, "
-                         "or give --engine DIR\n";
+            std::cerr << kNoEngineFolder;
             return 2;
         }
         try {

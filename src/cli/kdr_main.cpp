@@ -11,6 +11,7 @@
 #include "cli/check_command.h"
 #include "cli/dump.h"
 #include "cli/portrait_command.h"
+#include "cli/read_engine.h"
 #include "cli/search_command.h"
 #include "cli/set.h"
 #include "engine/engine_paths.h"
@@ -45,29 +46,14 @@ constexpr const char* kUsage =
     "Exit codes: 0 done, 1 an error ended the reading or the saving (its message is in the\n"
     "JSON's \"error\"), 2 no engine folder is known, 64 wrong usage.\n";
 
-std::string WithSeparator(std::string folder) {
-    if (folder.empty() || (folder.back() != '/' && folder.back() != '\\')) {
-        folder += kdr::fs::Separator();
-    }
-    return folder;
-}
-
 int Run(const std::string& command, const std::optional<std::string>& engine) {
     kdr::Workspace ws;
     kdr::SilentDesktop desktop;
     std::optional<std::string> error;
     int code = 0;
     try {
-        kdr::ReadStartupSettings(ws, kdr::fs::CurrentFolder());
-        if (engine) {
-            ws.state.MugenPath = WithSeparator(kdr::fs::AbsolutePath(*engine));
-        } else if (!kdr::EngineFolderKnown(ws.state) &&
-                   kdr::fs::FileExists(ws.state.StartPath + "mugen.exe")) {
-            kdr::FindEngineFolder(ws, desktop);
-        }
-        if (!kdr::EngineFolderKnown(ws.state)) {
-            std::cerr << "kdr: no engine folder is known: start in the folder of mugen.exe, "
-                         "or give --engine DIR\n";
+        if (!kdr::FindCommandEngine(ws, engine, desktop)) {
+            std::cerr << kdr::kNoEngineFolder;
             return 2;
         }
         // A resave holds the engine folder from the reading to the end of the save: a save

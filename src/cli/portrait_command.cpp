@@ -5,6 +5,7 @@
 
 #include "app/startup.h"
 #include "app/workspace.h"
+#include "cli/read_engine.h"
 #include "engine/app_state.h"
 #include "platform/fs.h"
 #include "platform/silent_desktop.h"
@@ -16,12 +17,6 @@ namespace kdr::cli {
 namespace {
 
 constexpr const char* kUsage = "Usage: kdr portrait DEF [--big] --out FILE.png [--engine DIR]\n";
-
-std::string WithSeparator(std::string folder) {
-    if (folder.empty() || (folder.back() != '/' && folder.back() != '\\'))
-        folder += fs::Separator();
-    return folder;
-}
 
 }  // namespace
 
@@ -49,21 +44,15 @@ int RunPortrait(const std::vector<std::string>& args) {
 
     Workspace ws;
     SilentDesktop desktop;
+    bool found = false;
     try {
-        ReadStartupSettings(ws, fs::CurrentFolder());
-        if (engine) {
-            ws.state.MugenPath = WithSeparator(fs::AbsolutePath(*engine));
-        } else if (!EngineFolderKnown(ws.state) &&
-                   fs::FileExists(ws.state.StartPath + "mugen.exe")) {
-            FindEngineFolder(ws, desktop);
-        }
+        found = FindCommandEngine(ws, engine, desktop);
     } catch (const std::exception& e) {
         std::cerr << "kdr: " << e.what() << "\n";
         return 1;
     }
-    if (!EngineFolderKnown(ws.state)) {
-        std::cerr << "kdr: no engine folder is known: start in the folder of mugen.exe, "
-                     "or give --engine DIR\n";
+    if (!found) {
+        std::cerr << kNoEngineFolder;
         return 2;
     }
 

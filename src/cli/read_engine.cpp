@@ -4,17 +4,25 @@
 
 #include "app/startup.h"
 #include "app/workspace.h"
+#include "platform/desktop.h"
 #include "platform/fs.h"
 
 namespace kdr {
 
+bool FindCommandEngine(Workspace& ws, const std::optional<std::string>& engine, Desktop& desktop) {
+    ReadStartupSettings(ws, fs::CurrentFolder());
+    if (engine) {
+        ws.state.MugenPath = EngineFolderArgument(*engine);
+    } else if (!EngineFolderKnown(ws.state) && fs::FileExists(ws.state.StartPath + "mugen.exe")) {
+        FindEngineFolder(ws, desktop);
+    }
+    return EngineFolderKnown(ws.state);
+}
+
 bool OpenEngineToRead(Workspace& ws, const std::optional<std::string>& engine) {
     ReadStartupSettings(ws, fs::CurrentFolder());
     if (engine) {
-        std::string folder = fs::AbsolutePath(*engine);
-        if (folder.empty() || (folder.back() != '/' && folder.back() != '\\'))
-            folder += fs::Separator();
-        ws.state.MugenPath = folder;
+        ws.state.MugenPath = EngineFolderArgument(*engine);
     } else if (!EngineFolderKnown(ws.state) && fs::FileExists(ws.state.StartPath + "mugen.exe")) {
         ws.state.MugenPath = ws.state.StartPath;
     }

@@ -6,7 +6,18 @@
 
 namespace kdr {
 
+class Desktop;
 struct Workspace;
+
+// What a command says, on standard error, when no engine folder is known.
+inline constexpr const char* kNoEngineFolder =
+    "kdr: no engine folder is known: start in the folder of mugen.exe, or give --engine DIR\n";
+
+// The start-up of the commands that read and may save (dump, resave, set, portrait): the
+// settings of kdr.ini in the current folder, then the engine folder: `engine`, else kdr.ini's
+// [Mugen] Path, else the current folder when it holds mugen.exe, which is stored in kdr.ini as
+// a first start stores it. False when no engine folder is known.
+bool FindCommandEngine(Workspace& ws, const std::optional<std::string>& engine, Desktop& desktop);
 
 // The start-up of the commands that only look at an installation (check, search): the
 // settings of kdr.ini in the current folder, the engine folder (`engine`, else kdr.ini's

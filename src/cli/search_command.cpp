@@ -41,8 +41,7 @@ int RunSearchCommand(const std::vector<std::string>& args) {
     Workspace ws;
     try {
         if (!OpenEngineToRead(ws, options.engine)) {
-            std::cerr << "kdr: no engine folder is known: start in the folder of mugen.exe, "
-                         "or give --engine DIR\n";
+            std::cerr << kNoEngineFolder;
             return 2;
         }
         ReloadAll(ws);

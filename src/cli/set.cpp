@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "app/workspace.h"
 #include "cli/dump.h"
+#include "cli/read_engine.h"
 #include "config/engine_config.h"
 #include "config/mugen_cfg.h"
 #include "deffile/def_value.h"
@@ -304,12 +305,6 @@ void SetFight(FightFiles& fight, const FieldEdit& edit,
     Refuse(edit, "no such field");
 }
 
-std::string WithSeparator(std::string folder) {
-    if (folder.empty() || (folder.back() != '/' && folder.back() != '\\'))
-        folder += fs::Separator();
-    return folder;
-}
-
 }  // namespace
 
 FieldEdit ParseFieldEdit(const std::string& argument) {
@@ -364,16 +359,8 @@ int RunSet(const std::vector<std::string>& arguments) {
     int code = 0;
     try {
         // The reading of `kdr resave`.
-        ReadStartupSettings(ws, fs::CurrentFolder());
-        if (engine) {
-            ws.state.MugenPath = WithSeparator(fs::AbsolutePath(*engine));
-        } else if (!EngineFolderKnown(ws.state) &&
-                   fs::FileExists(ws.state.StartPath + "mugen.exe")) {
-            FindEngineFolder(ws, desktop);
-        }
-        if (!EngineFolderKnown(ws.state)) {
-            std::cerr << "kdr: no engine folder is known: start in the folder of mugen.exe, "
-                         "or give --engine DIR\n";
+        if (!FindCommandEngine(ws, engine, desktop)) {
+            std::cerr << kNoEngineFolder;
             return 2;
         }
         // From the reading to the end of the save no other save writes the folder: one that
