@@ -29,7 +29,6 @@
 #include "motif/system_def.h"
 #include "packs/screen_pack_list.h"
 #include "platform/desktop.h"
-#include "platform/error.h"
 #include "platform/fs.h"
 
 namespace kdr {
@@ -888,18 +887,12 @@ void TfMSystem::btZoomSelectClick() {
 }
 
 void TfMSystem::btApplySelectClick() {
-    Guard(m_desktop, [&] {
-        ApplySelectPreview(m_ws.motif,
-                           FileInMessage(m_ws.state.MugenPath, SystemDefPath(m_ws.state)));
-    });
+    Guard(m_desktop, [&] { ApplySelectPreview(m_ws.motif, SystemDefInMessage(m_ws.state)); });
     ShowFields();
 }
 
 void TfMSystem::btApplyVersusClick() {
-    Guard(m_desktop, [&] {
-        ApplyVersusPreview(m_ws.motif,
-                           FileInMessage(m_ws.state.MugenPath, SystemDefPath(m_ws.state)));
-    });
+    Guard(m_desktop, [&] { ApplyVersusPreview(m_ws.motif, SystemDefInMessage(m_ws.state)); });
     ShowFields();
 }
 

@@ -17,7 +17,6 @@
 #include "motif/msystem_window.h"
 #include "motif/system_def.h"
 #include "platform/desktop.h"
-#include "platform/error.h"
 #include "portrait/portrait_view.h"
 #include "roster/roster_model.h"
 
@@ -37,11 +36,6 @@ QFont PreviewFont(const std::string& family, int points) {
     // Smoothed text would mix colours that the mouse does not recognise as any box's.
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
-}
-
-// How the preview's errors name the screenpack's system.def, whose keys its fields come from.
-std::string SystemDefName(const AppState& state) {
-    return FileInMessage(state.MugenPath, SystemDefPath(state));
 }
 
 }  // namespace
@@ -192,7 +186,7 @@ void TfPreview::DrawSelect() {
     RefreshOnError(
         [&] {
             LayoutSelect(m_ws.motif, m_ws.roster.chars, options, m_state.zoom, boxes,
-                         SystemDefName(m_ws.state));
+                         SystemDefInMessage(m_ws.state));
         },
         [&] { Paint(boxes, {}); });
     Paint(boxes, m_ws.view.PreviewPortraits
@@ -206,7 +200,7 @@ void TfPreview::DrawVersus() {
     Resize();
     std::vector<PreviewBox> boxes;
     RefreshOnError(
-        [&] { LayoutVersus(m_ws.motif, m_state.zoom, boxes, SystemDefName(m_ws.state)); },
+        [&] { LayoutVersus(m_ws.motif, m_state.zoom, boxes, SystemDefInMessage(m_ws.state)); },
         [&] { Paint(boxes, {}); });
     Paint(boxes, m_ws.view.PreviewPortraits
                      ? LayoutVersusPortraits(m_ws.motif, m_ws.roster.chars, m_state.zoom)
@@ -245,9 +239,9 @@ void TfPreview::ImageMouseMove(Qt::MouseButtons buttons, int x, int y) {
         }
         std::vector<PreviewAssignment> set;
         if (m_state.mode == PreviewMode::Select)
-            set = MouseSelect(m_state, m_ws.motif, pixel, x, y, SystemDefName(m_ws.state));
+            set = MouseSelect(m_state, m_ws.motif, pixel, x, y, SystemDefInMessage(m_ws.state));
         else if (m_state.mode == PreviewMode::Versus)
-            set = MouseVersus(m_state, m_ws.motif, pixel, x, y, SystemDefName(m_ws.state));
+            set = MouseVersus(m_state, m_ws.motif, pixel, x, y, SystemDefInMessage(m_ws.state));
         for (const PreviewAssignment& a : set) {
             if (m_motif != nullptr)
                 m_motif->SetPreviewField(a.field, a.value);

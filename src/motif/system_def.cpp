@@ -469,6 +469,10 @@ std::string SystemDefPath(const AppState& state) {
     return state.MugenPath + DefValue(state.MotifPath);
 }
 
+std::string SystemDefInMessage(const AppState& state) {
+    return FileInMessage(state.MugenPath, SystemDefPath(state));
+}
+
 std::string SystemDefBackupPath(const AppState& state) {
     const std::string folder = fs::FileExists(SystemDefPath(state)) ? state.MotifFolder : "";
     return state.MugenPath + "data\\" + folder + "backup (system.def).txt";
@@ -513,8 +517,7 @@ void ReadSystemDefKeys(const IniDocument& doc, MotifModel& model, AppState& stat
         try {
             ReadKey(doc, keys[i], model, state, autoScale);
         } catch (const Error& e) {
-            throw KeyError(FileInMessage(state.MugenPath, SystemDefPath(state)), keys[i].section,
-                           keys[i].key, e.what());
+            throw KeyError(SystemDefInMessage(state), keys[i].section, keys[i].key, e.what());
         }
     }
 }

@@ -85,6 +85,8 @@ void WriteSystemDefKeys(IniDocument& doc, const MotifModel& model);
 
 // MugenPath + DefValue(MotifPath).
 std::string SystemDefPath(const AppState& state);
+// The motif's system.def as an error of one of its keys names it ("data/pack/system.def").
+std::string SystemDefInMessage(const AppState& state);
 
 // Derives MotifFolder, makes the backup (when `backup`, the Backup option, is on; once), keeps
 // its path in `backupFile`, then reads the file's keys into `motif` (ReadSystemDefKeys, with

@@ -112,12 +112,10 @@ std::string SpriteFilePortraitWarning(const std::string& spriteFile) {
 std::string PortraitWarning(const std::string& mugenPath, const std::string& def) {
     if (IsRosterMarker(def))
         return {};
-    for (PortraitSize size : {PortraitSize::Small, PortraitSize::Big}) {
-        const SpriteResult r = ReadPortrait(mugenPath, def, size);
-        if (!r.ok())
-            return "no portrait: " + r.problem;
-    }
-    return {};
+    const CharSprite sprite = FindCharSprite(mugenPath, def);
+    if (!sprite.problem.empty())
+        return "no portrait: " + sprite.problem;
+    return SpriteFilePortraitWarning(sprite.spriteFile);
 }
 
 }  // namespace kdr
