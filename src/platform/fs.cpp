@@ -708,42 +708,8 @@ void ReplaceFile(const std::string& path, const std::string& bytes) {
     throw WriteError(path);
 }
 
-void WriteWorkFile(const std::string& path, const std::string& bytes) {
-    const stdfs::path native = NativePath(path);
-    if (!WritableFolder(native.has_parent_path() ? native.parent_path() : stdfs::path(".")))
-        throw WriteError(path);
-    // Left by a run that stopped, or planted as a link: removed, never written through.
-    RemoveEntry(native);
-    if (!WriteNew(native, bytes, stdfs::perms::none))
-        throw WriteError(path);
-}
-
 void CopyFileOver(const std::string& from, const std::string& to) {
     ReplaceFile(to, ReadFile(from));
-}
-
-void RenameFile(const std::string& from, const std::string& to) {
-    const stdfs::path target = WriteTarget(NativePath(to));
-    std::error_code ec;
-    // Renaming over a file works on POSIX even when the file is read-only; refuse it as the
-    // writes do.
-    const stdfs::file_status status = stdfs::symlink_status(target, ec);
-    if (stdfs::exists(status) &&
-        (!stdfs::is_regular_file(status) || !HasWriteBit(status.permissions())))
-        throw WriteError(to);
-    const stdfs::path source = NativePath(from);
-    // The file renamed is the one at `from` itself, never one a link there names.
-    if (!stdfs::is_regular_file(stdfs::symlink_status(source, ec)))
-        throw WriteError(to);
-#ifdef _WIN32
-    if (IsLink(source))
-        throw WriteError(to);
-#endif
-    // The new file takes the old one's place, permissions included.
-    if (stdfs::exists(status))
-        stdfs::permissions(source, status.permissions(), ec);
-    if (!PutInPlace(source, target))
-        throw WriteError(to);
 }
 
 void RemoveStaleTemporaries(const std::string& folder) {

@@ -71,19 +71,9 @@ std::string ReadFile(const std::string& path);
 // write is refused; the file is then exactly as it was.
 void ReplaceFile(const std::string& path, const std::string& bytes);
 
-// Writes `bytes` into a work file of a fixed name (select.kdr): whatever is at `path` already,
-// a file or a link, is removed first, never written through; the file is then created anew,
-// written and flushed. Throws "Unable to write to %s" with `path`.
-void WriteWorkFile(const std::string& path, const std::string& bytes);
-
 // Copies `from` over `to` (created or replaced as ReplaceFile does). Throws kdr::Error when
 // `from` cannot be read or `to` cannot be written.
 void CopyFileOver(const std::string& from, const std::string& to);
-
-// Renames the file `from` (a link there is refused, not followed) to `to`, replacing `to` in
-// one step; a link at `to` is followed to the file it names. The new file keeps the
-// permissions `to` had. Throws "Unable to write to %s" with `to`.
-void RenameFile(const std::string& from, const std::string& to);
 
 // Removes the temporary files (".kdr-tmp") that writes stopped halfway left in `folder`; one
 // whose program still runs stays, as its write may be under way.

@@ -312,28 +312,6 @@ TEST(Fs, CopyFileOver_ReplacesTargetOrFails) {
               "Unable to write to " + target);
 }
 
-TEST(Fs, RenameFile_ReplacesTargetInOneStep) {
-    TempFolder t;
-    t.Write("data/select.kdr", "new");
-    t.Write("data/Select.def", "old");
-    fs::RenameFile(t.Path("data\\select.kdr"), t.Path("data\\select.def"));
-    EXPECT_EQ(Entries(t.Path("data")), std::vector<std::string>{"Select.def"});
-    EXPECT_EQ(t.Read("data/Select.def"), "new");
-
-    // The file put in place keeps the permissions of the one it replaced.
-    t.Write("data/select.kdr", "newer");
-    stdfs::permissions(t.Path("data/Select.def"),
-                       stdfs::perms::owner_read | stdfs::perms::owner_write);
-    fs::RenameFile(t.Path("data\\select.kdr"), t.Path("data\\select.def"));
-    EXPECT_EQ(stdfs::status(t.Path("data/Select.def")).permissions(),
-              stdfs::perms::owner_read | stdfs::perms::owner_write);
-
-    const std::string to = t.Path("data\\select.old");
-    EXPECT_EQ(ErrorOf([&] { fs::RenameFile(t.Path("data\\missing"), to); }),
-              "Unable to write to " + to);
-    EXPECT_EQ(Entries(t.Path("data")), std::vector<std::string>{"Select.def"});
-}
-
 TEST(Fs, RemoveFile_RemovesFilesOnly) {
     TempFolder t;
     t.Write("data/Select.old", "x");
@@ -491,7 +469,7 @@ TEST(Fs, IsInside_ResolvesBothPathsAsTheSystemDoes) {
 }
 
 // A downloaded pack may bring links at names a write could use: the temporary name of an older
-// version, and the work file of the roster writer.
+// version, and a link in the file's own place that names nothing.
 TEST(Fs, Writes_NeverGoThroughAPlantedLink) {
     TempFolder t;
     t.Write("outside/victim.txt", "keep me", false);
@@ -503,15 +481,6 @@ TEST(Fs, Writes_NeverGoThroughAPlantedLink) {
     EXPECT_EQ(Entries(t.Path("data")),
               (std::vector<std::string>{"system.def", "system.def.kdr-tmp"}))
         << "the planted name is left alone, not written through";
-
-    stdfs::create_symlink(t.Path("outside/victim.txt"), t.Path("data/select.kdr"));
-    fs::WriteWorkFile(t.Path("data\\select.kdr"), "rows");
-    EXPECT_FALSE(stdfs::is_symlink(t.Path("data/select.kdr")));
-    EXPECT_EQ(t.Read("data/select.kdr"), "rows");
-    stdfs::create_symlink(t.Path("outside/victim.txt"), t.Path("data/select.kdr.tmp"));
-    EXPECT_EQ(ErrorOf([&] { fs::RenameFile(t.Path("data/select.kdr.tmp"), t.Path("data/x")); }),
-              "Unable to write to " + t.Path("data/x"))
-        << "a link is not renamed into a file's place";
     EXPECT_EQ(t.Read("outside/victim.txt"), "keep me");
 
     // A link that names nothing is replaced by the file; no file appears where it points.
