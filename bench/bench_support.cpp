@@ -63,6 +63,16 @@ std::string ReadBytes(const std::string& path) {
     return bytes;
 }
 
+void ReadEveryCharDef(const stdfs::path& chars) {
+    std::error_code ec;
+    for (const auto& folder : stdfs::directory_iterator(chars, ec)) {
+        for (const auto& file : stdfs::directory_iterator(folder.path(), ec)) {
+            if (file.path().extension() == ".def")
+                benchmark::DoNotOptimize(ReadBytes(file.path().string()));
+        }
+    }
+}
+
 std::vector<std::string> ReadLines(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<std::string> lines;

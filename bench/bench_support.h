@@ -43,6 +43,9 @@ Workspace StartedWorkspace(const Installation& in);
 
 // The physical baselines. A sized read of the whole file.
 std::string ReadBytes(const std::string& path);
+// The physical baseline of the character scans: list chars/ and each character's folder, and
+// read every .def's bytes.
+void ReadEveryCharDef(const std::filesystem::path& chars);
 // The file read line by line, each line a string of its own.
 std::vector<std::string> ReadLines(const std::string& path);
 // Written to a temporary file beside it, flushed to the disk and renamed over it, folder

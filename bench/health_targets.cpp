@@ -35,15 +35,7 @@ void BM_HealthCheck(benchmark::State& state) {
     std::size_t problems = 0;
     Paired(
         state,
-        [&] {
-            std::error_code ec;
-            for (const auto& folder : stdfs::directory_iterator(chars, ec)) {
-                for (const auto& file : stdfs::directory_iterator(folder.path(), ec)) {
-                    if (file.path().extension() == ".def")
-                        benchmark::DoNotOptimize(ReadBytes(file.path().string()));
-                }
-            }
-        },
+        [&] { ReadEveryCharDef(chars); },
         [&] { problems = CheckInstallation(HealthInputOf(ws)).size(); });
     state.counters["problems"] = static_cast<double>(problems);
 }

@@ -256,15 +256,7 @@ void BM_AutoSearchChars(benchmark::State& state) {
     const stdfs::path chars = in.File("chars");
     Paired(
         state,
-        [&] {
-            std::error_code ec;
-            for (const auto& folder : stdfs::directory_iterator(chars, ec)) {
-                for (const auto& file : stdfs::directory_iterator(folder.path(), ec)) {
-                    if (file.path().extension() == ".def")
-                        benchmark::DoNotOptimize(ReadBytes(file.path().string()));
-                }
-            }
-        },
+        [&] { ReadEveryCharDef(chars); },
         [&] {
             benchmark::DoNotOptimize(
                 SearchCandidates(SearchMode::Characters, ws.state.MugenPath, known, true));
