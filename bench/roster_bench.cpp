@@ -38,7 +38,7 @@ void BM_ReadSelectText(benchmark::State& state) {
     for (auto _ : state) {
         RosterModel roster;
         ParseSelectText(text, roster);
-        benchmark::DoNotOptimize(roster.chars.data());
+        benchmark::DoNotOptimize(&roster.chars.front());
     }
 }
 BENCHMARK(BM_ReadSelectText)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -70,7 +70,7 @@ void BM_SortLocked(benchmark::State& state) {
         CharTable table = roster.chars;
         std::size_t s = 0;
         SortRows(table, s, true, NoCase);
-        benchmark::DoNotOptimize(table.data());
+        benchmark::DoNotOptimize(&table.front());
     }
 }
 BENCHMARK(BM_SortLocked)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -225,7 +225,7 @@ void BM_OperationWithUndoStep(benchmark::State& state) {
                 CompactChange(step, ws);
             else
                 UndoChange(ws, last, step);
-            benchmark::DoNotOptimize(ws.roster.chars.data());
+            benchmark::DoNotOptimize(&ws.roster.chars.front());
         },
         16.0);
     // What the step keeps in the history once small: a hundred steps keep a hundred times

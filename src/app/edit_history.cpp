@@ -28,8 +28,8 @@ bool SameRow(const ScreenPackEntry& a, const ScreenPackEntry& b) {
 }
 
 // Rows [at, at + count) of `table` become [first, last).
-template <typename Row, typename It>
-void ReplaceRange(std::vector<Row>& table, std::size_t at, std::size_t count, It first, It last) {
+template <typename Table, typename It>
+void ReplaceRange(Table& table, std::size_t at, std::size_t count, It first, It last) {
     const auto begin = table.begin() + static_cast<std::ptrdiff_t>(at);
     const auto size = static_cast<std::size_t>(std::distance(first, last));
     if (size == count) {
@@ -66,8 +66,8 @@ constexpr std::size_t kMatchFrom = 16;
 // The rows between the common beginning and the common end of `last` and `now`; `last`
 // takes those of `now`. The step names the rows `last` had by their places among the new
 // ones where it can, and keeps the others.
-template <typename Row>
-std::optional<RowsChange<Row>> DiffRows(std::vector<Row>& last, const std::vector<Row>& now) {
+template <typename Table, typename Row = typename Table::value_type>
+std::optional<RowsChange<Row>> DiffRows(Table& last, const Table& now) {
     const std::size_t n = last.size(), m = now.size();
     std::size_t head = 0;
     while (head < n && head < m && SameRow(last[head], now[head]))
@@ -81,8 +81,8 @@ std::optional<RowsChange<Row>> DiffRows(std::vector<Row>& last, const std::vecto
     change.at = head;
     change.here = m - head - tail;
     const std::size_t gone = n - head - tail;
-    const Row* fresh = now.data() + head;
-    Row* old = last.data() + head;
+    const auto fresh = now.begin() + static_cast<std::ptrdiff_t>(head);
+    const auto old = last.begin() + static_cast<std::ptrdiff_t>(head);
     change.order.resize(gone);
     change.away.reserve(gone);
     for (std::size_t i = 0; i < gone; ++i) {
@@ -103,12 +103,12 @@ std::optional<ValueChange<Value>> DiffValue(Value& last, const Value& now) {
 }
 
 // Names the step's kept rows by their places among the table's rows where they stand there.
-template <typename Row>
-void CompactRows(RowsChange<Row>& change, const std::vector<Row>& table) {
+template <typename Table, typename Row = typename Table::value_type>
+void CompactRows(RowsChange<Row>& change, const Table& table) {
     constexpr std::uint32_t kAway = RowsChange<Row>::kAway;
     if (change.away.size() < kMatchFrom || change.here < kMatchFrom)
         return;
-    const Row* fresh = table.data() + change.at;
+    const auto fresh = table.begin() + static_cast<std::ptrdiff_t>(change.at);
     // Each table row names one kept row at most, so that an undo finds every row of the other
     // side among the table's; a kept row equal to table rows all named already stays kept.
     std::vector<char> named(change.here, 0);
@@ -158,11 +158,11 @@ void CompactRows(RowsChange<Row>& change, const std::vector<Row>& table) {
 }
 
 // Exchanges the step's rows with those of the table; `mirror` takes the table's new rows.
-template <typename Row>
-void Exchange(std::vector<Row>& table, std::vector<Row>& mirror, RowsChange<Row>& change) {
+template <typename Table, typename Row = typename Table::value_type>
+void Exchange(Table& table, Table& mirror, RowsChange<Row>& change) {
     constexpr std::uint32_t kAway = RowsChange<Row>::kAway;
     constexpr std::uint32_t kUnused = 0xFFFFFFFFu;
-    Row* current = table.data() + change.at;
+    const auto current = table.begin() + static_cast<std::ptrdiff_t>(change.at);
     // The other side built from the step's rows and the table's; each table row it takes is
     // then named by its new place.
     std::vector<Row> incoming;

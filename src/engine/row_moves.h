@@ -13,9 +13,9 @@ namespace kdr {
 // lock: the other rows flow around them into the free places, and a fixed row named in `rows`
 // does not move. Whole rows move, their comments with them. Returns the new places of the
 // moved rows, in order; empty when nothing moved.
-template <typename Row, typename Fixed>
-std::vector<std::size_t> MoveRowsTo(std::vector<Row>& table, std::vector<std::size_t> rows,
-                                    std::size_t to, Fixed fixed) {
+template <typename Table, typename Fixed>
+std::vector<std::size_t> MoveRowsTo(Table& table, std::vector<std::size_t> rows, std::size_t to,
+                                    Fixed fixed) {
     const std::size_t n = table.size();
     to = std::min(to, n);
     std::sort(rows.begin(), rows.end());
@@ -57,7 +57,7 @@ std::vector<std::size_t> MoveRowsTo(std::vector<Row>& table, std::vector<std::si
     if (!changed)
         return {};
 
-    std::vector<Row> moved;
+    std::vector<typename Table::value_type> moved;
     moved.reserve(places.size());
     for (std::size_t from : order)
         moved.push_back(std::move(table[from]));

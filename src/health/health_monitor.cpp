@@ -128,7 +128,7 @@ void HealthMonitor::RunAll(const HealthInput& input) {
 }
 
 template <typename Row>
-bool HealthMonitor::UpdateTable(const std::vector<Row>& rows, bool empty,
+bool HealthMonitor::UpdateTable(const RowList<Row>& rows, bool empty,
                                 std::vector<RowCheck>& checks) {
     const std::size_t n = empty ? 0 : rows.size();
     const std::size_t old = checks.size();

@@ -50,7 +50,7 @@ private:
         bool disabled = false;
     };
     template <typename Row>
-    bool UpdateTable(const std::vector<Row>& rows, bool empty, std::vector<RowCheck>& checks);
+    bool UpdateTable(const RowList<Row>& rows, bool empty, std::vector<RowCheck>& checks);
     RowCheck CheckRow(const CharRow& row) const;
     RowCheck CheckRow(const StageRow& row) const;
     void CountRow(const RowCheck& check, int sign);

@@ -83,7 +83,7 @@ void MoveRowUp(CharTable& table, std::size_t& s, bool lock) {
     }
     if (a > s)
         return;
-    std::swap(table[s - a], table[s]);
+    table.SwapRows(s - a, s);
     s -= a;
 }
 
@@ -102,7 +102,7 @@ void MoveRowDown(CharTable& table, std::size_t& s, bool lock) {
     }
     if (s + a > last)
         return;
-    std::swap(table[s], table[s + a]);
+    table.SwapRows(s, s + a);
     s += a;
 }
 
@@ -125,14 +125,14 @@ void DeleteRow(CharTable& table, std::size_t& s, bool lock) {
     } else {
         MoveCommentsBefore(table[s].source, table[s + 1].source);
         // The rows below move up one place each, skipping the spaces, which stay where they are.
-        // Every row a move empties is filled by the next move, so nothing needs a copy.
+        // The deleted row goes down the chain of places and is emptied at its end.
         std::size_t a = s;
         while (a < n) {
             std::size_t from = a + 1;
             while (from < n && IsLooseSpace(table[from]))
                 ++from;
             if (from < n)
-                table[a] = std::move(table[from]);
+                table.SwapRows(a, from);
             else
                 table[a] = CharRow{};
             a = from;
@@ -147,37 +147,23 @@ void DeleteRow(CharTable& table, std::size_t& s, bool lock) {
 
 void SortRows(CharTable& table, std::size_t& s, bool lock, const Collation& collate) {
     EnsureRow(table);
-    // The rows that take part, each with its key, built once into one text; under the lock the
-    // spaces keep their rows and take no part.
-    struct Keyed {
-        std::size_t begin;
-        std::size_t size;
-        std::size_t row;
-    };
-    std::string keys;
-    std::vector<Keyed> keyed;
-    keyed.reserve(table.size());
+    // The rows that take part; under the lock the spaces keep their rows and take no part.
+    std::vector<std::size_t> rows;
+    rows.reserve(table.size());
     std::vector<bool> kept(table.size(), false);
     for (std::size_t i = 0; i < table.size(); ++i) {
         kept[i] = lock && IsStrictSpace(table[i]);
-        if (kept[i])
-            continue;
-        const std::size_t begin = keys.size();
-        AppendSortKey(keys, table[i]);
-        keyed.push_back({begin, keys.size() - begin, i});
+        if (!kept[i])
+            rows.push_back(i);
     }
-    const std::string_view text = keys;
-    std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-        return collate(text.substr(a.begin, a.size), text.substr(b.begin, b.size)) < 0;
-    });
-    // The new table: the kept spaces where they were, the sorted rows in order in the other
+    const std::vector<std::size_t> order = collate.Order(
+        rows.size(), [&](std::size_t k, std::string& out) { AppendSortKey(out, table[rows[k]]); });
+    // The new order: the kept spaces where they were, the sorted rows in order in the other
     // places.
-    CharTable sorted;
-    sorted.reserve(table.size());
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < table.size(); ++i)
-        sorted.push_back(std::move(table[kept[i] ? i : keyed[next++].row]));
-    table = std::move(sorted);
+    std::vector<std::size_t> from(table.size());
+    for (std::size_t i = 0, next = 0; i < table.size(); ++i)
+        from[i] = kept[i] ? i : rows[order[next++]];
+    table.Reorder(from);
     s = 0;
 }
 
@@ -208,7 +194,7 @@ void InsertRow(CharTable& table, std::size_t& s, bool lock, const CharRow& row) 
         // A row at or below the selected one is overwritten right after, by the next move or
         // by the new row; one above it keeps its place and is copied, without its comments.
         if (from >= s) {
-            table[b] = std::move(table[from]);
+            table.SwapRows(b, from);  // the new empty row goes up the chain of places
             movedSelected = movedSelected || from == s;
         } else {
             table[b] = table[from];

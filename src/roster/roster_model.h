@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/row_list.h"
+
 namespace kdr {
 
 // The text of select.def that a row carries with it wherever it moves, so that a save writes
@@ -65,8 +67,8 @@ struct StageRow {
 
 // The character table in select-grid order. Like its grid it never has no row: the empty table
 // is one row with every field empty.
-using CharTable = std::vector<CharRow>;
-using StageTable = std::vector<StageRow>;
+using CharTable = RowList<CharRow>;
+using StageTable = RowList<StageRow>;
 
 // The empty character table: no row, or a single row whose fields are all blank. A single row
 // that holds anything (a name, parameters) is a row, even with an empty def, so that the next

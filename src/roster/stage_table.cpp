@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "deffile/def_value.h"
@@ -54,18 +55,13 @@ void DeleteRow(StageTable& table, std::size_t& s) {
 
 void SortRows(StageTable& table, std::size_t& s, const Collation& collate) {
     Prepare(table, s);
-    struct Keyed {
-        std::string key;
-        StageRow row;
-    };
-    std::vector<Keyed> rows;
-    rows.reserve(table.size());
-    for (StageRow& row : table)
-        rows.push_back({row.nome + "@nome" + ",def=" + row.def + "@def", std::move(row)});
-    std::stable_sort(rows.begin(), rows.end(),
-                     [&](const Keyed& a, const Keyed& b) { return collate(a.key, b.key) < 0; });
-    for (std::size_t k = 0; k < rows.size(); ++k)
-        table[k] = std::move(rows[k].row);
+    std::vector<std::string> keys;
+    keys.reserve(table.size());
+    for (const StageRow& row : table)
+        keys.push_back(row.nome + "@nome" + ",def=" + row.def + "@def");
+    const std::vector<std::size_t> order =
+        collate.Order(std::vector<std::string_view>(keys.begin(), keys.end()));
+    table.Reorder(order);
     s = 0;
 }
 
