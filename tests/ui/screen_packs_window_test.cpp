@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "app/screen_pack_load.h"
 #include "app/ui/repeat_button.h"
 #include "app/workspace.h"
 #include "packs/screen_packs_window.h"
@@ -23,7 +24,11 @@ protected:
         ws.state.MugenPath = dir.Path();
         ws.state.StartPath = dir.Path();
         ReloadAll(ws);
-        window = std::make_unique<TfScreenPacks>(ws, desktop);
+        window = std::make_unique<TfScreenPacks>(
+            TfScreenPacks::Models{ws.packs, ws.state},
+            TfScreenPacks::Sequences{.loadScreenPack = [this] { return LoadScreenPack(ws); },
+                                     .setDefaultMotif = [this] { SetDefaultMotif(ws); }},
+            desktop);
         window->ShowModel();
     }
 
