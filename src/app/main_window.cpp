@@ -21,9 +21,6 @@
 #include "app/screen_pack_load.h"
 #include "app/startup.h"
 #include "app/ui/nav_icons.h"
-#include "app/ui/qt_text.h"
-#include "app/ui/screen_place.h"
-#include "app/ui/ui_language.h"
 #include "app/ui/undo_hub.h"
 #include "app/workspace.h"
 #include "config/setup_window.h"
@@ -45,6 +42,9 @@
 #include "roster/chars_window.h"
 #include "roster/roster_tables_view.h"
 #include "roster/stages_window.h"
+#include "ui/qt_text.h"
+#include "ui/screen_place.h"
+#include "ui/ui_language.h"
 
 namespace kdr {
 

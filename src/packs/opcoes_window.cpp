@@ -14,12 +14,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/translation.h"
-#include "app/ui/qt_text.h"
 #include "engine/app_state.h"
 #include "packs/options.h"
 #include "platform/desktop.h"
 #include "platform/shown_path.h"
+#include "translation/translation.h"
+#include "ui/qt_text.h"
 
 namespace kdr {
 

@@ -9,14 +9,14 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/ui/locale_collation.h"
-#include "app/ui/qt_text.h"
-#include "app/ui/repeat_button.h"
 #include "engine/app_state.h"
 #include "packs/screen_pack_ops.h"
 #include "platform/desktop.h"
 #include "roster/auto_search_dialog.h"
 #include "roster/roster_tables_view.h"
+#include "ui/locale_collation.h"
+#include "ui/qt_text.h"
+#include "ui/repeat_button.h"
 
 namespace kdr {
 

@@ -1,10 +1,10 @@
-#include "app/ui/qt_text.h"
+#include "ui/qt_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/ui/locale_collation.h"
+#include "ui/locale_collation.h"
 
 namespace kdr {
 namespace {

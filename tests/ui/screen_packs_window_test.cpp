@@ -8,11 +8,11 @@
 #include <QTest>
 
 #include "app/screen_pack_load.h"
-#include "app/ui/repeat_button.h"
 #include "app/workspace.h"
 #include "packs/screen_packs_window.h"
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"
+#include "ui/repeat_button.h"
 
 namespace kdr {
 namespace {

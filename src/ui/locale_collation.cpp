@@ -1,10 +1,10 @@
-#include "app/ui/locale_collation.h"
+#include "ui/locale_collation.h"
 
 #include <QCollator>
 #include <QLocale>
 #include <memory>
 
-#include "app/ui/qt_text.h"
+#include "ui/qt_text.h"
 
 namespace kdr {
 
