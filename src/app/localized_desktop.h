@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/translation.h"
 #include "platform/desktop.h"
+#include "translation/translation.h"
 
 namespace kdr {
 

@@ -16,12 +16,11 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "app/engine_folder.h"
 #include "app/play.h"
+#include "app/screen_pack_load.h"
 #include "app/startup.h"
 #include "app/ui/nav_icons.h"
-#include "app/ui/qt_text.h"
-#include "app/ui/screen_place.h"
-#include "app/ui/ui_language.h"
 #include "app/ui/undo_hub.h"
 #include "app/workspace.h"
 #include "config/setup_window.h"
@@ -43,6 +42,9 @@
 #include "roster/chars_window.h"
 #include "roster/roster_tables_view.h"
 #include "roster/stages_window.h"
+#include "ui/qt_text.h"
+#include "ui/screen_place.h"
+#include "ui/ui_language.h"
 
 namespace kdr {
 
@@ -234,9 +236,17 @@ void TfMain::CreateWindows() {
     fAutoSearch =
         new TfAutoSearch({m_ws.roster, m_ws.state, m_ws.packs, m_ws.view}, m_desktop, this);
     fFightEdit = new TfFightEdit({m_ws.state, m_ws.readFiles}, m_desktop, this);
-    fScreenPacks = new TfScreenPacks(m_ws, m_desktop, m_client);
+    fScreenPacks = new TfScreenPacks({m_ws.packs, m_ws.state},
+                                     {.loadScreenPack = [this] { return LoadScreenPack(m_ws); },
+                                      .setDefaultMotif = [this] { SetDefaultMotif(m_ws); }},
+                                     m_desktop, m_client);
     fPreview = new TfPreview({m_ws.motif, m_ws.roster, m_ws.state, m_ws.view}, m_desktop, this);
-    fOpcoes = new TfOpcoes(m_ws, m_desktop, m_client);
+    fOpcoes =
+        new TfOpcoes({m_ws.options, m_ws.state, m_ws.backups},
+                     {.chooseEngineFolder = [this] { return ChooseEngineFolder(m_ws, m_desktop); },
+                      .reloadAll = [this] { ReloadAll(m_ws); },
+                      .readRestored = [this](BackupKind kind) { ReadRestored(m_ws, kind); }},
+                     m_desktop, m_client);
     m_health = new HealthView(m_ws, this);
     fProblemas = new TfProblems(*m_health, this);
 

@@ -1,11 +1,11 @@
 #include "app/startup.h"
 
-#include "app/translation.h"
 #include "app/workspace.h"
 #include "deffile/ini_file.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
 #include "platform/text.h"
+#include "translation/translation.h"
 
 namespace kdr {
 

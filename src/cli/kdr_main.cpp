@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "app/translation.h"
 #include "app/workspace.h"
 #include "cli/check_command.h"
 #include "cli/dump.h"
@@ -17,6 +16,7 @@
 #include "engine/engine_paths.h"
 #include "platform/fs.h"
 #include "platform/silent_desktop.h"
+#include "translation/translation.h"
 
 namespace {
 

@@ -18,15 +18,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/ui/qt_text.h"
-#include "app/ui/spin_edit.h"
-#include "app/ui/ui_language.h"
 #include "config/engine_config.h"
 #include "engine/app_state.h"
 #include "engine/engine_paths.h"
 #include "engine/view_settings.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
+#include "ui/qt_text.h"
+#include "ui/spin_edit.h"
+#include "ui/ui_language.h"
 
 namespace kdr {
 

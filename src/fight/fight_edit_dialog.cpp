@@ -7,11 +7,11 @@
 #include <QScreen>
 #include <QStyle>
 
-#include "app/ui/qt_text.h"
 #include "engine/app_state.h"
 #include "fight/fight_def.h"
 #include "fight/fight_sections.h"
 #include "platform/desktop.h"
+#include "ui/qt_text.h"
 
 namespace kdr {
 

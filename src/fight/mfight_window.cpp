@@ -13,7 +13,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/ui/qt_text.h"
 #include "engine/app_state.h"
 #include "engine/engine_paths.h"
 #include "fight/fight_def.h"
@@ -22,6 +21,7 @@
 #include "fight/fight_sections.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
+#include "ui/qt_text.h"
 
 namespace kdr {
 

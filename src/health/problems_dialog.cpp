@@ -5,9 +5,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/ui/qt_text.h"
-#include "app/ui/ui_language.h"
 #include "health/health_view.h"
+#include "ui/qt_text.h"
+#include "ui/ui_language.h"
 
 namespace kdr {
 
@@ -60,10 +60,10 @@ void TfProblems::lvProblemasDblClick(int item) {
 
 QString ProblemCountText(const HealthMonitor::Counts& counts) {
     return Tr(QString("%1 %2, %3 %4")
-        .arg(counts.errors)
-        .arg(counts.errors == 1 ? "erro" : "erros")
-        .arg(counts.warnings)
-        .arg(counts.warnings == 1 ? "aviso" : "avisos"));
+                  .arg(counts.errors)
+                  .arg(counts.errors == 1 ? "erro" : "erros")
+                  .arg(counts.warnings)
+                  .arg(counts.warnings == 1 ? "aviso" : "avisos"));
 }
 
 }  // namespace kdr

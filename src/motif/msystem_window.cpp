@@ -17,8 +17,6 @@
 #include <algorithm>
 #include <array>
 
-#include "app/ui/qt_text.h"
-#include "app/ui/spin_edit.h"
 #include "engine/app_state.h"
 #include "engine/engine_paths.h"
 #include "engine/view_settings.h"
@@ -30,6 +28,8 @@
 #include "packs/screen_pack_list.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
+#include "ui/qt_text.h"
+#include "ui/spin_edit.h"
 
 namespace kdr {
 

@@ -8,9 +8,6 @@
 #include <QPainter>
 #include <cmath>
 
-#include "app/ui/qt_text.h"
-#include "app/ui/screen_place.h"
-#include "app/ui/ui_language.h"
 #include "engine/app_state.h"
 #include "engine/view_settings.h"
 #include "motif/motif_model.h"
@@ -19,6 +16,9 @@
 #include "platform/desktop.h"
 #include "portrait/portrait_view.h"
 #include "roster/roster_model.h"
+#include "ui/qt_text.h"
+#include "ui/screen_place.h"
+#include "ui/ui_language.h"
 
 namespace kdr {
 

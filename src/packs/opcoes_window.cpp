@@ -14,13 +14,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/engine_folder.h"
-#include "app/translation.h"
-#include "app/ui/qt_text.h"
-#include "app/workspace.h"
-#include "packs/restore.h"
+#include "engine/app_state.h"
+#include "packs/options.h"
 #include "platform/desktop.h"
 #include "platform/shown_path.h"
+#include "translation/translation.h"
+#include "ui/qt_text.h"
 
 namespace kdr {
 
@@ -69,8 +68,8 @@ QString LinkText(const std::string& url) {
 
 }  // namespace
 
-TfOpcoes::TfOpcoes(Workspace& ws, Desktop& desktop, QWidget* parent)
-    : QWidget(parent), m_ws(ws), m_desktop(desktop) {
+TfOpcoes::TfOpcoes(const Models& models, Sequences sequences, Desktop& desktop, QWidget* parent)
+    : QWidget(parent), m_ws(models), m_sequences(std::move(sequences)), m_desktop(desktop) {
     setObjectName("TfOpcoes");
     setWindowTitle("Opizoni");
     setAutoFillBackground(true);
@@ -209,13 +208,13 @@ void TfOpcoes::btMugenPathClick() {
     Guard(m_desktop, [&] {
         if (m_unsavedCheck && !m_unsavedCheck())
             return;
-        if (!ChooseEngineFolder(m_ws, m_desktop))
+        if (!m_sequences.chooseEngineFolder())
             return;
         btMugenPath->setText(ShownPathText(m_ws.state.MugenPath));
         // Without an engine folder there is nothing to read: readers would take paths
         // relative to the current folder.
         if (EngineFolderKnown(m_ws.state))
-            ReloadAll(m_ws);
+            m_sequences.reloadAll();
         emit reloaded();
     });
 }
@@ -228,7 +227,7 @@ void TfOpcoes::Restore(int kind) {
         if (!RestoreBackupFile(m_ws.state, m_ws.backups, which))
             return;
         m_desktop.ShowMessage("Backup Restaurado");
-        RefreshOnError([&] { ReadRestored(m_ws, which); }, [&] { emit reloaded(); });
+        RefreshOnError([&] { m_sequences.readRestored(which); }, [&] { emit reloaded(); });
         emit reloaded();
     });
 }

@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "packs/restore.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -12,15 +14,34 @@ class QToolButton;
 
 namespace kdr {
 
+struct AppState;
 class Desktop;
-struct Workspace;
+struct Options;
 
 // The options window: the tool's own options, the engine folder and the backups.
 class TfOpcoes : public QWidget {
     Q_OBJECT
 
 public:
-    TfOpcoes(Workspace& ws, Desktop& desktop, QWidget* parent = nullptr);
+    // What the options window shows and changes.
+    struct Models {
+        Options& options;
+        const AppState& state;
+        const Backups& backups;
+    };
+    // The sequences of the whole tool that its buttons start; each one must be set.
+    struct Sequences {
+        // The file dialog of the engine folder, the new MugenPath and its line in kdr.ini;
+        // false when the user cancelled.
+        std::function<bool()> chooseEngineFolder;
+        // Every engine file read again into the models.
+        std::function<void()> reloadAll;
+        // A restored file read again, with the files that depend on it.
+        std::function<void(BackupKind)> readRestored;
+    };
+
+    TfOpcoes(const Models& models, Sequences sequences, Desktop& desktop,
+             QWidget* parent = nullptr);
 
     // Fills the controls from the options, the engine folder and the backup paths.
     void ShowModel();
@@ -71,7 +92,8 @@ private:
     void OpenLink(const std::string& url);
     void Restore(int kind);
 
-    Workspace& m_ws;
+    Models m_ws;
+    Sequences m_sequences;
     Desktop& m_desktop;
     std::function<bool()> m_unsavedCheck;
 };

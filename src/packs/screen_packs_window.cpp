@@ -9,15 +9,14 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/screen_pack_load.h"
-#include "app/ui/locale_collation.h"
-#include "app/ui/qt_text.h"
-#include "app/ui/repeat_button.h"
-#include "app/workspace.h"
+#include "engine/app_state.h"
 #include "packs/screen_pack_ops.h"
 #include "platform/desktop.h"
 #include "roster/auto_search_dialog.h"
 #include "roster/roster_tables_view.h"
+#include "ui/locale_collation.h"
+#include "ui/qt_text.h"
+#include "ui/repeat_button.h"
 
 namespace kdr {
 
@@ -65,8 +64,9 @@ void PackGridModel::Refresh() {
     }
 }
 
-TfScreenPacks::TfScreenPacks(Workspace& ws, Desktop& desktop, QWidget* parent)
-    : QWidget(parent), m_ws(ws), m_desktop(desktop) {
+TfScreenPacks::TfScreenPacks(const Models& models, Sequences sequences, Desktop& desktop,
+                             QWidget* parent)
+    : QWidget(parent), m_ws(models), m_sequences(std::move(sequences)), m_desktop(desktop) {
     setObjectName("TfScreenPacks");
     setWindowTitle("fScreenPacks");
     m_grid = new PackGridModel(m_ws.packs, this);
@@ -223,7 +223,7 @@ void TfScreenPacks::btLoadClick() {
             return;
         bool loaded = false;
         // What was read before an error is shown, as Save would write it.
-        RefreshOnError([&] { loaded = LoadScreenPack(m_ws); }, [&] { emit reloaded(); });
+        RefreshOnError([&] { loaded = m_sequences.loadScreenPack(); }, [&] { emit reloaded(); });
         if (loaded)
             emit reloaded();
     });
@@ -232,7 +232,7 @@ void TfScreenPacks::btLoadClick() {
 void TfScreenPacks::btDefaultClick() {
     btFoco->Remember([this] { btDefaultClick(); });
     Guard(m_desktop, [&] {
-        SetDefaultMotif(m_ws);
+        m_sequences.setDefaultMotif();
         emit reloaded();
     });
 }

@@ -12,10 +12,10 @@ class QTableView;
 
 namespace kdr {
 
+struct AppState;
 class Desktop;
 class RepeatButton;
 class TfAutoSearch;
-struct Workspace;
 
 // The screenpack list as its grid sees it: name and path, read in place.
 class PackGridModel : public QAbstractTableModel {
@@ -41,7 +41,22 @@ class TfScreenPacks : public QWidget {
     Q_OBJECT
 
 public:
-    TfScreenPacks(Workspace& ws, Desktop& desktop, QWidget* parent = nullptr);
+    // What the screenpack window shows and changes.
+    struct Models {
+        ScreenPackList& packs;
+        const AppState& state;
+    };
+    // The sequences of the whole tool that its buttons start; each one must be set.
+    struct Sequences {
+        // Load: the selected pack's motif becomes the current one and its files are read;
+        // false, with nothing changed, when its system.def does not exist.
+        std::function<bool()> loadScreenPack;
+        // Set default: the engine configuration takes the current motif.
+        std::function<void()> setDefaultMotif;
+    };
+
+    TfScreenPacks(const Models& models, Sequences sequences, Desktop& desktop,
+                  QWidget* parent = nullptr);
 
     void ShowModel();
     void SetAutoSearch(TfAutoSearch* dialog) { m_autoSearch = dialog; }
@@ -80,7 +95,8 @@ private:
     void BuildLayout();
     void ShowRows();
 
-    Workspace& m_ws;
+    Models m_ws;
+    Sequences m_sequences;
     Desktop& m_desktop;
     PackGridModel* m_grid = nullptr;
     TfAutoSearch* m_autoSearch = nullptr;

@@ -10,8 +10,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/ui/qt_text.h"
-#include "app/ui/ui_language.h"
 #include "deffile/def_value.h"
 #include "deffile/ini_file.h"
 #include "engine/app_state.h"
@@ -26,6 +24,8 @@
 #include "roster/extra_info.h"
 #include "roster/roster_model.h"
 #include "roster/select_def.h"
+#include "ui/qt_text.h"
+#include "ui/ui_language.h"
 
 namespace kdr {
 

@@ -15,8 +15,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/ui/qt_text.h"
-#include "app/ui/ui_language.h"
 #include "engine/app_state.h"
 #include "engine/view_settings.h"
 #include "packs/screen_pack_list.h"
@@ -27,6 +25,8 @@
 #include "roster/char_table.h"
 #include "roster/roster_model.h"
 #include "roster/stage_table.h"
+#include "ui/qt_text.h"
+#include "ui/ui_language.h"
 
 namespace kdr {
 

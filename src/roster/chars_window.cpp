@@ -20,9 +20,6 @@
 #include <array>
 #include <cmath>
 
-#include "app/ui/locale_collation.h"
-#include "app/ui/qt_text.h"
-#include "app/ui/repeat_button.h"
 #include "engine/app_state.h"
 #include "engine/view_settings.h"
 #include "platform/desktop.h"
@@ -31,6 +28,9 @@
 #include "roster/char_table.h"
 #include "roster/roster_model.h"
 #include "roster/roster_tables_view.h"
+#include "ui/locale_collation.h"
+#include "ui/qt_text.h"
+#include "ui/repeat_button.h"
 
 namespace kdr {
 

@@ -5,8 +5,8 @@
 #include <QStyle>
 #include <QTableView>
 
-#include "app/ui/qt_text.h"
 #include "health/health_view.h"
+#include "ui/qt_text.h"
 
 namespace kdr {
 

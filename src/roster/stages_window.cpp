@@ -8,8 +8,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/ui/locale_collation.h"
-#include "app/ui/repeat_button.h"
 #include "engine/app_state.h"
 #include "engine/engine_paths.h"
 #include "platform/desktop.h"
@@ -18,6 +16,8 @@
 #include "roster/roster_model.h"
 #include "roster/roster_tables_view.h"
 #include "roster/stage_table.h"
+#include "ui/locale_collation.h"
+#include "ui/repeat_button.h"
 
 namespace kdr {
 

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/translation.h"
 #include "cli/kdr_run.h"
 #include "support/temp_folder.h"
+#include "translation/translation.h"
 
 namespace kdr {
 namespace {

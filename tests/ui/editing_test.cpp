@@ -16,7 +16,6 @@
 
 #include "app/main_window.h"
 #include "app/ui/grid_tools.h"
-#include "app/ui/spin_edit.h"
 #include "app/ui/undo_hub.h"
 #include "app/workspace.h"
 #include "config/setup_window.h"
@@ -28,6 +27,7 @@
 #include "roster/stages_window.h"
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"
+#include "ui/spin_edit.h"
 
 namespace kdr {
 namespace {

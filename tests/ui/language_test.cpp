@@ -13,8 +13,6 @@
 #include <memory>
 
 #include "app/main_window.h"
-#include "app/translation.h"
-#include "app/ui/ui_language.h"
 #include "app/workspace.h"
 #include "config/engine_config.h"
 #include "config/setup_window.h"
@@ -28,6 +26,8 @@
 #include "roster/stages_window.h"
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"
+#include "translation/translation.h"
+#include "ui/ui_language.h"
 
 namespace kdr {
 namespace {

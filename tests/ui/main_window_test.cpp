@@ -14,7 +14,6 @@
 #include <memory>
 
 #include "app/main_window.h"
-#include "app/translation.h"
 #include "app/workspace.h"
 #include "config/setup_window.h"
 #include "fight/mfight_window.h"
@@ -28,6 +27,7 @@
 #include "roster/stages_window.h"
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"
+#include "translation/translation.h"
 
 namespace kdr {
 namespace {

@@ -11,7 +11,6 @@
 #include <QTest>
 #include <memory>
 
-#include "app/ui/spin_edit.h"
 #include "app/workspace.h"
 #include "bench/sprite_writer.h"
 #include "motif/msystem_window.h"
@@ -19,6 +18,7 @@
 #include "motif/system_def.h"
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"
+#include "ui/spin_edit.h"
 
 namespace kdr {
 namespace {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include "app/engine_folder.h"
 #include "app/workspace.h"
 #include "packs/opcoes_window.h"
 #include "support/fake_desktop.h"
@@ -15,7 +16,12 @@ namespace {
 
 class OpcoesTest : public ::testing::Test {
 protected:
-    OpcoesTest() : window(ws, desktop) {
+    OpcoesTest()
+        : window({ws.options, ws.state, ws.backups},
+                 {.chooseEngineFolder = [this] { return ChooseEngineFolder(ws, desktop); },
+                  .reloadAll = [this] { ReloadAll(ws); },
+                  .readRestored = [this](BackupKind kind) { ReadRestored(ws, kind); }},
+                 desktop) {
         ws.state.StartPath = start.Path();
         ws.state.MugenPath = "/old/Mugen/";
     }

@@ -1,4 +1,4 @@
-#include "app/ui/qt_text.h"
+#include "ui/qt_text.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ui/locale_collation.h"
+#include "ui/locale_collation.h"
 
 namespace kdr {
 namespace {

@@ -13,8 +13,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/ui/locale_collation.h"
-#include "app/ui/repeat_button.h"
 #include "app/workspace.h"
 #include "portrait/portrait_view.h"
 #include "roster/addchar_dialog.h"
@@ -24,6 +22,8 @@
 #include "roster/stages_window.h"
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"
+#include "ui/locale_collation.h"
+#include "ui/repeat_button.h"
 
 namespace kdr {
 namespace {

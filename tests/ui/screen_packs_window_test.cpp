@@ -7,11 +7,12 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/ui/repeat_button.h"
+#include "app/screen_pack_load.h"
 #include "app/workspace.h"
 #include "packs/screen_packs_window.h"
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"
+#include "ui/repeat_button.h"
 
 namespace kdr {
 namespace {
@@ -23,7 +24,11 @@ protected:
         ws.state.MugenPath = dir.Path();
         ws.state.StartPath = dir.Path();
         ReloadAll(ws);
-        window = std::make_unique<TfScreenPacks>(ws, desktop);
+        window = std::make_unique<TfScreenPacks>(
+            TfScreenPacks::Models{ws.packs, ws.state},
+            TfScreenPacks::Sequences{.loadScreenPack = [this] { return LoadScreenPack(ws); },
+                                     .setDefaultMotif = [this] { SetDefaultMotif(ws); }},
+            desktop);
         window->ShowModel();
     }
 

@@ -12,12 +12,12 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "app/ui/spin_edit.h"
 #include "app/workspace.h"
 #include "config/mugen_cfg.h"
 #include "config/setup_window.h"
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"
+#include "ui/spin_edit.h"
 
 namespace kdr {
 namespace {

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "app/ui/spin_edit.h"
+#include "ui/spin_edit.h"
 
 namespace kdr {
 namespace {

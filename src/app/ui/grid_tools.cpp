@@ -18,8 +18,8 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "app/ui/qt_text.h"
 #include "app/ui/ui_texts.h"
+#include "ui/qt_text.h"
 
 namespace kdr {
 

@@ -20,7 +20,6 @@
 #include "app/dropped_files.h"
 #include "app/main_window.h"
 #include "app/ui/grid_tools.h"
-#include "app/ui/qt_text.h"
 #include "app/ui/ui_texts.h"
 #include "app/ui/undo_hub.h"
 #include "app/workspace.h"
@@ -38,6 +37,7 @@
 #include "roster/row_find.h"
 #include "roster/stage_table.h"
 #include "roster/stages_window.h"
+#include "ui/qt_text.h"
 
 namespace kdr {
 

@@ -8,8 +8,8 @@
 #include <QProcess>
 #include <QUrl>
 
-#include "app/ui/qt_text.h"
 #include "platform/fs.h"
+#include "ui/qt_text.h"
 
 namespace kdr {
 

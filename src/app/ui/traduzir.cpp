@@ -7,8 +7,6 @@
 #include <QSignalBlocker>
 
 #include "app/main_window.h"
-#include "app/translation.h"
-#include "app/ui/qt_text.h"
 #include "config/setup_window.h"
 #include "fight/fight_edit_dialog.h"
 #include "fight/mfight_window.h"
@@ -20,6 +18,8 @@
 #include "roster/auto_search_dialog.h"
 #include "roster/chars_window.h"
 #include "roster/stages_window.h"
+#include "translation/translation.h"
+#include "ui/qt_text.h"
 
 namespace kdr {
 

@@ -5,7 +5,7 @@
 // Names of the engine's files, sections and keys (system.def, P1.UseKeyboard, fightfx.sff),
 // brands and game titles stay as they are in every language.
 
-#include "app/translation.h"
+#include "translation/translation.h"
 
 namespace kdr {
 

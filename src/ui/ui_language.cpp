@@ -1,4 +1,4 @@
-#include "app/ui/ui_language.h"
+#include "ui/ui_language.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -11,7 +11,7 @@
 #include <QVariant>
 #include <array>
 
-#include "app/translation.h"
+#include "translation/translation.h"
 
 namespace kdr {
 

@@ -5,11 +5,9 @@
 #include <map>
 #include <set>
 
-#include "app/localized_desktop.h"
-#include "app/translation.h"
 #include "deffile/ini_document.h"
-#include "support/fake_desktop.h"
 #include "support/temp_folder.h"
+#include "translation/translation.h"
 
 namespace kdr {
 namespace {
@@ -154,20 +152,6 @@ TEST(Translator, MessagesTitlesAndFiltersInTheCodePage) {
     EXPECT_EQ(spanish.ShownFilter("Cen\xE1rio (*.def)|*.def|"), "Escenario (*.def)|*.def|");
     EXPECT_EQ(spanish.ShownFilter("M\xFAsicas (*.mp3;*.mid;*.mod)|*.mp3;*.mid;*.mod|"),
               "Archivos de m\xFAsica (*.mp3;*.mid;*.mod)|*.mp3;*.mid;*.mod|");
-
-    test::FakeDesktop fake;
-    std::string language = "es";
-    const Translator texts;
-    LocalizedDesktop desktop(fake, texts, language);
-    desktop.PickFile("Localizar o Mugen", "mugen.exe|mugen.exe", "/start");
-    desktop.ShowError("Unknown error");
-    ASSERT_EQ(fake.picks.size(), 1u);
-    EXPECT_EQ(fake.picks[0].title, "Buscar MUGEN");
-    EXPECT_EQ(fake.picks[0].startFolder, "/start");
-    EXPECT_EQ(fake.errors, std::vector<std::string>{"Error desconocido"});
-    language = "original";
-    desktop.ShowError("Unknown error");
-    EXPECT_EQ(fake.errors.back(), "Unknown error") << "the desktop follows the chosen language";
 }
 
 TEST(Translator, UserTextsOfTranslateWinForTheKeysWithoutNamedControls) {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/window_place.h"
+#include "platform/window_place.h"
 
 class QWidget;
 

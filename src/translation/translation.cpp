@@ -1,4 +1,4 @@
-#include "app/translation.h"
+#include "translation/translation.h"
 
 #include <algorithm>
 #include <cctype>

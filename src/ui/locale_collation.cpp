@@ -1,4 +1,4 @@
-#include "app/ui/locale_collation.h"
+#include "ui/locale_collation.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -9,8 +9,8 @@
 #include <system_error>
 #include <thread>
 
-#include "app/ui/qt_text.h"
 #include "platform/codepage.h"
+#include "ui/qt_text.h"
 
 namespace kdr {
 

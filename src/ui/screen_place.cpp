@@ -1,4 +1,4 @@
-#include "app/ui/screen_place.h"
+#include "ui/screen_place.h"
 
 #include <QGuiApplication>
 #include <QScreen>

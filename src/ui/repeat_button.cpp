@@ -1,4 +1,4 @@
-#include "app/ui/repeat_button.h"
+#include "ui/repeat_button.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "app/ui/spin_edit.h"
+#include "ui/spin_edit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
