@@ -259,8 +259,8 @@ void TfMain::CreateWindows() {
     connect(fOpcoes, &TfOpcoes::reloaded, this, &TfMain::AfterReload);
     connect(fOpcoes, &TfOpcoes::languageChanged, this, &TfMain::AfterLanguage);
     connect(fScreenPacks, &TfScreenPacks::reloaded, this, &TfMain::AfterReload);
-    fChars->GridModel()->SetHealth(m_health);
-    fStages->GridModel()->SetHealth(m_health);
+    fChars->GridModel()->SetMarks(MarksOf(*m_health, RowTable::Chars));
+    fStages->GridModel()->SetMarks(MarksOf(*m_health, RowTable::Stages));
     connect(m_health, &HealthView::Changed, this, &TfMain::ShowHealth);
     connect(fProblemas, &TfProblems::ShowRow, this, &TfMain::ShowProblemRow);
     fMSystem->SetPreview(fPreview);

@@ -6,6 +6,7 @@
 #include "app/workspace.h"
 #include "packs/screen_pack_list.h"
 #include "roster/roster_model.h"
+#include "ui/qt_text.h"
 
 namespace kdr {
 
@@ -41,8 +42,8 @@ void HealthView::RunAllLater() {
     job->input.packs = &job->packs;
     m_pool.start([this, job, generation] {
         job->monitor.RunAll(job->input);
-        QMetaObject::invokeMethod(this, [this, job, generation] { Take(job, generation); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, job, generation] { Take(job, generation); }, Qt::QueuedConnection);
     });
 }
 
@@ -76,6 +77,18 @@ QIcon SeverityIcon(Severity severity) {
             break;
     }
     return style->standardIcon(QStyle::SP_MessageBoxInformation);
+}
+
+RowMarks MarksOf(HealthView& health, RowTable table) {
+    RowMarks marks;
+    marks.of = [&health, table](std::size_t row) -> std::optional<RowMarks::Mark> {
+        const auto mark = health.Monitor().RowMark(table, row);
+        if (!mark)
+            return std::nullopt;
+        return RowMarks::Mark{SeverityIcon(mark->severity), ToQt(mark->messages)};
+    };
+    marks.tableChanged = [&health] { health.TablesChanged(); };
+    return marks;
 }
 
 }  // namespace kdr

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "health/health_monitor.h"
+#include "roster/roster_tables_view.h"
 
 namespace kdr {
 
@@ -49,5 +50,8 @@ private:
 
 // The picture of a severity in the grids and in the list of problems.
 QIcon SeverityIcon(Severity severity);
+
+// The marks of the rows of one grid's table, from the check.
+RowMarks MarksOf(HealthView& health, RowTable table);
 
 }  // namespace kdr

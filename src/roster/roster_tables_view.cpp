@@ -5,7 +5,6 @@
 #include <QStyle>
 #include <QTableView>
 
-#include "health/health_view.h"
 #include "ui/qt_text.h"
 
 namespace kdr {
@@ -37,16 +36,21 @@ QVariant DisabledColour(bool disabled) {
 }
 
 // The mark of a row's problems, for the roles that show it.
-QVariant HealthMark(const HealthView* health, RowTable table, const QModelIndex& index, int role) {
-    if (health == nullptr || (role != Qt::DecorationRole && role != Qt::ToolTipRole) ||
+QVariant HealthMark(const RowMarks& marks, const QModelIndex& index, int role) {
+    if (!marks.of || (role != Qt::DecorationRole && role != Qt::ToolTipRole) ||
         (role == Qt::DecorationRole && index.column() != 0))
         return {};
-    const auto mark = health->Monitor().RowMark(table, static_cast<std::size_t>(index.row()));
+    const auto mark = marks.of(static_cast<std::size_t>(index.row()));
     if (!mark)
         return {};
     if (role == Qt::DecorationRole)
-        return SeverityIcon(mark->severity);
-    return ToQt(mark->messages);
+        return mark->icon;
+    return mark->messages;
+}
+
+void TableChanged(const RowMarks& marks) {
+    if (marks.tableChanged)
+        marks.tableChanged();
 }
 
 // A cell's tip: its whole text, which a narrow column may cut, then the row's problems.
@@ -76,10 +80,9 @@ QVariant CharGridModel::data(const QModelIndex& index, int role) const {
         static_cast<std::size_t>(index.row()) < m_table.size())
         return DisabledColour(m_table[static_cast<std::size_t>(index.row())].disabled);
     if (role == Qt::ToolTipRole)
-        return CellTip(data(index, Qt::DisplayRole),
-                       HealthMark(m_health, RowTable::Chars, index, role));
+        return CellTip(data(index, Qt::DisplayRole), HealthMark(m_marks, index, role));
     if (index.isValid() && role != Qt::DisplayRole)
-        return HealthMark(m_health, RowTable::Chars, index, role);
+        return HealthMark(m_marks, index, role);
     if (role != Qt::DisplayRole || !index.isValid() ||
         static_cast<std::size_t>(index.row()) >= m_table.size())
         return {};
@@ -89,8 +92,7 @@ QVariant CharGridModel::data(const QModelIndex& index, int role) const {
 }
 
 void CharGridModel::Refresh() {
-    if (m_health != nullptr)
-        m_health->TablesChanged();
+    TableChanged(m_marks);
     const int rows = static_cast<int>(m_table.size());
     if (rows != m_rows) {
         beginResetModel();
@@ -117,10 +119,9 @@ QVariant StageGridModel::data(const QModelIndex& index, int role) const {
         static_cast<std::size_t>(index.row()) < m_table.size())
         return DisabledColour(m_table[static_cast<std::size_t>(index.row())].disabled);
     if (role == Qt::ToolTipRole)
-        return CellTip(data(index, Qt::DisplayRole),
-                       HealthMark(m_health, RowTable::Stages, index, role));
+        return CellTip(data(index, Qt::DisplayRole), HealthMark(m_marks, index, role));
     if (index.isValid() && role != Qt::DisplayRole)
-        return HealthMark(m_health, RowTable::Stages, index, role);
+        return HealthMark(m_marks, index, role);
     if (role != Qt::DisplayRole || !index.isValid() ||
         static_cast<std::size_t>(index.row()) >= m_table.size())
         return {};
@@ -136,8 +137,7 @@ QVariant StageGridModel::data(const QModelIndex& index, int role) const {
 }
 
 void StageGridModel::Refresh() {
-    if (m_health != nullptr)
-        m_health->TablesChanged();
+    TableChanged(m_marks);
     const int rows = static_cast<int>(m_table.size());
     if (rows != m_rows) {
         beginResetModel();

@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QIcon>
+#include <QString>
+#include <cstddef>
+#include <functional>
+#include <optional>
 
 #include "roster/roster_model.h"
 
@@ -8,7 +13,17 @@ class QTableView;
 
 namespace kdr {
 
-class HealthView;
+// What a grid shows of its rows' problems, given by the health check above the grids: the
+// icon and the messages of a row (none for a row without problems), and what to do after the
+// table changed.
+struct RowMarks {
+    struct Mark {
+        QIcon icon;
+        QString messages;
+    };
+    std::function<std::optional<Mark>(std::size_t row)> of;
+    std::function<void()> tableChanged;
+};
 
 // The character table as the characters grid sees it: six columns in the order of CharRow's
 // fields, each cell read from the table when it is painted, and a seventh without text where
@@ -29,12 +44,12 @@ public:
     // The health check's marks follow first.
     void Refresh();
     // The marks of the rows' problems: an icon in the first column, the messages as tooltip.
-    void SetHealth(HealthView* health) { m_health = health; }
+    void SetMarks(RowMarks marks) { m_marks = std::move(marks); }
 
 private:
     const CharTable& m_table;
     int m_rows = 0;
-    HealthView* m_health = nullptr;
+    RowMarks m_marks;
 };
 
 // The stage table for the stages grid: name and path.
@@ -49,12 +64,12 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     void Refresh();
-    void SetHealth(HealthView* health) { m_health = health; }
+    void SetMarks(RowMarks marks) { m_marks = std::move(marks); }
 
 private:
     const StageTable& m_table;
     int m_rows = 0;
-    HealthView* m_health = nullptr;
+    RowMarks m_marks;
 };
 
 // A grid of the list windows: whole rows selected one at a time, no header row, fixed column

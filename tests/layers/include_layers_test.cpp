@@ -87,10 +87,7 @@ std::vector<std::string> LayerViolations(fs::path src, const Allowed& allowed) {
 }
 
 TEST(IncludeLayers, NoFileOfSrcIncludesALayerAboveIt) {
-    // The character and stage grids show the health check's marks through HealthView, which
-    // sits at the top with the whole workspace; the grids' model is being reworked, and this
-    // goes when they take the marks through a function of their own.
-    const Allowed allowed = {"roster/roster_tables_view.cpp -> health/health_view.h"};
+    const Allowed allowed = {};
     const std::vector<std::string> found = LayerViolations(KDR_SOURCE_DIR, allowed);
     for (const std::string& message : found)
         ADD_FAILURE() << "src/" << message;

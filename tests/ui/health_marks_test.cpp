@@ -46,8 +46,8 @@ protected:
         Reload();
         chars = std::make_unique<TfChars>(TfChars::Models{ws.roster, ws.state, ws.view}, desktop);
         stages = std::make_unique<TfStages>(TfStages::Models{ws.roster, ws.state}, desktop);
-        chars->GridModel()->SetHealth(&health);
-        stages->GridModel()->SetHealth(&health);
+        chars->GridModel()->SetMarks(MarksOf(health, RowTable::Chars));
+        stages->GridModel()->SetMarks(MarksOf(health, RowTable::Stages));
         chars->ShowModel();
         stages->ShowModel();
     }
