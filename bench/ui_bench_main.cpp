@@ -25,7 +25,10 @@
 #include "motif/preview_window.h"
 #include "platform/silent_desktop.h"
 #include "portrait/portrait_view.h"
+#include "roster/char_table.h"
 #include "roster/chars_window.h"
+#include "roster/select_def.h"
+#include "ui/locale_collation.h"
 
 namespace kdr::bench {
 namespace {
@@ -158,6 +161,37 @@ void BM_SelectPreviewPortraits(benchmark::State& state) {
         state.counters["limit_ms"] = 100;
 }
 
+// The characters window's sort, lock off and on, in the order it sorts in: the user's locale,
+// without regard to case (the core's benchmark of the sort takes a plain byte order). Held to
+// one frame, 16 ms; the copy of the table before each sort is not timed.
+void BM_SortRowsLocale(benchmark::State& state) {
+    const Installation& in = Installation::For(static_cast<int>(state.range(0)));
+    const bool lock = state.range(1) != 0;
+    Workspace ws = StartedWorkspace(in);
+    ws.state.MotifFolder.clear();
+    ws.state.SelectFile = "select.def";
+    ReadSelectDef(ws.state, false, ws.backups.select, ws.roster);
+    const CharTable table = ws.roster.chars;
+    const Collation collate = LocaleCollation();
+    CharTable work;
+    std::size_t s = 0;
+    Timed(
+        state,
+        [&] {
+            work = table;
+            s = 0;
+        },
+        [&] { SortRows(work, s, lock, collate); }, 16);
+}
+
+BENCHMARK(BM_SortRowsLocale)
+    ->Args({5000, 0})
+    ->Args({5000, 1})
+    ->Args({20000, 0})
+    ->Args({20000, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 BENCHMARK(BM_TfMainStartup)
     ->Arg(5000)
     ->Arg(20000)
