@@ -15,10 +15,12 @@ namespace kdr {
 // whose rows stay where they are in memory while their places change. A roster row carries
 // its texts and the lines it came from, some hundred bytes: inserting, deleting and sorting
 // move only the rows' handles, so that these operations on a roster of twenty thousand rows
-// do not move megabytes. Every place always holds a row.
+// do not move megabytes. The rows themselves are made in blocks, one after the other, so that
+// a pass over a table reads its rows from a few pages as a vector's would; a row that leaves
+// the table is emptied and kept for the next one. Every place always holds a row.
 template <typename Row>
 class RowList {
-    using Slots = std::vector<std::unique_ptr<Row>>;
+    using Slots = std::vector<Row*>;
 
     template <bool Const>
     class Iter {
@@ -39,7 +41,7 @@ class RowList {
         Iter(const Iter<false>& other) : m_base(other.base()) {}
 
         reference operator*() const { return **m_base; }
-        pointer operator->() const { return m_base->get(); }
+        pointer operator->() const { return *m_base; }
         reference operator[](difference_type n) const { return *m_base[n]; }
         Iter& operator++() { return ++m_base, *this; }
         Iter& operator--() { return --m_base, *this; }
@@ -77,24 +79,31 @@ public:
     RowList(It first, It last) {
         insert(end(), first, last);
     }
-    // The copy's rows are made first and filled after, so that they lie together in memory,
-    // apart from their texts: a pass over the rows' fields then reads few pages.
     RowList(const RowList& other) {
         m_slots.reserve(other.size());
-        for (std::size_t i = 0; i < other.size(); ++i)
-            m_slots.push_back(std::make_unique<Row>());
-        for (std::size_t i = 0; i < other.size(); ++i)
-            *m_slots[i] = other[i];
+        for (const Row& row : other)
+            m_slots.push_back(m_store.Make(row));
     }
-    RowList(RowList&&) noexcept = default;
+    RowList(RowList&& other) noexcept
+        : m_slots(std::move(other.m_slots)), m_store(std::move(other.m_store)) {
+        other.m_slots.clear();
+    }
     RowList& operator=(const RowList& other) {
         if (this != &other) {
             RowList copy(other);
-            m_slots.swap(copy.m_slots);
+            swap(copy);
         }
         return *this;
     }
-    RowList& operator=(RowList&&) noexcept = default;
+    RowList& operator=(RowList&& other) noexcept {
+        RowList taken(std::move(other));
+        swap(taken);
+        return *this;
+    }
+    void swap(RowList& other) noexcept {
+        m_slots.swap(other.m_slots);
+        m_store.Swap(other.m_store);
+    }
 
     std::size_t size() const { return m_slots.size(); }
     bool empty() const { return m_slots.empty(); }
@@ -116,58 +125,63 @@ public:
     const_iterator cbegin() const { return begin(); }
     const_iterator cend() const { return end(); }
 
-    void push_back(const Row& row) { m_slots.push_back(std::make_unique<Row>(row)); }
-    void push_back(Row&& row) { m_slots.push_back(std::make_unique<Row>(std::move(row))); }
+    void push_back(const Row& row) { m_slots.push_back(m_store.Make(row)); }
+    void push_back(Row&& row) { m_slots.push_back(m_store.Make(std::move(row))); }
     template <typename... Args>
     Row& emplace_back(Args&&... args) {
-        return *m_slots.emplace_back(std::make_unique<Row>(std::forward<Args>(args)...));
+        return *m_slots.emplace_back(m_store.Make(std::forward<Args>(args)...));
     }
-    void pop_back() { m_slots.pop_back(); }
-    void clear() { m_slots.clear(); }
+    void pop_back() {
+        m_store.Release(m_slots.back());
+        m_slots.pop_back();
+    }
+    void clear() { erase(begin(), end()); }
     void resize(std::size_t count) {
         if (count < size()) {
-            m_slots.resize(count);
+            erase(begin() + static_cast<std::ptrdiff_t>(count), end());
             return;
         }
         m_slots.reserve(count);
         while (m_slots.size() < count)
-            m_slots.push_back(std::make_unique<Row>());
+            m_slots.push_back(m_store.Make());
     }
     void assign(std::size_t count, const Row& row) {
-        Slots fresh;
-        fresh.reserve(count);
+        RowList made;
+        made.m_slots.reserve(count);
         for (std::size_t i = 0; i < count; ++i)
-            fresh.push_back(std::make_unique<Row>(row));
-        m_slots = std::move(fresh);
+            made.m_slots.push_back(made.m_store.Make(row));
+        swap(made);
     }
 
     iterator insert(const_iterator at, const Row& row) {
-        return iterator(m_slots.insert(at.base(), std::make_unique<Row>(row)));
+        return iterator(m_slots.insert(at.base(), m_store.Make(row)));
     }
     iterator insert(const_iterator at, Row&& row) {
-        return iterator(m_slots.insert(at.base(), std::make_unique<Row>(std::move(row))));
+        return iterator(m_slots.insert(at.base(), m_store.Make(std::move(row))));
     }
     template <typename It, typename = typename std::iterator_traits<It>::iterator_category>
     iterator insert(const_iterator at, It first, It last) {
+        // The new rows are made before any place changes: the source may be this table.
         Slots made;
         for (; first != last; ++first)
-            made.push_back(std::make_unique<Row>(*first));
-        return iterator(m_slots.insert(at.base(), std::make_move_iterator(made.begin()),
-                                       std::make_move_iterator(made.end())));
+            made.push_back(m_store.Make(*first));
+        return iterator(m_slots.insert(at.base(), made.begin(), made.end()));
     }
-    iterator erase(const_iterator at) { return iterator(m_slots.erase(at.base())); }
+    iterator erase(const_iterator at) { return erase(at, at + 1); }
     iterator erase(const_iterator first, const_iterator last) {
+        for (auto it = first.base(); it != last.base(); ++it)
+            m_store.Release(*it);
         return iterator(m_slots.erase(first.base(), last.base()));
     }
 
     // The rows at places a and b change places; no row is moved in memory.
-    void SwapRows(std::size_t a, std::size_t b) { m_slots[a].swap(m_slots[b]); }
+    void SwapRows(std::size_t a, std::size_t b) { std::swap(m_slots[a], m_slots[b]); }
     // The row at place from[i] goes to place i, for every i; `from` holds every place once.
     void Reorder(const std::vector<std::size_t>& from) {
         Slots fresh;
         fresh.reserve(m_slots.size());
         for (std::size_t i : from)
-            fresh.push_back(std::move(m_slots[i]));
+            fresh.push_back(m_slots[i]);
         m_slots = std::move(fresh);
     }
 
@@ -176,7 +190,57 @@ public:
     }
 
 private:
+    // Where the rows live: blocks of rows made one after the other, each as large as half the
+    // rows made before it, and the rows that left the table, emptied, for the next ones.
+    class Store {
+    public:
+        Row* Make() { return Take(); }
+        template <typename From>
+        Row* Make(From&& from) {
+            Row* row = Take();
+            *row = std::forward<From>(from);
+            return row;
+        }
+        void Release(Row* row) {
+            *row = Row();
+            m_free.push_back(row);  // never grows: room for every row was made with its block
+        }
+        void Swap(Store& other) noexcept {
+            m_blocks.swap(other.m_blocks);
+            m_free.swap(other.m_free);
+            std::swap(m_used, other.m_used);
+            std::swap(m_made, other.m_made);
+        }
+
+    private:
+        Row* Take() {
+            if (!m_free.empty()) {
+                Row* row = m_free.back();
+                m_free.pop_back();
+                return row;
+            }
+            if (m_blocks.empty() || m_used == m_blocks.back().size) {
+                const std::size_t size = std::max<std::size_t>(16, m_made / 2);
+                m_free.reserve(m_made + size);
+                m_blocks.push_back({std::make_unique<Row[]>(size), size});
+                m_used = 0;
+                m_made += size;
+            }
+            return &m_blocks.back().rows[m_used++];
+        }
+
+        struct Block {
+            std::unique_ptr<Row[]> rows;
+            std::size_t size;
+        };
+        std::vector<Block> m_blocks;
+        std::vector<Row*> m_free;
+        std::size_t m_used = 0;  // rows of the last block handed out
+        std::size_t m_made = 0;  // rows of all blocks
+    };
+
     Slots m_slots;
+    Store m_store;
 };
 
 }  // namespace kdr

@@ -50,6 +50,13 @@ TEST(RowList, RowsKeepTheirPlaceInMemoryWhenTheirPlacesInTheTableChange) {
     rows.erase(rows.begin() + 1);
     EXPECT_EQ(&rows[3], c);
     EXPECT_EQ(Texts(rows), (std::vector<std::string>{"z", "a", "d", "c"}));
+
+    // A row made after others left the table is a new row, not what one of them held.
+    rows.erase(rows.begin(), rows.begin() + 2);
+    rows.pop_back();
+    rows.emplace_back();
+    rows.resize(4);
+    EXPECT_EQ(Texts(rows), (std::vector<std::string>{"d", "", "", ""}));
 }
 
 }  // namespace
