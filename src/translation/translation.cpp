@@ -1,10 +1,15 @@
 #include "translation/translation.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 
 #include "deffile/ini_document.h"
 #include "platform/codepage.h"
@@ -222,23 +227,33 @@ Language LanguageForLocale(const std::string& localeName) {
 
 namespace {
 
-// A text against a row's text with "%d" and "%s" marks: the texts put in for the marks, in
-// order, or nothing when the text is not of that form.
-std::optional<std::vector<std::string>> Match(const std::string& pattern, const std::string& text) {
-    // The literal pieces between the marks, and the marks.
-    std::vector<std::string> pieces(1);
+// A row's text cut at its "%d" and "%s" marks: the literal pieces between them, and the marks.
+struct Pattern {
+    std::vector<std::string> pieces{1};
     std::vector<char> marks;
+};
+
+Pattern Compile(std::string_view pattern) {
+    Pattern made;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] == '%' && i + 1 < pattern.size() &&
             (pattern[i + 1] == 'd' || pattern[i + 1] == 's')) {
-            marks.push_back(pattern[++i]);
-            pieces.emplace_back();
+            made.marks.push_back(pattern[++i]);
+            made.pieces.emplace_back();
         } else {
-            pieces.back() += pattern[i];
+            made.pieces.back() += pattern[i];
         }
     }
+    return made;
+}
+
+// A text against a row's text with marks: the texts put in for the marks, in order, or
+// nothing when the text is not of that form.
+std::optional<std::vector<std::string>> Match(const Pattern& pattern, std::string_view text) {
+    const std::vector<std::string>& pieces = pattern.pieces;
+    const std::vector<char>& marks = pattern.marks;
     if (marks.empty()) {
-        if (pattern != text)
+        if (pieces.front() != text)
             return std::nullopt;
         return std::vector<std::string>{};
     }
@@ -255,12 +270,12 @@ std::optional<std::vector<std::string>> Match(const std::string& pattern, const 
         std::size_t stop = end;
         if (i + 1 < marks.size()) {
             stop = text.find(pieces[i + 1], at + 1);
-            if (stop == std::string::npos || stop > end)
+            if (stop == std::string_view::npos || stop > end)
                 return std::nullopt;
         }
         if (stop <= at)
             return std::nullopt;
-        std::string capture = text.substr(at, stop - at);
+        std::string capture(text.substr(at, stop - at));
         if (marks[i] == 'd') {
             const std::size_t sign = capture[0] == '-' ? 1 : 0;
             if (capture.size() == sign ||
@@ -273,6 +288,10 @@ std::optional<std::vector<std::string>> Match(const std::string& pattern, const 
         at = stop + pieces[i + 1].size();
     }
     return captures;
+}
+
+std::optional<std::vector<std::string>> Match(const std::string& pattern, const std::string& text) {
+    return Match(Compile(pattern), text);
 }
 
 std::string Fill(const std::string& pattern, const std::vector<std::string>& captures) {
@@ -290,9 +309,125 @@ std::string Fill(const std::string& pattern, const std::vector<std::string>& cap
     return out;
 }
 
-bool HasMarks(const char* text) {
-    const std::string t(text);
-    return t.find("%d") != std::string::npos || t.find("%s") != std::string::npos;
+bool HasMarks(std::string_view text) {
+    return text.find("%d") != std::string_view::npos || text.find("%s") != std::string_view::npos;
+}
+
+// The table made ready for look-ups, once: whether each row's texts have marks, its key in
+// lower case, and for each column the rows by their exact text. A window's texts are then
+// found without going down the whole table for each of them and each column.
+enum TextColumn { kOriginal, kEnglish, kSpanish, kFallback, kColumns };
+
+struct TextIndex {
+    struct Row {
+        bool marked = false;  // the original has marks
+        std::string lowerKey;
+        std::array<const char*, kColumns> text{};  // null where the row has none
+    };
+    std::vector<Row> rows;
+    // Per column: the rows whose text there has no marks, by that text, in table order; and the
+    // rows whose text there has marks.
+    std::array<std::unordered_map<std::string_view, std::vector<std::uint32_t>>, kColumns> exact;
+    std::array<std::vector<std::pair<std::uint32_t, Pattern>>, kColumns> patterns;
+};
+
+const TextIndex& Index() {
+    static const TextIndex index = [] {
+        TextIndex made;
+        const std::vector<UiText>& table = UiTexts();
+        for (std::uint32_t r = 0; r < table.size(); ++r) {
+            const UiText& row = table[r];
+            TextIndex::Row info;
+            info.marked = HasMarks(row.original);
+            info.lowerKey = Lower(row.key);
+            info.text = {row.original, row.english, row.spanish, row.fallback};
+            for (int c = 0; c < kColumns; ++c) {
+                if (info.text[c] == nullptr)
+                    continue;
+                if (HasMarks(info.text[c]))
+                    made.patterns[c].emplace_back(r, Compile(info.text[c]));
+                else
+                    made.exact[c][info.text[c]].push_back(r);
+            }
+            made.rows.push_back(std::move(info));
+        }
+        return made;
+    }();
+    return index;
+}
+
+TextColumn ColumnOf(Language language) {
+    switch (language) {
+        case Language::English:
+            return kEnglish;
+        case Language::Spanish:
+            return kSpanish;
+        case Language::Original:
+            break;
+    }
+    return kOriginal;
+}
+
+struct FoundRow {
+    std::uint32_t row;
+    std::vector<std::string> captures;  // what the text put in for the row's marks
+};
+
+// The first row, in the order ForRows goes (the rows limited to `control`, then the rows for
+// every control), whose original has marks or not as `marked` says and whose text in `column`
+// is `text`, or takes it in for its marks.
+std::optional<FoundRow> FindRow(TextColumn column, const std::string& text,
+                                const std::string& control, bool marked) {
+    const TextIndex& index = Index();
+    const std::vector<UiText>& table = UiTexts();
+    std::optional<FoundRow> limited, general;
+    auto consider = [&](std::uint32_t r, std::vector<std::string> captures) {
+        if (index.rows[r].marked != marked)
+            return;
+        const char* rowControl = table[r].control;
+        if (rowControl != nullptr && control != rowControl)
+            return;
+        std::optional<FoundRow>& found = rowControl != nullptr ? limited : general;
+        if (!found || r < found->row)
+            found = FoundRow{r, std::move(captures)};
+    };
+    const auto exact = index.exact[column].find(text);
+    if (exact != index.exact[column].end()) {
+        for (std::uint32_t r : exact->second)
+            consider(r, {});
+    }
+    for (const auto& [r, pattern] : index.patterns[column]) {
+        if (auto captures = Match(pattern, text))
+            consider(r, std::move(*captures));
+    }
+    return limited ? limited : general;
+}
+
+// The same over the user's own texts of [Translate], few or none: the rows that have one.
+std::optional<FoundRow> FindUserRow(const std::map<std::string, std::string>& user,
+                                    const std::string& text, const std::string& control,
+                                    bool marked) {
+    if (user.empty())
+        return std::nullopt;
+    const TextIndex& index = Index();
+    const std::vector<UiText>& table = UiTexts();
+    std::optional<FoundRow> limited, general;
+    for (std::uint32_t r = 0; r < table.size(); ++r) {
+        if (index.rows[r].marked != marked)
+            continue;
+        const char* rowControl = table[r].control;
+        if (rowControl != nullptr && control != rowControl)
+            continue;
+        std::optional<FoundRow>& found = rowControl != nullptr ? limited : general;
+        if (found)
+            continue;
+        const auto own = user.find(index.rows[r].lowerKey);
+        if (own == user.end())
+            continue;
+        if (auto captures = Match(own->second, text))
+            found = FoundRow{r, std::move(*captures)};
+    }
+    return limited ? limited : general;
 }
 
 // Rows for a control: those limited to it first, then the rows for every control.
@@ -359,77 +494,39 @@ void Translator::SetUserTexts(const IniDocument& settings) {
 }
 
 std::string Translator::Shown(const std::string& original, const std::string& control) const {
-    std::string shown = original;
-    const auto columnOf = [&](const UiText& row) -> std::string {
-        const auto user = m_user.find(Lower(row.key));
-        return user != m_user.end() ? user->second : std::string(Column(row, m_language));
+    const auto columnOf = [&](std::uint32_t r) -> std::string {
+        const auto user = m_user.find(Index().rows[r].lowerKey);
+        return user != m_user.end() ? user->second : std::string(Column(UiTexts()[r], m_language));
     };
     // Exact texts before the rows with marks, so that a mark never takes a whole caption.
-    if (ForRows(control, [&](const UiText& row) {
-            if (HasMarks(row.original) || original != row.original)
-                return false;
-            shown = columnOf(row);
-            return true;
-        })) {
-        return shown;
-    }
-    ForRows(control, [&](const UiText& row) {
-        if (!HasMarks(row.original))
-            return false;
-        const auto captures = Match(row.original, original);
-        if (!captures)
-            return false;
-        shown = Fill(columnOf(row), *captures);
-        return true;
-    });
-    return shown;
+    if (const auto found = FindRow(kOriginal, original, control, false))
+        return columnOf(found->row);
+    if (const auto found = FindRow(kOriginal, original, control, true))
+        return Fill(columnOf(found->row), found->captures);
+    return original;
 }
 
 std::string Translator::OriginalOf(const std::string& shown, const std::string& control) const {
     // The columns in the order they are tried, over all rows each: the original first, then
     // the current language, the user's text and the rest.
-    const auto column = [&](const UiText& row, int which) -> std::optional<std::string> {
-        switch (which) {
-            case 0:
-                return std::string(row.original);
-            case 1:
-                return std::string(Column(row, m_language));
-            case 2: {
-                const auto user = m_user.find(Lower(row.key));
-                if (user == m_user.end())
-                    return std::nullopt;
-                return user->second;
-            }
-            case 3:
-                if (row.fallback == nullptr)
-                    return std::nullopt;
-                return std::string(row.fallback);
-            case 4:
-                return std::string(row.english);
-            default:
-                return std::string(row.spanish);
-        }
-    };
-    std::string original = shown;
-    for (int marked = 0; marked < 2; ++marked) {
+    for (const bool marked : {false, true}) {
         for (int which = 0; which < 6; ++which) {
-            if (ForRows(control, [&](const UiText& row) {
-                    if (HasMarks(row.original) != (marked == 1))
-                        return false;
-                    const auto text = column(row, which);
-                    if (!text)
-                        return false;
-                    const auto captures = Match(*text, shown);
-                    if (!captures)
-                        return false;
-                    original = Fill(row.original, *captures);
-                    return true;
-                })) {
-                return original;
+            std::optional<FoundRow> found;
+            if (which == 2) {
+                found = FindUserRow(m_user, shown, control, marked);
+            } else {
+                const TextColumn column = which == 0   ? kOriginal
+                                          : which == 1 ? ColumnOf(m_language)
+                                          : which == 3 ? kFallback
+                                          : which == 4 ? kEnglish
+                                                       : kSpanish;
+                found = FindRow(column, shown, control, marked);
             }
+            if (found)
+                return Fill(UiTexts()[found->row].original, found->captures);
         }
     }
-    return original;
+    return shown;
 }
 
 bool Translator::IsShownText(const std::string& shown, const std::string& control) const {
