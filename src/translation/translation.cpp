@@ -373,61 +373,72 @@ struct FoundRow {
     std::vector<std::string> captures;  // what the text put in for the row's marks
 };
 
-// The first row, in the order ForRows goes (the rows limited to `control`, then the rows for
-// every control), whose original has marks or not as `marked` says and whose text in `column`
-// is `text`, or takes it in for its marks.
+// The first row that matches, in the order ForRows goes: the rows limited to `control`, then
+// the rows for every control, each in table order; only rows whose original has marks or not
+// as `marked` says take part.
+class FirstRow {
+public:
+    FirstRow(const std::string& control, bool marked) : m_control(control), m_marked(marked) {}
+
+    // The row takes part, and no row before it in the order matched yet.
+    bool Wanted(std::uint32_t r) const {
+        if (Index().rows[r].marked != m_marked)
+            return false;
+        const char* control = UiTexts()[r].control;
+        if (control != nullptr && m_control != control)
+            return false;
+        const std::optional<FoundRow>& found = control != nullptr ? m_limited : m_general;
+        return !found || r < found->row;
+    }
+    void Matched(std::uint32_t r, std::vector<std::string> captures) {
+        if (Wanted(r))
+            (UiTexts()[r].control != nullptr ? m_limited : m_general) =
+                FoundRow{r, std::move(captures)};
+    }
+    std::optional<FoundRow> Result() {
+        return m_limited ? std::move(m_limited) : std::move(m_general);
+    }
+
+private:
+    const std::string& m_control;
+    bool m_marked;
+    std::optional<FoundRow> m_limited, m_general;
+};
+
+// The first row whose text in `column` is `text`, or takes it in for its marks.
 std::optional<FoundRow> FindRow(TextColumn column, const std::string& text,
                                 const std::string& control, bool marked) {
     const TextIndex& index = Index();
-    const std::vector<UiText>& table = UiTexts();
-    std::optional<FoundRow> limited, general;
-    auto consider = [&](std::uint32_t r, std::vector<std::string> captures) {
-        if (index.rows[r].marked != marked)
-            return;
-        const char* rowControl = table[r].control;
-        if (rowControl != nullptr && control != rowControl)
-            return;
-        std::optional<FoundRow>& found = rowControl != nullptr ? limited : general;
-        if (!found || r < found->row)
-            found = FoundRow{r, std::move(captures)};
-    };
+    FirstRow first(control, marked);
     const auto exact = index.exact[column].find(text);
     if (exact != index.exact[column].end()) {
         for (std::uint32_t r : exact->second)
-            consider(r, {});
+            first.Matched(r, {});
     }
     for (const auto& [r, pattern] : index.patterns[column]) {
-        if (auto captures = Match(pattern, text))
-            consider(r, std::move(*captures));
+        if (first.Wanted(r)) {
+            if (auto captures = Match(pattern, text))
+                first.Matched(r, std::move(*captures));
+        }
     }
-    return limited ? limited : general;
+    return first.Result();
 }
 
 // The same over the user's own texts of [Translate], few or none: the rows that have one.
 std::optional<FoundRow> FindUserRow(const std::map<std::string, std::string>& user,
                                     const std::string& text, const std::string& control,
                                     bool marked) {
-    if (user.empty())
-        return std::nullopt;
-    const TextIndex& index = Index();
-    const std::vector<UiText>& table = UiTexts();
-    std::optional<FoundRow> limited, general;
-    for (std::uint32_t r = 0; r < table.size(); ++r) {
-        if (index.rows[r].marked != marked)
+    FirstRow first(control, marked);
+    for (std::uint32_t r = 0; !user.empty() && r < UiTexts().size(); ++r) {
+        if (!first.Wanted(r))
             continue;
-        const char* rowControl = table[r].control;
-        if (rowControl != nullptr && control != rowControl)
-            continue;
-        std::optional<FoundRow>& found = rowControl != nullptr ? limited : general;
-        if (found)
-            continue;
-        const auto own = user.find(index.rows[r].lowerKey);
+        const auto own = user.find(Index().rows[r].lowerKey);
         if (own == user.end())
             continue;
         if (auto captures = Match(own->second, text))
-            found = FoundRow{r, std::move(*captures)};
+            first.Matched(r, std::move(*captures));
     }
-    return limited ? limited : general;
+    return first.Result();
 }
 
 // Rows for a control: those limited to it first, then the rows for every control.
