@@ -1,8 +1,8 @@
 #include "app/dropped_files.h"
 
-#include "engine/engine_paths.h"
 #include "deffile/def_value.h"
 #include "deffile/ini_file.h"
+#include "engine/engine_paths.h"
 
 namespace kdr {
 
@@ -43,13 +43,6 @@ std::optional<CharRow> DroppedCharRow(const std::string& mugenPath, const std::s
     row.stage = "random";
     row.order = "1";
     row.include = " ";
-    return row;
-}
-
-StageRow DroppedStageRow(const std::string& mugenPath, const std::string& file) {
-    StageRow row;
-    row.def = CutBasePath(file, mugenPath);
-    row.nome = DefTrim(DefValue(IniFile(file).ReadText("Info", "name", "erro")));
     return row;
 }
 

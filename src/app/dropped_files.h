@@ -19,7 +19,4 @@ bool DefFileBelow(const std::string& file, const std::string& folder);
 // not included. Nothing when the file names no character (the dialog then shows nothing).
 std::optional<CharRow> DroppedCharRow(const std::string& mugenPath, const std::string& file);
 
-// The row the stage button adds for a stage's .def below the engine folder.
-StageRow DroppedStageRow(const std::string& mugenPath, const std::string& file);
-
 }  // namespace kdr

@@ -462,21 +462,10 @@ std::vector<Problem> CheckInstallation(const HealthInput& input) {
     if (chain.rosterRead && input.roster != nullptr) {
         const RosterModel& roster = *input.roster;
         // A character named by two rows has the faults of its own files told once.
-        std::unordered_set<std::string> told;
+        RowProblems rows(chain.rosterFile, problems);
         const auto place = [&](std::vector<Problem> rowProblems, RowTable table, std::size_t i,
                                const std::vector<std::size_t>& lines) {
-            for (Problem& p : rowProblems) {
-                if (p.file.empty()) {
-                    p.file = chain.rosterFile;
-                    p.line = i < lines.size() ? lines[i] : 0;
-                } else if (!told.insert(p.file + ":" + std::to_string(p.line) + ":" + p.message)
-                                .second) {
-                    continue;
-                }
-                p.table = table;
-                p.row = i;
-                problems.push_back(std::move(p));
-            }
+            rows.Place(std::move(rowProblems), table, i, i < lines.size() ? lines[i] : 0);
         };
         if (!CharTableEmpty(roster.chars)) {
             for (std::size_t i = 0; i < roster.chars.size(); ++i)
@@ -495,6 +484,21 @@ std::vector<Problem> CheckInstallation(const HealthInput& input) {
     }
     SortProblems(problems);
     return problems;
+}
+
+void RowProblems::Place(std::vector<Problem> rowProblems, RowTable table, std::size_t row,
+                        std::size_t line) {
+    for (Problem& p : rowProblems) {
+        if (p.file.empty()) {
+            p.file = m_rosterFile;
+            p.line = line;
+        } else if (!m_told.insert(p.file + ":" + std::to_string(p.line) + ":" + p.message).second) {
+            continue;
+        }
+        p.table = table;
+        p.row = row;
+        m_problems.push_back(std::move(p));
+    }
 }
 
 void SortProblems(std::vector<Problem>& problems) {

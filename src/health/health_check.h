@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "roster/roster_model.h"
@@ -98,5 +99,20 @@ std::vector<Problem> CheckInstallation(const HealthInput& input);
 
 // Orders problems as CheckInstallation returns them.
 void SortProblems(std::vector<Problem>& problems);
+
+// Gathers the problems of the roster's rows into one list: a problem of a row's own line
+// takes the roster file and the row's line; one of a file the row names is told once, however
+// many rows name that file.
+class RowProblems {
+public:
+    RowProblems(const std::string& rosterFile, std::vector<Problem>& problems)
+        : m_rosterFile(rosterFile), m_problems(problems) {}
+    void Place(std::vector<Problem> rowProblems, RowTable table, std::size_t row, std::size_t line);
+
+private:
+    const std::string& m_rosterFile;
+    std::vector<Problem>& m_problems;
+    std::unordered_set<std::string> m_told;
+};
 
 }  // namespace kdr

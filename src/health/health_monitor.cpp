@@ -1,7 +1,6 @@
 #include "health/health_monitor.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "engine/engine_files.h"
 #include "platform/fs.h"
@@ -244,23 +243,12 @@ std::vector<Problem> HealthMonitor::Problems() const {
     EngineChain chain = m_chain;
     chain.charLines.clear();
     chain.stageLines.clear();
-    std::unordered_set<std::string> told;
+    RowProblems rows(m_chain.rosterFile, problems);
     const auto place = [&](const std::vector<RowCheck>& checks, RowTable table,
                            std::vector<std::size_t>& lines) {
         for (std::size_t i = 0; i < checks.size(); ++i) {
             lines.push_back(checks[i].line);
-            for (Problem p : checks[i].problems) {
-                if (p.file.empty()) {
-                    p.file = m_chain.rosterFile;
-                    p.line = checks[i].line;
-                } else if (!told.insert(p.file + ":" + std::to_string(p.line) + ":" + p.message)
-                                .second) {
-                    continue;
-                }
-                p.table = table;
-                p.row = i;
-                problems.push_back(std::move(p));
-            }
+            rows.Place(checks[i].problems, table, i, checks[i].line);
         }
     };
     place(m_chars, RowTable::Chars, chain.charLines);

@@ -61,6 +61,24 @@ QVariant CellTip(const QVariant& text, const QVariant& problems) {
     return shown.isEmpty() ? problems : QVariant(shown + "\n\n" + problems.toString());
 }
 
+// What a grid shows of a cell: `text` gives a row's text in a column; a disabled row is
+// greyed, the row's problems show as an icon and after the text in the tip.
+template <typename Table, typename Text>
+QVariant CellData(const Table& table, const RowMarks& marks, const QModelIndex& index, int role,
+                  Text text) {
+    const bool inside = index.isValid() && static_cast<std::size_t>(index.row()) < table.size();
+    if (role == Qt::ForegroundRole && inside)
+        return DisabledColour(table[static_cast<std::size_t>(index.row())].disabled);
+    if (role == Qt::ToolTipRole)
+        return CellTip(CellData(table, marks, index, Qt::DisplayRole, text),
+                       HealthMark(marks, index, role));
+    if (index.isValid() && role != Qt::DisplayRole)
+        return HealthMark(marks, index, role);
+    if (role != Qt::DisplayRole || !inside)
+        return {};
+    return text(table[static_cast<std::size_t>(index.row())], index.column());
+}
+
 }  // namespace
 
 CharGridModel::CharGridModel(const CharTable& table, QObject* parent)
@@ -76,19 +94,10 @@ int CharGridModel::columnCount(const QModelIndex& parent) const {
 
 // The columns keep their widths; a text wider than its cell shows whole in the cell's tip.
 QVariant CharGridModel::data(const QModelIndex& index, int role) const {
-    if (role == Qt::ForegroundRole && index.isValid() &&
-        static_cast<std::size_t>(index.row()) < m_table.size())
-        return DisabledColour(m_table[static_cast<std::size_t>(index.row())].disabled);
-    if (role == Qt::ToolTipRole)
-        return CellTip(data(index, Qt::DisplayRole), HealthMark(m_marks, index, role));
-    if (index.isValid() && role != Qt::DisplayRole)
-        return HealthMark(m_marks, index, role);
-    if (role != Qt::DisplayRole || !index.isValid() ||
-        static_cast<std::size_t>(index.row()) >= m_table.size())
-        return {};
-    const std::string* field =
-        CharField(m_table[static_cast<std::size_t>(index.row())], index.column());
-    return field != nullptr ? QVariant(ToQt(*field)) : QVariant();
+    return CellData(m_table, m_marks, index, role, [](const CharRow& row, int column) {
+        const std::string* field = CharField(row, column);
+        return field != nullptr ? QVariant(ToQt(*field)) : QVariant();
+    });
 }
 
 void CharGridModel::Refresh() {
@@ -115,25 +124,16 @@ int StageGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant StageGridModel::data(const QModelIndex& index, int role) const {
-    if (role == Qt::ForegroundRole && index.isValid() &&
-        static_cast<std::size_t>(index.row()) < m_table.size())
-        return DisabledColour(m_table[static_cast<std::size_t>(index.row())].disabled);
-    if (role == Qt::ToolTipRole)
-        return CellTip(data(index, Qt::DisplayRole), HealthMark(m_marks, index, role));
-    if (index.isValid() && role != Qt::DisplayRole)
-        return HealthMark(m_marks, index, role);
-    if (role != Qt::DisplayRole || !index.isValid() ||
-        static_cast<std::size_t>(index.row()) >= m_table.size())
-        return {};
-    const StageRow& row = m_table[static_cast<std::size_t>(index.row())];
-    switch (index.column()) {
-        case 0:
-            return ToQt(row.nome);
-        case 1:
-            return ToQt(row.def);
-        default:
-            return {};
-    }
+    return CellData(m_table, m_marks, index, role, [](const StageRow& row, int column) {
+        switch (column) {
+            case 0:
+                return QVariant(ToQt(row.nome));
+            case 1:
+                return QVariant(ToQt(row.def));
+            default:
+                return QVariant();
+        }
+    });
 }
 
 void StageGridModel::Refresh() {

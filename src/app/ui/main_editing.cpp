@@ -385,7 +385,7 @@ void TfMain::DropStages(const QStringList& files, std::size_t row) {
                 refused += "\n" + FromQt(QDir::toNativeSeparators(file));
                 continue;
             }
-            rows.push_back(DroppedStageRow(m_ws.state.MugenPath, native));
+            rows.push_back(StageRowFor(m_ws.state.MugenPath, native));
         }
         RosterModel& roster = m_ws.roster;
         if (!rows.empty()) {
