@@ -5,7 +5,11 @@
 #include <initializer_list>
 #include <iterator>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
+
+#include "engine/row_list.h"
 
 namespace kdr {
 
@@ -90,6 +94,103 @@ std::optional<RowsChange<Row>> DiffRows(Table& last, const Table& now) {
         change.away.push_back(std::move(old[i]));
     }
     ReplaceRange(last, head, gone, fresh, fresh + change.here);
+    return change;
+}
+
+// Runs work(begin, end) over [0, count) in pieces of at least kRowsPerThread rows, each on a
+// thread of its own but the first, which runs on this one; a piece whose thread cannot be
+// started runs here as well.
+constexpr std::size_t kRowsPerThread = 2048;
+constexpr std::size_t kMostThreads = 8;
+
+template <typename Work>
+void RunInPieces(std::size_t count, const Work& work) {
+    const std::size_t pieces = std::clamp<std::size_t>(
+        count / kRowsPerThread, 1,
+        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), kMostThreads));
+    std::vector<std::thread> threads;
+    std::vector<std::size_t> here{0};
+    for (std::size_t i = 1; i < pieces; ++i) {
+        try {
+            threads.emplace_back(
+                [&work, i, count, pieces] { work(count * i / pieces, count * (i + 1) / pieces); });
+        } catch (const std::system_error&) {
+            here.push_back(i);
+        }
+    }
+    for (std::size_t i : here)
+        work(count * i / pieces, count * (i + 1) / pieces);
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+template <typename Row>
+std::vector<const Row*> RowAddresses(const RowList<Row>& table) {
+    std::vector<const Row*> rows(table.size());
+    for (std::size_t i = 0; i < table.size(); ++i)
+        rows[i] = &table[i];
+    return rows;
+}
+
+// The same for the roster's tables, whose rows keep their place in memory when their places
+// in the table change: a row of the changed span that stands at the address where a row of
+// the span stood, and is still equal to it, is that row moved. The step names it by its new
+// place and `last` moves its own copy along, instead of copying the row in and keeping the
+// old one; a sort of the whole table copies no row.
+template <typename Row>
+std::optional<RowsChange<Row>> DiffRows(RowList<Row>& last, std::vector<const Row*>& where,
+                                        const RowList<Row>& now) {
+    constexpr std::uint32_t kAway = RowsChange<Row>::kAway;
+    const std::size_t n = last.size(), m = now.size();
+    std::size_t head = 0;
+    while (head < n && head < m && SameRow(last[head], now[head]))
+        ++head;
+    if (head == n && head == m) {
+        where = RowAddresses(now);
+        return std::nullopt;
+    }
+    std::size_t tail = 0;
+    while (tail < n - head && tail < m - head && SameRow(last[n - 1 - tail], now[m - 1 - tail]))
+        ++tail;
+    RowsChange<Row> change;
+    change.at = head;
+    change.here = m - head - tail;
+    const std::size_t gone = n - head - tail;
+
+    std::vector<std::pair<const Row*, std::uint32_t>> stood;
+    stood.reserve(gone);
+    for (std::size_t p = 0; p < gone && head + p < where.size(); ++p)
+        stood.emplace_back(where[head + p], static_cast<std::uint32_t>(p));
+    std::sort(stood.begin(), stood.end());
+    // Each row is compared with the one that stood at its address. After a sort these pairs lie
+    // all over memory, and the comparisons mostly wait for it: they run in pieces on several
+    // threads. An address names one row of each side, so no two pieces take the same row.
+    std::vector<std::size_t> take(change.here, RowList<Row>::kMake);
+    RunInPieces(change.here, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t j = begin; j < end; ++j) {
+            const Row& row = now[head + j];
+            const auto it = std::lower_bound(stood.begin(), stood.end(),
+                                             std::pair<const Row*, std::uint32_t>(&row, 0));
+            if (it != stood.end() && it->first == &row && SameRow(row, last[head + it->second]))
+                take[j] = it->second;
+        }
+    });
+    std::vector<char> found(gone, 0);
+    change.order.resize(gone);
+    for (std::size_t j = 0; j < change.here; ++j) {
+        if (take[j] != RowList<Row>::kMake) {
+            found[take[j]] = 1;
+            change.order[take[j]] = static_cast<std::uint32_t>(j);
+        }
+    }
+    for (std::size_t p = 0; p < gone; ++p) {
+        if (!found[p]) {
+            change.order[p] = kAway | static_cast<std::uint32_t>(change.away.size());
+            change.away.push_back(std::move(last[head + p]));
+        }
+    }
+    last.Rebuild(head, gone, take, [&](std::size_t k) -> const Row& { return now[head + k]; });
+    where = RowAddresses(now);
     return change;
 }
 
@@ -196,6 +297,54 @@ void Exchange(Table& table, Table& mirror, RowsChange<Row>& change) {
     change.away = std::move(away);
 }
 
+// The same for the roster's tables, by their rows' handles: `mirror` holds the rows the table
+// holds, so both take the same rows in the same places, and only the rows the step keeps are
+// copied.
+template <typename Row>
+void Exchange(RowList<Row>& table, RowList<Row>& mirror, std::vector<const Row*>& where,
+              RowsChange<Row>& change) {
+    constexpr std::uint32_t kAway = RowsChange<Row>::kAway;
+    constexpr std::uint32_t kUnused = 0xFFFFFFFFu;
+    const auto current = table.begin() + static_cast<std::ptrdiff_t>(change.at);
+    // For each place of the other side: the table row that goes there, or a row to make from
+    // the step's (or from a table row named again).
+    std::vector<std::size_t> take;
+    take.reserve(change.order.size());
+    std::vector<Row> made;
+    std::vector<std::uint32_t> taken(change.here, kUnused);
+    for (std::uint32_t place : change.order) {
+        if (place & kAway) {
+            take.push_back(RowList<Row>::kMake);
+            made.push_back(std::move(change.away[place & ~kAway]));
+        } else if (taken[place] == kUnused) {
+            taken[place] = static_cast<std::uint32_t>(take.size());
+            take.push_back(place);
+        } else {
+            take.push_back(RowList<Row>::kMake);
+            made.push_back(current[place]);
+        }
+    }
+    std::vector<std::uint32_t> order(change.here);
+    std::vector<Row> away;
+    for (std::size_t j = 0; j < change.here; ++j) {
+        if (taken[j] != kUnused) {
+            order[j] = taken[j];
+        } else {
+            order[j] = kAway | static_cast<std::uint32_t>(away.size());
+            away.push_back(std::move(current[j]));
+        }
+    }
+    std::size_t next = 0;
+    table.Rebuild(change.at, change.here, take,
+                  [&](std::size_t) -> Row&& { return std::move(made[next++]); });
+    mirror.Rebuild(change.at, change.here, take,
+                   [&](std::size_t k) -> const Row& { return table[change.at + k]; });
+    where = RowAddresses(table);
+    change.here = take.size();
+    change.order = std::move(order);
+    change.away = std::move(away);
+}
+
 template <typename Value>
 void Exchange(Value& field, Value& mirror, ValueChange<Value>& change) {
     std::swap(field, change.away);
@@ -220,8 +369,10 @@ void Apply(Workspace& ws, EditedModels& last, ModelChange& c, bool redo) {
         if (change)
             Exchange(field, mirror, *change);
     };
-    exchange(ws.roster.chars, last.chars, c.chars);
-    exchange(ws.roster.stages, last.stages, c.stages);
+    if (c.chars)
+        Exchange(ws.roster.chars, last.chars, last.charRows, *c.chars);
+    if (c.stages)
+        Exchange(ws.roster.stages, last.stages, last.stageRows, *c.stages);
     exchange(ws.packs.rows, last.packs, c.packs);
     exchange(ws.roster.ArcadeMaxMatches, last.arcade, c.arcade);
     exchange(ws.roster.TeamMaxMatches, last.team, c.team);
@@ -295,16 +446,25 @@ void ModelChange::Absorb(ModelChange&& next) {
 }
 
 EditedModels TakeModels(const Workspace& ws) {
-    return {ws.roster.chars,          ws.roster.stages, ws.packs.rows, ws.roster.ArcadeMaxMatches,
-            ws.roster.TeamMaxMatches, ws.config,        ws.motif,      ws.fight,
-            TakeSelections(ws)};
+    EditedModels models{ws.roster.chars,
+                        ws.roster.stages,
+                        ws.packs.rows,
+                        ws.roster.ArcadeMaxMatches,
+                        ws.roster.TeamMaxMatches,
+                        ws.config,
+                        ws.motif,
+                        ws.fight,
+                        TakeSelections(ws),
+                        RowAddresses(ws.roster.chars),
+                        RowAddresses(ws.roster.stages)};
+    return models;
 }
 
 ModelChange TakeChange(EditedModels& last, const Workspace& ws) {
     ModelChange change;
     change.selectionsBefore = last.selections;
-    change.chars = DiffRows(last.chars, ws.roster.chars);
-    change.stages = DiffRows(last.stages, ws.roster.stages);
+    change.chars = DiffRows(last.chars, last.charRows, ws.roster.chars);
+    change.stages = DiffRows(last.stages, last.stageRows, ws.roster.stages);
     change.packs = DiffRows(last.packs, ws.packs.rows);
     change.arcade = DiffValue(last.arcade, ws.roster.ArcadeMaxMatches);
     change.team = DiffValue(last.team, ws.roster.TeamMaxMatches);

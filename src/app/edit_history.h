@@ -15,7 +15,7 @@ namespace kdr {
 // The steps of undo and redo. The windows change the models in place; at the end of each
 // user action the change is taken as the difference between the models and the copy kept at
 // the last step (`EditedModels`). A table keeps only the rows that differ, so that moving one
-// row of 20,000 costs two rows of history; a sort keeps the whole table.
+// row of 20,000 costs two rows of history; a sort keeps the rows' new places.
 
 // A step's rows of a table: from row `at`, `here` rows stand in the table; the rows they
 // replaced are the other side. Undoing or redoing the step exchanges the two, so a step keeps
@@ -56,6 +56,10 @@ struct EditedModels {
     MotifModel motif;
     FightFiles fight;
     Selections selections;
+    // Where each row of `chars` and `stages` stood in memory in the workspace's tables: a row
+    // of the tables found at the same address later is tried first as the same row, moved.
+    std::vector<const CharRow*> charRows;
+    std::vector<const StageRow*> stageRows;
 };
 
 // One step of the history: every part that changed in it.
@@ -90,6 +94,7 @@ ModelChange TakeChange(EditedModels& last, const Workspace& ws);
 void CompactChange(ModelChange& change, const Workspace& ws);
 
 // Puts the models (and `last`) back as they were before the step, or again as after it.
+// `last` holds the models as they are: a change was taken since they last changed.
 void UndoChange(Workspace& ws, EditedModels& last, ModelChange& change);
 void RedoChange(Workspace& ws, EditedModels& last, ModelChange& change);
 

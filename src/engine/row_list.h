@@ -185,6 +185,38 @@ public:
         m_slots = std::move(fresh);
     }
 
+    // Rows [at, at + count) become `take.size()` rows: where take[k] is below `count`, the row
+    // that stood at place at + take[k] goes to place at + k (each row of the span once at
+    // most), moved as a handle; where it is kMake, a new row is made there from make(k), called
+    // in the order of the places. The rows of the span that no entry names leave the table.
+    static constexpr std::size_t kMake = static_cast<std::size_t>(-1);
+    template <typename Make>
+    void Rebuild(std::size_t at, std::size_t count, const std::vector<std::size_t>& take,
+                 Make make) {
+        const auto first = m_slots.begin() + static_cast<std::ptrdiff_t>(at);
+        std::vector<char> kept(count, 0);
+        Slots rows;
+        rows.reserve(take.size());
+        for (std::size_t k = 0; k < take.size(); ++k) {
+            if (take[k] == kMake) {
+                rows.push_back(m_store.Make(make(k)));
+            } else {
+                rows.push_back(first[static_cast<std::ptrdiff_t>(take[k])]);
+                kept[take[k]] = 1;
+            }
+        }
+        for (std::size_t j = 0; j < count; ++j) {
+            if (!kept[j])
+                m_store.Release(first[static_cast<std::ptrdiff_t>(j)]);
+        }
+        if (rows.size() == count) {
+            std::copy(rows.begin(), rows.end(), first);
+            return;
+        }
+        m_slots.erase(first, first + static_cast<std::ptrdiff_t>(count));
+        m_slots.insert(m_slots.begin() + static_cast<std::ptrdiff_t>(at), rows.begin(), rows.end());
+    }
+
     friend bool operator==(const RowList& a, const RowList& b) {
         return std::equal(a.begin(), a.end(), b.begin(), b.end());
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -57,16 +58,26 @@ std::vector<std::size_t> MoveRowsTo(Table& table, std::vector<std::size_t> rows,
     if (!changed)
         return {};
 
-    std::vector<typename Table::value_type> moved;
-    moved.reserve(places.size());
-    for (std::size_t from : order)
-        moved.push_back(std::move(table[from]));
     std::vector<std::size_t> result;
     result.reserve(rows.size());
     for (std::size_t k = 0; k < places.size(); ++k) {
-        table[places[k]] = std::move(moved[k]);
         if (moving[order[k]])
             result.push_back(places[k]);
+    }
+    if constexpr (requires { table.Reorder(order); }) {
+        // A table whose rows stay in place in memory takes them in their new order.
+        std::vector<std::size_t> from(n);
+        std::iota(from.begin(), from.end(), std::size_t{0});
+        for (std::size_t k = 0; k < places.size(); ++k)
+            from[places[k]] = order[k];
+        table.Reorder(from);
+    } else {
+        std::vector<typename Table::value_type> moved;
+        moved.reserve(places.size());
+        for (std::size_t from : order)
+            moved.push_back(std::move(table[from]));
+        for (std::size_t k = 0; k < places.size(); ++k)
+            table[places[k]] = std::move(moved[k]);
     }
     return result;
 }

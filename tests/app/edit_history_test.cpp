@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "roster/char_table.h"
 
@@ -140,6 +141,39 @@ TEST(EditHistory, RowsThatOnlyMovedAreKeptByTheirPlaces) {
     RedoChange(ws, last, reversal);
     EXPECT_EQ(ws.roster.chars, turned);
     EXPECT_TRUE(TakeChange(last, ws).Empty());
+}
+
+// The roster's rows keep their place in memory when the table reorders them (a sort, a move
+// under the lock): the step finds them there at once and copies none, except a row that was
+// also changed in the same action.
+TEST(EditHistory, RowsReorderedInTheTableAreFoundWhereTheyStandInMemory) {
+    Workspace ws = Roster(1000);
+    EditedModels last = TakeModels(ws);
+    const CharTable original = ws.roster.chars;
+
+    std::vector<std::size_t> from(original.size());
+    for (std::size_t i = 0; i < from.size(); ++i)
+        from[i] = (i * 7 + 3) % from.size();  // every place once, scattered
+    ws.roster.chars.Reorder(from);
+    ws.roster.chars[10].def = "changed";
+    ModelChange sort = TakeChange(last, ws);
+    ASSERT_TRUE(sort.chars);
+    EXPECT_EQ(sort.chars->here, 1000u);
+    ASSERT_EQ(sort.chars->away.size(), 1u) << "only the row changed in place is kept whole";
+    EXPECT_EQ(sort.chars->away[0], original[from[10]]);
+    EXPECT_TRUE(TakeChange(last, ws).Empty()) << "the kept copy took the changed row";
+    const CharTable sorted = ws.roster.chars;
+
+    UndoChange(ws, last, sort);
+    EXPECT_EQ(ws.roster.chars, original);
+    for (std::size_t i = 0; i < original.size(); ++i)
+        ASSERT_EQ(ws.roster.chars[i].source.lead, original[i].source.lead) << i;
+    EXPECT_TRUE(TakeChange(last, ws).Empty());
+    RedoChange(ws, last, sort);
+    EXPECT_EQ(ws.roster.chars, sorted);
+    EXPECT_TRUE(TakeChange(last, ws).Empty());
+    UndoChange(ws, last, sort);
+    EXPECT_EQ(ws.roster.chars, original);
 }
 
 }  // namespace

@@ -57,6 +57,19 @@ TEST(RowList, RowsKeepTheirPlaceInMemoryWhenTheirPlacesInTheTableChange) {
     rows.emplace_back();
     rows.resize(4);
     EXPECT_EQ(Texts(rows), (std::vector<std::string>{"d", "", "", ""}));
+
+    // A span rebuilt from rows it held, by their handles, and rows made anew; a row of the
+    // span that is not taken leaves.
+    Rows span{"a", "b", "c", "d", "e"};
+    const std::string* b = &span[1];
+    const std::string* d = &span[3];
+    const std::vector<std::string> made{"x", "y"};
+    std::size_t next = 0;
+    span.Rebuild(1, 3, {2, Rows::kMake, 0, Rows::kMake},
+                 [&](std::size_t) -> const std::string& { return made[next++]; });
+    EXPECT_EQ(Texts(span), (std::vector<std::string>{"a", "d", "x", "b", "y", "e"}));
+    EXPECT_EQ(&span[1], d);
+    EXPECT_EQ(&span[3], b);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/row_list.h"
 #include "engine/text_find.h"
 
 namespace kdr {
@@ -39,13 +40,18 @@ TEST(MoveRowsTo, MovesSetsOfRowsAndKeepsTheSpacesUnderTheLock) {
         {"A.B.C", {1}, 5, false, "AB.C.", {4}},
         {"AB", {7}, 0, false, "AB", {}},
     };
-    for (const Case& c : cases) {
-        std::vector<char> table = Rows(c.table);
+    // A plain vector moves the rows, a table of rows that stay in memory their handles.
+    auto check = [&](auto table, const Case& c) {
         const auto places =
             MoveRowsTo(table, c.rows, c.to, [&](char row) { return c.lock && row == '.'; });
         const std::string got(table.begin(), table.end());
         EXPECT_EQ(got, c.expected) << c.table << " to " << c.to << " lock " << c.lock;
         EXPECT_EQ(places, c.places) << c.table << " to " << c.to;
+    };
+    for (const Case& c : cases) {
+        const std::vector<char> rows = Rows(c.table);
+        check(rows, c);
+        check(RowList<char>(rows.begin(), rows.end()), c);
     }
 }
 

@@ -44,7 +44,7 @@ public:
     // Runs after an undo or a redo put the models back: the windows show them again.
     void SetRefresh(std::function<void()> refresh) { m_refresh = std::move(refresh); }
 
-    // Steps kept at most (a sort of 20,000 rows keeps two copies of the table).
+    // Steps kept at most (a sort of 20,000 rows keeps their 20,000 places, 80 KB).
     static constexpr int kLimit = 100;
 
 signals:
