@@ -8,9 +8,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTableView>
+#include <QUndoStack>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -18,9 +20,11 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/ui/undo_hub.h"
 #include "app/workspace.h"
 #include "bench/bench_report.h"
 #include "bench/bench_support.h"
+#include "health/health_view.h"
 #include "motif/msystem_window.h"
 #include "motif/preview_window.h"
 #include "platform/silent_desktop.h"
@@ -184,6 +188,65 @@ void BM_SortRowsLocale(benchmark::State& state) {
         [&] { SortRows(work, s, lock, collate); }, 16);
 }
 
+// The events that follow a user's action (the undo step's timers among them) handled.
+void Settle() {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// A press and release of the mouse on the button, through the application's event filters as
+// a user's click goes.
+void PressButton(QPushButton* button) {
+    const QPointF at(button->width() / 2.0, button->height() / 2.0);
+    const QPointF global(button->mapToGlobal(at.toPoint()));
+    QMouseEvent down(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(button, &down);
+    QApplication::sendEvent(button, &up);
+}
+
+// A button of the characters window as the user presses it, on the whole program: the
+// operation, the grid shown again and drawn, the health marks updated, and the undo step taken
+// and made small, until the event loop is idle again. Operation 0: the sort; 1: a space added
+// at row 1; 2: row 1 deleted. Each is undone afterwards, untimed, so that every press meets
+// the table as read. Held to one frame, 16 ms.
+void BM_RosterButtonWithStep(benchmark::State& state) {
+    const Installation& in = Installation::For(static_cast<int>(state.range(0)));
+    Workspace ws;
+    SilentDesktop desktop;
+    const std::unique_ptr<TfMain> main = StartMain(ws, desktop, in);
+    main->btAbreCharsClick();
+    QCoreApplication::processEvents();
+    auto* grid = main->findChild<QAbstractItemView*>("sgChars");
+    TfChars* chars = main->fChars;
+    QPushButton* button = state.range(1) == 0   ? chars->btSort
+                          : state.range(1) == 1 ? chars->btAddSpace
+                                                : chars->btDelete;
+    auto press = [&] {
+        PressButton(button);
+        Settle();
+        grid->viewport()->repaint();
+    };
+    Timed(
+        state,
+        [&] {
+            if (main->History()->Stack()->canUndo()) {
+                main->History()->Undo();
+                Settle();
+            }
+            grid->setCurrentIndex(grid->model()->index(1, 0));
+            Settle();
+            // The whole health check after the start and the portraits' decoding run beside
+            // the window; they end before the press.
+            main->Health()->WaitForDone();
+            PortraitLoader::Shared().WaitForDone();
+            Settle();
+        },
+        press, 16);
+}
+
 BENCHMARK(BM_SortRowsLocale)
     ->Args({5000, 0})
     ->Args({5000, 1})
@@ -192,6 +255,11 @@ BENCHMARK(BM_SortRowsLocale)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+BENCHMARK(BM_RosterButtonWithStep)
+    ->ArgsProduct({{5000, 20000}, {0, 1, 2}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 BENCHMARK(BM_TfMainStartup)
     ->Arg(5000)
     ->Arg(20000)
