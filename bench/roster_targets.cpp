@@ -46,10 +46,10 @@ Workspace ReadRoster(const Installation& in) {
 // the order. The sort makes each key once; its baseline sorts the names' keys made beforehand.
 void NoCaseKey(std::string_view text, std::string& out) {
     const std::size_t at = out.size();
-    out += text;
-    for (std::size_t i = at; i < out.size(); ++i)
-        if (out[i] >= 'A' && out[i] <= 'Z')
-            out[i] = static_cast<char>(out[i] + ('a' - 'A'));
+    out.resize(at + text.size());
+    char* key = out.data() + at;
+    for (char c : text)
+        *key++ = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
 void BM_ReadSelectDef(benchmark::State& state) {

@@ -49,6 +49,7 @@ std::vector<std::size_t> KeyOrder(const Collation::AppendKey& appendKey, std::si
         count, pieces,
         [&](std::size_t piece, std::size_t begin, std::size_t end, std::size_t* places) {
             std::string& buffer = buffers[piece];
+            buffer.reserve(128 * (end - begin));  // about a roster row's key each
             std::vector<Key> made;
             made.reserve(end - begin);
             std::string text;
