@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace kdr {
@@ -62,7 +63,9 @@ TEST(Collation, KeyFormComparesTheKeys) {
 TEST(Collation, KeyFormOrderIsTheStableOrderOfTheKeys) {
     const Collation collate = Collation::ByKey(NoCaseKey);
     const std::vector<std::string> owned = ManyTies(12000);
-    ASSERT_GT(SortPieces(owned.size()), std::size_t{1}) << "the sort must take several pieces";
+    if (std::thread::hardware_concurrency() > 1) {
+        ASSERT_GT(SortPieces(owned.size()), std::size_t{1}) << "the sort takes several pieces";
+    }
     for (std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{7}, owned.size()}) {
         const std::vector<std::string_view> texts(owned.begin(), owned.begin() + n);
         EXPECT_EQ(collate.Order(texts), StableByKey(texts)) << n << " texts";
