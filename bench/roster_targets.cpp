@@ -42,19 +42,14 @@ Workspace ReadRoster(const Installation& in) {
     return ws;
 }
 
-// Without regard to case, byte by byte, allocating nothing: the cost of the order itself is the
-// same on both sides of the sort's comparison.
-int NoCaseOrder(std::string_view a, std::string_view b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char x = static_cast<unsigned char>(a[i]);
-        const unsigned char y = static_cast<unsigned char>(b[i]);
-        const int lx = (x >= 'A' && x <= 'Z') ? x + 32 : x;
-        const int ly = (y >= 'A' && y <= 'Z') ? y + 32 : y;
-        if (lx != ly)
-            return lx - ly;
-    }
-    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+// Without regard to case, as a byte key: the text with A-Z lowered, whose plain byte order is
+// the order. The sort makes each key once; its baseline sorts the names' keys made beforehand.
+void NoCaseKey(std::string_view text, std::string& out) {
+    const std::size_t at = out.size();
+    out.resize(at + text.size());
+    char* key = out.data() + at;
+    for (char c : text)
+        *key++ = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
 void BM_ReadSelectDef(benchmark::State& state) {
@@ -92,31 +87,27 @@ void BM_WriteSelectDef(benchmark::State& state) {
         });
 }
 
-// The sort of the characters window, lock off and on, held to one frame; std::sort of the names
-// with the same collation is its baseline.
+// The sort of the characters window, lock off and on, held to one frame; its baseline is
+// std::sort of the bare names in the same order: their keys, made before the timing, with `<`.
 void BM_SortRows(benchmark::State& state) {
     const Installation& in = Installation::For(static_cast<int>(state.range(0)));
     const bool lock = state.range(1) != 0;
     const CharTable table = ReadRoster(in).roster.chars;
-    const Collation collate = NoCaseOrder;
-    std::vector<std::string> names;
+    const Collation collate = Collation::ByKey(NoCaseKey);
+    std::vector<std::string> nameKeys;
     for (const CharRow& row : table) {
-        names.push_back(row.nome);
+        nameKeys.emplace_back();
+        NoCaseKey(row.nome, nameKeys.back());
     }
     CharTable work;
     std::vector<std::string> keys;
     std::size_t s = 0;
     Paired(
-        state,
-        [&] {
-            std::sort(keys.begin(), keys.end(), [&](const std::string& a, const std::string& b) {
-                return collate(a, b) < 0;
-            });
-        },
+        state, [&] { std::sort(keys.begin(), keys.end()); },
         [&] { SortRows(work, s, lock, collate); },
         [&] {
             work = table;
-            keys = names;
+            keys = nameKeys;
             s = 0;
         });
     state.counters["limit_ms"] = kFrameMs;
@@ -183,7 +174,7 @@ double StepBytes(const ModelChange& step) {
 void BM_OperationWithUndoStep(benchmark::State& state) {
     const Installation& in = Installation::For(static_cast<int>(state.range(0)));
     const Workspace read = ReadRoster(in);
-    const Collation collate = NoCaseOrder;
+    const Collation collate = Collation::ByKey(NoCaseKey);
     const int phase = static_cast<int>(state.range(2));
     Workspace ws;
     EditedModels last;
@@ -255,8 +246,7 @@ void BM_AutoSearchChars(benchmark::State& state) {
     }
     const stdfs::path chars = in.File("chars");
     Paired(
-        state,
-        [&] { ReadEveryCharDef(chars); },
+        state, [&] { ReadEveryCharDef(chars); },
         [&] {
             benchmark::DoNotOptimize(
                 SearchCandidates(SearchMode::Characters, ws.state.MugenPath, known, true));

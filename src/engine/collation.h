@@ -16,8 +16,10 @@ namespace kdr {
 //
 // A sort compares each text many times. An order that is costly to apply (the locale's, which
 // decodes both texts and weighs them character by character) can also give its own way of
-// putting many texts in order, which prepares each text once; a plain comparison is used
-// through std::stable_sort.
+// putting many texts in order, which prepares each text once. An order given as a byte key
+// (`ByKey`) makes each text's key once and sorts the keys on several threads. A plain
+// comparison is used through std::stable_sort on the calling thread only: nothing asks it to
+// be safe to call from several threads at once (a comparison may keep buffers of its own).
 class Collation {
 public:
     using Compare = std::function<int(std::string_view a, std::string_view b)>;
@@ -27,6 +29,9 @@ public:
     // The places 0 .. count-1 of the texts in their order, equal texts in the order they came.
     using StableOrder =
         std::function<std::vector<std::size_t>(std::size_t count, const TextOf& textOf)>;
+    // Appends the key of `text` to `out`: the order of two texts is the plain byte order of
+    // their keys (std::string_view's `<`). Called from several threads at once.
+    using AppendKey = std::function<void(std::string_view text, std::string& out)>;
 
     template <typename F>
     requires std::is_invocable_r_v<int, const F&, std::string_view, std::string_view> &&
@@ -34,6 +39,10 @@ public:
         : m_compare(std::move(compare)) {}
     Collation(Compare compare, StableOrder order)
         : m_compare(std::move(compare)), m_order(std::move(order)) {}
+
+    // The order of the texts' keys: a comparison compares the two keys, and an order makes
+    // every key once, on the threads that sort them.
+    static Collation ByKey(AppendKey appendKey);
 
     int operator()(std::string_view a, std::string_view b) const { return m_compare(a, b); }
 
@@ -45,5 +54,26 @@ private:
     Compare m_compare;
     StableOrder m_order;
 };
+
+// A stable sort in pieces, each on a thread of its own, merged on several threads.
+//
+// `sortPiece(piece, begin, end, places)` runs once for each piece, on that piece's thread: it
+// prepares the texts begin .. end-1 and writes their places (begin .. end-1) in their stable
+// order to places[0 .. end-begin). `less(piece, a, b)` tells whether the text at place a
+// sorts before the one at place b, places of any piece; the merges call it once the pieces
+// are sorted, for each piece number from one thread at a time, so that what a piece keeps for
+// comparing (a collator) is never used by two threads at once.
+using SortPiece =
+    std::function<void(std::size_t piece, std::size_t begin, std::size_t end, std::size_t* places)>;
+using LessInPiece = std::function<bool(std::size_t piece, std::size_t a, std::size_t b)>;
+
+// How many pieces a sort of `count` texts takes: few texts stay on the calling thread, since
+// starting threads costs more than it saves; at most eight, and not more than processors.
+std::size_t SortPieces(std::size_t count);
+
+// The places 0 .. count-1 in their stable order (equal texts keep their order, also across the
+// pieces), sorted in `pieces` pieces (at least one) of about equal size.
+std::vector<std::size_t> StableOrderInPieces(std::size_t count, std::size_t pieces,
+                                             const SortPiece& sortPiece, const LessInPiece& less);
 
 }  // namespace kdr
