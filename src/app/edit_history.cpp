@@ -5,10 +5,9 @@
 #include <initializer_list>
 #include <iterator>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <utility>
 
+#include "engine/pieces.h"
 #include "engine/row_list.h"
 
 namespace kdr {
@@ -97,33 +96,6 @@ std::optional<RowsChange<Row>> DiffRows(Table& last, const Table& now) {
     return change;
 }
 
-// Runs work(begin, end) over [0, count) in pieces of at least kRowsPerThread rows, each on a
-// thread of its own but the first, which runs on this one; a piece whose thread cannot be
-// started runs here as well.
-constexpr std::size_t kRowsPerThread = 2048;
-constexpr std::size_t kMostThreads = 8;
-
-template <typename Work>
-void RunInPieces(std::size_t count, const Work& work) {
-    const std::size_t pieces = std::clamp<std::size_t>(
-        count / kRowsPerThread, 1,
-        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), kMostThreads));
-    std::vector<std::thread> threads;
-    std::vector<std::size_t> here{0};
-    for (std::size_t i = 1; i < pieces; ++i) {
-        try {
-            threads.emplace_back(
-                [&work, i, count, pieces] { work(count * i / pieces, count * (i + 1) / pieces); });
-        } catch (const std::system_error&) {
-            here.push_back(i);
-        }
-    }
-    for (std::size_t i : here)
-        work(count * i / pieces, count * (i + 1) / pieces);
-    for (std::thread& thread : threads)
-        thread.join();
-}
-
 template <typename Row>
 std::vector<const Row*> RowAddresses(const RowList<Row>& table) {
     std::vector<const Row*> rows(table.size());
@@ -166,8 +138,10 @@ std::optional<RowsChange<Row>> DiffRows(RowList<Row>& last, std::vector<const Ro
     // all over memory, and the comparisons mostly wait for it: they run in pieces on several
     // threads. An address names one row of each side, so no two pieces take the same row.
     std::vector<std::size_t> take(change.here, RowList<Row>::kMake);
-    RunInPieces(change.here, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t j = begin; j < end; ++j) {
+    const std::size_t pieces = PiecesFor(change.here);
+    RunPieces(pieces, [&](std::size_t piece) {
+        const std::size_t end = change.here * (piece + 1) / pieces;
+        for (std::size_t j = change.here * piece / pieces; j < end; ++j) {
             const Row& row = now[head + j];
             const auto it = std::lower_bound(stood.begin(), stood.end(),
                                              std::pair<const Row*, std::uint32_t>(&row, 0));

@@ -2,35 +2,12 @@
 
 #include <algorithm>
 #include <memory>
-#include <system_error>
-#include <thread>
+
+#include "engine/pieces.h"
 
 namespace kdr {
 
 namespace {
-
-// Below this many texts for each thread a sort stays on fewer threads: starting one costs more.
-constexpr std::size_t kTextsPerThread = 2048;
-constexpr unsigned kMostThreads = 8;
-
-// Runs work(0) ... work(count - 1), each on a thread of its own but the first, which runs on
-// this one; a piece whose thread cannot be started runs here as well.
-template <typename Work>
-void RunPieces(std::size_t count, const Work& work) {
-    std::vector<std::thread> threads;
-    std::vector<std::size_t> here{0};
-    for (std::size_t i = 1; i < count; ++i) {
-        try {
-            threads.emplace_back([&work, i] { work(i); });
-        } catch (const std::system_error&) {
-            here.push_back(i);
-        }
-    }
-    for (std::size_t i : here)
-        work(i);
-    for (std::thread& thread : threads)
-        thread.join();
-}
 
 // The places of the texts in the order of their keys. Each piece makes its texts' keys one
 // after the other in a buffer of its own and sorts {start, length, place}, so that a
@@ -119,9 +96,7 @@ std::vector<std::size_t> Collation::Order(const std::vector<std::string_view>& t
 }
 
 std::size_t SortPieces(std::size_t count) {
-    const std::size_t threads =
-        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), kMostThreads);
-    return std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(1, count / kTextsPerThread));
+    return PiecesFor(count);
 }
 
 // The pieces are sorted each on its thread, then neighbouring pieces are merged until one is
