@@ -1,6 +1,7 @@
 #include "health/health_monitor.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/engine_files.h"
 #include "platform/fs.h"
@@ -9,41 +10,105 @@ namespace kdr {
 
 namespace {
 
-// The disabled state leads the fields: "0" or "1".
-std::string Fields(const CharRow& row) {
-    std::string fields;
-    fields.reserve(row.def.size() + row.stage.size() + row.music.size() + row.order.size() + 4);
-    fields.append(1, row.disabled ? '1' : '0');
-    fields.append(row.def).append(1, '\0').append(row.stage).append(1, '\0');
-    fields.append(row.music).append(1, '\0').append(row.order);
-    return fields;
+// A row's checked fields as the monitor keeps them: the disabled state ("0" or "1"), then the
+// fields, each but the last ended by a '\0'.
+void AppendFields(const CharRow& row, std::string& to) {
+    to.append(1, row.disabled ? '1' : '0');
+    to.append(row.def).append(1, '\0').append(row.stage).append(1, '\0');
+    to.append(row.music).append(1, '\0').append(row.order);
 }
 
-std::string Fields(const StageRow& row) {
-    return (row.disabled ? "1" : "0") + row.def;
+void AppendFields(const StageRow& row, std::string& to) {
+    to.append(1, row.disabled ? '1' : '0');
+    to.append(row.def);
 }
 
-bool SameFields(const CharRow& row, const std::string& fields) {
-    // Compared piece by piece, without building the joined text of every row.
-    if (fields.empty() || fields[0] != (row.disabled ? '1' : '0'))
+// Each piece is compared where the row's sizes put it, with the separators between; the
+// passes over a whole table make this the monitor's hottest code.
+bool SameFields(const CharRow& row, std::string_view fields) {
+    const std::size_t def = row.def.size(), stage = row.stage.size(), music = row.music.size();
+    if (fields.size() != def + stage + music + row.order.size() + 4)
         return false;
-    std::size_t at = 1;
-    for (const std::string* part : {&row.def, &row.stage, &row.music, &row.order}) {
-        if (fields.compare(at, part->size(), *part) != 0)
-            return false;
-        at += part->size();
-        if (part != &row.order) {
-            if (at >= fields.size() || fields[at] != '\0')
-                return false;
-            ++at;
+    const char* at = fields.data();
+    return at[0] == (row.disabled ? '1' : '0') && at[1 + def] == '\0' &&
+           at[2 + def + stage] == '\0' && at[3 + def + stage + music] == '\0' &&
+           std::string_view(at + 1, def) == row.def &&
+           std::string_view(at + 2 + def, stage) == row.stage &&
+           std::string_view(at + 3 + def + stage, music) == row.music &&
+           std::string_view(at + 4 + def + stage + music, row.order.size()) == row.order;
+}
+
+bool SameFields(const StageRow& row, std::string_view fields) {
+    return fields.size() == row.def.size() + 1 && fields[0] == (row.disabled ? '1' : '0') &&
+           fields.substr(1) == row.def;
+}
+
+// The rows of a changed span as they were, found by their fields, each taken once and the
+// first of equal rows first. A span of a few rows (an insert, a delete, a move) is looked
+// through; a longer one (a sort) is indexed. The fields are compared whole either way.
+class SpanRows {
+public:
+    SpanRows(std::string_view fields, const std::vector<std::size_t>& sizes, std::size_t first,
+             std::size_t count)
+        : m_taken(count, false) {
+        m_rows.reserve(count);
+        for (std::size_t i = 0, at = 0; i < count; at += sizes[first + i], ++i)
+            m_rows.push_back(fields.substr(at, sizes[first + i]));
+        if (count <= kLookedThrough)
+            return;
+        m_next.assign(count, kNone);
+        m_first.reserve(count);
+        for (std::size_t i = count; i-- > 0;) {
+            auto [it, made] = m_first.try_emplace(m_rows[i], i);
+            if (!made) {
+                m_next[i] = it->second;
+                it->second = i;
+            }
         }
     }
-    return at == fields.size();
-}
 
-bool SameFields(const StageRow& row, const std::string& fields) {
-    return !fields.empty() && fields[0] == (row.disabled ? '1' : '0') &&
-           fields.compare(1, std::string::npos, row.def) == 0;
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    // The row of the span whose fields these are and that no earlier call took; kNone if none.
+    std::size_t Take(std::string_view fields) {
+        if (m_rows.size() <= kLookedThrough) {
+            for (std::size_t i = 0; i < m_rows.size(); ++i) {
+                if (!m_taken[i] && m_rows[i] == fields) {
+                    m_taken[i] = true;
+                    return i;
+                }
+            }
+            return kNone;
+        }
+        const auto it = m_first.find(fields);
+        if (it == m_first.end() || it->second == kNone)
+            return kNone;
+        const std::size_t row = it->second;
+        it->second = m_next[row];
+        m_taken[row] = true;
+        return row;
+    }
+    bool Taken(std::size_t row) const { return m_taken[row]; }
+
+private:
+    static constexpr std::size_t kLookedThrough = 8;
+    std::vector<std::string_view> m_rows;
+    std::vector<bool> m_taken;
+    std::unordered_map<std::string_view, std::size_t> m_first;  // of the rows with these fields
+    std::vector<std::size_t> m_next;                            // the next row with the same
+};
+
+// Puts `with` in the place of `count` items of `items` from `at`, moving the items behind the
+// place once.
+template <typename T>
+void Splice(std::vector<T>& items, std::size_t at, std::size_t count, std::vector<T>& with) {
+    const auto first = items.begin() + static_cast<std::ptrdiff_t>(at);
+    if (with.size() > count)
+        items.insert(first + static_cast<std::ptrdiff_t>(count), with.size() - count, T{});
+    else
+        items.erase(first + static_cast<std::ptrdiff_t>(with.size()),
+                    first + static_cast<std::ptrdiff_t>(count));
+    std::move(with.begin(), with.end(), items.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 void Add(HealthMonitor::Counts& counts, Severity severity, long sign) {
@@ -56,20 +121,21 @@ void Add(HealthMonitor::Counts& counts, Severity severity, long sign) {
 }  // namespace
 
 HealthMonitor::RowCheck HealthMonitor::CheckRow(const CharRow& row) const {
-    return {Fields(row), CheckCharRow(m_input.mugenPath, row), 0,
+    return {CheckCharRow(m_input.mugenPath, row), 0,
             row.disabled ? std::string() : CharDefKey(row.def), row.disabled};
 }
 
 HealthMonitor::RowCheck HealthMonitor::CheckRow(const StageRow& row) const {
-    return {Fields(row), CheckStageRow(m_input.mugenPath, row), 0, {}, row.disabled};
+    return {CheckStageRow(m_input.mugenPath, row), 0, {}, row.disabled};
 }
 
-void HealthMonitor::PlaceCells() {
-    m_cells.resize(m_chars.size());
-    m_enabled = 0;
-    for (std::size_t i = 0; i < m_chars.size(); ++i) {
+void HealthMonitor::PlaceCells(std::size_t from) {
+    const std::vector<RowCheck>& checks = m_chars.checks;
+    m_cells.resize(checks.size());
+    m_enabled = from == 0 ? 0 : m_cells[from - 1] + (checks[from - 1].disabled ? 0 : 1);
+    for (std::size_t i = from; i < checks.size(); ++i) {
         m_cells[i] = m_enabled;
-        if (!m_chars[i].disabled)
+        if (!checks[i].disabled)
             ++m_enabled;
     }
 }
@@ -91,14 +157,29 @@ void HealthMonitor::CountRow(const RowCheck& check, int sign) {
     }
 }
 
+template <typename Row>
+void HealthMonitor::CheckTable(const RowList<Row>& rows, const std::vector<std::size_t>& lines,
+                               Checked& table) {
+    table.sizes.reserve(rows.size());
+    table.checks.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::size_t at = table.fields.size();
+        AppendFields(rows[i], table.fields);
+        table.sizes.push_back(table.fields.size() - at);
+        table.checks.push_back(CheckRow(rows[i]));
+        table.checks.back().line = i < lines.size() ? lines[i] : 0;
+        CountRow(table.checks.back(), 1);
+    }
+}
+
 void HealthMonitor::RunAll(const HealthInput& input) {
     // Missing characters and names in another case would each list chars/ again.
     const fs::ListingCache listings;
     m_input = input;
     m_chain = CheckEngineChain(input);
     m_unlisted.clear();
-    m_chars.clear();
-    m_stages.clear();
+    m_chars = {};
+    m_stages = {};
     m_charKeys.clear();
     m_cells.clear();
     m_enabled = 0;
@@ -107,65 +188,63 @@ void HealthMonitor::RunAll(const HealthInput& input) {
     if (!m_chain.rosterRead || input.roster == nullptr)
         return;
     const RosterModel& roster = *input.roster;
-    if (!CharTableEmpty(roster.chars)) {
-        m_chars.reserve(roster.chars.size());
-        for (std::size_t i = 0; i < roster.chars.size(); ++i) {
-            m_chars.push_back(CheckRow(roster.chars[i]));
-            m_chars.back().line = i < m_chain.charLines.size() ? m_chain.charLines[i] : 0;
-            CountRow(m_chars.back(), 1);
-        }
-    }
-    if (!StageTableEmpty(roster.stages)) {
-        for (std::size_t i = 0; i < roster.stages.size(); ++i) {
-            m_stages.push_back(CheckRow(roster.stages[i]));
-            m_stages.back().line = i < m_chain.stageLines.size() ? m_chain.stageLines[i] : 0;
-            CountRow(m_stages.back(), 1);
-        }
-    }
-    PlaceCells();
+    if (!CharTableEmpty(roster.chars))
+        CheckTable(roster.chars, m_chain.charLines, m_chars);
+    if (!StageTableEmpty(roster.stages))
+        CheckTable(roster.stages, m_chain.stageLines, m_stages);
+    PlaceCells(0);
     m_unlisted = CheckUnlistedChars(input.mugenPath, roster);
 }
 
 template <typename Row>
-bool HealthMonitor::UpdateTable(const RowList<Row>& rows, bool empty,
-                                std::vector<RowCheck>& checks) {
+std::optional<std::size_t> HealthMonitor::UpdateTable(const RowList<Row>& rows, bool empty,
+                                                      Checked& table) {
     const std::size_t n = empty ? 0 : rows.size();
-    const std::size_t old = checks.size();
-    std::size_t front = 0;
-    while (front < n && front < old && SameFields(rows[front], checks[front].fields))
-        ++front;
+    const std::size_t old = table.checks.size();
+    const std::string_view fields = table.fields;
+    const std::vector<std::size_t>& sizes = table.sizes;
+    // The rows that stay at either end, and where the changed span lies in `fields`.
+    std::size_t front = 0, head = 0;
+    while (front < n && front < old && SameFields(rows[front], fields.substr(head, sizes[front])))
+        head += sizes[front++];
     if (front == n && front == old)
-        return false;
-    std::size_t back = 0;
+        return std::nullopt;
+    std::size_t back = 0, tail = fields.size();
     while (back < n - front && back < old - front &&
-           SameFields(rows[n - 1 - back], checks[old - 1 - back].fields))
-        ++back;
+           SameFields(rows[n - 1 - back],
+                      fields.substr(tail - sizes[old - 1 - back], sizes[old - 1 - back])))
+        tail -= sizes[old - 1 - back++];
 
-    // The rows of the changed span that were there before, by their fields: a moved row keeps
-    // what it had.
-    std::unordered_multimap<std::string, RowCheck> before;
-    for (std::size_t i = front; i < old - back; ++i) {
-        CountRow(checks[i], -1);
-        std::string key = checks[i].fields;
-        before.emplace(std::move(key), std::move(checks[i]));
-    }
-    std::vector<RowCheck> span;
-    span.reserve(n - back - front);
+    const std::size_t count = old - back - front;  // rows of the span before
+    std::string spanFields;
+    std::vector<std::size_t> spanSizes;
+    spanSizes.reserve(n - back - front);
     for (std::size_t i = front; i < n - back; ++i) {
-        const auto it = before.find(Fields(rows[i]));
-        if (it != before.end()) {
-            span.push_back(std::move(it->second));
-            before.erase(it);
-        } else {
-            span.push_back(CheckRow(rows[i]));
-        }
-        CountRow(span.back(), 1);
+        const std::size_t at = spanFields.size();
+        AppendFields(rows[i], spanFields);
+        spanSizes.push_back(spanFields.size() - at);
     }
-    checks.erase(checks.begin() + static_cast<std::ptrdiff_t>(front),
-                 checks.begin() + static_cast<std::ptrdiff_t>(old - back));
-    checks.insert(checks.begin() + static_cast<std::ptrdiff_t>(front),
-                  std::make_move_iterator(span.begin()), std::make_move_iterator(span.end()));
-    return true;
+    // A row of the span that was there before keeps what it had: a move changes no count.
+    SpanRows before(fields.substr(head, tail - head), sizes, front, count);
+    std::vector<RowCheck> span;
+    span.reserve(spanSizes.size());
+    for (std::size_t i = 0, at = 0; i < spanSizes.size(); at += spanSizes[i++]) {
+        const std::size_t was = before.Take(std::string_view(spanFields).substr(at, spanSizes[i]));
+        if (was != SpanRows::kNone) {
+            span.push_back(std::move(table.checks[front + was]));
+        } else {
+            span.push_back(CheckRow(rows[front + i]));
+            CountRow(span.back(), 1);
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!before.Taken(i))
+            CountRow(table.checks[front + i], -1);
+    }
+    table.fields.replace(head, tail - head, spanFields);
+    Splice(table.sizes, front, count, spanSizes);
+    Splice(table.checks, front, count, span);
+    return front;
 }
 
 bool HealthMonitor::Update(const HealthInput& input) {
@@ -173,10 +252,10 @@ bool HealthMonitor::Update(const HealthInput& input) {
     if (!m_chain.rosterRead || input.roster == nullptr)
         return false;
     const RosterModel& roster = *input.roster;
-    const bool chars = UpdateTable(roster.chars, CharTableEmpty(roster.chars), m_chars);
-    const bool stages = UpdateTable(roster.stages, StageTableEmpty(roster.stages), m_stages);
+    const auto chars = UpdateTable(roster.chars, CharTableEmpty(roster.chars), m_chars);
+    const auto stages = UpdateTable(roster.stages, StageTableEmpty(roster.stages), m_stages);
     if (chars)
-        PlaceCells();
+        PlaceCells(*chars);
     return chars || stages;
 }
 
@@ -202,7 +281,8 @@ HealthMonitor::Counts HealthMonitor::CountProblems() const {
 }
 
 std::optional<HealthMonitor::Mark> HealthMonitor::RowMark(RowTable table, std::size_t row) const {
-    const std::vector<RowCheck>& checks = table == RowTable::Chars ? m_chars : m_stages;
+    const std::vector<RowCheck>& checks =
+        table == RowTable::Chars ? m_chars.checks : m_stages.checks;
     if (table == RowTable::None || table == RowTable::Packs || row >= checks.size())
         return std::nullopt;
     const RowCheck& check = checks[row];
@@ -251,8 +331,8 @@ std::vector<Problem> HealthMonitor::Problems() const {
             rows.Place(checks[i].problems, table, i, checks[i].line);
         }
     };
-    place(m_chars, RowTable::Chars, chain.charLines);
-    place(m_stages, RowTable::Stages, chain.stageLines);
+    place(m_chars.checks, RowTable::Chars, chain.charLines);
+    place(m_stages.checks, RowTable::Stages, chain.stageLines);
     for (Problem& p : CheckRosterAsWhole(chain, *m_input.roster))
         problems.push_back(std::move(p));
     problems.insert(problems.end(), m_unlisted.begin(), m_unlisted.end());

@@ -41,27 +41,38 @@ public:
     std::vector<Problem> Problems() const;
 
 private:
-    // A row as far as the check reads it, with what checking it gave.
+    // What checking a row gave.
     struct RowCheck {
-        std::string fields;  // def, stage, music and order joined
         std::vector<Problem> problems;
         std::size_t line = 0;
         std::string charKey;  // CharDefKey of an enabled row's def, for the duplicates
         bool disabled = false;
     };
+    // A table as the monitor checked it. Each row's checked fields (the disabled state, then
+    // def, stage, music and order joined) stand one after the other in one text, so that the
+    // passes that look for the changed rows from both ends read memory in order.
+    struct Checked {
+        std::string fields;
+        std::vector<std::size_t> sizes;  // of each row's part of `fields`
+        std::vector<RowCheck> checks;
+    };
+    // The first row that changed; nothing when none did.
     template <typename Row>
-    bool UpdateTable(const RowList<Row>& rows, bool empty, std::vector<RowCheck>& checks);
+    std::optional<std::size_t> UpdateTable(const RowList<Row>& rows, bool empty, Checked& table);
+    template <typename Row>
+    void CheckTable(const RowList<Row>& rows, const std::vector<std::size_t>& lines,
+                    Checked& table);
     RowCheck CheckRow(const CharRow& row) const;
     RowCheck CheckRow(const StageRow& row) const;
     void CountRow(const RowCheck& check, int sign);
-    void PlaceCells();
-    std::size_t CharCount() const { return m_chars.size(); }
+    // The cells of the character rows from `from` on; those before it stay.
+    void PlaceCells(std::size_t from);
 
     HealthInput m_input;
     EngineChain m_chain;
     std::vector<Problem> m_unlisted;
-    std::vector<RowCheck> m_chars;
-    std::vector<RowCheck> m_stages;
+    Checked m_chars;
+    Checked m_stages;
     std::unordered_map<std::string, std::size_t> m_charKeys;  // rows of each character file
     std::size_t m_duplicates = 0;      // rows that repeat an earlier row's character
     std::vector<std::size_t> m_cells;  // the grid cell of each character row (disabled: none)

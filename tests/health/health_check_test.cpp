@@ -323,5 +323,78 @@ TEST_F(HealthCheckTest, Monitor_FollowsTableChangesAsAWholeCheckWould) {
     EXPECT_EQ(monitor.CountProblems().errors, 2u);
 }
 
+// After an operation the monitor checks again only the rows whose checked fields changed, in
+// a table long enough that the changed rows lie between unchanged ones: a row edited in place
+// in the middle, then a sort that moves every row, then an insert and an edit behind it. A
+// file removed behind the monitor's back shows which rows it looked at again: the ryu rows,
+// never changed, keep their clean marks until the next whole check.
+TEST_F(HealthCheckTest, Monitor_ChecksAgainOnlyTheChangedRowsWhereverTheyMove) {
+    Workspace ws;
+    ws.state.MugenPath = dir.Path();
+    ws.state.StartPath = dir.Path();
+    ReloadAll(ws);
+    CharTable& chars = ws.roster.chars;
+    chars.clear();
+    for (const char* line :
+         {"kfm", "ryu", "kfm, stages/kfm.def", "ryu, stages/arena.def, order=2",
+          "kfm, random, music=sound/kfm.mp3", "ryu", "kfm, stages/kfm.def, order=3",
+          "ryu, stages/kfm.def", "kfm", "randomselect", "ryu, random, order=1"})
+        chars.push_back(ParseCharLine(line));
+    HealthMonitor monitor;
+    monitor.RunAll(HealthInputOf(ws));
+    ASSERT_EQ(monitor.CountProblems().errors, 0u);
+    std::filesystem::remove(dir.Path("chars/ryu/ryu.def"));
+
+    // The rows that have an error, by their def and stage.
+    const auto errorRows = [&] {
+        std::vector<std::string> rows;
+        for (std::size_t i = 0; i < chars.size(); ++i) {
+            const auto mark = monitor.RowMark(RowTable::Chars, i);
+            if (mark && mark->severity == Severity::Error)
+                rows.push_back(chars[i].def + " " + chars[i].stage);
+        }
+        return rows;
+    };
+    using Rows = std::vector<std::string>;
+
+    chars[4].stage = "stages/gone.def";  // was "random": a longer field in the middle
+    EXPECT_TRUE(monitor.Update(HealthInputOf(ws)));
+    EXPECT_EQ(errorRows(), Rows{"kfm stages/gone.def"});
+    EXPECT_EQ(
+        monitor.RowMark(RowTable::Chars, 4)->messages.rfind("stage stages/gone.def is missing", 0),
+        0u);
+
+    std::sort(chars.begin(), chars.end(), [](const CharRow& a, const CharRow& b) {
+        return std::tie(a.def, a.stage, a.order) > std::tie(b.def, b.stage, b.order);
+    });
+    EXPECT_TRUE(monitor.Update(HealthInputOf(ws)));
+    EXPECT_EQ(errorRows(), Rows{"kfm stages/gone.def"}) << "every row keeps its problems";
+    EXPECT_EQ(monitor.CountProblems().errors, 1u);
+    // The last three rows, two of them alike, turn round: each alike row keeps a check of its own.
+    ASSERT_EQ(chars[8].stage, "stages/gone.def");
+    std::rotate(chars.begin() + 8, chars.begin() + 9, chars.end());
+    EXPECT_TRUE(monitor.Update(HealthInputOf(ws)));
+    EXPECT_EQ(errorRows(), Rows{"kfm stages/gone.def"});
+    for (std::size_t row : {8, 9})
+        EXPECT_EQ(monitor.RowMark(RowTable::Chars, row)->messages,
+                  "the roster names this character 5 times");
+    std::rotate(chars.begin() + 8, chars.begin() + 10, chars.end());
+
+    chars.insert(chars.begin() + 5, ParseCharLine("ken"));
+    chars[10].stage = "st";  // behind the insert, a shorter field
+    EXPECT_TRUE(monitor.Update(HealthInputOf(ws)));
+    Rows expected{"ken ", "kfm stages/gone.def", "kfm st"};
+    EXPECT_EQ(errorRows(), expected);
+    EXPECT_EQ(monitor.CountProblems().errors, 3u);
+    chars.erase(chars.begin() + 5);
+    EXPECT_TRUE(monitor.Update(HealthInputOf(ws)));
+    expected.erase(expected.begin());
+    EXPECT_EQ(errorRows(), expected);
+    EXPECT_FALSE(monitor.Update(HealthInputOf(ws)));
+
+    monitor.RunAll(HealthInputOf(ws));
+    EXPECT_EQ(monitor.CountProblems().errors, 2u + 5u) << "the ryu rows, checked afresh";
+}
+
 }  // namespace
 }  // namespace kdr
