@@ -97,10 +97,15 @@ std::optional<RowsChange<Row>> DiffRows(Table& last, const Table& now) {
 }
 
 template <typename Row>
-std::vector<const Row*> RowAddresses(const RowList<Row>& table) {
-    std::vector<const Row*> rows(table.size());
+std::uintptr_t Address(const Row& row) {
+    return reinterpret_cast<std::uintptr_t>(&row);
+}
+
+template <typename Row>
+std::vector<std::uintptr_t> RowAddresses(const RowList<Row>& table) {
+    std::vector<std::uintptr_t> rows(table.size());
     for (std::size_t i = 0; i < table.size(); ++i)
-        rows[i] = &table[i];
+        rows[i] = Address(table[i]);
     return rows;
 }
 
@@ -110,7 +115,7 @@ std::vector<const Row*> RowAddresses(const RowList<Row>& table) {
 // place and `last` moves its own copy along, instead of copying the row in and keeping the
 // old one; a sort of the whole table copies no row.
 template <typename Row>
-std::optional<RowsChange<Row>> DiffRows(RowList<Row>& last, std::vector<const Row*>& where,
+std::optional<RowsChange<Row>> DiffRows(RowList<Row>& last, std::vector<std::uintptr_t>& where,
                                         const RowList<Row>& now) {
     constexpr std::uint32_t kAway = RowsChange<Row>::kAway;
     const std::size_t n = last.size(), m = now.size();
@@ -129,7 +134,7 @@ std::optional<RowsChange<Row>> DiffRows(RowList<Row>& last, std::vector<const Ro
     change.here = m - head - tail;
     const std::size_t gone = n - head - tail;
 
-    std::vector<std::pair<const Row*, std::uint32_t>> stood;
+    std::vector<std::pair<std::uintptr_t, std::uint32_t>> stood;
     stood.reserve(gone);
     for (std::size_t p = 0; p < gone && head + p < where.size(); ++p)
         stood.emplace_back(where[head + p], static_cast<std::uint32_t>(p));
@@ -143,9 +148,11 @@ std::optional<RowsChange<Row>> DiffRows(RowList<Row>& last, std::vector<const Ro
         const std::size_t end = change.here * (piece + 1) / pieces;
         for (std::size_t j = change.here * piece / pieces; j < end; ++j) {
             const Row& row = now[head + j];
-            const auto it = std::lower_bound(stood.begin(), stood.end(),
-                                             std::pair<const Row*, std::uint32_t>(&row, 0));
-            if (it != stood.end() && it->first == &row && SameRow(row, last[head + it->second]))
+            const auto it =
+                std::lower_bound(stood.begin(), stood.end(),
+                                 std::pair<std::uintptr_t, std::uint32_t>(Address(row), 0));
+            if (it != stood.end() && it->first == Address(row) &&
+                SameRow(row, last[head + it->second]))
                 take[j] = it->second;
         }
     });
@@ -275,7 +282,7 @@ void Exchange(Table& table, Table& mirror, RowsChange<Row>& change) {
 // holds, so both take the same rows in the same places, and only the rows the step keeps are
 // copied.
 template <typename Row>
-void Exchange(RowList<Row>& table, RowList<Row>& mirror, std::vector<const Row*>& where,
+void Exchange(RowList<Row>& table, RowList<Row>& mirror, std::vector<std::uintptr_t>& where,
               RowsChange<Row>& change) {
     constexpr std::uint32_t kAway = RowsChange<Row>::kAway;
     constexpr std::uint32_t kUnused = 0xFFFFFFFFu;

@@ -58,8 +58,9 @@ struct EditedModels {
     Selections selections;
     // Where each row of `chars` and `stages` stood in memory in the workspace's tables: a row
     // of the tables found at the same address later is tried first as the same row, moved.
-    std::vector<const CharRow*> charRows;
-    std::vector<const StageRow*> stageRows;
+    // The addresses are only compared, never followed.
+    std::vector<std::uintptr_t> charRows;
+    std::vector<std::uintptr_t> stageRows;
 };
 
 // One step of the history: every part that changed in it.
