@@ -88,14 +88,11 @@ public:
         : m_slots(std::move(other.m_slots)), m_store(std::move(other.m_store)) {
         other.m_slots.clear();
     }
-    // As a vector's, an assignment gives the rows this table has the other's values, so that
-    // their texts keep their storage, and makes or drops rows only for the difference.
     RowList& operator=(const RowList& other) {
-        if (this == &other)
-            return *this;
-        resize(other.size());
-        for (std::size_t i = 0; i < m_slots.size(); ++i)
-            *m_slots[i] = other[i];
+        if (this != &other) {
+            RowList copy(other);
+            swap(copy);
+        }
         return *this;
     }
     RowList& operator=(RowList&& other) noexcept {
