@@ -63,6 +63,27 @@ std::size_t RowHash(const ScreenPackEntry& row) {
     return HashTexts({&row.name, &row.path});
 }
 
+// The rows that differ between two tables: `head` rows at the beginning and `tail` at the
+// end are the same in both. Nothing when the tables are the same.
+struct Span {
+    std::size_t head = 0;
+    std::size_t tail = 0;
+};
+
+template <typename Table>
+std::optional<Span> ChangedSpan(const Table& last, const Table& now) {
+    const std::size_t n = last.size(), m = now.size();
+    Span span;
+    while (span.head < n && span.head < m && SameRow(last[span.head], now[span.head]))
+        ++span.head;
+    if (span.head == n && span.head == m)
+        return std::nullopt;
+    while (span.tail < n - span.head && span.tail < m - span.head &&
+           SameRow(last[n - 1 - span.tail], now[m - 1 - span.tail]))
+        ++span.tail;
+    return span;
+}
+
 // Below this many rows a step keeps its rows as they are.
 constexpr std::size_t kMatchFrom = 16;
 
@@ -71,15 +92,11 @@ constexpr std::size_t kMatchFrom = 16;
 // ones where it can, and keeps the others.
 template <typename Table, typename Row = typename Table::value_type>
 std::optional<RowsChange<Row>> DiffRows(Table& last, const Table& now) {
-    const std::size_t n = last.size(), m = now.size();
-    std::size_t head = 0;
-    while (head < n && head < m && SameRow(last[head], now[head]))
-        ++head;
-    if (head == n && head == m)
+    const auto span = ChangedSpan(last, now);
+    if (!span)
         return std::nullopt;
-    std::size_t tail = 0;
-    while (tail < n - head && tail < m - head && SameRow(last[n - 1 - tail], now[m - 1 - tail]))
-        ++tail;
+    const std::size_t n = last.size(), m = now.size();
+    const auto [head, tail] = *span;
     RowsChange<Row> change;
     change.at = head;
     change.here = m - head - tail;
@@ -118,17 +135,13 @@ template <typename Row>
 std::optional<RowsChange<Row>> DiffRows(RowList<Row>& last, std::vector<std::uintptr_t>& where,
                                         const RowList<Row>& now) {
     constexpr std::uint32_t kAway = RowsChange<Row>::kAway;
-    const std::size_t n = last.size(), m = now.size();
-    std::size_t head = 0;
-    while (head < n && head < m && SameRow(last[head], now[head]))
-        ++head;
-    if (head == n && head == m) {
+    const auto span = ChangedSpan(last, now);
+    if (!span) {
         where = RowAddresses(now);
         return std::nullopt;
     }
-    std::size_t tail = 0;
-    while (tail < n - head && tail < m - head && SameRow(last[n - 1 - tail], now[m - 1 - tail]))
-        ++tail;
+    const std::size_t n = last.size(), m = now.size();
+    const auto [head, tail] = *span;
     RowsChange<Row> change;
     change.at = head;
     change.here = m - head - tail;

@@ -24,6 +24,15 @@ Workspace Roster(std::size_t rows) {
     return ws;
 }
 
+// The rows as they were, the comments in front of each included.
+void ExpectRowsWithComments(const CharTable& table, const CharTable& expected) {
+    ASSERT_EQ(table.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(table[i], expected[i]) << i;
+        ASSERT_EQ(table[i].source.lead, expected[i].source.lead) << i;
+    }
+}
+
 TEST(EditHistory, ATableStepKeepsOnlyTheRowsThatChangedAndUndoesExactly) {
     Workspace ws = Roster(1000);
     ws.roster.selectedChar = 500;
@@ -49,11 +58,7 @@ TEST(EditHistory, ATableStepKeepsOnlyTheRowsThatChangedAndUndoesExactly) {
 
     UndoChange(ws, last, removal);
     UndoChange(ws, last, move);
-    EXPECT_EQ(ws.roster.chars.size(), original.size());
-    for (std::size_t i = 0; i < original.size(); ++i) {
-        ASSERT_EQ(ws.roster.chars[i], original[i]) << i;
-        ASSERT_EQ(ws.roster.chars[i].source.lead, original[i].source.lead) << i;
-    }
+    ExpectRowsWithComments(ws.roster.chars, original);
     EXPECT_EQ(ws.roster.selectedChar, 500u);
     // The kept copy follows the models: nothing is left to take.
     EXPECT_TRUE(TakeChange(last, ws).Empty());
@@ -133,9 +138,7 @@ TEST(EditHistory, RowsThatOnlyMovedAreKeptByTheirPlaces) {
     CompactChange(reversal, ws);
     EXPECT_LE(reversal.chars->away.size(), 1u);
     UndoChange(ws, last, removal);
-    EXPECT_EQ(ws.roster.chars, original);
-    for (std::size_t i = 0; i < original.size(); ++i)
-        ASSERT_EQ(ws.roster.chars[i].source.lead, original[i].source.lead) << i;
+    ExpectRowsWithComments(ws.roster.chars, original);
     EXPECT_TRUE(TakeChange(last, ws).Empty());
     RedoChange(ws, last, removal);
     RedoChange(ws, last, reversal);
@@ -165,9 +168,7 @@ TEST(EditHistory, RowsReorderedInTheTableAreFoundWhereTheyStandInMemory) {
     const CharTable sorted = ws.roster.chars;
 
     UndoChange(ws, last, sort);
-    EXPECT_EQ(ws.roster.chars, original);
-    for (std::size_t i = 0; i < original.size(); ++i)
-        ASSERT_EQ(ws.roster.chars[i].source.lead, original[i].source.lead) << i;
+    ExpectRowsWithComments(ws.roster.chars, original);
     EXPECT_TRUE(TakeChange(last, ws).Empty());
     RedoChange(ws, last, sort);
     EXPECT_EQ(ws.roster.chars, sorted);
