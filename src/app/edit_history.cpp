@@ -96,7 +96,7 @@ std::optional<RowsChange<Row>> DiffRows(Table& last, const Table& now) {
     if (!span)
         return std::nullopt;
     const std::size_t n = last.size(), m = now.size();
-    const auto [head, tail] = *span;
+    const std::size_t head = span->head, tail = span->tail;
     RowsChange<Row> change;
     change.at = head;
     change.here = m - head - tail;
@@ -141,7 +141,7 @@ std::optional<RowsChange<Row>> DiffRows(RowList<Row>& last, std::vector<std::uin
         return std::nullopt;
     }
     const std::size_t n = last.size(), m = now.size();
-    const auto [head, tail] = *span;
+    const std::size_t head = span->head, tail = span->tail;
     RowsChange<Row> change;
     change.at = head;
     change.here = m - head - tail;
