@@ -11,6 +11,7 @@
 #endif
 
 #include "app/startup.h"
+#include "roster/select_def.h"
 
 namespace kdr::bench {
 
@@ -50,6 +51,19 @@ Workspace StartedWorkspace(const Installation& in) {
     Workspace ws;
     ReadStartupSettings(ws, in.Folder());
     ReadStartupPacks(ws);
+    return ws;
+}
+
+Workspace RosterWorkspace(const Installation& in) {
+    Workspace ws = StartedWorkspace(in);
+    ws.state.MotifFolder.clear();
+    ws.state.SelectFile = "select.def";
+    return ws;
+}
+
+Workspace ReadRoster(const Installation& in) {
+    Workspace ws = RosterWorkspace(in);
+    ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
     return ws;
 }
 

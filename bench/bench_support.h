@@ -40,6 +40,10 @@ private:
 
 // The workspace as the start-up has it before ReloadAll: kdr.ini's settings and packs read.
 Workspace StartedWorkspace(const Installation& in);
+// The same, set to read the roster alone: no screenpack, data/select.def.
+Workspace RosterWorkspace(const Installation& in);
+// The same with the roster read.
+Workspace ReadRoster(const Installation& in);
 
 // The physical baselines. A sized read of the whole file.
 std::string ReadBytes(const std::string& path);

@@ -29,19 +29,6 @@ namespace stdfs = std::filesystem;
 constexpr double kFrameMs = 16;
 
 // What the default motif's system.def gives the roster reader: the roster file data\select.def.
-Workspace RosterWorkspace(const Installation& in) {
-    Workspace ws = StartedWorkspace(in);
-    ws.state.MotifFolder.clear();
-    ws.state.SelectFile = "select.def";
-    return ws;
-}
-
-Workspace ReadRoster(const Installation& in) {
-    Workspace ws = RosterWorkspace(in);
-    ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
-    return ws;
-}
-
 // Without regard to case, as a byte key: the text with A-Z lowered, whose plain byte order is
 // the order. The sort makes each key once; its baseline sorts the names' keys made beforehand.
 void NoCaseKey(std::string_view text, std::string& out) {

@@ -31,7 +31,6 @@
 #include "portrait/portrait_view.h"
 #include "roster/char_table.h"
 #include "roster/chars_window.h"
-#include "roster/select_def.h"
 #include "ui/locale_collation.h"
 
 namespace kdr::bench {
@@ -171,11 +170,7 @@ void BM_SelectPreviewPortraits(benchmark::State& state) {
 void BM_SortRowsLocale(benchmark::State& state) {
     const Installation& in = Installation::For(static_cast<int>(state.range(0)));
     const bool lock = state.range(1) != 0;
-    Workspace ws = StartedWorkspace(in);
-    ws.state.MotifFolder.clear();
-    ws.state.SelectFile = "select.def";
-    ReadSelectDef(ws.state, false, ws.backups.select, ws.roster);
-    const CharTable table = ws.roster.chars;
+    const CharTable table = ReadRoster(in).roster.chars;
     const Collation collate = LocaleCollation();
     CharTable work;
     std::size_t s = 0;

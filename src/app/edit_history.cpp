@@ -63,25 +63,27 @@ std::size_t RowHash(const ScreenPackEntry& row) {
     return HashTexts({&row.name, &row.path});
 }
 
-// The rows that differ between two tables: `head` rows at the beginning and `tail` at the
-// end are the same in both. Nothing when the tables are the same.
+// The rows that differ between two tables, the common beginning and end left out: from row
+// `at`, `gone` rows of the one became `here` rows of the other. Nothing when the tables are
+// the same.
 struct Span {
-    std::size_t head = 0;
-    std::size_t tail = 0;
+    std::size_t at = 0;
+    std::size_t gone = 0;
+    std::size_t here = 0;
 };
 
 template <typename Table>
 std::optional<Span> ChangedSpan(const Table& last, const Table& now) {
     const std::size_t n = last.size(), m = now.size();
-    Span span;
-    while (span.head < n && span.head < m && SameRow(last[span.head], now[span.head]))
-        ++span.head;
-    if (span.head == n && span.head == m)
+    std::size_t head = 0;
+    while (head < n && head < m && SameRow(last[head], now[head]))
+        ++head;
+    if (head == n && head == m)
         return std::nullopt;
-    while (span.tail < n - span.head && span.tail < m - span.head &&
-           SameRow(last[n - 1 - span.tail], now[m - 1 - span.tail]))
-        ++span.tail;
-    return span;
+    std::size_t tail = 0;
+    while (tail < n - head && tail < m - head && SameRow(last[n - 1 - tail], now[m - 1 - tail]))
+        ++tail;
+    return Span{head, n - head - tail, m - head - tail};
 }
 
 // Below this many rows a step keeps its rows as they are.
@@ -95,12 +97,10 @@ std::optional<RowsChange<Row>> DiffRows(Table& last, const Table& now) {
     const auto span = ChangedSpan(last, now);
     if (!span)
         return std::nullopt;
-    const std::size_t n = last.size(), m = now.size();
-    const std::size_t head = span->head, tail = span->tail;
+    const std::size_t head = span->at, gone = span->gone;
     RowsChange<Row> change;
     change.at = head;
-    change.here = m - head - tail;
-    const std::size_t gone = n - head - tail;
+    change.here = span->here;
     const auto fresh = now.begin() + static_cast<std::ptrdiff_t>(head);
     const auto old = last.begin() + static_cast<std::ptrdiff_t>(head);
     change.order.resize(gone);
@@ -140,12 +140,10 @@ std::optional<RowsChange<Row>> DiffRows(RowList<Row>& last, std::vector<std::uin
         where = RowAddresses(now);
         return std::nullopt;
     }
-    const std::size_t n = last.size(), m = now.size();
-    const std::size_t head = span->head, tail = span->tail;
+    const std::size_t head = span->at, gone = span->gone;
     RowsChange<Row> change;
     change.at = head;
-    change.here = m - head - tail;
-    const std::size_t gone = n - head - tail;
+    change.here = span->here;
 
     std::vector<std::pair<std::uintptr_t, std::uint32_t>> stood;
     stood.reserve(gone);

@@ -19,7 +19,7 @@ std::vector<std::size_t> KeyOrder(const Collation::AppendKey& appendKey, std::si
         std::size_t size;
         std::size_t place;
     };
-    const std::size_t pieces = SortPieces(count);
+    const std::size_t pieces = PiecesFor(count);
     std::vector<std::string> buffers(pieces);
     std::vector<std::string_view> keys(count);  // by place, for the merges
     return StableOrderInPieces(
@@ -93,10 +93,6 @@ std::vector<std::size_t> Collation::Order(std::size_t count, const TextOf& textO
 
 std::vector<std::size_t> Collation::Order(const std::vector<std::string_view>& texts) const {
     return Order(texts.size(), [&](std::size_t k, std::string& out) { out += texts[k]; });
-}
-
-std::size_t SortPieces(std::size_t count) {
-    return PiecesFor(count);
 }
 
 // The pieces are sorted each on its thread, then neighbouring pieces are merged until one is

@@ -67,12 +67,9 @@ using SortPiece =
     std::function<void(std::size_t piece, std::size_t begin, std::size_t end, std::size_t* places)>;
 using LessInPiece = std::function<bool(std::size_t piece, std::size_t a, std::size_t b)>;
 
-// How many pieces a sort of `count` texts takes: few texts stay on the calling thread, since
-// starting threads costs more than it saves; at most eight, and not more than processors.
-std::size_t SortPieces(std::size_t count);
-
 // The places 0 .. count-1 in their stable order (equal texts keep their order, also across the
-// pieces), sorted in `pieces` pieces (at least one) of about equal size.
+// pieces), sorted in `pieces` pieces (at least one) of about equal size; `PiecesFor`
+// (engine/pieces.h) tells how many a sort of `count` texts takes.
 std::vector<std::size_t> StableOrderInPieces(std::size_t count, std::size_t pieces,
                                              const SortPiece& sortPiece, const LessInPiece& less);
 

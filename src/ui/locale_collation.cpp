@@ -7,6 +7,7 @@
 #include <memory>
 #include <numeric>
 
+#include "engine/pieces.h"
 #include "platform/codepage.h"
 #include "ui/qt_text.h"
 
@@ -35,7 +36,7 @@ struct LocaleCompare {
 // texts once, on its own thread, into a buffer of its own, and compares with a collator of its
 // own (a collator is not shared between threads).
 std::vector<std::size_t> LocaleOrder(std::size_t n, const Collation::TextOf& textOf) {
-    const std::size_t pieces = SortPieces(n);
+    const std::size_t pieces = PiecesFor(n);
     std::vector<QCollator> collators;
     collators.reserve(pieces);
     for (std::size_t i = 0; i < pieces; ++i)

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/pieces.h"
+
 namespace kdr {
 namespace {
 
@@ -64,7 +66,7 @@ TEST(Collation, KeyFormOrderIsTheStableOrderOfTheKeys) {
     const Collation collate = Collation::ByKey(NoCaseKey);
     const std::vector<std::string> owned = ManyTies(12000);
     if (std::thread::hardware_concurrency() > 1) {
-        ASSERT_GT(SortPieces(owned.size()), std::size_t{1}) << "the sort takes several pieces";
+        ASSERT_GT(PiecesFor(owned.size()), std::size_t{1}) << "the sort takes several pieces";
     }
     for (std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{7}, owned.size()}) {
         const std::vector<std::string_view> texts(owned.begin(), owned.begin() + n);
