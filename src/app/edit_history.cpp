@@ -250,11 +250,31 @@ void CompactRows(RowsChange<Row>& change, const Table& table) {
     change.away = std::move(kept);
 }
 
+// The other side of a step whose rows are taken from the table's span at `current`: taken[j]
+// is the new place of the span's row j, or kUnused when no place takes it. The rows taken are
+// named by their new places, the others moved out of the table to be kept.
+constexpr std::uint32_t kUnused = 0xFFFFFFFFu;
+
+template <typename Row, typename It>
+std::pair<std::vector<std::uint32_t>, std::vector<Row>> OtherSide(
+    It current, const std::vector<std::uint32_t>& taken) {
+    std::vector<std::uint32_t> order(taken.size());
+    std::vector<Row> away;
+    for (std::size_t j = 0; j < taken.size(); ++j) {
+        if (taken[j] != kUnused) {
+            order[j] = taken[j];
+        } else {
+            order[j] = RowsChange<Row>::kAway | static_cast<std::uint32_t>(away.size());
+            away.push_back(std::move(current[j]));
+        }
+    }
+    return {std::move(order), std::move(away)};
+}
+
 // Exchanges the step's rows with those of the table; `mirror` takes the table's new rows.
 template <typename Table, typename Row = typename Table::value_type>
 void Exchange(Table& table, Table& mirror, RowsChange<Row>& change) {
     constexpr std::uint32_t kAway = RowsChange<Row>::kAway;
-    constexpr std::uint32_t kUnused = 0xFFFFFFFFu;
     const auto current = table.begin() + static_cast<std::ptrdiff_t>(change.at);
     // The other side built from the step's rows and the table's; each table row it takes is
     // then named by its new place.
@@ -271,16 +291,7 @@ void Exchange(Table& table, Table& mirror, RowsChange<Row>& change) {
             incoming.push_back(incoming[taken[place]]);
         }
     }
-    std::vector<std::uint32_t> order(change.here);
-    std::vector<Row> away;
-    for (std::size_t j = 0; j < change.here; ++j) {
-        if (taken[j] != kUnused) {
-            order[j] = taken[j];
-        } else {
-            order[j] = kAway | static_cast<std::uint32_t>(away.size());
-            away.push_back(std::move(current[j]));
-        }
-    }
+    auto [order, away] = OtherSide<Row>(current, taken);
     ReplaceRange(mirror, change.at, change.here, incoming.begin(), incoming.end());
     ReplaceRange(table, change.at, change.here, std::make_move_iterator(incoming.begin()),
                  std::make_move_iterator(incoming.end()));
@@ -296,7 +307,6 @@ template <typename Row>
 void Exchange(RowList<Row>& table, RowList<Row>& mirror, std::vector<std::uintptr_t>& where,
               RowsChange<Row>& change) {
     constexpr std::uint32_t kAway = RowsChange<Row>::kAway;
-    constexpr std::uint32_t kUnused = 0xFFFFFFFFu;
     const auto current = table.begin() + static_cast<std::ptrdiff_t>(change.at);
     // For each place of the other side: the table row that goes there, or a row to make from
     // the step's (or from a table row named again).
@@ -316,16 +326,7 @@ void Exchange(RowList<Row>& table, RowList<Row>& mirror, std::vector<std::uintpt
             made.push_back(current[place]);
         }
     }
-    std::vector<std::uint32_t> order(change.here);
-    std::vector<Row> away;
-    for (std::size_t j = 0; j < change.here; ++j) {
-        if (taken[j] != kUnused) {
-            order[j] = taken[j];
-        } else {
-            order[j] = kAway | static_cast<std::uint32_t>(away.size());
-            away.push_back(std::move(current[j]));
-        }
-    }
+    auto [order, away] = OtherSide<Row>(current, taken);
     std::size_t next = 0;
     table.Rebuild(change.at, change.here, take,
                   [&](std::size_t) -> Row&& { return std::move(made[next++]); });
