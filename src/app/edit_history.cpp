@@ -4,10 +4,11 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <span>
 #include <string_view>
 #include <utility>
 
-#include "engine/pieces.h"
+#include "engine/moved_rows.h"
 #include "engine/row_list.h"
 
 namespace kdr {
@@ -113,31 +114,18 @@ std::optional<RowsChange<Row>> DiffRows(Table& last, const Table& now) {
     return change;
 }
 
+// The same for the roster's tables, whose rows keep their numbers when their places in the
+// table change: a row of the changed span that has the number a row of the span had, and is
+// still equal to it, is that row moved. The step names it by its new place and `last` moves
+// its own copy along, instead of copying the row in and keeping the old one; a sort of the
+// whole table copies no row.
 template <typename Row>
-std::uintptr_t Address(const Row& row) {
-    return reinterpret_cast<std::uintptr_t>(&row);
-}
-
-template <typename Row>
-std::vector<std::uintptr_t> RowAddresses(const RowList<Row>& table) {
-    std::vector<std::uintptr_t> rows(table.size());
-    for (std::size_t i = 0; i < table.size(); ++i)
-        rows[i] = Address(table[i]);
-    return rows;
-}
-
-// The same for the roster's tables, whose rows keep their place in memory when their places
-// in the table change: a row of the changed span that stands at the address where a row of
-// the span stood, and is still equal to it, is that row moved. The step names it by its new
-// place and `last` moves its own copy along, instead of copying the row in and keeping the
-// old one; a sort of the whole table copies no row.
-template <typename Row>
-std::optional<RowsChange<Row>> DiffRows(RowList<Row>& last, std::vector<std::uintptr_t>& where,
+std::optional<RowsChange<Row>> DiffRows(RowList<Row>& last, std::vector<std::size_t>& where,
                                         const RowList<Row>& now) {
     constexpr std::uint32_t kAway = RowsChange<Row>::kAway;
     const auto span = ChangedSpan(last, now);
     if (!span) {
-        where = RowAddresses(now);
+        where = RowNumbers(now);
         return std::nullopt;
     }
     const std::size_t head = span->at, gone = span->gone;
@@ -145,32 +133,14 @@ std::optional<RowsChange<Row>> DiffRows(RowList<Row>& last, std::vector<std::uin
     change.at = head;
     change.here = span->here;
 
-    std::vector<std::pair<std::uintptr_t, std::uint32_t>> stood;
-    stood.reserve(gone);
-    for (std::size_t p = 0; p < gone && head + p < where.size(); ++p)
-        stood.emplace_back(where[head + p], static_cast<std::uint32_t>(p));
-    std::sort(stood.begin(), stood.end());
-    // Each row is compared with the one that stood at its address. After a sort these pairs lie
-    // all over memory, and the comparisons mostly wait for it: they run in pieces on several
-    // threads. An address names one row of each side, so no two pieces take the same row.
-    std::vector<std::size_t> take(change.here, RowList<Row>::kMake);
-    const std::size_t pieces = PiecesFor(change.here);
-    RunPieces(pieces, [&](std::size_t piece) {
-        const std::size_t end = change.here * (piece + 1) / pieces;
-        for (std::size_t j = change.here * piece / pieces; j < end; ++j) {
-            const Row& row = now[head + j];
-            const auto it =
-                std::lower_bound(stood.begin(), stood.end(),
-                                 std::pair<std::uintptr_t, std::uint32_t>(Address(row), 0));
-            if (it != stood.end() && it->first == Address(row) &&
-                SameRow(row, last[head + it->second]))
-                take[j] = it->second;
-        }
-    });
+    const std::size_t known = std::min(gone, where.size() > head ? where.size() - head : 0);
+    const std::vector<std::size_t> take = FindMovedRows(
+        now, head, change.here, std::span<const std::size_t>(where).subspan(head, known),
+        [&](std::size_t j, std::size_t p) { return SameRow(now[head + j], last[head + p]); });
     std::vector<char> found(gone, 0);
     change.order.resize(gone);
     for (std::size_t j = 0; j < change.here; ++j) {
-        if (take[j] != RowList<Row>::kMake) {
+        if (take[j] != kNotMoved) {
             found[take[j]] = 1;
             change.order[take[j]] = static_cast<std::uint32_t>(j);
         }
@@ -181,8 +151,9 @@ std::optional<RowsChange<Row>> DiffRows(RowList<Row>& last, std::vector<std::uin
             change.away.push_back(std::move(last[head + p]));
         }
     }
+    static_assert(kNotMoved == RowList<Row>::kMake, "a row not found is made anew");
     last.Rebuild(head, gone, take, [&](std::size_t k) -> const Row& { return now[head + k]; });
-    where = RowAddresses(now);
+    where = RowNumbers(now);
     return change;
 }
 
@@ -304,7 +275,7 @@ void Exchange(Table& table, Table& mirror, RowsChange<Row>& change) {
 // holds, so both take the same rows in the same places, and only the rows the step keeps are
 // copied.
 template <typename Row>
-void Exchange(RowList<Row>& table, RowList<Row>& mirror, std::vector<std::uintptr_t>& where,
+void Exchange(RowList<Row>& table, RowList<Row>& mirror, std::vector<std::size_t>& where,
               RowsChange<Row>& change) {
     constexpr std::uint32_t kAway = RowsChange<Row>::kAway;
     const auto current = table.begin() + static_cast<std::ptrdiff_t>(change.at);
@@ -332,7 +303,7 @@ void Exchange(RowList<Row>& table, RowList<Row>& mirror, std::vector<std::uintpt
                   [&](std::size_t) -> Row&& { return std::move(made[next++]); });
     mirror.Rebuild(change.at, change.here, take,
                    [&](std::size_t k) -> const Row& { return table[change.at + k]; });
-    where = RowAddresses(table);
+    where = RowNumbers(table);
     change.here = take.size();
     change.order = std::move(order);
     change.away = std::move(away);
@@ -448,8 +419,8 @@ EditedModels TakeModels(const Workspace& ws) {
                         ws.motif,
                         ws.fight,
                         TakeSelections(ws),
-                        RowAddresses(ws.roster.chars),
-                        RowAddresses(ws.roster.stages)};
+                        RowNumbers(ws.roster.chars),
+                        RowNumbers(ws.roster.stages)};
     return models;
 }
 

@@ -56,11 +56,10 @@ struct EditedModels {
     MotifModel motif;
     FightFiles fight;
     Selections selections;
-    // Where each row of `chars` and `stages` stood in memory in the workspace's tables: a row
-    // of the tables found at the same address later is tried first as the same row, moved.
-    // The addresses are only compared, never followed.
-    std::vector<std::uintptr_t> charRows;
-    std::vector<std::uintptr_t> stageRows;
+    // The number of each row of the workspace's `chars` and `stages` (RowList::Number): a row
+    // of the tables found with the same number later is tried first as the same row, moved.
+    std::vector<std::size_t> charRows;
+    std::vector<std::size_t> stageRows;
 };
 
 // One step of the history: every part that changed in it.

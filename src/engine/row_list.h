@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -217,6 +218,13 @@ public:
         m_slots.insert(m_slots.begin() + static_cast<std::ptrdiff_t>(at), rows.begin(), rows.end());
     }
 
+    // Each row of the table has a number below Numbers() that no other row of the table has,
+    // and keeps it while its place in the table changes; a row that leaves the table leaves its
+    // number to the next row made. Rows of consecutive numbers stand one after the other in
+    // memory, so a pass over the rows in the order of their numbers reads memory in order.
+    std::size_t Number(std::size_t place) const { return m_store.NumberOf(m_slots[place]); }
+    std::size_t Numbers() const { return m_store.Made(); }
+
     friend bool operator==(const RowList& a, const RowList& b) {
         return std::equal(a.begin(), a.end(), b.begin(), b.end());
     }
@@ -237,8 +245,18 @@ private:
             *row = Row();
             m_free.push_back(row);  // never grows: room for every row was made with its block
         }
+        std::size_t NumberOf(const Row* row) const {
+            // The last block that starts at or before the row holds it.
+            const auto it = std::upper_bound(
+                m_starts.begin(), m_starts.end(), row,
+                [](const Row* r, const Start& start) { return std::less<>()(r, start.at); });
+            const Start& start = *std::prev(it);
+            return start.number + static_cast<std::size_t>(row - start.at);
+        }
+        std::size_t Made() const { return m_made; }
         void Swap(Store& other) noexcept {
             m_blocks.swap(other.m_blocks);
+            m_starts.swap(other.m_starts);
             m_free.swap(other.m_free);
             std::swap(m_used, other.m_used);
             std::swap(m_made, other.m_made);
@@ -255,6 +273,12 @@ private:
                 const std::size_t size = std::max<std::size_t>(16, m_made / 2);
                 m_free.reserve(m_made + size);
                 m_blocks.push_back({std::make_unique<Row[]>(size), size});
+                const Start start{m_blocks.back().rows.get(), m_made};
+                m_starts.insert(std::upper_bound(m_starts.begin(), m_starts.end(), start,
+                                                 [](const Start& a, const Start& b) {
+                                                     return std::less<>()(a.at, b.at);
+                                                 }),
+                                start);
                 m_used = 0;
                 m_made += size;
             }
@@ -265,7 +289,14 @@ private:
             std::unique_ptr<Row[]> rows;
             std::size_t size;
         };
+        // Where each block starts in memory and the number of its first row, by their places
+        // in memory.
+        struct Start {
+            const Row* at;
+            std::size_t number;
+        };
         std::vector<Block> m_blocks;
+        std::vector<Start> m_starts;
         std::vector<Row*> m_free;
         std::size_t m_used = 0;  // rows of the last block handed out
         std::size_t m_made = 0;  // rows of all blocks

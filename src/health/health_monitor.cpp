@@ -1,9 +1,11 @@
 #include "health/health_monitor.h"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
 
 #include "engine/engine_files.h"
+#include "engine/moved_rows.h"
 #include "platform/fs.h"
 
 namespace kdr {
@@ -44,34 +46,22 @@ bool SameFields(const StageRow& row, std::string_view fields) {
 }
 
 // The rows of a changed span as they were, found by their fields, each taken once and the
-// first of equal rows first. A span of a few rows (an insert, a delete, a move) is looked
-// through; a longer one (a sort) is indexed. The fields are compared whole either way.
+// first of equal rows first; the rows `taken` names are taken already. A span of a few rows is
+// looked through; a longer one is indexed when first asked. The fields are compared whole
+// either way.
 class SpanRows {
 public:
     SpanRows(std::string_view fields, const std::vector<std::size_t>& sizes, std::size_t first,
-             std::size_t count)
-        : m_taken(count, false) {
-        m_rows.reserve(count);
-        for (std::size_t i = 0, at = 0; i < count; at += sizes[first + i], ++i)
-            m_rows.push_back(fields.substr(at, sizes[first + i]));
-        if (count <= kLookedThrough)
-            return;
-        m_next.assign(count, kNone);
-        m_first.reserve(count);
-        for (std::size_t i = count; i-- > 0;) {
-            auto [it, made] = m_first.try_emplace(m_rows[i], i);
-            if (!made) {
-                m_next[i] = it->second;
-                it->second = i;
-            }
-        }
-    }
+             std::vector<bool> taken)
+        : m_fields(fields), m_sizes(sizes), m_first(first), m_taken(std::move(taken)) {}
 
-    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    static constexpr std::size_t kNone = kNotMoved;
 
-    // The row of the span whose fields these are and that no earlier call took; kNone if none.
+    // The row of the span whose fields these are and that is not taken yet; kNone if none.
     std::size_t Take(std::string_view fields) {
-        if (m_rows.size() <= kLookedThrough) {
+        if (m_rows.empty() && !m_taken.empty())
+            Index();
+        if (m_taken.size() <= kLookedThrough) {
             for (std::size_t i = 0; i < m_rows.size(); ++i) {
                 if (!m_taken[i] && m_rows[i] == fields) {
                     m_taken[i] = true;
@@ -80,8 +70,8 @@ public:
             }
             return kNone;
         }
-        const auto it = m_first.find(fields);
-        if (it == m_first.end() || it->second == kNone)
+        const auto it = m_byFields.find(fields);
+        if (it == m_byFields.end() || it->second == kNone)
             return kNone;
         const std::size_t row = it->second;
         it->second = m_next[row];
@@ -92,10 +82,34 @@ public:
 
 private:
     static constexpr std::size_t kLookedThrough = 8;
-    std::vector<std::string_view> m_rows;
+
+    void Index() {
+        const std::size_t count = m_taken.size();
+        m_rows.reserve(count);
+        for (std::size_t i = 0, at = 0; i < count; at += m_sizes[m_first + i], ++i)
+            m_rows.push_back(m_fields.substr(at, m_sizes[m_first + i]));
+        if (count <= kLookedThrough)
+            return;
+        m_next.assign(count, kNone);
+        m_byFields.reserve(count);
+        for (std::size_t i = count; i-- > 0;) {
+            if (m_taken[i])
+                continue;
+            auto [it, made] = m_byFields.try_emplace(m_rows[i], i);
+            if (!made) {
+                m_next[i] = it->second;
+                it->second = i;
+            }
+        }
+    }
+
+    std::string_view m_fields;
+    const std::vector<std::size_t>& m_sizes;
+    std::size_t m_first;
     std::vector<bool> m_taken;
-    std::unordered_map<std::string_view, std::size_t> m_first;  // of the rows with these fields
-    std::vector<std::size_t> m_next;                            // the next row with the same
+    std::vector<std::string_view> m_rows;
+    std::unordered_map<std::string_view, std::size_t> m_byFields;  // the first row with these
+    std::vector<std::size_t> m_next;                               // the next row with the same
 };
 
 // Puts `with` in the place of `count` items of `items` from `at`, moving the items behind the
@@ -130,7 +144,7 @@ HealthMonitor::RowCheck HealthMonitor::CheckRow(const StageRow& row) const {
 }
 
 void HealthMonitor::PlaceCells(std::size_t from) {
-    const std::vector<RowCheck>& checks = m_chars.checks;
+    const RowList<RowCheck>& checks = m_chars.checks;
     m_cells.resize(checks.size());
     m_enabled = from == 0 ? 0 : m_cells[from - 1] + (checks[from - 1].disabled ? 0 : 1);
     for (std::size_t i = from; i < checks.size(); ++i) {
@@ -161,11 +175,13 @@ template <typename Row>
 void HealthMonitor::CheckTable(const RowList<Row>& rows, const std::vector<std::size_t>& lines,
                                Checked& table) {
     table.sizes.reserve(rows.size());
+    table.numbers.reserve(rows.size());
     table.checks.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::size_t at = table.fields.size();
         AppendFields(rows[i], table.fields);
         table.sizes.push_back(table.fields.size() - at);
+        table.numbers.push_back(rows.Number(i));
         table.checks.push_back(CheckRow(rows[i]));
         table.checks.back().line = i < lines.size() ? lines[i] : 0;
         CountRow(table.checks.back(), 1);
@@ -216,34 +232,54 @@ std::optional<std::size_t> HealthMonitor::UpdateTable(const RowList<Row>& rows, 
         tail -= sizes[old - 1 - back++];
 
     const std::size_t count = old - back - front;  // rows of the span before
-    std::string spanFields;
-    std::vector<std::size_t> spanSizes;
-    spanSizes.reserve(n - back - front);
-    for (std::size_t i = front; i < n - back; ++i) {
-        const std::size_t at = spanFields.size();
-        AppendFields(rows[i], spanFields);
-        spanSizes.push_back(spanFields.size() - at);
+    const std::size_t here = n - back - front;     // and after
+    std::vector<std::size_t> starts(count);        // of the rows before in `fields`
+    for (std::size_t p = 0, at = head; p < count; at += sizes[front + p++])
+        starts[p] = at;
+    const auto was = [&](std::size_t p) { return fields.substr(starts[p], sizes[front + p]); };
+    // A row that only moved (a sort, a drag, an undo of them) keeps its number; one equal to a
+    // row before at another place is found by its fields.
+    const std::vector<std::size_t> moved = FindMovedRows(
+        rows, front, here, std::span<const std::size_t>(table.numbers).subspan(front, count),
+        [&](std::size_t j, std::size_t p) { return SameFields(rows[front + j], was(p)); });
+    std::vector<bool> taken(count, false);
+    for (std::size_t p : moved) {
+        if (p != kNotMoved)
+            taken[p] = true;
     }
+    SpanRows before(fields.substr(head, tail - head), sizes, front, std::move(taken));
+
     // A row of the span that was there before keeps what it had: a move changes no count.
-    SpanRows before(fields.substr(head, tail - head), sizes, front, count);
-    std::vector<RowCheck> span;
-    span.reserve(spanSizes.size());
-    for (std::size_t i = 0, at = 0; i < spanSizes.size(); at += spanSizes[i++]) {
-        const std::size_t was = before.Take(std::string_view(spanFields).substr(at, spanSizes[i]));
-        if (was != SpanRows::kNone) {
-            span.push_back(std::move(table.checks[front + was]));
+    std::string spanFields;
+    spanFields.reserve(tail - head);
+    std::vector<std::size_t> spanSizes(here);
+    std::vector<std::size_t> spanNumbers(here);
+    std::vector<std::size_t> take(here);  // the row before that each row now is, or kNotMoved
+    for (std::size_t j = 0; j < here; ++j) {
+        const std::size_t at = spanFields.size();
+        take[j] = moved[j];
+        if (take[j] != kNotMoved) {
+            spanFields.append(was(take[j]));
         } else {
-            span.push_back(CheckRow(rows[front + i]));
-            CountRow(span.back(), 1);
+            AppendFields(rows[front + j], spanFields);
+            take[j] = before.Take(std::string_view(spanFields).substr(at));
         }
+        spanSizes[j] = spanFields.size() - at;
+        spanNumbers[j] = rows.Number(front + j);
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!before.Taken(i))
-            CountRow(table.checks[front + i], -1);
+    for (std::size_t p = 0; p < count; ++p) {
+        if (!before.Taken(p))
+            CountRow(table.checks[front + p], -1);
     }
+    static_assert(kNotMoved == RowList<RowCheck>::kMake, "a row not found is checked");
+    table.checks.Rebuild(front, count, take, [&](std::size_t j) {
+        RowCheck check = CheckRow(rows[front + j]);
+        CountRow(check, 1);
+        return check;
+    });
     table.fields.replace(head, tail - head, spanFields);
     Splice(table.sizes, front, count, spanSizes);
-    Splice(table.checks, front, count, span);
+    Splice(table.numbers, front, count, spanNumbers);
     return front;
 }
 
@@ -281,7 +317,7 @@ HealthMonitor::Counts HealthMonitor::CountProblems() const {
 }
 
 std::optional<HealthMonitor::Mark> HealthMonitor::RowMark(RowTable table, std::size_t row) const {
-    const std::vector<RowCheck>& checks =
+    const RowList<RowCheck>& checks =
         table == RowTable::Chars ? m_chars.checks : m_stages.checks;
     if (table == RowTable::None || table == RowTable::Packs || row >= checks.size())
         return std::nullopt;
@@ -324,7 +360,7 @@ std::vector<Problem> HealthMonitor::Problems() const {
     chain.charLines.clear();
     chain.stageLines.clear();
     RowProblems rows(m_chain.rosterFile, problems);
-    const auto place = [&](const std::vector<RowCheck>& checks, RowTable table,
+    const auto place = [&](const RowList<RowCheck>& checks, RowTable table,
                            std::vector<std::size_t>& lines) {
         for (std::size_t i = 0; i < checks.size(); ++i) {
             lines.push_back(checks[i].line);

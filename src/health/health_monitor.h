@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/row_list.h"
 #include "health/health_check.h"
 
 namespace kdr {
@@ -54,7 +55,8 @@ private:
     struct Checked {
         std::string fields;
         std::vector<std::size_t> sizes;  // of each row's part of `fields`
-        std::vector<RowCheck> checks;
+        std::vector<std::size_t> numbers;  // each row's in its table (RowList::Number)
+        RowList<RowCheck> checks;  // a sort moves their handles only
     };
     // The first row that changed; nothing when none did.
     template <typename Row>
