@@ -7,7 +7,10 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
@@ -189,6 +192,30 @@ void Settle() {
         QCoreApplication::processEvents();
 }
 
+// Tells whether a widget painted since the last call: an action's events, once handled, have
+// drawn what they changed, and a widget that did not paint is drawn once more so that the
+// figure holds a drawing of it either way, and never two.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+    void DrawnOnce() {
+        if (!m_painted)
+            m_widget->repaint();
+        m_painted = false;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            m_painted = true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_widget;
+    bool m_painted = false;
+};
+
 // A press and release of the mouse on the button, through the application's event filters as
 // a user's click goes.
 void PressButton(QPushButton* button) {
@@ -205,8 +232,9 @@ void PressButton(QPushButton* button) {
 // A button of the characters window as the user presses it, on the whole program: the
 // operation, the grid shown again and drawn, the health marks updated, and the undo step taken
 // and made small, until the event loop is idle again. Operation 0: the sort; 1: a space added
-// at row 1; 2: row 1 deleted. Each is undone afterwards, untimed, so that every press meets
-// the table as read. Held to one frame, 16 ms.
+// at row 1; 2: row 1 deleted; 3: the row in the middle moved up. The second argument is the
+// lock of the spaces, off or on. Each press is undone afterwards, untimed, so that every press
+// meets the table as read. Held to one frame, 16 ms.
 void BM_RosterButtonWithStep(benchmark::State& state) {
     const Installation& in = Installation::For(static_cast<int>(state.range(0)));
     Workspace ws;
@@ -216,13 +244,20 @@ void BM_RosterButtonWithStep(benchmark::State& state) {
     QCoreApplication::processEvents();
     auto* grid = main->findChild<QAbstractItemView*>("sgChars");
     TfChars* chars = main->fChars;
-    QPushButton* button = state.range(1) == 0   ? chars->btSort
-                          : state.range(1) == 1 ? chars->btAddSpace
-                                                : chars->btDelete;
+    const int operation = static_cast<int>(state.range(1));
+    QPushButton* button = operation == 0   ? chars->btSort
+                          : operation == 1 ? chars->btAddSpace
+                          : operation == 2 ? chars->btDelete
+                                           : chars->btUP;
+    const int row = operation == 3 ? static_cast<int>(state.range(0)) / 2 : 1;
+    if (chars->ckTrava->isChecked() != (state.range(2) != 0))
+        chars->ckTrava->click();
+    Settle();
+    PaintWatch drawn(grid->viewport());
     auto press = [&] {
         PressButton(button);
         Settle();
-        grid->viewport()->repaint();
+        drawn.DrawnOnce();
     };
     Timed(
         state,
@@ -231,15 +266,60 @@ void BM_RosterButtonWithStep(benchmark::State& state) {
                 main->History()->Undo();
                 Settle();
             }
-            grid->setCurrentIndex(grid->model()->index(1, 0));
+            grid->setCurrentIndex(grid->model()->index(row, 0));
             Settle();
             // The whole health check after the start and the portraits' decoding run beside
             // the window; they end before the press.
             main->Health()->WaitForDone();
             PortraitLoader::Shared().WaitForDone();
             Settle();
+            drawn.DrawnOnce();
         },
         press, 16);
+}
+
+// A keystroke in the find field of the characters grid, as the user types it: the whole
+// table searched for a text no row holds, the field marked and drawn, the undo step looked
+// for. The field is
+// given its text again, untimed, before each key. Held to one frame, 16 ms.
+void BM_FindKeystrokeTyped(benchmark::State& state) {
+    const Installation& in = Installation::For(static_cast<int>(state.range(0)));
+    Workspace ws;
+    SilentDesktop desktop;
+    const std::unique_ptr<TfMain> main = StartMain(ws, desktop, in);
+    main->btAbreCharsClick();
+    QCoreApplication::processEvents();
+    auto* grid = main->findChild<QAbstractItemView*>("sgChars");
+    auto* field = main->fChars->findChild<QLineEdit*>("edFind");
+    if (field == nullptr) {
+        state.SkipWithError("the characters grid has no find field");
+        return;
+    }
+    // Ctrl+F, as the user opens the find.
+    QKeyEvent find(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier, "f");
+    QApplication::sendEvent(grid, &find);
+    Settle();
+    PaintWatch drawn(field);
+    Timed(
+        state,
+        [&] {
+            field->setText(QString::fromLatin1("zz\xE9q"));
+            field->setFocus();
+            grid->setCurrentIndex(grid->model()->index(1, 0));
+            main->Health()->WaitForDone();
+            PortraitLoader::Shared().WaitForDone();
+            Settle();
+            drawn.DrawnOnce();
+        },
+        [&] {
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+            QKeyEvent up(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, "x");
+            QApplication::sendEvent(field, &down);
+            QApplication::sendEvent(field, &up);
+            Settle();
+            drawn.DrawnOnce();
+        },
+        16);
 }
 
 BENCHMARK(BM_SortRowsLocale)
@@ -251,10 +331,16 @@ BENCHMARK(BM_SortRowsLocale)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 BENCHMARK(BM_RosterButtonWithStep)
-    ->ArgsProduct({{5000, 20000}, {0, 1, 2}})
+    ->ArgsProduct({{5000, 20000}, {0, 1, 2, 3}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+BENCHMARK(BM_FindKeystrokeTyped)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 BENCHMARK(BM_TfMainStartup)
     ->Arg(5000)
     ->Arg(20000)

@@ -36,9 +36,8 @@ TEST(MovedRows, RowsAreFoundByTheirNumbersWhileTheyAreStillEqual) {
         rows.push_back("new");
 
         const std::vector<std::size_t> moved =
-            FindMovedRows(rows, 0, rows.size(), stood, [&](std::size_t j, std::size_t p) {
-                return rows[j] == before[p];
-            });
+            FindMovedRows(rows, 0, rows.size(), stood,
+                          [&](std::size_t j, std::size_t p) { return rows[j] == before[p]; });
         std::vector<std::size_t> expected(n, kNotMoved);
         expected[0] = n - 1;
         for (std::size_t j = 2; j + 1 < n; ++j)
