@@ -440,6 +440,10 @@ ModelChange TakeChange(EditedModels& last, const Workspace& ws) {
     return change;
 }
 
+void KeepSelections(EditedModels& last, const Workspace& ws) {
+    last.selections = TakeSelections(ws);
+}
+
 void CompactChange(ModelChange& change, const Workspace& ws) {
     if (change.chars)
         CompactRows(*change.chars, ws.roster.chars);

@@ -87,6 +87,9 @@ EditedModels TakeModels(const Workspace& ws);
 
 // The change from `last` to the workspace's models; `last` becomes the models as they are.
 ModelChange TakeChange(EditedModels& last, const Workspace& ws);
+// After an action that changes no model (a find that selects a row): the selections as they
+// are become the ones the next step starts from, and the models are not compared.
+void KeepSelections(EditedModels& last, const Workspace& ws);
 
 // Makes a step small: the rows it keeps that stand in the table elsewhere are named by their
 // places instead. A step taken or exchanged keeps its rows whole, so that the user's action

@@ -69,24 +69,27 @@ QImage PortraitLoader::Request(const std::string& mugenPath, const std::string& 
     bool checked = false;
     const std::optional<Portrait> held = m_cache.Peek(mugenPath, def, size, &checked);
     if (!held || !checked)
-        Start(mugenPath, def, size);
+        Start(mugenPath, def, size, held);
     return held ? ToQImage(*held) : QImage();
 }
 
-void PortraitLoader::Start(const std::string& mugenPath, const std::string& def,
-                           PortraitSize size) {
+void PortraitLoader::Start(const std::string& mugenPath, const std::string& def, PortraitSize size,
+                           std::optional<Portrait> shown) {
     {
         std::lock_guard lock(m_mutex);
         if (!m_pending.insert(Key(mugenPath, def, size)).second)
             return;
     }
-    m_pool.start([this, mugenPath, def, size] {
-        m_cache.Get(mugenPath, def, size);
+    m_pool.start([this, mugenPath, def, size, shown = std::move(shown)] {
+        const Portrait now = m_cache.Get(mugenPath, def, size);
         {
             std::lock_guard lock(m_mutex);
             m_pending.erase(Key(mugenPath, def, size));
         }
-        Decoded();
+        // A portrait looked at again whose files did not change is the one shown already:
+        // nothing to paint again.
+        if (!shown || shown->image != now.image || shown->problem != now.problem)
+            Decoded();
     });
 }
 

@@ -7,6 +7,7 @@
 #include <QThreadPool>
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -29,7 +30,8 @@ QRect FitInside(const QSize& picture, const QRect& box);
 
 // The portraits of the windows: decoded off the interface thread, one job a portrait, kept in
 // one cache for the whole program. Arrived tells the windows to paint again when decodings
-// have ended (once for a burst of them).
+// have ended (once for a burst of them), and not for a portrait looked at again whose files
+// did not change.
 class PortraitLoader : public QObject {
     Q_OBJECT
 
@@ -57,7 +59,9 @@ signals:
 
 private:
     PortraitLoader();
-    void Start(const std::string& mugenPath, const std::string& def, PortraitSize size);
+    // `shown`: the portrait shown meanwhile, if any.
+    void Start(const std::string& mugenPath, const std::string& def, PortraitSize size,
+               std::optional<Portrait> shown);
     void Decoded();
 
     PortraitCache m_cache;

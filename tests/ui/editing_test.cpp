@@ -309,9 +309,21 @@ TEST_F(EditingTest, FindSelectsTheNextMatchingRowAsTheUserTypes) {
     EXPECT_EQ(grid->currentIndex().row(), 8);
     Key(Qt::Key_F3);
     EXPECT_EQ(grid->currentIndex().row(), 2);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->currentIndex().row(), 8);
     Key(Qt::Key_Escape);
     EXPECT_FALSE(bar->isVisible());
     EXPECT_TRUE(window->History()->Stack()->count() == 0) << "finding changes no model";
+
+    // The next step starts from the row the find selected: its undo selects that row again.
+    const std::vector<std::string> read = Names(ws.roster.chars);
+    Click(window->fChars->btDelete);
+    ASSERT_NE(Names(ws.roster.chars), read);
+    window->History()->Undo();
+    QApplication::processEvents();
+    EXPECT_EQ(Names(ws.roster.chars), read);
+    EXPECT_EQ(ws.roster.selectedChar, 8u);
+    EXPECT_EQ(grid->currentIndex().row(), 8);
 }
 
 }  // namespace

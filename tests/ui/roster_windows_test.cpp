@@ -12,6 +12,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
+#include <filesystem>
 
 #include "app/workspace.h"
 #include "portrait/portrait_view.h"
@@ -505,6 +507,36 @@ TEST_F(RosterWindowsTest, PortraitsArriveInTheirColumnAndTheBigOneShowsForTheSel
     EXPECT_TRUE(grid->isColumnHidden(column));
     EXPECT_EQ(grid->width(), width - 20);
     EXPECT_FALSE(chars->imRetrato->isVisible());
+}
+
+// A reload has the portraits looked at again: a row whose files did not change keeps its
+// picture and the grid is not painted again for it; one whose sprite file changed arrives anew.
+TEST_F(RosterWindowsTest, PortraitsLookedAtAgainArriveOnlyWhenTheirFilesChanged) {
+    QTableView* grid = chars->sgChars;
+    PortraitLoader& loader = PortraitLoader::Shared();
+    const auto paintAndWait = [&] {
+        grid->viewport()->grab();
+        loader.WaitForDone();
+        QApplication::processEvents();
+    };
+    paintAndWait();
+    int arrivals = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(&loader, &PortraitLoader::Arrived, [&] { ++arrivals; });
+    loader.Revalidate();
+    paintAndWait();
+    EXPECT_EQ(arrivals, 0);
+
+    const std::filesystem::path sprite = dir.Path("chars/kaito/kaito.sff");
+    std::filesystem::last_write_time(
+        sprite, std::filesystem::last_write_time(sprite) + std::chrono::hours(1));
+    loader.Revalidate();
+    paintAndWait();
+    EXPECT_EQ(arrivals, 1);
+    const QPoint kaito =
+        grid->visualRect(grid->model()->index(0, CharGridModel::kPortraitColumn)).center();
+    EXPECT_EQ(grid->viewport()->grab().toImage().pixelColor(kaito), QColor(240, 200, 160));
+    QObject::disconnect(counting);
 }
 
 TEST(RosterGridModels, PassTheModelTester) {

@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "app/ui/ui_texts.h"
+#include "app/ui/undo_hub.h"
 #include "ui/qt_text.h"
 
 namespace kdr {
@@ -121,6 +122,7 @@ GridTools::GridTools(QTableView* grid, int headings, GridHooks hooks, QObject* p
         if (QBoxLayout* layout = LayoutOf(window->layout(), grid, index))
             layout->insertWidget(std::max(0, index - headings), m_bar);
         m_field->installEventFilter(this);
+        UndoHub::ChangesNoModel(m_field);
         connect(m_field, &QLineEdit::textEdited, this, [this] { FindNext(false); });
     }
     if (m_hooks.moveTo || m_hooks.dropFiles) {

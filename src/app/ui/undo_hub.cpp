@@ -51,6 +51,8 @@ private:
 
 namespace {
 
+constexpr char kChangesNoModel[] = "kdrChangesNoModel";
+
 // A control that takes typing; a list choice (a template, say) is a step of its own each time.
 bool IsField(const QObject* object) {
     return qobject_cast<const QLineEdit*>(object) != nullptr ||
@@ -70,6 +72,10 @@ UndoHub::UndoHub(Workspace& ws, QWidget* main, QObject* parent)
     connect(m_stack, &QUndoStack::cleanChanged, this,
             [this](bool clean) { emit dirtyChanged(!clean); });
     qApp->installEventFilter(this);
+}
+
+void UndoHub::ChangesNoModel(QWidget* widget) {
+    widget->setProperty(kChangesNoModel, true);
 }
 
 bool UndoHub::Mine(const QObject* watched) const {
@@ -93,7 +99,10 @@ bool UndoHub::eventFilter(QObject* watched, QEvent* event) {
                     return true;
                 }
             }
-            Schedule(IsField(watched) ? watched : nullptr);
+            if (watched->property(kChangesNoModel).toBool())
+                ScheduleSelections();
+            else
+                Schedule(IsField(watched) ? watched : nullptr);
             break;
         }
         case QEvent::MouseButtonRelease:
@@ -101,7 +110,10 @@ bool UndoHub::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Wheel:
         case QEvent::Drop:
         case QEvent::Shortcut:
-            Schedule(nullptr);
+            if (watched->property(kChangesNoModel).toBool())
+                ScheduleSelections();
+            else
+                Schedule(nullptr);
             break;
         default:
             break;
@@ -115,6 +127,17 @@ void UndoHub::Schedule(const QObject* field) {
         return;
     m_pending = true;
     QTimer::singleShot(0, this, [this] { Checkpoint(); });
+}
+
+void UndoHub::ScheduleSelections() {
+    if (m_pending || m_selectionsPending)
+        return;
+    m_selectionsPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_selectionsPending = false;
+        if (!m_pending && !m_applying)
+            KeepSelections(m_last, m_ws);
+    });
 }
 
 void UndoHub::Checkpoint() {

@@ -41,6 +41,10 @@ public:
     void Undo();
     void Redo();
 
+    // The actions in `widget` (typing in a find field) change no model: they keep only the
+    // selections for the next step, and do not compare the whole models on every key.
+    static void ChangesNoModel(QWidget* widget);
+
     // Runs after an undo or a redo put the models back: the windows show them again.
     void SetRefresh(std::function<void()> refresh) { m_refresh = std::move(refresh); }
 
@@ -56,6 +60,7 @@ protected:
 private:
     friend class ModelStep;
     void Schedule(const QObject* field);
+    void ScheduleSelections();
     // The step applied last keeps its rows whole until it is made small, once the event loop
     // is idle or before anything else changes the models.
     void CompactLater(const QUndoCommand* step);
@@ -69,6 +74,7 @@ private:
     EditedModels m_last;
     std::function<void()> m_refresh;
     bool m_pending = false;
+    bool m_selectionsPending = false;
     const QObject* m_field = nullptr;  // the field typed in by the pending action
     bool m_applying = false;
     ModelStep* m_compact = nullptr;
