@@ -128,6 +128,18 @@ void WriteAndRename(const std::string& path, const std::string& bytes) {
 #endif
 }
 
+void EvictCaches() {
+    static std::vector<unsigned char> buffer(std::size_t{128} << 20);
+    static unsigned char round = 0;
+    ++round;
+    for (std::size_t i = 0; i < buffer.size(); i += 64)
+        buffer[i] = static_cast<unsigned char>(buffer[i] + round);
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < buffer.size(); i += 64)
+        sum += buffer[i];
+    benchmark::DoNotOptimize(sum);
+}
+
 double Median(std::vector<double> v) {
     if (v.empty())
         return 0;

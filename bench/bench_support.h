@@ -58,6 +58,11 @@ void WriteAndRename(const std::string& path, const std::string& bytes);
 
 double Median(std::vector<double> v);
 
+// Leaves the processor's caches holding none of the benchmark's data, as a button press finds
+// the table after the other work of the program: writes and reads a buffer larger than the
+// caches of common processors.
+void EvictCaches();
+
 using Clock = std::chrono::steady_clock;
 
 inline double Seconds(Clock::duration d) {

@@ -76,6 +76,7 @@ void BM_WriteSelectDef(benchmark::State& state) {
 
 // The sort of the characters window, lock off and on, held to one frame; its baseline is
 // std::sort of the bare names in the same order: their keys, made before the timing, with `<`.
+// Like every roster operation here, it meets the table out of the caches (EvictCaches).
 void BM_SortRows(benchmark::State& state) {
     const Installation& in = Installation::For(static_cast<int>(state.range(0)));
     const bool lock = state.range(1) != 0;
@@ -96,11 +97,13 @@ void BM_SortRows(benchmark::State& state) {
             work = table;
             keys = nameKeys;
             s = 0;
+            EvictCaches();
         });
     state.counters["limit_ms"] = kFrameMs;
 }
 
-// The row operations at the top of the table, where they move every row below.
+// The row operations at the top of the table, where they move every row below; the table is
+// out of the caches before each, as after the rest of a press.
 template <class Op>
 void RowOperation(benchmark::State& state, std::size_t at, Op op) {
     const Installation& in = Installation::For(static_cast<int>(state.range(0)));
@@ -113,6 +116,7 @@ void RowOperation(benchmark::State& state, std::size_t at, Op op) {
         [&] {
             work = table;
             s = std::min(at, work.size() - 1);
+            EvictCaches();
         },
         [&] { op(work, s, lock); }, kFrameMs);
 }
@@ -195,6 +199,7 @@ void BM_OperationWithUndoStep(benchmark::State& state) {
                 operation();
             if (phase > 1)
                 CompactChange(step, ws);
+            EvictCaches();
         },
         [&] {
             if (phase == 0)
@@ -213,12 +218,13 @@ void BM_OperationWithUndoStep(benchmark::State& state) {
     state.counters["step_kb"] = StepBytes(step) / 1024;
 }
 
-// One keystroke in the find field: the whole table searched for a text no row holds.
+// One keystroke in the find field: the whole table searched for a text no row holds, out of
+// the caches as after the rest of a keystroke.
 void BM_FindKeystroke(benchmark::State& state) {
     const Installation& in = Installation::For(static_cast<int>(state.range(0)));
     const CharTable table = ReadRoster(in).roster.chars;
     Timed(
-        state, [] {},
+        state, [] { EvictCaches(); },
         [&] { benchmark::DoNotOptimize(FindCharRow(table, TextFinder("zz\xE9qx"), 0)); }, 16.0);
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/row_list.h"
@@ -88,6 +91,26 @@ TEST(FindNextRow, StartsAtTheGivenRowAndWrapsRound) {
     EXPECT_EQ(find(3), 0u);
     EXPECT_EQ(FindNextRow(names.size(), 0, [](std::size_t) { return false; }), std::nullopt);
     EXPECT_EQ(FindNextRow(0, 0, [](std::size_t) { return true; }), std::nullopt);
+
+    // A long table is looked through in pieces: the first match from the row on still wins,
+    // also when later pieces match too and when the search wraps round.
+    const std::size_t n = 20000;
+    const auto at = [](std::vector<std::size_t> rows) {
+        return [rows](std::size_t row) {
+            return std::find(rows.begin(), rows.end(), row) != rows.end();
+        };
+    };
+    EXPECT_EQ(FindNextRow(n, 10000, at({5, 15000, 19000})), 15000u);
+    EXPECT_EQ(FindNextRow(n, 16000, at({5, 15000})), 5u);
+    // Every row from 3,000 on matches; the later pieces find theirs last, after a wait.
+    EXPECT_EQ(FindNextRow(n, 0,
+                          [](std::size_t row) {
+                              if (row >= 5000)
+                                  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                              return row >= 3000;
+                          }),
+              3000u);
+    EXPECT_EQ(FindNextRow(n, 7, at({})), std::nullopt);
 }
 
 }  // namespace
