@@ -229,6 +229,28 @@ void PressButton(QPushButton* button) {
     QApplication::sendEvent(button, &up);
 }
 
+// The main window started on an installation, with the characters window shown.
+struct CharsShown {
+    explicit CharsShown(const Installation& in) : main(StartMain(ws, desktop, in)) {
+        main->btAbreCharsClick();
+        QCoreApplication::processEvents();
+        grid = main->fChars->sgChars;
+    }
+    Workspace ws;
+    SilentDesktop desktop;
+    std::unique_ptr<TfMain> main;
+    QAbstractItemView* grid = nullptr;
+};
+
+// Before a timed action: the whole health check after the start and the portraits' decoding,
+// which run beside the window, ended, their events handled and the widget drawn.
+void Quiet(TfMain& main, PaintWatch& drawn) {
+    main.Health()->WaitForDone();
+    PortraitLoader::Shared().WaitForDone();
+    Settle();
+    drawn.DrawnOnce();
+}
+
 // A button of the characters window as the user presses it, on the whole program: the
 // operation, the grid shown again and drawn, the health marks updated, and the undo step taken
 // and made small, until the event loop is idle again. Operation 0: the sort; 1: a space added
@@ -236,13 +258,9 @@ void PressButton(QPushButton* button) {
 // lock of the spaces, off or on. Each press is undone afterwards, untimed, so that every press
 // meets the table as read. Held to one frame, 16 ms.
 void BM_RosterButtonWithStep(benchmark::State& state) {
-    const Installation& in = Installation::For(static_cast<int>(state.range(0)));
-    Workspace ws;
-    SilentDesktop desktop;
-    const std::unique_ptr<TfMain> main = StartMain(ws, desktop, in);
-    main->btAbreCharsClick();
-    QCoreApplication::processEvents();
-    auto* grid = main->findChild<QAbstractItemView*>("sgChars");
+    CharsShown shown(Installation::For(static_cast<int>(state.range(0))));
+    TfMain* main = shown.main.get();
+    QAbstractItemView* grid = shown.grid;
     TfChars* chars = main->fChars;
     const int operation = static_cast<int>(state.range(1));
     QPushButton* button = operation == 0   ? chars->btSort
@@ -268,28 +286,18 @@ void BM_RosterButtonWithStep(benchmark::State& state) {
             }
             grid->setCurrentIndex(grid->model()->index(row, 0));
             Settle();
-            // The whole health check after the start and the portraits' decoding run beside
-            // the window; they end before the press.
-            main->Health()->WaitForDone();
-            PortraitLoader::Shared().WaitForDone();
-            Settle();
-            drawn.DrawnOnce();
+            Quiet(*main, drawn);
         },
         press, 16);
 }
 
 // A keystroke in the find field of the characters grid, as the user types it: the whole
-// table searched for a text no row holds, the field marked and drawn, the undo step looked
-// for. The field is
-// given its text again, untimed, before each key. Held to one frame, 16 ms.
+// table searched for a text no row holds, the field marked and drawn, the undo history told.
+// The field is given its text again, untimed, before each key. Held to one frame, 16 ms.
 void BM_FindKeystrokeTyped(benchmark::State& state) {
-    const Installation& in = Installation::For(static_cast<int>(state.range(0)));
-    Workspace ws;
-    SilentDesktop desktop;
-    const std::unique_ptr<TfMain> main = StartMain(ws, desktop, in);
-    main->btAbreCharsClick();
-    QCoreApplication::processEvents();
-    auto* grid = main->findChild<QAbstractItemView*>("sgChars");
+    CharsShown shown(Installation::For(static_cast<int>(state.range(0))));
+    TfMain* main = shown.main.get();
+    QAbstractItemView* grid = shown.grid;
     auto* field = main->fChars->findChild<QLineEdit*>("edFind");
     if (field == nullptr) {
         state.SkipWithError("the characters grid has no find field");
@@ -306,10 +314,7 @@ void BM_FindKeystrokeTyped(benchmark::State& state) {
             field->setText(QString::fromLatin1("zz\xE9q"));
             field->setFocus();
             grid->setCurrentIndex(grid->model()->index(1, 0));
-            main->Health()->WaitForDone();
-            PortraitLoader::Shared().WaitForDone();
-            Settle();
-            drawn.DrawnOnce();
+            Quiet(*main, drawn);
         },
         [&] {
             QKeyEvent down(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
