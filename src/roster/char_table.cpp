@@ -23,7 +23,10 @@ bool IsLooseSpace(const CharRow& row) {
 }
 
 bool IsStrictSpace(const CharRow& row) {
-    return row.def == "blank" || row.def == "space" || row.def == "empty" || row.def == ".";
+    // The sizes first: a long def's text lies elsewhere in memory, and a sort under the lock
+    // asks this of every row.
+    const std::string_view def = row.def;
+    return def == "blank" || def == "space" || def == "empty" || def == ".";
 }
 
 CharRow NewSpaceRow() {
