@@ -28,7 +28,6 @@ namespace stdfs = std::filesystem;
 // Every operation of the characters window, a step of its grid included, is held to one frame.
 constexpr double kFrameMs = 16;
 
-// What the default motif's system.def gives the roster reader: the roster file data\select.def.
 // Without regard to case, as a byte key: the text with A-Z lowered, whose plain byte order is
 // the order. The sort makes each key once; its baseline sorts the names' keys made beforehand.
 void NoCaseKey(std::string_view text, std::string& out) {

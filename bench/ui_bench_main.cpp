@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/ui/grid_tools.h"
 #include "app/ui/undo_hub.h"
 #include "app/workspace.h"
 #include "bench/bench_report.h"
@@ -298,7 +299,7 @@ void BM_FindKeystrokeTyped(benchmark::State& state) {
     CharsShown shown(Installation::For(static_cast<int>(state.range(0))));
     TfMain* main = shown.main.get();
     QAbstractItemView* grid = shown.grid;
-    auto* field = main->fChars->findChild<QLineEdit*>("edFind");
+    QLineEdit* field = main->CharsTools()->FindField();
     if (field == nullptr) {
         state.SkipWithError("the characters grid has no find field");
         return;

@@ -99,10 +99,7 @@ bool UndoHub::eventFilter(QObject* watched, QEvent* event) {
                     return true;
                 }
             }
-            if (watched->property(kChangesNoModel).toBool())
-                ScheduleSelections();
-            else
-                Schedule(IsField(watched) ? watched : nullptr);
+            ActionEnded(watched, IsField(watched) ? watched : nullptr);
             break;
         }
         case QEvent::MouseButtonRelease:
@@ -110,15 +107,19 @@ bool UndoHub::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Wheel:
         case QEvent::Drop:
         case QEvent::Shortcut:
-            if (watched->property(kChangesNoModel).toBool())
-                ScheduleSelections();
-            else
-                Schedule(nullptr);
+            ActionEnded(watched, nullptr);
             break;
         default:
             break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void UndoHub::ActionEnded(const QObject* watched, const QObject* field) {
+    if (watched->property(kChangesNoModel).toBool())
+        ScheduleSelections();
+    else
+        Schedule(field);
 }
 
 void UndoHub::Schedule(const QObject* field) {

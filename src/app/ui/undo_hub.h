@@ -59,6 +59,8 @@ protected:
 
 private:
     friend class ModelStep;
+    // An action in `watched` ended; `field` is the field it typed in, if any.
+    void ActionEnded(const QObject* watched, const QObject* field);
     void Schedule(const QObject* field);
     void ScheduleSelections();
     // The step applied last keeps its rows whole until it is made small, once the event loop
