@@ -22,19 +22,19 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
+#include "app/ui/main_window.h"
 #include "app/ui/grid_tools.h"
 #include "app/ui/undo_hub.h"
 #include "app/workspace.h"
 #include "bench/bench_report.h"
 #include "bench/bench_support.h"
-#include "health/health_view.h"
-#include "motif/msystem_window.h"
-#include "motif/preview_window.h"
+#include "health/ui/health_view.h"
+#include "motif/ui/msystem_window.h"
+#include "motif/ui/preview_window.h"
 #include "platform/silent_desktop.h"
-#include "portrait/portrait_view.h"
+#include "portrait/ui/portrait_view.h"
 #include "roster/char_table.h"
-#include "roster/chars_window.h"
+#include "roster/ui/chars_window.h"
 #include "ui/locale_collation.h"
 
 namespace kdr::bench {

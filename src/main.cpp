@@ -7,7 +7,7 @@
 #include <iostream>
 #include <string>
 
-#include "app/main_window.h"
+#include "app/ui/main_window.h"
 #include "app/ui/qt_desktop.h"
 #include "app/workspace.h"
 #include "platform/fs.h"

@@ -95,7 +95,7 @@ TEST(IncludeLayers, NoFileOfSrcIncludesALayerAboveIt) {
 
 TEST(IncludeLayers, AnIncludeUpwardIsNamedWithItsFileAndLine) {
     test::TempFolder src;
-    src.Write("main.cpp", "#include \"app/main_window.h\"\n");
+    src.Write("main.cpp", "#include \"app/ui/main_window.h\"\n");
     src.Write("roster/select_def.cpp",
               "#include \"roster/select_def.h\"\n\n#include \"app/workspace.h\"\n"
               "#include <vector>\n#include \"engine/app_state.h\"\n");
@@ -104,21 +104,21 @@ TEST(IncludeLayers, AnIncludeUpwardIsNamedWithItsFileAndLine) {
     src.Write("deffile/ini_file.h", "#include \"platform/fs.h\"\n#include \"stb/stb_image.h\"\n");
     src.Write("engine/files.cpp", "#include \"translation/translation.h\"\n");
     src.Write("translation/texts.cpp", "#include \"ui/ui_language.h\"\n");
-    src.Write("motif/preview_window.cpp", "#include \"health/health_view.h\"\n");
-    src.Write("health/health_view.cpp", "#include \"app/workspace.h\"\n");
+    src.Write("motif/ui/preview_window.cpp", "#include \"health/ui/health_view.h\"\n");
+    src.Write("health/ui/health_view.cpp", "#include \"app/workspace.h\"\n");
     src.Write("app/ui/grid_tools.cpp", "#include \"cli/dump.h\"\n");
     src.Write("extras/a.h", "#include \"app/workspace.h\"\n");
     src.Write("extras/b.h", "\n");
     src.Write("roster/notes.txt", "#include \"app/workspace.h\"\n");
 
-    const Allowed allowed = {"motif/preview_window.cpp -> health/health_view.h",
-                             "fight/mfight_window.cpp -> app/workspace.h"};
+    const Allowed allowed = {"motif/ui/preview_window.cpp -> health/ui/health_view.h",
+                             "fight/ui/mfight_window.cpp -> app/workspace.h"};
     const std::vector<std::string> expected = {
         "extras/: a folder without a layer",
         "roster/select_def.cpp:3: includes app/workspace.h, above roster/",
         "translation/texts.cpp:1: includes ui/ui_language.h, above translation/",
         "ui/qt_text.cpp:1: includes packs/options.h, above ui/",
-        "fight/mfight_window.cpp -> app/workspace.h: allowed but no longer made; take it off "
+        "fight/ui/mfight_window.cpp -> app/workspace.h: allowed but no longer made; take it off "
         "the list",
     };
     EXPECT_EQ(LayerViolations(src.Path(), allowed), expected);

@@ -7,7 +7,7 @@
 #include <QRadioButton>
 
 #include "app/workspace.h"
-#include "roster/auto_search_dialog.h"
+#include "roster/ui/auto_search_dialog.h"
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"
 

@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <memory>
 
-#include "app/main_window.h"
+#include "app/ui/main_window.h"
 #include "app/workspace.h"
-#include "roster/chars_window.h"
+#include "roster/ui/chars_window.h"
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"
 

@@ -14,11 +14,11 @@
 #include <functional>
 #include <memory>
 
-#include "app/main_window.h"
+#include "app/ui/main_window.h"
 #include "app/workspace.h"
 #include "fight/fight_def.h"
-#include "fight/fight_edit_dialog.h"
-#include "fight/mfight_window.h"
+#include "fight/ui/fight_edit_dialog.h"
+#include "fight/ui/mfight_window.h"
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"
 

@@ -12,14 +12,14 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/main_window.h"
+#include "app/ui/main_window.h"
 #include "app/workspace.h"
-#include "health/health_view.h"
-#include "health/problems_dialog.h"
-#include "roster/chars_window.h"
-#include "roster/roster_tables_view.h"
+#include "health/ui/health_view.h"
+#include "health/ui/problems_dialog.h"
+#include "roster/ui/chars_window.h"
+#include "roster/ui/roster_tables_view.h"
 #include "roster/select_def.h"
-#include "roster/stages_window.h"
+#include "roster/ui/stages_window.h"
 #include "bench/sprite_writer.h"
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"

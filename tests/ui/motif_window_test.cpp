@@ -13,8 +13,8 @@
 
 #include "app/workspace.h"
 #include "bench/sprite_writer.h"
-#include "motif/msystem_window.h"
-#include "motif/preview_window.h"
+#include "motif/ui/msystem_window.h"
+#include "motif/ui/preview_window.h"
 #include "motif/system_def.h"
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"

@@ -16,12 +16,12 @@
 #include <filesystem>
 
 #include "app/workspace.h"
-#include "portrait/portrait_view.h"
-#include "roster/addchar_dialog.h"
-#include "roster/chars_window.h"
-#include "roster/roster_tables_view.h"
+#include "portrait/ui/portrait_view.h"
+#include "roster/ui/addchar_dialog.h"
+#include "roster/ui/chars_window.h"
+#include "roster/ui/roster_tables_view.h"
 #include "roster/select_def.h"
-#include "roster/stages_window.h"
+#include "roster/ui/stages_window.h"
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"
 #include "ui/locale_collation.h"

@@ -9,7 +9,7 @@
 
 #include "app/screen_pack_load.h"
 #include "app/workspace.h"
-#include "packs/screen_packs_window.h"
+#include "packs/ui/screen_packs_window.h"
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"
 #include "ui/repeat_button.h"

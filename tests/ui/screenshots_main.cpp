@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
+#include "app/ui/main_window.h"
 #include "app/workspace.h"
-#include "motif/msystem_window.h"
-#include "motif/preview_window.h"
+#include "motif/ui/msystem_window.h"
+#include "motif/ui/preview_window.h"
 #include "platform/silent_desktop.h"
 
 namespace {

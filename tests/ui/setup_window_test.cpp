@@ -14,7 +14,7 @@
 
 #include "app/workspace.h"
 #include "config/mugen_cfg.h"
-#include "config/setup_window.h"
+#include "config/ui/setup_window.h"
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"
 #include "ui/spin_edit.h"

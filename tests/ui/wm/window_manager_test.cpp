@@ -13,11 +13,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/main_window.h"
+#include "app/ui/main_window.h"
 #include "app/workspace.h"
-#include "fight/fight_edit_dialog.h"
-#include "motif/msystem_window.h"
-#include "motif/preview_window.h"
+#include "fight/ui/fight_edit_dialog.h"
+#include "motif/ui/msystem_window.h"
+#include "motif/ui/preview_window.h"
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"
 

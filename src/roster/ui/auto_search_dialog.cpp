@@ -1,4 +1,4 @@
-#include "roster/auto_search_dialog.h"
+#include "roster/ui/auto_search_dialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,7 +21,7 @@
 #include "packs/screen_pack_ops.h"
 #include "platform/desktop.h"
 #include "platform/shown_path.h"
-#include "roster/addchar_dialog.h"
+#include "roster/ui/addchar_dialog.h"
 #include "roster/char_table.h"
 #include "roster/roster_model.h"
 #include "roster/stage_table.h"

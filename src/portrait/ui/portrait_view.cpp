@@ -1,4 +1,4 @@
-#include "portrait/portrait_view.h"
+#include "portrait/ui/portrait_view.h"
 
 #include <QPainter>
 

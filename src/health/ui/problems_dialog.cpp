@@ -1,11 +1,11 @@
-#include "health/problems_dialog.h"
+#include "health/ui/problems_dialog.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "health/health_view.h"
+#include "health/ui/health_view.h"
 #include "ui/qt_text.h"
 #include "ui/ui_language.h"
 

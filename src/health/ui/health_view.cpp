@@ -1,4 +1,4 @@
-#include "health/health_view.h"
+#include "health/ui/health_view.h"
 
 #include <QApplication>
 #include <QStyle>

@@ -1,6 +1,6 @@
-#include "roster/chars_window.h"
+#include "roster/ui/chars_window.h"
 
-#include "roster/auto_search_dialog.h"
+#include "roster/ui/auto_search_dialog.h"
 
 #include <QCheckBox>
 #include <QFontMetricsF>
@@ -23,11 +23,11 @@
 #include "engine/app_state.h"
 #include "engine/view_settings.h"
 #include "platform/desktop.h"
-#include "portrait/portrait_view.h"
-#include "roster/addchar_dialog.h"
+#include "portrait/ui/portrait_view.h"
+#include "roster/ui/addchar_dialog.h"
 #include "roster/char_table.h"
 #include "roster/roster_model.h"
-#include "roster/roster_tables_view.h"
+#include "roster/ui/roster_tables_view.h"
 #include "ui/locale_collation.h"
 #include "ui/qt_text.h"
 #include "ui/repeat_button.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "health/health_monitor.h"
-#include "roster/roster_tables_view.h"
+#include "roster/ui/roster_tables_view.h"
 
 namespace kdr {
 

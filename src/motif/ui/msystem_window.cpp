@@ -1,4 +1,4 @@
-#include "motif/msystem_window.h"
+#include "motif/ui/msystem_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +23,7 @@
 #include "motif/motif_model.h"
 #include "motif/preview_fields.h"
 #include "motif/preview_layout.h"
-#include "motif/preview_window.h"
+#include "motif/ui/preview_window.h"
 #include "motif/system_def.h"
 #include "packs/screen_pack_list.h"
 #include "platform/desktop.h"

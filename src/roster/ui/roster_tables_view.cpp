@@ -1,4 +1,4 @@
-#include "roster/roster_tables_view.h"
+#include "roster/ui/roster_tables_view.h"
 
 #include <QColor>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "roster/stages_window.h"
+#include "roster/ui/stages_window.h"
 
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -12,9 +12,9 @@
 #include "engine/engine_paths.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
-#include "roster/auto_search_dialog.h"
+#include "roster/ui/auto_search_dialog.h"
 #include "roster/roster_model.h"
-#include "roster/roster_tables_view.h"
+#include "roster/ui/roster_tables_view.h"
 #include "roster/stage_table.h"
 #include "ui/locale_collation.h"
 #include "ui/repeat_button.h"

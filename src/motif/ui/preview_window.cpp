@@ -1,4 +1,4 @@
-#include "motif/preview_window.h"
+#include "motif/ui/preview_window.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -11,10 +11,10 @@
 #include "engine/app_state.h"
 #include "engine/view_settings.h"
 #include "motif/motif_model.h"
-#include "motif/msystem_window.h"
+#include "motif/ui/msystem_window.h"
 #include "motif/system_def.h"
 #include "platform/desktop.h"
-#include "portrait/portrait_view.h"
+#include "portrait/ui/portrait_view.h"
 #include "roster/roster_model.h"
 #include "ui/qt_text.h"
 #include "ui/screen_place.h"

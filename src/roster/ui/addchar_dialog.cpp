@@ -1,4 +1,4 @@
-#include "roster/addchar_dialog.h"
+#include "roster/ui/addchar_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,7 +19,7 @@
 #include "platform/desktop.h"
 #include "platform/error.h"
 #include "platform/fs.h"
-#include "portrait/portrait_view.h"
+#include "portrait/ui/portrait_view.h"
 #include "roster/char_table.h"
 #include "roster/extra_info.h"
 #include "roster/roster_model.h"

@@ -1,4 +1,4 @@
-#include "fight/mfight_window.h"
+#include "fight/ui/mfight_window.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -16,7 +16,7 @@
 #include "engine/app_state.h"
 #include "engine/engine_paths.h"
 #include "fight/fight_def.h"
-#include "fight/fight_edit_dialog.h"
+#include "fight/ui/fight_edit_dialog.h"
 #include "fight/fight_files.h"
 #include "fight/fight_sections.h"
 #include "platform/desktop.h"

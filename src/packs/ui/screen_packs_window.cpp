@@ -1,4 +1,4 @@
-#include "packs/screen_packs_window.h"
+#include "packs/ui/screen_packs_window.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -12,8 +12,8 @@
 #include "engine/app_state.h"
 #include "packs/screen_pack_ops.h"
 #include "platform/desktop.h"
-#include "roster/auto_search_dialog.h"
-#include "roster/roster_tables_view.h"
+#include "roster/ui/auto_search_dialog.h"
+#include "roster/ui/roster_tables_view.h"
 #include "ui/locale_collation.h"
 #include "ui/qt_text.h"
 #include "ui/repeat_button.h"

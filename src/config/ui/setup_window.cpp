@@ -1,4 +1,4 @@
-#include "config/setup_window.h"
+#include "config/ui/setup_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>

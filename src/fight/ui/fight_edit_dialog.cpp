@@ -1,4 +1,4 @@
-#include "fight/fight_edit_dialog.h"
+#include "fight/ui/fight_edit_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -7,7 +7,7 @@
 
 #include "app/engine_folder.h"
 #include "app/workspace.h"
-#include "packs/opcoes_window.h"
+#include "packs/ui/options_window.h"
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"
 

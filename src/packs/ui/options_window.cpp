@@ -1,4 +1,4 @@
-#include "packs/opcoes_window.h"
+#include "packs/ui/options_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
