@@ -12,7 +12,7 @@ namespace kdr {
 const std::vector<UiText>& UiTexts() {
     static const std::vector<UiText> texts = {
         // The main window.
-        {"main.title", "Kodrane 3.f", "Kodrane 3.f", "Kodrane 3.f"},
+        {"main.title", "Kodrane", "Kodrane", "Kodrane"},
         {"main.screenpack", "ScreenPack", "Screenpack", "Screenpack"},
         {"main.chars", "Personagens", "Characters", "Personajes"},
         {"main.stages", "Cenários", "Stages", "Escenarios"},

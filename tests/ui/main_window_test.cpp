@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
@@ -68,7 +69,6 @@ protected:
 TEST_F(MainWindowTest, ControlsHaveTheirNamesAndCaptions) {
     Engine();
     Start();
-    EXPECT_EQ(window->windowTitle(), "Kodrane 3.f");
     const struct {
         const char* name;
         QString caption;
@@ -206,6 +206,26 @@ TEST_F(MainWindowTest, NavigationButtons_ShowTheirEditorAndSwitchTheTimer) {
         EXPECT_EQ(ws.state.WindowCode, c.code);
         EXPECT_EQ(window->Timer1->isActive(), c.timer) << c.code;
     }
+}
+
+// The title names the page and the engine folder once, then the program without a version
+// that --version does not print; "*" (Qt's [*] place) marks unsaved changes.
+TEST_F(MainWindowTest, Title_NamesThePageAndTheEngineFolderAndMarksUnsavedChanges) {
+    Engine();
+    Start();
+    const QString folder = QString::fromStdString(dir.Path()).chopped(1);
+    const QString dash = QString::fromUtf8(" \u2014 ");
+    EXPECT_EQ(window->windowTitle(), "Personaggi" + dash + folder + "[*]" + dash + "Kodrane");
+    EXPECT_FALSE(window->isWindowModified());
+    window->btAbreSystem->click();
+    EXPECT_EQ(window->windowTitle(), "System.def" + dash + folder + "[*]" + dash + "Kodrane");
+    window->btAbreChars->click();
+    QTest::mouseClick(window->fChars->btDown, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->isWindowModified());
+    window->btSalvar->click();
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_EQ(window->windowTitle().count("Kodrane"), 1);
 }
 
 TEST_F(MainWindowTest, NoEngineFolderAndDialogCancelled_EndsAtStartWritingNothingElse) {

@@ -240,6 +240,36 @@ TEST_F(RosterWindowsTest, SortInTheUserLocale) {
     EXPECT_LT(collate("\xE9t\xE9", "f"), 0);
 }
 
+// A name that begins another comes first, whatever character follows it there, and names
+// equal but for case stand together; under the lock the blanks keep their rows.
+TEST_F(RosterWindowsTest, SortOrdersNamesAsAPersonDoes) {
+    const QLocale before;
+    for (const char* locale : {"en_US", "pt_BR", "de_DE"}) {
+        QLocale::setDefault(QLocale(locale));
+        for (bool lock : {false, true}) {
+            ws.roster.chars = {CharRow{"Oswin (boss)", "", "", "oswin", "", " ", ""},
+                               CharRow{"Kaito Arashi", "", "", "kaito2", "", " ", ""},
+                               CharRow{"", "", "", "blank", "", " ", ""},
+                               CharRow{"kaito", "", "", "kaito", "", " ", ""},
+                               CharRow{"oswin", "", "", "oswin", "", " ", ""},
+                               CharRow{"Kaito", "", "", "kaito", "", " ", ""}};
+            ws.view.TravaEspaco = lock;
+            chars->ShowModel();
+            chars->btSort->click();
+            std::vector<std::string> names;
+            for (const CharRow& row : ws.roster.chars)
+                names.push_back(row.nome == "kaito" ? "Kaito" : row.nome);
+            const std::vector<std::string> expected =
+                lock ? std::vector<std::string>{"Kaito", "Kaito", "", "Kaito Arashi", "oswin",
+                                                "Oswin (boss)"}
+                     : std::vector<std::string>{"", "Kaito", "Kaito", "Kaito Arashi", "oswin",
+                                                "Oswin (boss)"};
+            EXPECT_EQ(names, expected) << locale << (lock ? " locked" : "");
+        }
+    }
+    QLocale::setDefault(before);
+}
+
 TEST_F(RosterWindowsTest, AddDialogInsertsAtTheSelection) {
     SelectChar(1);
     desktop.pickAnswers.push_back(dir.Path() + "chars/brenna/brenna.def");

@@ -80,7 +80,7 @@ TfMain::TfMain(Workspace& ws, Desktop& desktop, std::string startFolder, QWidget
       m_startFolder(std::move(startFolder)),
       m_localeName(QLocale::system().name().toStdString()) {
     setObjectName("TfMain");
-    setWindowTitle("Kodrane 3.f");
+    setWindowTitle("Kodrane");
     // Queued: the start-up may end the program before its event loop runs.
     m_exit = [](int code) {
         QMetaObject::invokeMethod(
@@ -324,6 +324,7 @@ void TfMain::FormShow() {
     });
     // What the start-up read (up to an error) is what the files hold: no step to undo.
     m_history->Reset();
+    UpdateCaption();
 }
 
 void TfMain::AfterReload() {
@@ -331,6 +332,7 @@ void TfMain::AfterReload() {
         m_health->RunAllLater();
         ShowModels();
         m_history->Reset();
+        UpdateCaption();
         lbScreenPack->setText(ToQt(PackCaption(m_ws.state)));
         // An open preview shows the newly read motif and roster at once; a preview field that
         // is no whole number stops that drawing with its message, as a redraw always does.
@@ -346,6 +348,7 @@ void TfMain::ShowLanguage() {
         Traduzir(*m_translate);
     if (!lbTitulo->text().isEmpty())
         lbTitulo->setText(EditorTitle(CurrentEditor()));
+    UpdateCaption();
 }
 
 void TfMain::AfterLanguage() {
@@ -413,6 +416,7 @@ void TfMain::OpenEditor(const char* code) {
 void TfMain::ShowEditor(QWidget* editor, const QString& title) {
     m_client->setCurrentWidget(editor);
     lbTitulo->setText(title);
+    UpdateCaption();
 }
 
 void TfMain::btAbreCharsClick() {
