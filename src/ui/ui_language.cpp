@@ -85,7 +85,10 @@ void VisitTexts(QWidget* root, const TextVisit& visit) {
             if (!current.isEmpty())
                 visit(w, holder, place, current, set);
         };
-        text(w, "title", w->windowTitle(), [w](const QString& t) { w->setWindowTitle(t); });
+        // A title the window makes of translated texts and data (ComposedTitle) is the window's
+        // own to set again.
+        if (!w->property(kComposedTitle).toBool())
+            text(w, "title", w->windowTitle(), [w](const QString& t) { w->setWindowTitle(t); });
         text(w, "tip", w->toolTip(), [w](const QString& t) { w->setToolTip(t); });
         if (auto* label = qobject_cast<QLabel*>(w)) {
             text(w, "text", label->text(), [label](const QString& t) { label->setText(t); });

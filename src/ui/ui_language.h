@@ -20,6 +20,10 @@ QString Tr(const QString& original, const QString& control = {});
 // Controls that show the user's data (paths, names, the engine's key names): never translated.
 bool IsDataControl(const QWidget* widget);
 
+// The property (true) of a window whose title it makes itself from translated texts and data,
+// after every switch of the language: its title is no caption of the table.
+inline constexpr const char* kComposedTitle = "composedTitle";
+
 // Calls `visit` for every caption of `root` and of every widget inside it: window titles,
 // label, button and group texts, tool tips, page tabs, combo-box items and menu entries, with
 // the control, the object that holds the text (the control, or a menu's entry), the name of the

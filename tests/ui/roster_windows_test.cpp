@@ -23,6 +23,7 @@
 #include "roster/select_def.h"
 #include "roster/ui/stages_window.h"
 #include "support/fake_desktop.h"
+#include "ui/qt_text.h"
 #include "support/temp_folder.h"
 #include "ui/locale_collation.h"
 #include "ui/repeat_button.h"
@@ -135,8 +136,11 @@ TEST_F(RosterWindowsTest, CharsControlsHaveTheirNamesAndCaptions) {
     ASSERT_NE(grid, nullptr);
     const int widths[] = {110, 146, 19, 133, 128, 16, 20};
     ASSERT_EQ(grid->model()->columnCount(), 7);  // the six fields and the portrait
-    for (int c : {0, 1, 3, 4, 6})
+    for (int c : {1, 4, 6})
         EXPECT_EQ(grid->columnWidth(c), widths[c]) << c;
+    // The name and the path take the width a wider window gives.
+    for (int c : {0, 3})
+        EXPECT_GE(grid->columnWidth(c), widths[c]) << c;
     // The order and include columns are as wide as given, or wider where the font needs it to
     // show "10" and "X" whole.
     EXPECT_GE(grid->columnWidth(2), 19);
@@ -238,6 +242,39 @@ TEST_F(RosterWindowsTest, SortInTheUserLocale) {
     const auto collate = LocaleCollation();
     EXPECT_EQ(collate("b", "B"), 0);
     EXPECT_LT(collate("\xE9t\xE9", "f"), 0);
+}
+
+// A larger window gives the grid its width: the names and paths grow with it, the buttons
+// stay at the right edge, and at the first size a long name shows whole (a scroll bar, not a
+// cut text).
+TEST_F(RosterWindowsTest, GridGrowsWithTheWindowAndShowsTheNamesWhole) {
+    ws.roster.chars[0].nome = "Brenna of the Quarry, Keeper of the Harbor";
+    ws.roster.chars[1].nome = "randomselect";
+    chars->ShowModel();
+    QTableView* grid = chars->sgChars;
+    chars->resize(802, 400);
+    chars->show();
+    QApplication::processEvents();
+    const QFontMetrics metrics(grid->font());
+    EXPECT_GE(grid->columnWidth(0), metrics.horizontalAdvance(ToQt(ws.roster.chars[0].nome)));
+    const int narrowName = grid->columnWidth(0);
+    const int narrowPath = grid->columnWidth(3);
+    const int narrowGrid = grid->width();
+
+    chars->resize(1600, 900);
+    QApplication::processEvents();
+    EXPECT_GT(grid->width(), narrowGrid + 600);
+    EXPECT_GT(grid->columnWidth(0), narrowName);
+    EXPECT_GT(grid->columnWidth(3), narrowPath);
+    EXPECT_EQ(grid->columnWidth(1), 146) << "the stage column keeps its width";
+    EXPECT_GT(chars->btSort->geometry().left(), 1600 - 250) << "the buttons stay at the right";
+    // The columns fill the grid: no empty band right of the last one.
+    const int last = grid->horizontalHeader()->sectionViewportPosition(5) + grid->columnWidth(5);
+    EXPECT_GE(last, grid->viewport()->width() - 1);
+    // The headings stand over their columns.
+    EXPECT_NEAR(chars->lbCaminho->x(),
+                grid->frameWidth() + grid->horizontalHeader()->sectionViewportPosition(3) + 2, 1);
+    chars->hide();
 }
 
 // A name that begins another comes first, whatever character follows it there, and names
@@ -531,11 +568,11 @@ TEST_F(RosterWindowsTest, PortraitsArriveInTheirColumnAndTheBigOneShowsForTheSel
     EXPECT_TRUE(chars->imRetrato->Shown().isNull());
 
     QCheckBox* box = Find<QCheckBox>(chars.get(), "ckRetratos");
-    const int width = grid->width();
+    const int width = grid->minimumWidth();
     box->click();
     EXPECT_FALSE(ws.view.Portraits);
     EXPECT_TRUE(grid->isColumnHidden(column));
-    EXPECT_EQ(grid->width(), width - 20);
+    EXPECT_EQ(grid->minimumWidth(), width - 20);
     EXPECT_FALSE(chars->imRetrato->isVisible());
 }
 

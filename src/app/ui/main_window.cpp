@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
@@ -81,6 +82,7 @@ TfMain::TfMain(Workspace& ws, Desktop& desktop, std::string startFolder, QWidget
       m_localeName(QLocale::system().name().toStdString()) {
     setObjectName("TfMain");
     setWindowTitle("Kodrane");
+    setProperty(kComposedTitle, true);
     // Queued: the start-up may end the program before its event loop runs.
     m_exit = [](int code) {
         QMetaObject::invokeMethod(
@@ -288,6 +290,12 @@ void TfMain::showEvent(QShowEvent* event) {
 }
 
 void TfMain::FormShow() {
+    // The first size is the smallest the windows are laid out for; a larger one gives the grids
+    // and tables the room.
+    QSize smallest(802, 575);
+    if (const QScreen* screen = this->screen())
+        smallest = smallest.boundedTo(screen->availableSize());
+    setMinimumSize(smallest);
     resize(802, 575);
     Guard(m_desktop, [&] {
         TakeFirstStartLanguage(m_startFolder, m_localeName);

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
@@ -77,7 +78,7 @@ void TfScreenPacks::BuildLayout() {
     auto* columns = new QHBoxLayout(this);
     auto* left = new QVBoxLayout();
     left->setSpacing(2);
-    sgScreenPacks = NewRosterGrid("sgScreenPacks", m_grid, {kNameWidth, kPathWidth}, 20, this);
+    sgScreenPacks = NewRosterGrid("sgScreenPacks", m_grid, {kNameWidth, kPathWidth}, 20, this, {0, 1});
     QFont bold("Arial");
     bold.setBold(true);
     sgScreenPacks->setFont(bold);
@@ -98,7 +99,13 @@ void TfScreenPacks::BuildLayout() {
     headings->addWidget(lbCaminho4, 1);
     left->addLayout(headings);
     left->addWidget(sgScreenPacks, 1);
-    columns->addLayout(left);
+    columns->addLayout(left, 1);
+    // The path's heading stands over the path column wherever the window's width puts it.
+    connect(sgScreenPacks->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int width) {
+                if (column == 0)
+                    lbNome4->setFixedWidth(width);
+            });
 
     auto* right = new QVBoxLayout();
     auto* mover = new QHBoxLayout();
@@ -127,7 +134,6 @@ void TfScreenPacks::BuildLayout() {
     right->addWidget(btDefault);
     right->addStretch(1);
     columns->addLayout(right);
-    columns->addStretch(1);
 
     btFoco = new RepeatButton(sgScreenPacks);
 
@@ -151,6 +157,7 @@ void TfScreenPacks::ShowModel() {
     if (m_ws.packs.rows.empty())
         m_ws.packs.rows.emplace_back();
     ShowRows();
+    FitColumnsToTexts(sgScreenPacks);
 }
 
 void TfScreenPacks::ShowRows() {

@@ -96,7 +96,8 @@ void TfChars::BuildLayout() {
     const std::array<int, 6> widths = ColumnWidths(this);
     sgChars =
         NewRosterGrid("sgChars", m_grid,
-                      {widths[0], widths[1], widths[2], widths[3], widths[4], widths[5]}, 18, this);
+                      {widths[0], widths[1], widths[2], widths[3], widths[4], widths[5]}, 18, this,
+                      {0, 3});
 
     // The headings are labels over the columns, as wide as their column or a little wider.
     auto* headings = new QWidget(this);
@@ -109,26 +110,17 @@ void TfChars::BuildLayout() {
     lbMusica = NewLabel("lbMusica", "Musica", headings);
     lbInclude = NewLabel("lbInclude", "Includere", headings);
     lbCenario3 = NewLabel("lbCenario3", "stage", headings);
-    const int frame = sgChars->frameWidth();
-    int x = frame;
-    QLabel* const overColumns[] = {lbNome, lbCenario, lbOrdem, lbCaminho, lbMusica};
-    for (int i = 0; i < 5; ++i) {
-        overColumns[i]->move(x + 2, 12);
-        x += widths[static_cast<std::size_t>(i)];
-    }
     lbOrdem->setFont(SmallFont(lbOrdem));
-    lbOrdem->move(lbOrdem->x() - 6, 0);
     for (QLabel* label : {lbInclude, lbCenario3})
         label->setFont(SmallFont(label));
-    // The last column is narrow: its two labels end at the grid's edge at the latest.
-    for (QLabel* label : {lbInclude, lbCenario3})
+    for (QLabel* label : {lbNome, lbCenario, lbOrdem, lbCaminho, lbMusica, lbInclude, lbCenario3})
         label->adjustSize();
-    lbInclude->move(std::min(x - 10, sgChars->width() - lbInclude->width()), 0);
-    lbCenario3->move(std::min(x - 2, sgChars->width() - lbCenario3->width()), 14);
+    connect(sgChars->horizontalHeader(), &QHeaderView::sectionResized, this,
+            &TfChars::PlaceHeadings);
 
     left->addWidget(headings);
     left->addWidget(sgChars, 1);
-    m_gridWidth = sgChars->width();
+    m_gridWidth = sgChars->minimumWidth();
     sgChars->setItemDelegateForColumn(CharGridModel::kPortraitColumn,
                                       new PortraitDelegate({m_ws.roster, m_ws.state}, sgChars));
     sgChars->setColumnWidth(CharGridModel::kPortraitColumn, kPortraitWidth);
@@ -170,7 +162,7 @@ void TfChars::BuildLayout() {
     }
     matches->setColumnStretch(10, 1);
     left->addLayout(matches);
-    columns->addLayout(left);
+    columns->addLayout(left, 1);
 
     auto* right = new QVBoxLayout();
     auto* mover = new QHBoxLayout();
@@ -221,7 +213,6 @@ void TfChars::BuildLayout() {
     right->addWidget(imRetrato, 0, Qt::AlignHCenter);
     right->addStretch(1);
     columns->addLayout(right);
-    columns->addStretch(1);
 
     btFoco = new RepeatButton(sgChars);
 
@@ -267,6 +258,7 @@ void TfChars::ShowModel() {
     // A reload may come with changed sprite files: the portraits are looked at again.
     PortraitLoader::Shared().Revalidate();
     m_grid->Refresh();
+    FitColumnsToTexts(sgChars);
     SelectRow(roster.selectedChar);
     for (std::size_t k = 0; k < 10; ++k) {
         const QSignalBlocker arcade(edArcadeOrd[k]);
@@ -293,13 +285,28 @@ void TfChars::ckRetratosClick() {
         // The portrait column comes first: the grid widens by it and the headings move over.
         m_portraitsShown = show;
         sgChars->setColumnHidden(CharGridModel::kPortraitColumn, !show);
-        sgChars->setFixedWidth(m_gridWidth + (show ? kPortraitWidth : 0));
-        const int by = show ? kPortraitWidth : -kPortraitWidth;
-        for (QLabel* label :
-             {lbNome, lbCenario, lbOrdem, lbCaminho, lbMusica, lbInclude, lbCenario3})
-            label->move(label->x() + by, label->y());
+        sgChars->setMinimumWidth(m_gridWidth + (show ? kPortraitWidth : 0));
+        FitColumnsToTexts(sgChars);
+        PlaceHeadings();
     }
     ShowRetrato();
+}
+
+// The headings stand over their columns wherever the columns are, as wide as the window made
+// them; the two of the narrow last column end at the grid's edge at the latest.
+void TfChars::PlaceHeadings() {
+    const QHeaderView* header = sgChars->horizontalHeader();
+    const int frame = sgChars->frameWidth();
+    const auto left = [&](int column) {
+        return frame + header->sectionViewportPosition(column);
+    };
+    QLabel* const overColumns[] = {lbNome, lbCenario, lbOrdem, lbCaminho, lbMusica};
+    for (int i = 0; i < 5; ++i)
+        overColumns[i]->move(left(i) + 2, i == 2 ? 0 : 12);
+    lbOrdem->move(lbOrdem->x() - 6, 0);
+    const int last = left(kIncludeColumn);
+    lbInclude->move(std::min(last - 10, sgChars->width() - lbInclude->width()), 0);
+    lbCenario3->move(std::min(last - 2, sgChars->width() - lbCenario3->width()), 14);
 }
 
 void TfChars::ShowRetrato() {

@@ -102,6 +102,7 @@ private:
     void SelectRow(std::size_t row);
     void CurrentRowChanged(int row);
     void ShowRetrato();
+    void PlaceHeadings();
 
     Models m_ws;
     Desktop& m_desktop;

@@ -1,9 +1,12 @@
 #include "roster/ui/roster_tables_view.h"
 
 #include <QColor>
+#include <QEvent>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
+#include <algorithm>
+#include <vector>
 
 #include "ui/qt_text.h"
 
@@ -148,8 +151,77 @@ void StageGridModel::Refresh() {
     }
 }
 
+namespace {
+
+// The widths of a grid's columns as given (or fitted to their texts) and the columns that share
+// the width beyond them, in proportion to their own widths.
+class ColumnStretch : public QObject {
+public:
+    ColumnStretch(QTableView* grid, std::vector<int> widths, std::vector<int> stretch)
+        : QObject(grid), m_grid(grid), m_given(widths), m_base(std::move(widths)),
+          m_stretch(std::move(stretch)) {
+        setObjectName(kName);
+        grid->viewport()->installEventFilter(this);
+    }
+
+    static constexpr const char* kName = "ColumnStretch";
+
+    void FitToTexts() {
+        for (int column : m_stretch) {
+            const std::size_t c = static_cast<std::size_t>(column);
+            // The grid's own measure of the column's texts.
+            m_grid->resizeColumnToContents(column);
+            m_base[c] = std::max(m_given[c], m_grid->columnWidth(column));
+        }
+        Fit();
+    }
+
+    void Fit() {
+        int fixed = 0, stretching = 0;
+        for (int c = 0; c < m_grid->model()->columnCount(); ++c) {
+            if (m_grid->isColumnHidden(c))
+                continue;
+            const bool grows = std::find(m_stretch.begin(), m_stretch.end(), c) != m_stretch.end();
+            if (grows)
+                stretching += m_base[static_cast<std::size_t>(c)];
+            else
+                fixed += c < static_cast<int>(m_base.size()) ? m_base[static_cast<std::size_t>(c)]
+                                                             : m_grid->columnWidth(c);
+        }
+        const int room = m_grid->viewport()->width() - fixed;
+        int spare = std::max(0, room - stretching);
+        for (std::size_t k = 0; k < m_stretch.size(); ++k) {
+            const int column = m_stretch[k];
+            const int base = m_base[static_cast<std::size_t>(column)];
+            const int share = k + 1 == m_stretch.size() || stretching == 0
+                                  ? spare
+                                  : static_cast<int>(static_cast<long long>(spare) * base /
+                                                     std::max(1, stretching));
+            stretching -= base;
+            spare -= share;
+            m_grid->setColumnWidth(column, base + share);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            Fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTableView* m_grid;
+    const std::vector<int> m_given;
+    std::vector<int> m_base;
+    std::vector<int> m_stretch;
+};
+
+}  // namespace
+
 QTableView* NewRosterGrid(const char* name, QAbstractItemModel* model,
-                          std::initializer_list<int> widths, int rowHeight, QWidget* parent) {
+                          std::initializer_list<int> widths, int rowHeight, QWidget* parent,
+                          std::initializer_list<int> stretch) {
     auto* grid = new QTableView(parent);
     grid->setObjectName(name);
     grid->setModel(model);
@@ -160,8 +232,10 @@ QTableView* NewRosterGrid(const char* name, QAbstractItemModel* model,
     grid->setWordWrap(false);
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
-    // Fixed sizes keep a grid of many thousand rows fast: nothing is measured.
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Sizes set by the window keep a grid of many thousand rows fast: nothing is measured while
+    // it scrolls.
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid->horizontalHeader()->setStretchLastSection(false);
     grid->horizontalHeader()->setMinimumSectionSize(1);
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->verticalHeader()->setMinimumSectionSize(1);
@@ -171,11 +245,18 @@ QTableView* NewRosterGrid(const char* name, QAbstractItemModel* model,
         grid->setColumnWidth(column++, width);
         total += width;
     }
-    // As wide as its columns and a scroll bar: the columns keep their widths.
+    // At least as wide as its columns and a scroll bar: the columns keep their widths.
     const int width =
         total + 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    grid->setFixedWidth(width);
+    grid->setMinimumWidth(width);
+    grid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    new ColumnStretch(grid, std::vector<int>(widths), std::vector<int>(stretch));
     return grid;
+}
+
+void FitColumnsToTexts(QTableView* grid) {
+    if (auto* fit = grid->findChild<QObject*>(ColumnStretch::kName, Qt::FindDirectChildrenOnly))
+        static_cast<ColumnStretch*>(fit)->FitToTexts();
 }
 
 }  // namespace kdr

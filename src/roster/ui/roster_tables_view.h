@@ -72,9 +72,16 @@ private:
     RowMarks m_marks;
 };
 
-// A grid of the list windows: whole rows selected one at a time, no header row, fixed column
-// widths and row height, read only.
+// A grid of the list windows: whole rows selected one at a time, no header row, a fixed row
+// height, read only. The columns start at `widths`, the grid's narrowest width; the columns of
+// `stretch` take whatever width the window gives the grid beyond that (StretchColumns).
 QTableView* NewRosterGrid(const char* name, QAbstractItemModel* model,
-                          std::initializer_list<int> widths, int rowHeight, QWidget* parent);
+                          std::initializer_list<int> widths, int rowHeight, QWidget* parent,
+                          std::initializer_list<int> stretch = {0});
+
+// After the grid's texts changed: each stretching column is at least as wide as its longest
+// text (of the first thousand rows, as the grid measures), so no name is cut where a scroll
+// bar can show it whole; the others keep their widths.
+void FitColumnsToTexts(QTableView* grid);
 
 }  // namespace kdr

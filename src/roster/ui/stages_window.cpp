@@ -1,6 +1,7 @@
 #include "roster/ui/stages_window.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
@@ -46,7 +47,7 @@ void TfStages::BuildLayout() {
     auto* columns = new QHBoxLayout(this);
     auto* left = new QVBoxLayout();
     left->setSpacing(2);
-    sgStages = NewRosterGrid("sgStages", m_grid, {kNameWidth, kPathWidth}, 16, this);
+    sgStages = NewRosterGrid("sgStages", m_grid, {kNameWidth, kPathWidth}, 16, this, {0, 1});
 
     auto* headings = new QHBoxLayout();
     headings->setSpacing(0);
@@ -60,7 +61,13 @@ void TfStages::BuildLayout() {
     headings->addWidget(lbCaminho3, 1);
     left->addLayout(headings);
     left->addWidget(sgStages, 1);
-    columns->addLayout(left);
+    columns->addLayout(left, 1);
+    // The path's heading stands over the path column wherever the window's width puts it.
+    connect(sgStages->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int width) {
+                if (column == 0)
+                    lbNome3->setFixedWidth(width);
+            });
 
     auto* right = new QVBoxLayout();
     auto* mover = new QHBoxLayout();
@@ -86,7 +93,6 @@ void TfStages::BuildLayout() {
         right->addWidget(button);
     right->addStretch(1);
     columns->addLayout(right);
-    columns->addStretch(1);
 
     btFoco = new RepeatButton(sgStages);
 
@@ -109,6 +115,7 @@ void TfStages::ShowModel() {
     if (m_ws.roster.stages.empty())
         m_ws.roster.stages.emplace_back();
     ShowRows();
+    FitColumnsToTexts(sgStages);
 }
 
 void TfStages::ShowRows() {
