@@ -66,4 +66,15 @@ ScreenPoint PlaceInside(const ScreenRect& inner, const FrameExtents& frame,
             Within(outer.y, outer.height, s.y, s.Bottom()) + frame.top};
 }
 
+ScreenPoint PlaceOnScreen(const ScreenRect& inner, const FrameExtents& frame,
+                          const std::vector<ScreenRect>& screens) {
+    if (screens.empty())
+        return {inner.x, inner.y};
+    const ScreenRect outer = FrameOf(inner, frame);
+    const ScreenRect& s = NearestScreen(outer, screens);
+    if (outer.width <= s.width && outer.height <= s.height)
+        return PlaceInside(inner, frame, screens);
+    return ReachablePlace(inner, frame, screens);
+}
+
 }  // namespace kdr

@@ -40,4 +40,10 @@ ScreenPoint ReachablePlace(const ScreenRect& inner, const FrameExtents& frame,
 ScreenPoint PlaceInside(const ScreenRect& inner, const FrameExtents& frame,
                         const std::vector<ScreenRect>& screens);
 
+// Where a saved window goes: wholly inside the nearest screen (PlaceInside) when it fits there,
+// else where its title bar can be grabbed (ReachablePlace), so that a window larger than the
+// screen keeps the place the user gave it.
+ScreenPoint PlaceOnScreen(const ScreenRect& inner, const FrameExtents& frame,
+                          const std::vector<ScreenRect>& screens);
+
 }  // namespace kdr

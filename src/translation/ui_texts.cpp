@@ -184,6 +184,8 @@ const std::vector<UiText>& UiTexts() {
         {"search.cancel", "Cancelar", "Cancel", "Cancelar"},
         {"search.missing", "Folder not found: %s", "Folder not found: %s",
          "Carpeta no encontrada: %s"},
+        {"search.nothingnew", "Nada novo encontrado.", "Nothing new was found.",
+         "No se encontró nada nuevo."},
 
         // The screenpacks window.
         {"packs.title", "fScreenPacks", "Screenpacks", "Screenpacks"},

@@ -58,5 +58,22 @@ TEST(WindowPlace, PlaceInside_PutsTheWholeFrameOnTheNearestScreen) {
         EXPECT_EQ(PlaceInside(c.inner, kFrame, c.screens), c.place) << c.what;
 }
 
+// A saved place partly off the screen comes back whole; a window larger than the screen only
+// keeps its title bar within reach.
+TEST(WindowPlace, PlaceOnScreen_WholeWhereItFitsElseTheTitleBarWithinReach) {
+    const struct {
+        const char* what;
+        ScreenRect inner;
+        ScreenPoint place;
+    } cases[] = {
+        {"inside already", {500, 300, 640, 480}, {500, 300}},
+        {"80 pixels of the title bar in the corner", {1200, 780, 802, 575}, {1280 - 803, 800 - 576}},
+        {"at the first start's corner", {-2, -2, 802, 575}, {1, 20}},
+        {"wider than the screen", {15, 25, 1400, 500}, {15, 25}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlaceOnScreen(c.inner, kFrame, kOneScreen), c.place) << c.what;
+}
+
 }  // namespace
 }  // namespace kdr

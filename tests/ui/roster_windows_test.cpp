@@ -136,10 +136,10 @@ TEST_F(RosterWindowsTest, CharsControlsHaveTheirNamesAndCaptions) {
     ASSERT_NE(grid, nullptr);
     const int widths[] = {110, 146, 19, 133, 128, 16, 20};
     ASSERT_EQ(grid->model()->columnCount(), 7);  // the six fields and the portrait
-    for (int c : {1, 4, 6})
+    for (int c : {1, 6})
         EXPECT_EQ(grid->columnWidth(c), widths[c]) << c;
-    // The name and the path take the width a wider window gives.
-    for (int c : {0, 3})
+    // The name, the path and the music take the width a wider window gives.
+    for (int c : {0, 3, 4})
         EXPECT_GE(grid->columnWidth(c), widths[c]) << c;
     // The order and include columns are as wide as given, or wider where the font needs it to
     // show "10" and "X" whole.

@@ -512,21 +512,21 @@ void TfMain::PlaceSaved() {
     ScreenRect inner = InnerOf(*this);
     inner.x = TryStrToInt(m_ws.state.Left).value_or(-2);
     inner.y = TryStrToInt(m_ws.state.Top).value_or(-2);
-    // A place whose title bar lies off every screen (a screen since removed, or a place that
-    // crept up) is brought back where the bar can be grabbed. The frame is not known before the
-    // window is on the screen: here the window's own top row is brought onto a screen, and
-    // once the window is shown its title bar (KeepTitleBarReachable).
-    const ScreenPoint place = ReachablePlace(inner, FrameExtents{}, AvailableScreens());
+    // A place partly or wholly off every screen (a screen since removed, a smaller screen, a
+    // place that crept up) comes back whole onto the nearest screen. The frame is not known
+    // before the window is on the screen: here the inner window is placed, and once the window
+    // is shown its frame too (KeepOnScreen).
+    const ScreenPoint place = PlaceOnScreen(inner, FrameExtents{}, AvailableScreens());
     setGeometry(place.x, place.y, inner.width, inner.height);
     if (QWindow* handle = windowHandle())
         handle->installEventFilter(this);
 }
 
-void TfMain::KeepTitleBarReachable() {
+void TfMain::KeepOnScreen() {
     if (isMaximized() || isMinimized() || isFullScreen())
         return;
     const ScreenRect inner = InnerOf(*this);
-    const ScreenPoint place = ReachablePlace(inner, FrameOf(*this), AvailableScreens());
+    const ScreenPoint place = PlaceOnScreen(inner, FrameOf(*this), AvailableScreens());
     if (place.x != inner.x || place.y != inner.y)
         setGeometry(place.x, place.y, inner.width, inner.height);
 }
@@ -536,7 +536,7 @@ bool TfMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == windowHandle() && event->type() == QEvent::Expose &&
         windowHandle()->isExposed()) {
         windowHandle()->removeEventFilter(this);
-        KeepTitleBarReachable();
+        KeepOnScreen();
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -97,7 +97,7 @@ void TfChars::BuildLayout() {
     sgChars =
         NewRosterGrid("sgChars", m_grid,
                       {widths[0], widths[1], widths[2], widths[3], widths[4], widths[5]}, 18, this,
-                      {0, 3});
+                      {0, 3, 4});
 
     // The headings are labels over the columns, as wide as their column or a little wider.
     auto* headings = new QWidget(this);

@@ -105,16 +105,14 @@ TEST_F(WindowManagerTest, SaveAndRestart_PutTheWindowBackWhereItWas) {
     EXPECT_TRUE(desktop.errors.empty());
 }
 
-TEST_F(WindowManagerTest, TitleBarOffEveryScreen_IsBroughtBackAndStays) {
-    for (const char* place :
-         {"Left=100\nTop=-400\n", "Left=-2000\nTop=300\n", "Left=5000\nTop=5000\n", ""}) {
+TEST_F(WindowManagerTest, PlaceOffTheScreen_IsBroughtBackWholeAndStays) {
+    for (const char* place : {"Left=100\nTop=-400\n", "Left=-2000\nTop=300\n",
+                              "Left=5000\nTop=5000\n", "Left=1200\nTop=700\n", ""}) {
         dir.Write("kdr.ini", std::string("[KDR]\n") + place);
         Start();
         const QRect frame = Frame(window.get());
-        const QRect bar(frame.x(), frame.y(), frame.width(), window->geometry().y() - frame.y());
-        const QRect shown = bar.intersected(Screen());
-        EXPECT_EQ(shown.height(), bar.height()) << place << " the whole title bar's height";
-        EXPECT_GE(shown.width(), 64) << place;
+        EXPECT_TRUE(Screen().contains(frame))
+            << place << " the whole window with its frame on the screen";
         window->btSalvar->click();
         Start();
         EXPECT_EQ(Frame(window.get()), frame) << place << " the place it was brought to stays";
