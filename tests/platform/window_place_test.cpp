@@ -75,5 +75,24 @@ TEST(WindowPlace, PlaceOnScreen_WholeWhereItFitsElseTheTitleBarWithinReach) {
         EXPECT_EQ(PlaceOnScreen(c.inner, kFrame, kOneScreen), c.place) << c.what;
 }
 
+// A tool window beside the main window covers none of its fields while the screen has room.
+TEST(WindowPlace, PlaceBeside_RightElseLeftElseAsNearAsTheScreenAllows) {
+    const ScreenRect preview{0, 0, 320, 240};
+    const ScreenRect zoomed{0, 0, 640, 480};
+    const struct {
+        const char* what;
+        ScreenRect anchor;
+        ScreenRect inner;
+        ScreenPoint place;
+    } cases[] = {
+        {"right of it", {0, 0, 804, 600}, preview, {804 + 1, 20}},
+        {"left of it, no room on the right", {700, 100, 500, 600}, preview, {700 - 322 + 1, 120}},
+        {"no room on either side", {200, 300, 804, 600}, zoomed, {1280 - 642 + 1, 800 - 501 + 20}},
+        {"kept on the anchor's screen", {1300, 250, 900, 500}, preview, {1280 + 1024 - 322 + 1, 270}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlaceBeside(c.anchor, c.inner, kFrame, kTwoScreens), c.place) << c.what;
+}
+
 }  // namespace
 }  // namespace kdr

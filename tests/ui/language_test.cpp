@@ -112,7 +112,7 @@ protected:
         window->fAutoSearch->FormShow(SearchMode::Characters);
         EXPECT_EQ(ForeignTexts(), std::vector<std::string>{}) << language << ", search";
         for (PreviewMode mode : {PreviewMode::Select, PreviewMode::Versus}) {
-            window->fPreview->Abrir(mode, QPoint(0, 0));
+            window->fPreview->Abrir(mode, QRect());
             EXPECT_EQ(ForeignTexts(), std::vector<std::string>{}) << language << ", preview";
         }
         window->fPreview->close();

@@ -424,6 +424,7 @@ void TfMain::OpenEditor(const char* code) {
 void TfMain::ShowEditor(QWidget* editor, const QString& title) {
     m_client->setCurrentWidget(editor);
     lbTitulo->setText(title);
+    fPreview->PageShown(editor == fMSystem);
     UpdateCaption();
 }
 

@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 
@@ -864,17 +865,25 @@ void TfMSystem::cbModelosChange(int index) {
     });
 }
 
+QRect TfMSystem::MainWindowFrame() const {
+    const QWidget* main = window();
+    // The window system's own answer: QWidget::frameGeometry() may lag behind it.
+    if (const QWindow* handle = main->windowHandle(); handle != nullptr && handle->isVisible())
+        return handle->frameGeometry();
+    return main->frameGeometry();
+}
+
 void TfMSystem::btPreviewSelectClick() {
     Guard(m_desktop, [&] {
         if (m_preview != nullptr)
-            m_preview->Abrir(PreviewMode::Select, mapToGlobal(QPoint(380, 290)));
+            m_preview->Abrir(PreviewMode::Select, MainWindowFrame());
     });
 }
 
 void TfMSystem::btPreviewVersusClick() {
     Guard(m_desktop, [&] {
         if (m_preview != nullptr)
-            m_preview->Abrir(PreviewMode::Versus, mapToGlobal(QPoint(400, 260)));
+            m_preview->Abrir(PreviewMode::Versus, MainWindowFrame());
     });
 }
 

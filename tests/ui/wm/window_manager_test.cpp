@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 #include <algorithm>
 #include <memory>
@@ -119,7 +120,7 @@ TEST_F(WindowManagerTest, PlaceOffTheScreen_IsBroughtBackWholeAndStays) {
     }
 }
 
-TEST_F(WindowManagerTest, PreviewStaysAboveTheMainWindowBelowDialogsAndOnTheScreen) {
+TEST_F(WindowManagerTest, PreviewBesideTheMainWindowAboveItOnItsPageBelowDialogsOnTheScreen) {
     dir.Write("kdr.ini", "[KDR]\nLeft=400\nTop=250\nWindow=3\n");
     Start();
     TfMSystem* motif = window->fMSystem;
@@ -127,6 +128,16 @@ TEST_F(WindowManagerTest, PreviewStaysAboveTheMainWindowBelowDialogsAndOnTheScre
     motif->btPreviewSelect->click();
     WaitForFrame(preview);
     EXPECT_TRUE(Screen().contains(Frame(preview))) << "zoom 1";
+    EXPECT_FALSE(Frame(preview).intersects(Frame(window.get())))
+        << "beside the main window, over none of its fields";
+
+    // Another page of the main window: the preview does not float above it; it comes back
+    // with its page.
+    window->btAbreChars->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->isVisible(); }, 2000));
+    window->btAbreSystem->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->isVisible(); }, 2000));
+    WaitForFrame(preview);
     motif->btZoomSelect->click();
     WaitForFrame(preview);
     EXPECT_EQ(preview->size(), QSize(640, 480));
