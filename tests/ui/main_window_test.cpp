@@ -228,6 +228,26 @@ TEST_F(MainWindowTest, Title_NamesThePageAndTheEngineFolderAndMarksUnsavedChange
     EXPECT_EQ(window->windowTitle().count("Kodrane"), 1);
 }
 
+// A long screenpack name takes the room the navigation leaves it and ends in "…", the whole
+// name in its tip: the window keeps its first size as its smallest.
+TEST_F(MainWindowTest, LongHeaderTexts_AreElidedAndNeverWidenTheWindow) {
+    Engine();
+    Start();
+    ws.state.PackName = std::string(200, 'W');
+    ws.state.PackAuthor = "an author with a long name as well";
+    window->Timer1Timer();
+    QApplication::processEvents();
+    EXPECT_LE(window->minimumSizeHint().width(), 802);
+    EXPECT_LE(window->centralWidget()->minimumSizeHint().width(), 802);
+    EXPECT_TRUE(window->lbScreenPack->text().endsWith(QChar(0x2026)))
+        << window->lbScreenPack->text().toStdString();
+    EXPECT_EQ(window->lbScreenPack->toolTip().toStdString(), PackCaption(ws.state));
+    EXPECT_EQ(window->btProblemas->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+    window->resize(1600, 600);
+    QApplication::processEvents();
+    EXPECT_GT(window->lbScreenPack->text().size(), 20) << "a wider window shows more of it";
+}
+
 TEST_F(MainWindowTest, NoEngineFolderAndDialogCancelled_EndsAtStartWritingNothingElse) {
     Start();
     ASSERT_EQ(desktop.picks.size(), 1u);

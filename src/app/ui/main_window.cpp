@@ -71,6 +71,23 @@ QFrame* BlackBar(int height, QWidget* parent) {
     return bar;
 }
 
+constexpr const char* kFullText = "fullText";
+
+// The header's texts take the room the navigation leaves them and never widen the window: a
+// text longer than its room ends in "…" (its whole text in the tip).
+void ShowElided(QWidget* widget, const QString& text) {
+    widget->setProperty(kFullText, text);
+    int room = widget->contentsRect().width();
+    if (qobject_cast<QPushButton*>(widget) != nullptr)
+        room -= 6;  // its right padding
+    const QString shown = widget->fontMetrics().elidedText(text, Qt::ElideRight, room);
+    widget->setToolTip(shown == text ? QString() : text);
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        label->setText(shown);
+    else if (auto* button = qobject_cast<QPushButton*>(widget))
+        button->setText(shown);
+}
+
 }  // namespace
 
 TfMain::TfMain(Workspace& ws, Desktop& desktop, std::string startFolder, QWidget* parent)
@@ -114,6 +131,8 @@ void TfMain::BuildLayout() {
     SetTextColour(Label2, kWhite);
     lbScreenPack = new QLabel(topBar);
     lbScreenPack->setObjectName("lbScreenPack");
+    lbScreenPack->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lbScreenPack->installEventFilter(this);
     SetTextColour(lbScreenPack, kWhite);
     packColumn->addStretch(1);
     packColumn->addWidget(Label2);
@@ -125,13 +144,14 @@ void TfMain::BuildLayout() {
     btProblemas->setStyleSheet(
         "QPushButton { color: white; border: none; padding: 0 6px 0 0; text-align: left; }");
     btProblemas->hide();  // until a check has run
+    btProblemas->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    btProblemas->installEventFilter(this);
     connect(btProblemas, &QPushButton::clicked, this, &TfMain::btProblemasClick);
     // Under the screenpack's name, where it takes none of the navigation's width.
-    packColumn->addWidget(btProblemas, 0, Qt::AlignLeft);
+    packColumn->addWidget(btProblemas);
     packColumn->addStretch(1);
-    top->addLayout(packColumn);
+    top->addLayout(packColumn, 1);
     top->addSpacing(16);
-    top->addStretch(1);
 
     struct Nav {
         QToolButton** button;
@@ -322,7 +342,7 @@ void TfMain::FormShow() {
             // Before the grids refill, so that they find their rows checked.
             m_health->RunAllLater();
             ShowModels();
-            lbScreenPack->setText(ToQt(PackCaption(m_ws.state)));
+            ShowElided(lbScreenPack, ToQt(PackCaption(m_ws.state)));
             ShowEditorByCode(m_ws.state.WindowCode);
         }
         fOpcoes->btMugenPath->setText(ShownPathText(m_ws.state.MugenPath));
@@ -341,7 +361,7 @@ void TfMain::AfterReload() {
         ShowModels();
         m_history->Reset();
         UpdateCaption();
-        lbScreenPack->setText(ToQt(PackCaption(m_ws.state)));
+        ShowElided(lbScreenPack, ToQt(PackCaption(m_ws.state)));
         // An open preview shows the newly read motif and roster at once; a preview field that
         // is no whole number stops that drawing with its message, as a redraw always does.
         if (fPreview->isVisible())
@@ -459,14 +479,14 @@ void TfMain::btAbreOpcoesClick() {
 
 void TfMain::Timer1Timer() {
     Guard(m_desktop, [&] {
-        lbScreenPack->setText(ToQt(PackCaption(m_ws.state)));
+        ShowElided(lbScreenPack, ToQt(PackCaption(m_ws.state)));
         const bool white = lbScreenPack->palette().color(QPalette::WindowText) == kWhite;
         SetTextColour(lbScreenPack, white ? kSilver : kWhite);
     });
 }
 
 void TfMain::ShowHealth() {
-    btProblemas->setText(ProblemCountText(m_health->Monitor().CountProblems()));
+    ShowElided(btProblemas, ProblemCountText(m_health->Monitor().CountProblems()));
     btProblemas->show();
     // A whole check that ended after the grids were drawn: their marks show now.
     fChars->sgChars->viewport()->update();
@@ -533,6 +553,10 @@ void TfMain::KeepOnScreen() {
 }
 
 bool TfMain::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == lbScreenPack || watched == btProblemas) && event->type() == QEvent::Resize) {
+        auto* widget = static_cast<QWidget*>(watched);
+        ShowElided(widget, widget->property(kFullText).toString());
+    }
     // The first exposure comes once the window manager has framed the window.
     if (watched == windowHandle() && event->type() == QEvent::Expose &&
         windowHandle()->isExposed()) {
