@@ -221,9 +221,31 @@ TfMSystem::TfMSystem(const Models& ws, Desktop& desktop, QWidget* parent)
     layout->addWidget(pgSystem);
 }
 
+namespace {
+
+// A key of names, file paths or texts; the others hold a few numbers ("-20,30", "1,0,0").
+bool HoldsLongText(MotifText field) {
+    for (const MotifKey& k : MotifKeys()) {
+        if (k.text != field)
+            continue;
+        const std::string_view section = k.section;
+        const std::string_view key = k.key;
+        return section == "Info" || section == "Files" || key.ends_with(".bgm") ||
+               key.ends_with(".text");
+    }
+    return true;
+}
+
+}  // namespace
+
 QLineEdit* TfMSystem::Text(MotifText field) {
     auto* edit = new QLineEdit;
     edit->setObjectName(QString::fromStdString(MotifFieldName(field)));
+    // A field of a few numbers keeps the width that shows them, however wide the window.
+    if (!HoldsLongText(field)) {
+        edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance("-0000,-0000,-0000") + 16);
+        edit->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
     m_texts.push_back({edit, field});
     connect(edit, &QLineEdit::textEdited, this,
             [this, field](const QString& text) { m_ws.motif.*field = FromQt(text); });
