@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLayout>
+#include <QDialog>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -10,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,6 +20,7 @@
 #include "app/ui/main_window.h"
 #include "app/workspace.h"
 #include "config/ui/setup_window.h"
+#include "fight/ui/fight_edit_dialog.h"
 #include "fight/ui/mfight_window.h"
 #include "motif/ui/msystem_window.h"
 #include "motif/ui/preview_window.h"
@@ -246,6 +250,30 @@ TEST_F(MainWindowTest, LongHeaderTexts_AreElidedAndNeverWidenTheWindow) {
     window->resize(1600, 600);
     QApplication::processEvents();
     EXPECT_GT(window->lbScreenPack->text().size(), 20) << "a wider window shows more of it";
+}
+
+// The dialogs look as dialogs: no minimise or maximise button, room along their borders, and
+// Enter presses a default button.
+TEST_F(MainWindowTest, Dialogs_HaveMarginsNoMinMaxButtonsAndADefaultButton) {
+    Engine();
+    Start();
+    for (QDialog* dialog : std::initializer_list<QDialog*>{window->fAddchar, window->fAutoSearch,
+                                                           window->fFightEdit}) {
+        const std::string name = dialog->objectName().toStdString();
+        const Qt::WindowFlags flags = dialog->windowFlags();
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << name;
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint)) << name;
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint)) << name;
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint)) << name;
+        ASSERT_NE(dialog->layout(), nullptr) << name;
+        const QMargins margins = dialog->layout()->contentsMargins();
+        EXPECT_GE(std::min({margins.left(), margins.top(), margins.right(), margins.bottom()}), 6)
+            << name;
+        const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+        EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(),
+                                [](const QPushButton* b) { return b->isDefault(); }))
+            << name << " has a default button";
+    }
 }
 
 TEST_F(MainWindowTest, NoEngineFolderAndDialogCancelled_EndsAtStartWritingNothingElse) {

@@ -43,6 +43,7 @@
 #include "roster/ui/chars_window.h"
 #include "roster/ui/roster_tables_view.h"
 #include "roster/ui/stages_window.h"
+#include "ui/dialog_look.h"
 #include "ui/qt_text.h"
 #include "ui/screen_place.h"
 #include "ui/ui_language.h"
@@ -291,6 +292,8 @@ void TfMain::CreateWindows() {
                                                            fMFight, fScreenPacks, fOpcoes}) {
         m_client->addWidget(editor);
     }
+    for (QDialog* dialog : std::initializer_list<QDialog*>{fAddchar, fAutoSearch, fFightEdit, fProblemas})
+        LookAsDialog(*dialog);
     for (QWidget* hidden :
          std::initializer_list<QWidget*>{fAddchar, fAutoSearch, fFightEdit, fPreview, fProblemas}) {
         hidden->hide();

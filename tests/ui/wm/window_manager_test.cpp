@@ -153,8 +153,13 @@ TEST_F(WindowManagerTest, PreviewBesideTheMainWindowAboveItOnItsPageBelowDialogs
     TfFightEdit* dialog = window->fFightEdit;
     dialog->Prepare("Lifebar", "p1.pos", "1,1");
     std::ptrdiff_t dialogLevel = -1, previewLevel = -1;
+    QString actions;
     QTimer::singleShot(0, [&] {
         WaitForFrame(dialog);
+        QProcess xprop;
+        xprop.start("xprop", {"-id", QString::number(dialog->winId()), "_NET_WM_ALLOWED_ACTIONS", "_MOTIF_WM_HINTS"});
+        xprop.waitForFinished(5000);
+        actions = QString::fromLatin1(xprop.readAllStandardOutput());
         (void)QTest::qWaitFor(
             [&] {
                 const std::vector<WId> stacking = Stacking();
@@ -168,6 +173,15 @@ TEST_F(WindowManagerTest, PreviewBesideTheMainWindowAboveItOnItsPageBelowDialogs
     dialog->exec();
     ASSERT_GE(dialogLevel, 0) << "the dialog is stacked by the window manager";
     EXPECT_GT(dialogLevel, previewLevel) << "the tool's own dialogs come up above the preview";
+    EXPECT_TRUE(actions.contains("_NET_WM_ACTION_CLOSE")) << actions.toStdString();
+    EXPECT_FALSE(actions.contains("MAXIMIZE")) << "a dialog is not maximised";
+    // The frame's buttons, as the window asks the window manager for them: the decorations of
+    // _MOTIF_WM_HINTS hold neither the minimise (0x20) nor the maximise (0x40) button.
+    const QRegularExpression hints("_MOTIF_WM_HINTS\\S* = (0x[0-9a-f]+), (0x[0-9a-f]+), (0x[0-9a-f]+)");
+    const QRegularExpressionMatch match = hints.match(actions);
+    ASSERT_TRUE(match.hasMatch()) << actions.toStdString();
+    const unsigned decorations = match.captured(3).toUInt(nullptr, 16);
+    EXPECT_EQ(decorations & 0x60u, 0u) << "no minimise or maximise button on a dialog's frame";
 }
 
 }  // namespace
