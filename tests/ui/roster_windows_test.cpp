@@ -146,7 +146,6 @@ TEST_F(RosterWindowsTest, CharsControlsHaveTheirNamesAndCaptions) {
     EXPECT_GE(grid->columnWidth(2), 19);
     EXPECT_GE(grid->columnWidth(5), 16);
     EXPECT_EQ(grid->rowHeight(0), 18);
-    EXPECT_FALSE(grid->horizontalHeader()->isVisible());
     EXPECT_FALSE(grid->verticalHeader()->isVisible());
     EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
 }
@@ -271,9 +270,22 @@ TEST_F(RosterWindowsTest, GridGrowsWithTheWindowAndShowsTheNamesWhole) {
     // The columns fill the grid: no empty band right of the last one.
     const int last = grid->horizontalHeader()->sectionViewportPosition(5) + grid->columnWidth(5);
     EXPECT_GE(last, grid->viewport()->width() - 1);
-    // The headings stand over their columns.
-    EXPECT_NEAR(chars->lbCaminho->x(),
-                grid->frameWidth() + grid->horizontalHeader()->sectionViewportPosition(3) + 2, 1);
+    // The heading row is shown, and dragging a column's edge resizes it; the column keeps the
+    // width given while the others fill the grid.
+    QHeaderView* header = grid->horizontalHeader();
+    ASSERT_TRUE(header->isVisible());
+    EXPECT_EQ(header->sectionResizeMode(1), QHeaderView::Interactive);
+    const int edge = header->sectionViewportPosition(1) + header->sectionSize(1) - 1;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(edge, 5));
+    QTest::mouseMove(header->viewport(), QPoint(edge + 60, 5));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(edge + 60, 5));
+    QApplication::processEvents();
+    EXPECT_NEAR(grid->columnWidth(1), 146 + 60, 2) << "the stage column as the user dragged it";
+    chars->resize(1500, 900);
+    QApplication::processEvents();
+    EXPECT_NEAR(grid->columnWidth(1), 146 + 60, 2) << "kept when the window changes size";
+    const int end = header->sectionViewportPosition(5) + grid->columnWidth(5);
+    EXPECT_GE(end, grid->viewport()->width() - 1) << "the others still fill the grid";
     chars->hide();
 }
 

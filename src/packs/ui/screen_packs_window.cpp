@@ -100,12 +100,10 @@ void TfScreenPacks::BuildLayout() {
     left->addLayout(headings);
     left->addWidget(sgScreenPacks, 1);
     columns->addLayout(left, 1);
-    // The path's heading stands over the path column wherever the window's width puts it.
-    connect(sgScreenPacks->horizontalHeader(), &QHeaderView::sectionResized, this,
-            [this](int column, int, int width) {
-                if (column == 0)
-                    lbNome4->setFixedWidth(width);
-            });
+    // The grid's heading row shows the labels' texts; its column edges resize the columns.
+    ShowHeadings(sgScreenPacks, {{lbNome4}, {lbCaminho4}});
+    lbNome4->hide();
+    lbCaminho4->hide();
 
     auto* right = new QVBoxLayout();
     auto* mover = new QHBoxLayout();

@@ -99,7 +99,7 @@ void TfChars::BuildLayout() {
                       {widths[0], widths[1], widths[2], widths[3], widths[4], widths[5]}, 18, this,
                       {0, 3, 4});
 
-    // The headings are labels over the columns, as wide as their column or a little wider.
+    // The headings' texts, which the grid's heading row shows (the translation sets them).
     auto* headings = new QWidget(this);
     headings->setObjectName("pnHeadings");
     headings->setFixedHeight(30);
@@ -110,13 +110,10 @@ void TfChars::BuildLayout() {
     lbMusica = NewLabel("lbMusica", "Musica", headings);
     lbInclude = NewLabel("lbInclude", "Includere", headings);
     lbCenario3 = NewLabel("lbCenario3", "stage", headings);
-    lbOrdem->setFont(SmallFont(lbOrdem));
-    for (QLabel* label : {lbInclude, lbCenario3})
-        label->setFont(SmallFont(label));
-    for (QLabel* label : {lbNome, lbCenario, lbOrdem, lbCaminho, lbMusica, lbInclude, lbCenario3})
-        label->adjustSize();
-    connect(sgChars->horizontalHeader(), &QHeaderView::sectionResized, this,
-            &TfChars::PlaceHeadings);
+    // The grid's heading row shows the labels' texts; its column edges resize the columns.
+    ShowHeadings(sgChars, {{lbNome}, {lbCenario}, {lbOrdem}, {lbCaminho}, {lbMusica},
+                           {lbInclude, lbCenario3}, {}});
+    headings->hide();
 
     left->addWidget(headings);
     left->addWidget(sgChars, 1);
@@ -287,26 +284,8 @@ void TfChars::ckRetratosClick() {
         sgChars->setColumnHidden(CharGridModel::kPortraitColumn, !show);
         sgChars->setMinimumWidth(m_gridWidth + (show ? kPortraitWidth : 0));
         FitColumnsToTexts(sgChars);
-        PlaceHeadings();
     }
     ShowRetrato();
-}
-
-// The headings stand over their columns wherever the columns are, as wide as the window made
-// them; the two of the narrow last column end at the grid's edge at the latest.
-void TfChars::PlaceHeadings() {
-    const QHeaderView* header = sgChars->horizontalHeader();
-    const int frame = sgChars->frameWidth();
-    const auto left = [&](int column) {
-        return frame + header->sectionViewportPosition(column);
-    };
-    QLabel* const overColumns[] = {lbNome, lbCenario, lbOrdem, lbCaminho, lbMusica};
-    for (int i = 0; i < 5; ++i)
-        overColumns[i]->move(left(i) + 2, i == 2 ? 0 : 12);
-    lbOrdem->move(lbOrdem->x() - 6, 0);
-    const int last = left(kIncludeColumn);
-    lbInclude->move(std::min(last - 10, sgChars->width() - lbInclude->width()), 0);
-    lbCenario3->move(std::min(last - 2, sgChars->width() - lbCenario3->width()), 14);
 }
 
 void TfChars::ShowRetrato() {

@@ -102,7 +102,6 @@ private:
     void SelectRow(std::size_t row);
     void CurrentRowChanged(int row);
     void ShowRetrato();
-    void PlaceHeadings();
 
     Models m_ws;
     Desktop& m_desktop;

@@ -6,9 +6,11 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "roster/roster_model.h"
 
+class QLabel;
 class QTableView;
 
 namespace kdr {
@@ -78,6 +80,11 @@ private:
 QTableView* NewRosterGrid(const char* name, QAbstractItemModel* model,
                           std::initializer_list<int> widths, int rowHeight, QWidget* parent,
                           std::initializer_list<int> stretch = {0});
+
+// Shows the grid's heading row, each column headed by the texts of its labels (one line each,
+// read at every painting, so a new language shows at the next one); the user resizes a column by
+// dragging its heading's edge. The labels themselves are the window's to hide.
+void ShowHeadings(QTableView* grid, std::vector<std::vector<const QLabel*>> headings);
 
 // After the grid's texts changed: each stretching column is at least as wide as its longest
 // text (of the first thousand rows, as the grid measures), so no name is cut where a scroll

@@ -62,12 +62,10 @@ void TfStages::BuildLayout() {
     left->addLayout(headings);
     left->addWidget(sgStages, 1);
     columns->addLayout(left, 1);
-    // The path's heading stands over the path column wherever the window's width puts it.
-    connect(sgStages->horizontalHeader(), &QHeaderView::sectionResized, this,
-            [this](int column, int, int width) {
-                if (column == 0)
-                    lbNome3->setFixedWidth(width);
-            });
+    // The grid's heading row shows the labels' texts; its column edges resize the columns.
+    ShowHeadings(sgStages, {{lbNome3}, {lbCaminho3}});
+    lbNome3->hide();
+    lbCaminho3->hide();
 
     auto* right = new QVBoxLayout();
     auto* mover = new QHBoxLayout();
