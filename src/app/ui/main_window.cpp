@@ -491,7 +491,10 @@ void TfMain::Timer1Timer() {
 void TfMain::ShowHealth() {
     ShowElided(btProblemas, ProblemCountText(m_health->Monitor().CountProblems()));
     btProblemas->show();
-    // A whole check that ended after the grids were drawn: their marks show now.
+    // A whole check that ended after the grids were drawn: their marks show now, and the names
+    // beside them keep room enough to show whole.
+    FitColumnsToTexts(fChars->sgChars);
+    FitColumnsToTexts(fStages->sgStages);
     fChars->sgChars->viewport()->update();
     fStages->sgStages->viewport()->update();
     if (fProblemas->isVisible())

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QStyleOptionHeader>
 #include <QPainter>
 #include <QLabel>
@@ -270,12 +272,30 @@ public:
     }
 
 protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ToolTip) {
+            const auto* help = static_cast<QHelpEvent*>(event);
+            const QString text = Text(logicalIndexAt(help->pos())).replace('\n', ' ');
+            if (text.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(help->globalPos(), text, this);
+            return true;
+        }
+        return QHeaderView::event(event);
+    }
+
     void paintSection(QPainter* painter, const QRect& rect, int logical) const override {
         QStyleOptionHeader option;
         initStyleOption(&option);
         option.rect = rect;
         option.section = logical;
-        option.text = Text(logical);
+        // A narrow column's heading ends in "…"; its tip and a wider column show it whole.
+        QStringList lines = Text(logical).split('\n');
+        const int room = rect.width() - 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+        for (QString& line : lines)
+            line = fontMetrics().elidedText(line, Qt::ElideRight, std::max(room, 1));
+        option.text = lines.join('\n');
         option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
         style()->drawControl(QStyle::CE_Header, &option, painter, this);
     }
