@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/ui/main_window.h"
+#include "health/ui/health_view.h"
 #include "app/workspace.h"
 #include "config/engine_config.h"
 #include "config/ui/setup_window.h"
@@ -51,6 +52,10 @@ protected:
         window->SetLocaleName(locale);
         window->SetExitHandler([](int) {});
         window->show();
+        QApplication::processEvents();
+        // The health check's counts are a text of the header too: the start is over once they
+        // show.
+        window->Health()->WaitForDone();
         QApplication::processEvents();
     }
 
