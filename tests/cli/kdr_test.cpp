@@ -64,7 +64,7 @@ TEST(Kdr, ResaveRefused_ReportsErrorInJson) {
     const KdrRun run = RunKdr(dir.Path(), "resave");
     EXPECT_EQ(run.code, 1);
     const auto json = nlohmann::json::parse(run.out);
-    EXPECT_EQ(json["error"], "Unable to write to " + dir.Path() + "kdr.ini");
+    EXPECT_EQ(json["error"], "Unable to write to " + dir.Path() + "kdr.ini: Permission denied");
 }
 
 TEST(Kdr, UsageErrors) {

@@ -314,7 +314,7 @@ TEST_F(MainWindowTest, SaveRefused_ShowsTheMessage) {
     std::filesystem::permissions(dir.Path("kdr.ini"), std::filesystem::perms::owner_read);
     window->btSalvar->click();
     ASSERT_EQ(desktop.errors.size(), 1u);
-    EXPECT_EQ(desktop.errors[0], "Unable to write to " + dir.Path() + "kdr.ini");
+    EXPECT_EQ(desktop.errors[0], "Unable to write to " + dir.Path() + "kdr.ini: Permission denied");
     std::filesystem::permissions(dir.Path("kdr.ini"), std::filesystem::perms::owner_all);
     window->btSalvar->click();
     EXPECT_NE(dir.Read("kdr.ini").find("Backup=0\r\n"), std::string::npos);
