@@ -133,8 +133,8 @@ std::string SaveRefusal(const Workspace& ws) {
     const std::vector<std::string> missing = MissingForSave(ws.state);
     if (missing.empty())
         return {};
-    return "Nothing was saved: the engine folder " + FileInMessage("", ws.state.MugenPath) +
-           " has no " + missing.front();
+    return "The engine folder " + FileInMessage("", ws.state.MugenPath) + " has no " +
+           missing.front() + ", so nothing can be saved";
 }
 
 void SaveAll(Workspace& ws) {

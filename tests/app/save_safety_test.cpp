@@ -187,8 +187,8 @@ TEST_F(SaveSafetyTest, NotAnEngineFolder_SaysWhatIsMissingAndSavesNothing) {
               "The folder " + ShownPath(empty.Path()) +
                   " does not look like an engine folder: it has no data/");
     ws.roster.chars[0].nome = "Lost";
-    EXPECT_EQ(SaveError(), "Nothing was saved: the engine folder " + ShownPath(empty.Path()) +
-                               " has no data/");
+    EXPECT_EQ(SaveError(), "The engine folder " + ShownPath(empty.Path()) +
+                               " has no data/, so nothing can be saved");
     EXPECT_EQ(test::Entries(empty.Path()), std::vector<std::string>{"mugen.exe"});
     EXPECT_FALSE(dir.Exists("start/kdr.ini"));
 

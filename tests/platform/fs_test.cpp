@@ -297,6 +297,27 @@ TEST(Fs, ReplaceFile_WriteBreaksOff_KeepsOldContent) {
 }
 #endif
 
+#ifdef __linux__
+// A full disk: a small memory file system, where the test may mount one (as root); the
+// refusal gives the system's reason and the old file stays whole.
+TEST(Fs, ReplaceFile_FullDisk_SaysSoAndKeepsOldContent) {
+    TempFolder t;
+    stdfs::create_directories(t.Path("disk"));
+    if (std::system(("mount -t tmpfs -o size=64k tmpfs '" + t.Path("disk") + "' 2>/dev/null")
+                        .c_str()) != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    const std::string path = t.Path("disk/mugen.cfg");
+    fs::ReplaceFile(path, "[Options]\r\n");
+    const std::string message = ErrorOf([&] { fs::ReplaceFile(path, std::string(256 * 1024, 'x')); });
+    const std::string after = t.Read("disk/mugen.cfg");
+    const std::vector<std::string> left = Entries(t.Path("disk"));
+    EXPECT_EQ(std::system(("umount '" + t.Path("disk") + "'").c_str()), 0);
+    EXPECT_EQ(message, "Unable to write to " + path + ": No space left on device");
+    EXPECT_EQ(after, "[Options]\r\n");
+    EXPECT_EQ(left, std::vector<std::string>{"mugen.cfg"});
+}
+#endif
+
 TEST(Fs, CopyFileOver_ReplacesTargetOrFails) {
     TempFolder t;
     t.Write("data/mugen.cfg", "current\r\n", false);
