@@ -236,6 +236,82 @@ FontResult ReadFntV1(std::string_view bytes) {
     return result;
 }
 
+FontDefV2 ReadFontDefV2(std::string_view text) {
+    FontDefV2 def;
+    bool inDef = false;
+    for (std::size_t at = 0; at <= text.size();) {
+        std::size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = Trim(text.substr(at, end - at));
+        at = end + 1;
+        line = Trim(line.substr(0, line.find(';')));
+        if (line.empty())
+            continue;
+        if (line[0] == '[') {
+            const std::size_t close = line.find(']');
+            inDef = SameText(Trim(line.substr(1, close == std::string_view::npos ? line.size() - 1
+                                                                                 : close - 1)),
+                             "Def");
+            continue;
+        }
+        const std::size_t eq = line.find('=');
+        if (!inDef || eq == std::string_view::npos)
+            continue;
+        const std::string_view key = Trim(line.substr(0, eq));
+        std::string_view value = Trim(line.substr(eq + 1));
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        if (SameText(key, "Type"))
+            def.trueType = SameText(value, "truetype");
+        else if (SameText(key, "File"))
+            def.file = std::string(value);
+        else if (SameText(key, "Size"))
+            ReadPair(value, def.metrics.spaceWidth, def.metrics.height);
+        else if (SameText(key, "Spacing"))
+            ReadPair(value, def.metrics.spacingX, def.metrics.spacingY);
+        else if (SameText(key, "Offset"))
+            ReadPair(value, def.metrics.offsetX, def.metrics.offsetY);
+    }
+    return def;
+}
+
+FontResult BuildFontV2(const FontDefV2& def, FontSprites& sprites) {
+    FontResult result;
+    if (def.trueType) {
+        result.problem = "TrueType fonts are not drawn";
+        return result;
+    }
+    Font& font = result.font;
+    font = def.metrics;
+    std::optional<Palette> first;
+    for (int code = 32; code <= 126; ++code) {
+        Palette own{};
+        if (std::optional<Paletted> glyph = sprites.Glyph(code, own)) {
+            font.glyphs[code] = std::move(*glyph);
+            if (!first)
+                first = own;
+        }
+    }
+    // Bank b is palette 0,b; a bank the file lacks shows the first glyph's own palette.
+    const Palette fallback = first.value_or(Palette{});
+    std::vector<std::optional<Palette>> found;
+    for (int b = 0; b < 256; ++b) {
+        found.push_back(sprites.PaletteOf(0, b));
+        if (!found.back() && b >= 8 && !found[b - 1])
+            break;  // banks are numbered from 0 without long gaps
+    }
+    while (!found.empty() && !found.back())
+        found.pop_back();
+    for (const auto& palette : found)
+        font.banks.push_back(palette.value_or(fallback));
+    if (font.banks.empty())
+        font.banks.push_back(fallback);
+    if (!first)
+        result.problem = "the font's sprite file has no glyphs";
+    return result;
+}
+
 int TextWidth(const Font& font, std::string_view text) {
     int width = 0;
     for (const char ch : text) {

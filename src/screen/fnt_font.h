@@ -40,6 +40,28 @@ struct FontResult {
 // bytes given; a damaged file gives a problem, never a read outside it.
 FontResult ReadFntV1(std::string_view bytes);
 
+// A version 2 font: its `.def` ([FNT v2] fntversion = 2,00, [Def] Type, Size, Spacing, Offset,
+// File) and, for a bitmap font, the sprite file that `File` names.
+struct FontDefV2 {
+    bool trueType = false;
+    std::string file;  // as written, relative to the `.def`'s folder
+    Font metrics;      // sizes only, no glyphs
+};
+FontDefV2 ReadFontDefV2(std::string_view text);
+
+// Where a version 2 font takes its glyphs from: sprite 0,n of its sprite file is the glyph of
+// character n, palette 0,b its bank b.
+class FontSprites {
+public:
+    virtual ~FontSprites() = default;
+    virtual std::optional<Paletted> Glyph(int code, Palette& palette) = 0;
+    virtual std::optional<Palette> PaletteOf(int group, int number) = 0;
+};
+
+// The glyphs (characters 32 to 126) and banks of a bitmap version 2 font. A TrueType font is
+// not drawn: it gives a problem that says so.
+FontResult BuildFontV2(const FontDefV2& def, FontSprites& sprites);
+
 // The [Def] keys and [Map] lines of a font's INI text, into `font` (the glyph pictures are cut
 // from `strip`, the PCX picture of a version 1 font).
 void ReadFontText(std::string_view text, const Paletted& strip, Font& font);

@@ -217,3 +217,49 @@ TEST(Canvas, BlendsAsTheLayersTransSays) {
 
 }  // namespace
 }  // namespace kdr::screen
+
+namespace kdr::screen {
+namespace {
+
+// A version 2 font's glyphs and palettes, as its sprite file would give them.
+class FakeFontSprites : public FontSprites {
+public:
+    std::optional<Paletted> Glyph(int code, Palette& palette) override {
+        if (code != 'A' && code != 'B')
+            return std::nullopt;
+        palette = Palette{};
+        palette[3] = 77;  // the glyphs' own colour 1
+        return Paletted{code == 'A' ? 3 : 2, 2, 0, 0, std::vector<std::uint8_t>(code == 'A' ? 6 : 4, 1)};
+    }
+    std::optional<Palette> PaletteOf(int group, int number) override {
+        if (group != 0 || (number != 0 && number != 2))
+            return std::nullopt;
+        Palette p{};
+        p[3] = static_cast<std::uint8_t>(100 + number);
+        return p;
+    }
+};
+
+TEST(FntFontV2, GlyphsAreSpritesAndBanksArePalettes) {
+    const FontDefV2 def = ReadFontDefV2(
+        "[FNT v2]\r\nfntversion = 2,00\r\n[Def]\r\nType = bitmap\r\nSize = 4,2 ;space\r\n"
+        "Spacing = 1,0\r\nOffset = 0,1\r\nFile = \"name14.sff\"\r\n");
+    EXPECT_FALSE(def.trueType);
+    EXPECT_EQ(def.file, "name14.sff");
+    FakeFontSprites sprites;
+    const FontResult read = BuildFontV2(def, sprites);
+    ASSERT_TRUE(read.ok()) << read.problem;
+    EXPECT_EQ(TextWidth(read.font, "AB C"), 3 + 2 + 4 + 4 + 3);
+    // Banks 0 and 2 are palettes 0,0 and 0,2; bank 1, missing between them, is the glyphs' own.
+    ASSERT_EQ(read.font.banks.size(), 3u);
+    EXPECT_EQ(read.font.Bank(0)[3], 100);
+    EXPECT_EQ(read.font.Bank(1)[3], 77);
+    EXPECT_EQ(read.font.Bank(2)[3], 102);
+    EXPECT_EQ(read.font.Bank(9)[3], 100);
+
+    const FontResult trueType = BuildFontV2(ReadFontDefV2("[Def]\nType = truetype\nFile = a.ttf\n"), sprites);
+    EXPECT_EQ(trueType.problem, "TrueType fonts are not drawn");
+}
+
+}  // namespace
+}  // namespace kdr::screen
