@@ -226,7 +226,7 @@ CharTable MixedTable(std::size_t rows, std::size_t longest, unsigned seed) {
     return table;
 }
 
-TEST(CharTable, SortMatchesTheJoinedKeysStableSort) {
+TEST(CharTable, SortMatchesTheFieldByFieldStableSort) {
     const struct {
         std::size_t rows, longest;
     } sizes[] = {{1, 4}, {2, 4}, {6, 4}, {7, 4}, {40, 20}, {500, 40}, {300, 400}};
