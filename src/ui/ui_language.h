@@ -34,6 +34,16 @@ using TextVisit = std::function<void(QWidget* control, QObject* holder, const QB
                                      const QString& text, const TextSetter& set)>;
 void VisitTexts(QWidget* root, const TextVisit& visit);
 
+// Gives every button, check box and buddied label of `dialog` an Alt-letter shortcut of its
+// caption ("&" before a letter), no two of them the same letter: each takes the first free
+// letter that begins one of its words, else its first free letter. Run after every change of
+// the captions (a language switch, a caption the code sets); a caption keeps a mark only while
+// it has the same text, and VisitTexts and ApplyLanguage see the captions without the marks.
+void AssignMnemonics(QWidget* dialog);
+
+// A caption without its Alt-letter mark: "&Save" reads "Save", "&&" a shown "&".
+QString WithoutMnemonic(const QString& text);
+
 // Puts every caption of `root` and the widgets inside it into the translator's language. Each
 // control keeps the text it was built with, so the switch works in every direction; a text the
 // code set since the last switch is traced back through the table. The user's texts of a

@@ -35,6 +35,7 @@
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"
 #include "translation/translation.h"
+#include "ui/ui_language.h"
 
 namespace kdr {
 namespace {
@@ -370,7 +371,8 @@ TEST_F(MainWindowTest, Translation_EveryControlShowsTheEnglishText) {
     EXPECT_EQ(lose->itemText(1), "AI keep fighting");
     EXPECT_EQ(Find<QLabel>(window->fMSystem, "lbScale3")->text(), "Scale %");
     EXPECT_EQ(Find<QPushButton>(window->fOpcoes, "btBackupSystem")->text(), "Restore System.def");
-    EXPECT_EQ(Find<QPushButton>(window->fAutoSearch, "btFiltro")->text(), "Filter >>");
+    EXPECT_EQ(WithoutMnemonic(Find<QPushButton>(window->fAutoSearch, "btFiltro")->text()),
+              "Filter >>");
     EXPECT_EQ(window->fAutoSearch->windowTitle(), "Automatic");
     EXPECT_EQ(Find<QRadioButton>(window->fMSystem, "ckPasta")->text(), "Folder");
     EXPECT_EQ(Find<QGroupBox>(window->fSetup, "gbTeamMode")->title(), "Team Mode");

@@ -422,6 +422,8 @@ void TfMain::ShowLanguage() {
     ApplyLanguage(this);
     if (m_translate)
         Traduzir(*m_translate);
+    for (QWidget* dialog : std::initializer_list<QWidget*>{fAddchar, fAutoSearch, fFightEdit})
+        AssignMnemonics(dialog);
     if (!lbTitulo->text().isEmpty())
         lbTitulo->setText(EditorTitle(CurrentEditor()));
     UpdateCaption();
