@@ -97,11 +97,14 @@ public:
 // Rows of caption and control (and an optional button) in a grid.
 class Form {
 public:
-    explicit Form(QWidget* owner) : m_grid(new QGridLayout(owner)) {}
+    // The fields' column takes the width: a field of a few numbers stays beside its caption.
+    explicit Form(QWidget* owner) : m_grid(new QGridLayout(owner)) { m_grid->setColumnStretch(1, 1); }
     Form& Add(const QString& caption, QWidget* field, QWidget* extra = nullptr) {
         m_last = new QLabel(caption);
         m_grid->addWidget(m_last, m_row, 0);
-        m_grid->addWidget(field, m_row, 1);
+        // A field of a few numbers keeps to the left of its cell, beside its caption.
+        const bool narrow = field->maximumWidth() < QWIDGETSIZE_MAX;
+        m_grid->addWidget(field, m_row, 1, narrow ? Qt::AlignLeft : Qt::Alignment());
         if (extra != nullptr)
             m_grid->addWidget(extra, m_row, 2);
         ++m_row;
