@@ -27,17 +27,27 @@ struct Workspace {
     // Each engine file's bytes as the models were read from it, noted after every reader
     // (and after the tool's own writes): a save refuses a file another program changed since.
     FilesRead readFiles;
+    // The windows' readings (the start, a screenpack load, a restore, another engine folder)
+    // make the first backup of each engine file they read, with the Backup option on; kdr's
+    // reading commands write nothing, and its saving ones make the backups before they save.
+    bool backupOnRead = false;
 };
 
 // Reads the engine's files into the models, each reader from what the one before it set:
 // mugen.cfg gives the motif, the motif's system.def its folder and the select and fight files.
-// Loading is set meanwhile; an error ends the chain where it happens and leaves it set. The
-// bytes of each file are noted as read (also of the file whose reader failed).
+// Loading is set meanwhile; an error ends the chain where it happens and leaves it set. After
+// each reader (also one that failed) the file's bytes are noted as read, its backup path is
+// worked out into `backups`, and, with `backupOnRead`, its backup step runs.
 void ReloadAll(Workspace& ws);
 
 // The part of a reload that follows the motif (a screenpack load, a restored system.def):
 // system.def, then the select and fight files it names, each file's bytes noted as read.
 void ReadMotifFiles(Workspace& ws);
+
+// The backup step of each engine file the last reading found, in the readers' order, with
+// `enabled` as the Backup option, whatever `backupOnRead` says: what kdr's saving commands run
+// between their reading and their save.
+void MakeEngineBackups(const Workspace& ws, bool enabled);
 
 // Writes every engine file from its model, then kdr.ini. An error ends the chain where it
 // happens. An engine file that another program changed since it was read is never written

@@ -4,20 +4,19 @@
 
 #include "engine/app_state.h"
 #include "engine/engine_file_writer.h"
-#include "fight/fight_def.h"
-#include "motif/system_def.h"
 #include "platform/error.h"
 #include "platform/fs.h"
-#include "roster/select_def.h"
 
 namespace kdr {
 
 namespace {
 
-const std::string& BackupOf(const Backups& backups, BackupKind kind) {
+// Backups or const Backups.
+template <typename AnyBackups>
+auto& Slot(AnyBackups& backups, BackupKind kind) {
     switch (kind) {
         case BackupKind::Mugen:
-            return backups.mugen;
+            break;
         case BackupKind::Select:
             return backups.select;
         case BackupKind::System:
@@ -30,18 +29,12 @@ const std::string& BackupOf(const Backups& backups, BackupKind kind) {
 
 }  // namespace
 
-std::string RestoredFile(const AppState& state, BackupKind kind) {
-    switch (kind) {
-        case BackupKind::Mugen:
-            return state.MugenPath + "data\\mugen.cfg";
-        case BackupKind::Select:
-            return RosterFile(state);
-        case BackupKind::System:
-            return SystemDefPath(state);
-        case BackupKind::Fight:
-            return FightFilePath(state);
-    }
-    return {};
+std::string& BackupOf(Backups& backups, BackupKind kind) {
+    return Slot(backups, kind);
+}
+
+const std::string& BackupOf(const Backups& backups, BackupKind kind) {
+    return Slot(backups, kind);
 }
 
 bool RestoreBackupFile(const AppState& state, const Backups& backups, BackupKind kind) {
@@ -50,7 +43,7 @@ bool RestoreBackupFile(const AppState& state, const Backups& backups, BackupKind
     const std::string& backup = BackupOf(backups, kind);
     if (backup.empty() || !fs::FileExists(backup))
         return false;
-    const std::string target = RestoredFile(state, kind);
+    const std::string target = BackedUpFile(state, kind);
     std::string bytes = fs::ReadFile(backup);
     try {
         EngineFileWriter file(state, target);

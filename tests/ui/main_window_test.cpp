@@ -208,13 +208,13 @@ TEST_F(MainWindowTest, NavigationButtons_ShowTheirEditorAndSwitchTheTimer) {
     }
 }
 
-TEST_F(MainWindowTest, NoEngineFolderAndDialogCancelled_EndsAtStartWritingNothingElse) {
+TEST_F(MainWindowTest, NoEngineFolderAndDialogCancelled_EndsAtStartWritingNothing) {
     Start();
     ASSERT_EQ(desktop.picks.size(), 1u);
     EXPECT_EQ(exits, std::vector<int>{1});
     window->repaint();
     EXPECT_EQ(exits, std::vector<int>{1}) << "the program ends once";
-    EXPECT_EQ(dir.Read("kdr.ini"), "[MUGEN]\r\nPath=erro\r\n");
+    EXPECT_FALSE(dir.Exists("kdr.ini")) << "a cancelled search stores no engine folder";
 }
 
 TEST_F(MainWindowTest, SaveAndPlay_WriteSettingsAndStartTheEngine) {
