@@ -17,6 +17,7 @@
 #include <QWindow>
 
 #include "app/engine_folder.h"
+#include "app/health_input.h"
 #include "app/play.h"
 #include "app/screen_pack_load.h"
 #include "app/startup.h"
@@ -249,13 +250,13 @@ void TfMain::CreateWindows() {
                       .reloadAll = [this] { ReloadAll(m_ws); },
                       .readRestored = [this](BackupKind kind) { ReadRestored(m_ws, kind); }},
                      m_desktop, m_client);
-    m_health = new HealthView(m_ws, this);
+    m_health = new HealthView([this] { return HealthInputOf(m_ws); }, this);
     fProblemas = new TfProblems(*m_health, this);
 
     fChars->SetAddchar(fAddchar);
     fChars->SetAutoSearch(fAutoSearch);
     fStages->SetAutoSearch(fAutoSearch);
-    fScreenPacks->SetAutoSearch(fAutoSearch);
+    fScreenPacks->SetAutoSearch([this] { return fAutoSearch->Open(SearchMode::Screenpacks); });
     fAutoSearch->SetAddchar(fAddchar);
     fMFight->SetFightEdit(fFightEdit);
     connect(fOpcoes, &TfOpcoes::reloaded, this, &TfMain::AfterReload);
