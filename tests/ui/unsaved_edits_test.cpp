@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QUndoStack>
+#include <memory>
+
+#include "app/ui/main_window.h"
+#include "app/ui/undo_hub.h"
+#include "app/workspace.h"
+#include "motif/ui/msystem_window.h"
+#include "motif/ui/preview_window.h"
+#include "roster/ui/chars_window.h"
+#include "support/fake_desktop.h"
+#include "support/temp_folder.h"
+
+namespace kdr {
+namespace {
+
+// The whole program on a copy of the sample engine, driven through its windows: every edit
+// must be an unsaved change that Save writes and undo takes back.
+class UnsavedEditsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir.CopySampleEngine();
+        window = std::make_unique<TfMain>(ws, desktop, dir.Path());
+        window->SetExitHandler([](int) {});
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QApplication::processEvents();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void Click(QAbstractButton* button) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    bool Dirty() const { return window->History()->Dirty(); }
+
+    test::TempFolder dir;
+    test::FakeDesktop desktop;
+    Workspace ws;
+    std::unique_ptr<TfMain> window;
+};
+
+TEST_F(UnsavedEditsTest, SelectPreviewFollowsTheRosterAtEveryChange) {
+    window->btAbreSystem->click();
+    window->fMSystem->btPreviewSelect->click();
+    TfPreview* preview = window->fPreview;
+    ASSERT_TRUE(preview->isVisible());
+    const QImage before = preview->Picture();
+
+    window->btAbreChars->click();
+    ws.roster.selectedChar = 0;
+    window->fChars->ShowModel();
+    Click(window->fChars->btDisable);
+    ASSERT_TRUE(ws.roster.chars[0].disabled);
+    const QImage followed = preview->Picture();
+    EXPECT_NE(followed, before) << "the preview redraws by itself after Disable";
+    preview->Redraw();
+    EXPECT_EQ(preview->Picture(), followed);
+
+    window->History()->Undo();
+    QApplication::processEvents();
+    EXPECT_EQ(preview->Picture(), before) << "and after undo";
+}
+
+}  // namespace
+}  // namespace kdr
