@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QUndoStack>
@@ -12,8 +13,11 @@
 #include "app/ui/main_window.h"
 #include "app/ui/undo_hub.h"
 #include "app/workspace.h"
+#include "deffile/def_value.h"
 #include "motif/ui/msystem_window.h"
 #include "motif/ui/preview_window.h"
+#include "config/ui/setup_window.h"
+#include "packs/ui/screen_packs_window.h"
 #include "roster/ui/chars_window.h"
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"
@@ -67,6 +71,38 @@ TEST_F(UnsavedEditsTest, SelectPreviewFollowsTheRosterAtEveryChange) {
     window->History()->Undo();
     QApplication::processEvents();
     EXPECT_EQ(preview->Picture(), before) << "and after undo";
+}
+
+TEST_F(UnsavedEditsTest, SetDefaultTakesTheSelectedRowAsAnEditAndSaysSo) {
+    ws.packs.rows = {{"Harborlight", "data/system.def"},
+                     {"Nightfall", "data/nightfall/system.def"},
+                     {"Gone", "data/gone/system.def"}};
+    ws.packs.selected = 2;
+    window->btAbreScreenpacks->click();
+    TfScreenPacks* packs = window->fScreenPacks;
+    packs->ShowModel();
+    window->History()->Reset();
+    EXPECT_FALSE(packs->btDefault->isEnabled()) << "the row's system.def is not there";
+    EXPECT_FALSE(packs->btDefault->toolTip().isEmpty());
+
+    const std::string motif = ws.config.edMotif;
+    packs->sgScreenPacks->setCurrentIndex(packs->sgScreenPacks->model()->index(1, 0));
+    ASSERT_TRUE(packs->btDefault->isEnabled()) << "a row not loaded first";
+    Click(packs->btDefault);
+    EXPECT_EQ(ws.config.edMotif, "data/nightfall/system.def");
+    EXPECT_EQ(DefValue(ws.state.MotifPath), "data/system.def") << "no load";
+    EXPECT_EQ(window->fSetup->edMotif->text(), "data/nightfall/system.def");
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_NE(desktop.messages[0].find("data/nightfall/system.def"), std::string::npos);
+    EXPECT_TRUE(Dirty()) << "an unsaved change";
+
+    window->History()->Undo();
+    EXPECT_EQ(ws.config.edMotif, motif);
+    EXPECT_FALSE(Dirty());
+    window->History()->Redo();
+    window->btSalvar->click();
+    EXPECT_NE(dir.Read("data/mugen.cfg").find("motif=data/nightfall/system.def"),
+              std::string::npos);
 }
 
 }  // namespace

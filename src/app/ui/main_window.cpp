@@ -259,6 +259,7 @@ void TfMain::CreateWindows() {
     connect(fOpcoes, &TfOpcoes::reloaded, this, &TfMain::AfterReload);
     connect(fOpcoes, &TfOpcoes::languageChanged, this, &TfMain::AfterLanguage);
     connect(fScreenPacks, &TfScreenPacks::reloaded, this, &TfMain::AfterReload);
+    connect(fScreenPacks, &TfScreenPacks::defaultMotifSet, fSetup, &TfSetup::ShowModel);
     fChars->GridModel()->SetMarks(MarksOf(*m_health, RowTable::Chars));
     fStages->GridModel()->SetMarks(MarksOf(*m_health, RowTable::Stages));
     connect(m_health, &HealthView::Changed, this, &TfMain::ShowHealth);
