@@ -1,5 +1,7 @@
 #include "app/workspace.h"
 
+#include "app/number_check.h"
+
 #include <functional>
 
 #include "engine/engine_paths.h"
@@ -77,6 +79,9 @@ void SaveAll(Workspace& ws) {
     fs::FolderLock lock;
     if (EngineFolderKnown(ws.state))
         lock = LockEngineFolder(ws.state);
+    // A number the engine could not read is refused before any file is written.
+    if (EngineFolderKnown(ws.state))
+        CheckEditedNumbers(ws);
     // A save stopped halfway leaves temporary files beside the files it was writing: kdr.ini,
     // the files of data\ and those of the screenpacks in its folders.
     fs::RemoveStaleTemporaries(ws.state.StartPath);

@@ -29,6 +29,7 @@
 #include "platform/desktop.h"
 #include "platform/fs.h"
 #include "ui/qt_text.h"
+#include "ui/number_validator.h"
 #include "ui/spin_edit.h"
 
 namespace kdr {
@@ -207,6 +208,13 @@ TfMSystem::TfMSystem(const Models& ws, Desktop& desktop, QWidget* parent)
     edPrevVsP1ScaleY = SpinOf(&M::edPrevVsP1ScaleY);
     edPrevVsP2ScaleX = SpinOf(&M::edPrevVsP2ScaleX);
     edPrevVsP2ScaleY = SpinOf(&M::edPrevVsP2ScaleY);
+    // A field whose key the engine reads as numbers takes only numbers.
+    for (const MotifKey& key : MotifKeys()) {
+        if (key.numbers == NumberKind::None)
+            continue;
+        if (auto* edit = findChild<QLineEdit*>(key.name))
+            SetNumberValidator(edit, key.numbers);
+    }
     edPrevVsP1NameX = SpinOf(&M::edPrevVsP1NameX);
     edPrevVsP1NameY = SpinOf(&M::edPrevVsP1NameY);
     edPrevVsP2NameX = SpinOf(&M::edPrevVsP2NameX);
