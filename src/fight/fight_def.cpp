@@ -6,6 +6,7 @@
 #include "engine/backup.h"
 #include "engine/engine_file_writer.h"
 #include "engine/engine_paths.h"
+#include "fight/fight_sections.h"
 #include "platform/error.h"
 
 namespace kdr {
@@ -75,6 +76,8 @@ void ReadFightDef(const AppState& state, bool backup, std::string& backupFile, F
     backupFile = FightBackupPath(state);
     MakeBackup(state, backup, file, backupFile);
     ReadFightFiles(IniFile(file).Load(), files);
+    // The file holds what was noted before: nothing waits for a save.
+    files.sectionValues.clear();
 }
 
 void WriteFightDef(const AppState& state, const FightFiles& files) {
@@ -85,6 +88,7 @@ void WriteFightDef(const AppState& state, const FightFiles& files) {
     try {
         EngineFileWriter file(state, path);
         WriteFightFiles(file.Document(), files);
+        WriteSectionValues(file.Document(), files);
         file.Commit();
     } catch (const Error& e) {
         throw FileError(state.MugenPath, path, e);

@@ -5,7 +5,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 #include <memory>
@@ -17,6 +19,8 @@
 #include "motif/ui/msystem_window.h"
 #include "motif/ui/preview_window.h"
 #include "config/ui/setup_window.h"
+#include "fight/ui/fight_edit_dialog.h"
+#include "fight/ui/mfight_window.h"
 #include "packs/ui/screen_packs_window.h"
 #include "roster/ui/chars_window.h"
 #include "support/fake_desktop.h"
@@ -103,6 +107,45 @@ TEST_F(UnsavedEditsTest, SetDefaultTakesTheSelectedRowAsAnEditAndSaysSo) {
     window->btSalvar->click();
     EXPECT_NE(dir.Read("data/mugen.cfg").find("motif=data/nightfall/system.def"),
               std::string::npos);
+}
+
+TEST_F(UnsavedEditsTest, FightValueDialogEditsTheValueAsAnUnsavedStepThatSaveWrites) {
+    const std::string read = dir.Read("data/fight.def");
+    window->btAbreFight->click();
+    TfMFight* fight = window->fMFight;
+    int row = -1;
+    for (int r = 0; r < fight->StringGrid1->rowCount(); ++r) {
+        if (fight->StringGrid1->item(r, 0)->text() == "p1.range.x")
+            row = r;
+    }
+    ASSERT_GE(row, 0);
+    fight->StringGrid1->setCurrentCell(row, 1);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TfFightEdit*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = dialog->edValor->text();
+        dialog->edValor->setText("0,-100");
+        QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+    });
+    fight->StringGrid1DblClick();
+    QApplication::processEvents();
+    EXPECT_EQ(shown, "0,-127");
+    EXPECT_EQ(dir.Read("data/fight.def"), read) << "not written at once";
+    EXPECT_TRUE(Dirty());
+    EXPECT_EQ(window->History()->Stack()->count(), 1);
+    EXPECT_EQ(fight->StringGrid1->item(row, 1)->text(), "0,-100             ;full to empty");
+
+    window->History()->Undo();
+    EXPECT_FALSE(Dirty());
+    EXPECT_EQ(fight->StringGrid1->item(row, 1)->text(), "0,-127             ;full to empty");
+    window->History()->Redo();
+    window->btSalvar->click();
+    EXPECT_FALSE(Dirty());
+    std::string expected = read;
+    const std::string line = "p1.range.x = 0,-127             ;full to empty";
+    expected.replace(expected.find(line), line.size(), "p1.range.x = 0,-100             ;full to empty");
+    EXPECT_EQ(dir.Read("data/fight.def"), expected) << "the comment and the spacing stay";
 }
 
 }  // namespace

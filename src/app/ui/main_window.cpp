@@ -235,7 +235,7 @@ void TfMain::CreateWindows() {
     fAddchar = new TfAddchar({m_ws.roster, m_ws.state, m_ws.options, m_ws.view}, m_desktop, this);
     fAutoSearch =
         new TfAutoSearch({m_ws.roster, m_ws.state, m_ws.packs, m_ws.view}, m_desktop, this);
-    fFightEdit = new TfFightEdit({m_ws.state, m_ws.readFiles}, m_desktop, this);
+    fFightEdit = new TfFightEdit({m_ws.state}, m_desktop, this);
     fScreenPacks = new TfScreenPacks({m_ws.packs, m_ws.state},
                                      {.loadScreenPack = [this] { return LoadScreenPack(m_ws); },
                                       .setDefaultMotif = [this] { SetDefaultMotif(m_ws); }},
