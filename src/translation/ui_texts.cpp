@@ -489,7 +489,6 @@ const std::vector<UiText>& UiTexts() {
         {"system.valuespacing", "Value Spacing", "Value Spacing", "Espaciado de los valores"},
         {"system.preview", "Preview", "Preview", "Vista previa"},
         {"system.zoom", "Zoom", "Zoom", "Zoom"},
-        {"apply", "Aplicar", "Apply", "Aplicar"},
         {"templates", "Modelos", "Templates", "Plantillas"},
         {"system.template", "%d chars", "%d characters", "%d personajes"},
         {"system.template.trailing", "%d chars ", "%d characters", "%d personajes"},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QComboBox>
 #include <QDir>
 #include <QKeySequence>
@@ -52,6 +53,9 @@ protected:
         window->SetExitHandler([](int) {});
         window->show();
         QApplication::processEvents();
+        // The health check runs off the interface thread; its counts appear in the top bar
+        // when it ends. The texts compared below are those of the window with them.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->btProblemas->isVisible(); }, 5000));
     }
 
     void Choose(Language language) {

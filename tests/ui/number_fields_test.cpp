@@ -68,8 +68,17 @@ TEST_F(NumberFieldsTest, EveryEditableFieldOfANumericKeyHasItsValidator) {
     for (const MotifKey& key : MotifKeys()) {
         if (key.numbers == NumberKind::None)
             continue;
-        EXPECT_EQ(Takes(window->fMSystem, key.name), key.numbers) << key.name;
         ++checked;
+        // A key edited only through its number fields (the versus positions and scales).
+        if (window->fMSystem->findChild<QLineEdit*>(key.name) == nullptr ||
+            window->fMSystem->findChild<SpinEdit*>(key.name) != nullptr) {
+            ASSERT_NE(key.previewX, nullptr) << key.name << " has no field";
+            EXPECT_EQ(Takes(window->fMSystem, MotifFieldName(key.previewX).c_str()),
+                      NumberKind::Integer)
+                << key.name;
+            continue;
+        }
+        EXPECT_EQ(Takes(window->fMSystem, key.name), key.numbers) << key.name;
     }
     EXPECT_GT(checked, 100);
     for (const MotifTextField& field : MotifPreviewFields())

@@ -148,5 +148,50 @@ TEST_F(UnsavedEditsTest, FightValueDialogEditsTheValueAsAnUnsavedStepThatSaveWri
     EXPECT_EQ(dir.Read("data/fight.def"), expected) << "the comment and the spacing stay";
 }
 
+// A drag in the preview is an edit of its key: an undo step, the unsaved mark, and Save writes
+// it, each line's comment kept.
+TEST_F(UnsavedEditsTest, PreviewDragsAreEditsThatSaveWrites) {
+    window->btAbreSystem->click();
+    TfMSystem* motif = window->fMSystem;
+    QWidget* image = window->fPreview->findChild<QWidget*>("Image");
+    ASSERT_NE(image, nullptr);
+    auto drag = [&](QPoint from, QPoint to) {
+        auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, QPointF(at), image->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                              buttons, Qt::NoModifier);
+            QApplication::sendEvent(image, &event);
+        };
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        mouse(QEvent::MouseMove, from, Qt::LeftButton);
+        mouse(QEvent::MouseMove, to, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        QApplication::processEvents();
+    };
+
+    motif->btPreviewVersus->click();
+    ASSERT_EQ(ws.motif.edVersusP1Pos, "20,30");
+    drag({25, 35}, {35, 40});
+    EXPECT_EQ(ws.motif.edVersusP1Pos, "30,35");
+    EXPECT_TRUE(Dirty());
+    EXPECT_EQ(window->History()->Stack()->count(), 1);
+
+    motif->btPreviewSelect->click();
+    ASSERT_EQ(ws.motif.edSelectPos, "90,170");
+    drag({92, 172}, {102, 174});
+    EXPECT_EQ(ws.motif.edSelectPos, "100,172");
+    EXPECT_EQ(motif->edSelectPos->text(), "100,172") << "the Select Info page shows it";
+
+    window->btSalvar->click();
+    EXPECT_FALSE(Dirty());
+    const std::string written = dir.Read("data/system.def");
+    EXPECT_NE(written.find("\np1.pos=30,35\r"), std::string::npos) << written;
+    EXPECT_NE(written.find("\npos=100,172;top left of the grid\r"), std::string::npos);
+
+    window->History()->Undo();
+    EXPECT_EQ(ws.motif.edSelectPos, "90,170");
+    EXPECT_EQ(ws.motif.edPrevIconPosX, "90");
+    EXPECT_TRUE(Dirty());
+}
+
 }  // namespace
 }  // namespace kdr
