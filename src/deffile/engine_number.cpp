@@ -43,8 +43,8 @@ bool PartMayBecome(std::string_view part, NumberKind kind) {
         return true;
     if (PartReads(text, kind))
         return true;
-    return IsDecimal(kind) && (text == "." || text == "-." || text == "+." ||
-                               TryStrToFloat(text + "0").has_value());
+    return IsDecimal(kind) &&
+           (text == "." || text == "-." || text == "+." || TryStrToFloat(text + "0").has_value());
 }
 
 }  // namespace

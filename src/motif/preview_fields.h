@@ -9,8 +9,8 @@
 namespace kdr {
 
 // The rules of the motif window's preview layout fields, without the window: when a change
-// redraws the preview, the automatic cell scale, the layout templates and the two Apply
-// operations that copy the layout into the motif fields.
+// redraws the preview, the automatic cell scale, the layout templates and the copies of the
+// layout into the motif fields.
 
 // A preview field's whole number. Blanks around it are allowed, since a pair such as
 // "90 , 170" leaves one behind its first part. Throws "'%s' is not a valid integer value".
@@ -77,14 +77,14 @@ void ApplyPreviewField(MotifModel& model, MotifText field, const std::string& fi
 // A scale that is not a number leaves them as they are. Returns whether `field` has any.
 bool ShowInPreviewFields(MotifModel& model, MotifText field);
 
-// The Select Preview page's Apply: rows, columns, pos, cell size and spacing, portrait scale,
-// the faces, the title and the names into their motif fields, scales through PercentToScale.
-// A key's two preview fields both empty (the file lacks the key) leave its motif field as it
-// is; one empty percentage reads as a scale of 1. A percentage that is not a number stops it
-// with its key's floating point message (`file` as for PreviewNumber); the fields set before
-// it keep their new values.
+// Every key of the Select Preview page at once, as ApplyPreviewField makes each: rows, columns,
+// pos, cell size and spacing, portrait scale, the faces, the title and the names into their motif
+// fields, scales through PercentToScale. A key's two preview fields both empty (the file lacks the
+// key) leave its motif field as it is; one empty percentage reads as a scale of 1. A percentage
+// that is not a number stops it with its key's floating point message (`file` as for
+// PreviewNumber); the fields set before it keep their new values.
 void ApplySelectPreview(MotifModel& model, const std::string& file = {});
-// The versus page's Apply: positions, scales and name positions of both players.
+// The same for the versus page: positions, scales and name positions of both players.
 void ApplyVersusPreview(MotifModel& model, const std::string& file = {});
 
 }  // namespace kdr

@@ -34,7 +34,8 @@ void SpinEdit::SetLimits(int minimum, int maximum) {
 
 bool SpinEdit::Allowed(QChar c) const {
     const bool decimal = m_numbers == NumberKind::Decimal || m_numbers == NumberKind::Decimals;
-    return c.isDigit() || c == '+' || c == '-' || (decimal && c == QLocale().decimalPoint().front());
+    return c.isDigit() || c == '+' || c == '-' ||
+           (decimal && c == QLocale().decimalPoint().front());
 }
 
 void SpinEdit::stepBy(int steps) {

@@ -10,8 +10,8 @@ namespace kdr {
 // The number field of the editor windows: an edit field with up and down arrows that step the
 // number by 1. Typing accepts only what can become a number of the field's kind (a whole
 // number unless set otherwise: digits and a sign; a decimal number also takes the decimal
-// separator); any other key beeps. The text stays as typed. With limits set, typing and stepping keep the value
-// inside them, while a text the program sets is shown unchanged even outside them.
+// separator); any other key beeps. The text stays as typed. With limits set, typing and stepping
+// keep the value inside them, while a text the program sets is shown unchanged even outside them.
 class SpinEdit : public QAbstractSpinBox {
     Q_OBJECT
 

@@ -259,7 +259,6 @@ TEST_F(FightWindowTest, DoubleClickAndOk_EditsTheValueAloneAndSaveWritesItKeepin
               test::Crlf("[Files]\nsff = fight.sff ;sprites\nfont1 = font/one.fnt\n\n[Lifebar]\n"
                          "p1.pos = 140,12\np1.bg0.spr =\np1.range.x = 0,-100 ;full to empty\n"
                          "p1.pos = 1,1\n\n[Time]\npos = 160,9\n"));
-
 }
 
 TEST_F(FightWindowTest, Cancel_ChangesNothing) {

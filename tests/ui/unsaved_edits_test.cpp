@@ -15,12 +15,12 @@
 #include "app/ui/main_window.h"
 #include "app/ui/undo_hub.h"
 #include "app/workspace.h"
-#include "deffile/def_value.h"
-#include "motif/ui/msystem_window.h"
-#include "motif/ui/preview_window.h"
 #include "config/ui/setup_window.h"
+#include "deffile/def_value.h"
 #include "fight/ui/fight_edit_dialog.h"
 #include "fight/ui/mfight_window.h"
+#include "motif/ui/msystem_window.h"
+#include "motif/ui/preview_window.h"
 #include "packs/ui/screen_packs_window.h"
 #include "roster/ui/chars_window.h"
 #include "support/fake_desktop.h"
@@ -144,7 +144,8 @@ TEST_F(UnsavedEditsTest, FightValueDialogEditsTheValueAsAnUnsavedStepThatSaveWri
     EXPECT_FALSE(Dirty());
     std::string expected = read;
     const std::string line = "p1.range.x = 0,-127             ;full to empty";
-    expected.replace(expected.find(line), line.size(), "p1.range.x = 0,-100             ;full to empty");
+    expected.replace(expected.find(line), line.size(),
+                     "p1.range.x = 0,-100             ;full to empty");
     EXPECT_EQ(dir.Read("data/fight.def"), expected) << "the comment and the spacing stay";
 }
 

@@ -24,8 +24,8 @@
 #include "engine/view_settings.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
-#include "ui/qt_text.h"
 #include "ui/number_validator.h"
+#include "ui/qt_text.h"
 #include "ui/spin_edit.h"
 #include "ui/ui_language.h"
 

@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <string>
 
-
 class QLabel;
 class QLineEdit;
 class QPushButton;

@@ -24,7 +24,7 @@ class TfPreview;
 
 // The motif window: every field of the active screenpack's system.def on eight pages, a file
 // picker beside each file field, and the preview layout fields that drive the select and versus
-// preview, with their templates and the two Apply buttons.
+// preview, with their templates; each number field edits its key at once.
 class TfMSystem : public QWidget {
     Q_OBJECT
 
@@ -108,7 +108,7 @@ public:
               *edVersusTime = nullptr;
     // The versus positions, scales and name positions are edited in their number fields.
     QLineEdit *edVersusP1Facing = nullptr, *edVersusP2Facing = nullptr;
-    QLineEdit *edVersusP1NameFont = nullptr;
+    QLineEdit* edVersusP1NameFont = nullptr;
     QLineEdit *edVersusP2NameFont = nullptr, *edWaitTime = nullptr, *edEndTime = nullptr;
     QLineEdit *edWaitCycles = nullptr, *edOverStoryboard = nullptr, *edWinText = nullptr;
     QLineEdit *edWinFont = nullptr, *edWinOffset = nullptr, *edWinDisplayTime = nullptr;
