@@ -49,10 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const auto& w : wanted) {
         Counted source(bytes, declared);
-        const kdr::SpriteResult r = kdr::ReadSprite(source, w[0], w[1]);
+        const kdr::SpriteResult r = kdr::ReadSprite(source, w[0], w[1], {}, kdr::kPortraitMaxSide);
         if (r.ok()) {
             if (r.image.width <= 0 || r.image.height <= 0 ||
-                r.image.width > kdr::sprite::kMaxSide || r.image.height > kdr::sprite::kMaxSide ||
+                r.image.width > kdr::kPortraitMaxSide || r.image.height > kdr::kPortraitMaxSide ||
                 r.image.pixels.size() != static_cast<std::size_t>(r.image.width) *
                                              static_cast<std::size_t>(r.image.height) * 4)
                 std::abort();

@@ -75,7 +75,7 @@ Portrait Decode(const CharSprite& sprite, PortraitSize size) {
     }
     RandomReadSource source(file);
     return FromResult(ReadSprite(source, kPortraitGroup, PortraitImage(size),
-                                 [&] { return CharPalette(sprite.defFile); }),
+                                 [&] { return CharPalette(sprite.defFile); }, kPortraitMaxSide),
                       size);
 }
 

@@ -31,8 +31,8 @@ bool PcxSize(Bytes data, int& width, int& height, int& bytesPerLine, std::string
     height = ymax - ymin + 1;
     if (width > kMaxSide || height > kMaxSide) {
         error = "the picture is " + std::to_string(width) + "x" + std::to_string(height) +
-                " pixels, larger than the " + std::to_string(kMaxSide) + "x" +
-                std::to_string(kMaxSide) + " the engine shows";
+                " pixels, larger than " + std::to_string(kMaxSide) + "x" +
+                std::to_string(kMaxSide);
         return false;
     }
     if (bytesPerLine < width)

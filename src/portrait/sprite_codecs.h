@@ -17,12 +17,11 @@ using Indexes = std::vector<std::uint8_t>;
 // 256 colours, three bytes each (red, green, blue).
 using Palette = std::array<std::uint8_t, 768>;
 
-// The largest width or height of a sprite: the engine shows nothing larger on any screen, and
-// larger ones are refused unread.
-constexpr int kMaxSide = 2048;
+// The largest width or height of a sprite; larger ones are refused unread.
+constexpr int kMaxSide = 4096;
 
 // The size of a PCX picture from its 128-byte header, and the bytes of each of its coded lines;
-// false, with the reason, for a header the engine cannot show (another kind of PCX, no pixels,
+// false, with the reason, for a header the reader cannot show (another kind of PCX, no pixels,
 // larger than kMaxSide).
 bool PcxSize(Bytes header, int& width, int& height, int& bytesPerLine, std::string& error);
 

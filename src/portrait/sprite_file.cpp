@@ -18,7 +18,6 @@ using sprite::Indexes;
 using sprite::Palette;
 
 constexpr char kSignature[12] = {'E', 'l', 'e', 'c', 'b', 'y', 't', 'e', 'S', 'p', 'r', '\0'};
-constexpr int kMaxSide = sprite::kMaxSide;
 // A linked sprite names the sprite it reuses, and a version 2 sprite its palette, by a 16-bit
 // index: no file can use more sprites than that, whatever its header declares.
 constexpr std::uint64_t kMaxSprites = 65536;
@@ -48,10 +47,10 @@ std::string SpriteName(int group, int image) {
     return std::to_string(group) + "," + std::to_string(image);
 }
 
-std::string TooLarge(int width, int height) {
+std::string TooLarge(int width, int height, int maxSide) {
     return "the sprite is " + std::to_string(width) + "x" + std::to_string(height) +
-           " pixels, larger than the " + std::to_string(kMaxSide) + "x" +
-           std::to_string(kMaxSide) + " the engine shows";
+           " pixels, larger than the " + std::to_string(maxSide) + "x" + std::to_string(maxSide) +
+           " the engine shows";
 }
 
 bool ReadBlock(ByteSource& file, std::uint64_t offset, std::uint64_t length,
@@ -206,7 +205,7 @@ private:
 };
 
 SpriteResult ReadV1(ByteSource& file, const std::uint8_t* header, int group, int image,
-                    bool decode, const PaletteFallback& fallback) {
+                    bool decode, const PaletteFallback& fallback, int maxSide) {
     V1List list(file, header);
     std::string problem;
     std::optional<std::size_t> target;
@@ -235,8 +234,11 @@ SpriteResult ReadV1(ByteSource& file, const std::uint8_t* header, int group, int
         !file.Read(picture.dataAt, pcx, sizeof pcx))
         return Problem("the sprite's PCX header is cut short");
     int width = 0, height = 0, bytesPerLine = 0;
-    if (!sprite::PcxSize(Bytes(pcx, sizeof pcx), width, height, bytesPerLine, problem))
-        return Problem(width > kMaxSide || height > kMaxSide ? TooLarge(width, height) : problem);
+    if (!sprite::PcxSize(Bytes(pcx, sizeof pcx), width, height, bytesPerLine, problem) &&
+        width <= maxSide && height <= maxSide)
+        return Problem(problem);
+    if (width > maxSide || height > maxSide)
+        return Problem(TooLarge(width, height, maxSide));
     if (!decode)
         return Located(width, height);
 
@@ -373,7 +375,7 @@ std::uint64_t MostData(int format, std::uint64_t width, std::uint64_t height) {
 }
 
 SpriteResult ReadV2(ByteSource& file, const std::uint8_t* header, int group, int image,
-                    bool decode) {
+                    bool decode, int maxSide) {
     V2Header h{Le32(header + 36), Le32(header + 40), Le32(header + 44), Le32(header + 48),
                Le32(header + 52), Le32(header + 56), Le32(header + 60), Le32(header + 64)};
     const std::uint64_t size = file.Size();
@@ -427,8 +429,8 @@ SpriteResult ReadV2(ByteSource& file, const std::uint8_t* header, int group, int
     const int w = source.width, hgt = source.height;
     if (w == 0 || hgt == 0)
         return Problem("the sprite has no pixels");
-    if (w > kMaxSide || hgt > kMaxSide)
-        return Problem(TooLarge(w, hgt));
+    if (w > maxSide || hgt > maxSide || w > sprite::kMaxSide || hgt > sprite::kMaxSide)
+        return Problem(TooLarge(w, hgt, std::min(maxSide, sprite::kMaxSide)));
 
     const bool inTdata = (source.flags & 1) != 0;
     const std::uint64_t blockAt = inTdata ? h.tdataAt : h.ldataAt;
@@ -515,7 +517,7 @@ SpriteResult ReadV2(ByteSource& file, const std::uint8_t* header, int group, int
 }
 
 SpriteResult ReadSpriteFrom(ByteSource& file, int group, int image, bool decode,
-                            const PaletteFallback& fallback) {
+                            const PaletteFallback& fallback, int maxSide) {
     std::uint8_t header[68];
     if (!file.Read(0, header, 16))
         return Problem("the file is too short to be a sprite file");
@@ -525,11 +527,11 @@ SpriteResult ReadSpriteFrom(ByteSource& file, int group, int image, bool decode,
         case 1:
             if (!file.Read(0, header, 33))
                 return Problem("the sprite file's header is cut short");
-            return ReadV1(file, header, group, image, decode, fallback);
+            return ReadV1(file, header, group, image, decode, fallback, maxSide);
         case 2:
             if (!file.Read(0, header, sizeof header))
                 return Problem("the sprite file's header is cut short");
-            return ReadV2(file, header, group, image, decode);
+            return ReadV2(file, header, group, image, decode, maxSide);
         default:
             return Problem("the sprite file's version " + std::to_string(header[15]) +
                            " is not known");
@@ -538,20 +540,21 @@ SpriteResult ReadSpriteFrom(ByteSource& file, int group, int image, bool decode,
 
 }  // namespace
 
-SpriteResult ReadSprite(ByteSource& file, int group, int image, const PaletteFallback& fallback) {
-    return ReadSpriteFrom(file, group, image, true, fallback);
+SpriteResult ReadSprite(ByteSource& file, int group, int image, const PaletteFallback& fallback,
+                        int maxSide) {
+    return ReadSpriteFrom(file, group, image, true, fallback, maxSide);
 }
 
-SpriteResult LocateSprite(ByteSource& file, int group, int image) {
-    return ReadSpriteFrom(file, group, image, false, {});
+SpriteResult LocateSprite(ByteSource& file, int group, int image, int maxSide) {
+    return ReadSpriteFrom(file, group, image, false, {}, maxSide);
 }
 
 std::string CheckPortraits(ByteSource& file) {
     for (const int image : {kSmallPortraitImage, kBigPortraitImage}) {
-        SpriteResult r = LocateSprite(file, kPortraitGroup, image);
+        SpriteResult r = LocateSprite(file, kPortraitGroup, image, kPortraitMaxSide);
         if (r.ok() && image == kSmallPortraitImage && r.image.width <= kCheckedSide &&
             r.image.height <= kCheckedSide)
-            r = ReadSprite(file, kPortraitGroup, image);
+            r = ReadSprite(file, kPortraitGroup, image, {}, kPortraitMaxSide);
         if (!r.ok())
             return r.problem;
     }

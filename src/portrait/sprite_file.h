@@ -14,6 +14,9 @@ namespace kdr {
 constexpr int kPortraitGroup = 9000;
 constexpr int kSmallPortraitImage = 0;
 constexpr int kBigPortraitImage = 1;
+// The largest width or height of a portrait: the engine shows none larger on any of its
+// screens, and a larger one is refused with its size before anything is made for it.
+constexpr int kPortraitMaxSide = 2048;
 
 // One sprite taken out of a sprite file: its picture, or, when it cannot be shown, the reason.
 struct SpriteResult {
@@ -33,17 +36,17 @@ using PaletteFallback = std::function<std::optional<sprite::Palette>()>;
 // file; every offset and length is checked against the file's size, so a damaged or cut file
 // gives a problem and nothing is read outside it. The work is bounded whatever the file
 // declares: at most 65,536 sprite headers (what a link's 16-bit index can name), each link
-// followed once (a loop is damage), no picture over kMaxSide a side, and no more of a sprite's
-// data read than its coding can use for its size.
+// followed once (a loop is damage), no picture over `maxSide` a side (kPortraitMaxSide for a
+// portrait), and no more of a sprite's data read than its coding can use for its size.
 SpriteResult ReadSprite(ByteSource& file, int group, int image,
-                        const PaletteFallback& fallback = {});
+                        const PaletteFallback& fallback = {}, int maxSide = sprite::kMaxSide);
 // Finds the sprite and checks its headers, the place of its data and its picture's own header
-// (its size, within kMaxSide), without decoding its picture: the result holds no pixels, only
+// (its size, within `maxSide`), without decoding its picture: the result holds no pixels, only
 // the picture's width and height, or the reason.
-SpriteResult LocateSprite(ByteSource& file, int group, int image);
+SpriteResult LocateSprite(ByteSource& file, int group, int image, int maxSide = sprite::kMaxSide);
 
 // The health check's look at a character's two portraits: each found and its headers checked
-// (LocateSprite); the small one decoded too when it is no larger than a cell
+// (LocateSprite, within kPortraitMaxSide); the small one decoded too when it is no larger than a cell
 // (kCheckedSide a side), so that the check costs about the reading of the files whatever size
 // the pictures declare. Empty when both can be shown, else the first reason.
 constexpr int kCheckedSide = 128;

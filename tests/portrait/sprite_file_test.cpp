@@ -591,7 +591,7 @@ TEST(SpriteFile, HostileFiles_CostWhatTheirPortraitCanUse) {
     };
     for (const auto& c : cases) {
         CountedSource source(c.file, c.size);
-        const SpriteResult r = ReadSprite(source, 9000, 0);
+        const SpriteResult r = ReadSprite(source, 9000, 0, {}, kdr::kPortraitMaxSide);
         EXPECT_EQ(r.problem, c.problem) << c.name;
         if (c.problem.empty()) {
             EXPECT_EQ(r.image.pixels.size(), 2048u * 2048 * 4) << c.name;
