@@ -56,11 +56,13 @@ std::optional<sprite::Palette> CharPalette(const std::string& defFile) {
     const std::string pal1 = CharFileValue(IniDocument::ParseText(*def), "pal1");
     if (pal1.empty())
         return std::nullopt;
-    const std::optional<std::string> act = fs::TryReadFile(FindCharFile(defFile, pal1).path);
+    // Its first 768 bytes, whatever size the file claims.
+    fs::RandomReadFile act;
+    std::string error;
+    std::uint8_t bytes[768];
     sprite::Palette palette;
-    if (!act || !sprite::PaletteFromAct(
-                    sprite::Bytes(reinterpret_cast<const std::uint8_t*>(act->data()), act->size()),
-                    palette))
+    if (!act.Open(FindCharFile(defFile, pal1).path, error) || !act.Read(0, bytes, sizeof bytes) ||
+        !sprite::PaletteFromAct(sprite::Bytes(bytes, sizeof bytes), palette))
         return std::nullopt;
     return palette;
 }

@@ -15,7 +15,7 @@ namespace kdr {
 
 // A decoded portrait, shared by whoever shows it; `image` is null when there is none.
 // `width` and `height` are the sprite's own size, at which the engine draws it; `image` is that
-// picture, or, for one larger than any window shows a portrait of its kind (kShownSide), the
+// picture, or, for one larger than any window shows a portrait of its kind (ShownSide), the
 // picture reduced to fit that by the nearest-pixel rule.
 struct Portrait {
     std::shared_ptr<const RgbaImage> image;
