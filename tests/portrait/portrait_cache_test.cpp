@@ -202,4 +202,23 @@ TEST(Portrait, Version1WithoutPalette_TakesTheCharactersPal1) {
     EXPECT_EQ(p.image->pixels[4], 80);
 }
 
+// A sparse file on disk, a few KB stored and 4 GB long, whose header declares 150 million
+// sprites: the request looks at the first 65,536 and ends with the reason.
+TEST(Portrait, SparseSpriteFileOnDisk_EndsWithTheReason) {
+    kdr::test::TempFolder t;
+    std::string header = sw::WriteSffV2({}, {}).substr(0, 512);
+    const std::uint64_t size = std::uint64_t{4} << 30;
+    const auto set32 = [&](std::size_t at, std::uint64_t v) {
+        for (int i = 0; i < 4; ++i)
+            header[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    set32(36, 512);
+    set32(40, (size - 512) / 28);
+    WriteChar(t, "kfm", header);
+    std::filesystem::resize_file(t.Path("chars/kfm/sprites/kfm.sff"), size);
+    PortraitCache cache;
+    EXPECT_EQ(cache.Get(t.Path(), "kfm", PortraitSize::Small).problem,
+              "the file has no sprite 9000,0 among its first 65536");
+}
+
 }  // namespace
