@@ -18,6 +18,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/sprite_writer.h"
+#include "app/health_input.h"
 #include "health/health_check.h"
 #include "portrait/portrait_cache.h"
 
