@@ -14,17 +14,18 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <algorithm>
 #include <map>
 #include <memory>
 
 #include "app/ui/main_window.h"
+#include "health/ui/health_view.h"
 #include "app/workspace.h"
 #include "config/engine_config.h"
 #include "config/ui/setup_window.h"
 #include "fight/ui/fight_edit_dialog.h"
-#include "health/ui/health_view.h"
 #include "motif/ui/msystem_window.h"
 #include "motif/ui/preview_window.h"
 #include "packs/ui/options_window.h"
@@ -61,8 +62,7 @@ protected:
         window->SetExitHandler([](int) {});
         window->show();
         QApplication::processEvents();
-        // The health check's counts are a text of the header too: the start is over once they
-        // show.
+        // The start's health check runs off the interface thread; its counts are texts too.
         window->Health()->WaitForDone();
         QApplication::processEvents();
     }

@@ -18,6 +18,7 @@
 #include <QWindow>
 
 #include "app/engine_folder.h"
+#include "app/health_input.h"
 #include "app/play.h"
 #include "app/screen_pack_load.h"
 #include "app/startup.h"
@@ -44,6 +45,7 @@
 #include "roster/ui/auto_search_dialog.h"
 #include "roster/ui/chars_window.h"
 #include "roster/ui/roster_tables_view.h"
+#include "ui/list_grid.h"
 #include "roster/ui/stages_window.h"
 #include "ui/dialog_look.h"
 #include "ui/qt_text.h"
@@ -107,6 +109,8 @@ TfMain::TfMain(Workspace& ws, Desktop& desktop, std::string startFolder, QWidget
     setObjectName("TfMain");
     setWindowTitle("Kodrane");
     setProperty(kComposedTitle, true);
+    // Every reading of the windows makes the first backup of the engine files it reads.
+    m_ws.backupOnRead = true;
     // Queued: the start-up may end the program before its event loop runs.
     m_exit = [](int code) {
         QMetaObject::invokeMethod(
@@ -264,7 +268,7 @@ void TfMain::CreateWindows() {
     fAddchar = new TfAddchar({m_ws.roster, m_ws.state, m_ws.options, m_ws.view}, m_desktop, this);
     fAutoSearch =
         new TfAutoSearch({m_ws.roster, m_ws.state, m_ws.packs, m_ws.view}, m_desktop, this);
-    fFightEdit = new TfFightEdit({m_ws.state, m_ws.readFiles}, m_desktop, this);
+    fFightEdit = new TfFightEdit({m_ws.state}, m_desktop, this);
     fScreenPacks = new TfScreenPacks({m_ws.packs, m_ws.state},
                                      {.loadScreenPack = [this] { return LoadScreenPack(m_ws); },
                                       .setDefaultMotif = [this] { SetDefaultMotif(m_ws); }},
@@ -276,18 +280,19 @@ void TfMain::CreateWindows() {
                       .reloadAll = [this] { ReloadAll(m_ws); },
                       .readRestored = [this](BackupKind kind) { ReadRestored(m_ws, kind); }},
                      m_desktop, m_client);
-    m_health = new HealthView(m_ws, this);
+    m_health = new HealthView([this] { return HealthInputOf(m_ws); }, this);
     fProblemas = new TfProblems(*m_health, this);
 
     fChars->SetAddchar(fAddchar);
     fChars->SetAutoSearch(fAutoSearch);
     fStages->SetAutoSearch(fAutoSearch);
-    fScreenPacks->SetAutoSearch(fAutoSearch);
+    fScreenPacks->SetAutoSearch([this] { return fAutoSearch->Open(SearchMode::Screenpacks); });
     fAutoSearch->SetAddchar(fAddchar);
     fMFight->SetFightEdit(fFightEdit);
     connect(fOpcoes, &TfOpcoes::reloaded, this, &TfMain::AfterReload);
     connect(fOpcoes, &TfOpcoes::languageChanged, this, &TfMain::AfterLanguage);
     connect(fScreenPacks, &TfScreenPacks::reloaded, this, &TfMain::AfterReload);
+    connect(fScreenPacks, &TfScreenPacks::defaultMotifSet, fSetup, &TfSetup::ShowModel);
     fChars->GridModel()->SetMarks(MarksOf(*m_health, RowTable::Chars));
     fStages->GridModel()->SetMarks(MarksOf(*m_health, RowTable::Stages));
     connect(m_health, &HealthView::Changed, this, &TfMain::ShowHealth);
@@ -412,7 +417,7 @@ void TfMain::AfterReload() {
         ShowElided(lbScreenPack, ToQt(PackCaption(m_ws.state)));
         // An open preview shows the newly read motif and roster at once; a preview field that
         // is no whole number stops that drawing with its message, as a redraw always does.
-        if (fPreview->isVisible())
+        if (fPreview->State().open)
             fPreview->Redraw();
     });
 }

@@ -232,6 +232,16 @@ void TfPreview::Redraw() {
         DrawVersus();
 }
 
+void TfPreview::FollowModels() {
+    // Also while hidden with another page of the main window: it comes back current.
+    if (!m_state.open)
+        return;
+    try {
+        Redraw();
+    } catch (const std::exception&) {
+    }
+}
+
 void TfPreview::Refresh1Click() {
     Guard(m_desktop, [&] { Redraw(); });
 }
