@@ -27,6 +27,9 @@ struct Workspace {
     // Each engine file's bytes as the models were read from it, noted after every reader
     // (and after the tool's own writes): a save refuses a file another program changed since.
     FilesRead readFiles;
+    // kdr.ini as it was last read or written, for the merge of a save with another program's
+    // changes.
+    SettingsRead settingsRead;
 };
 
 // Reads the engine's files into the models, each reader from what the one before it set:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/startup.h"
 #include "app/workspace.h"
 #include "platform/error.h"
@@ -95,10 +97,14 @@ TEST_F(StartupTest, DialogAnswers_SetAndWritePath) {
         {std::nullopt, std::nullopt, "erro"},
         {std::nullopt, "", ""},
     };
+    // Without a kdr.ini in the start folder (and no mugen.exe there) the settings are the
+    // user's, in the configuration folder.
+    const std::string userIni = UserSettingsFolder() + "kdr.ini";
     for (const auto& c : cases) {
         test::TempFolder start;
         test::FakeDesktop d;
         Workspace w;
+        std::filesystem::remove(userIni);
         if (c.before)
             start.Write("kdr.ini", "[MUGEN]\nPath=" + *c.before + "\n");
         d.pickAnswers.push_back(c.answer);
@@ -108,7 +114,9 @@ TEST_F(StartupTest, DialogAnswers_SetAndWritePath) {
         EXPECT_EQ(d.picks[0].filter, "mugen.exe|mugen.exe");
         EXPECT_EQ(d.picks[0].startFolder, start.Path());
         EXPECT_EQ(w.state.MugenPath, c.after) << c.answer.value_or("cancel");
-        EXPECT_EQ(start.Read("kdr.ini"), "[MUGEN]\r\nPath=" + c.after + "\r\n");
+        const std::string written = c.before ? start.Path("kdr.ini") : userIni;
+        EXPECT_EQ(fs::ReadFile(written), "[MUGEN]\r\nPath=" + c.after + "\r\n");
+        EXPECT_EQ(std::filesystem::exists(start.Path("kdr.ini")), c.before.has_value());
     }
 }
 

@@ -541,7 +541,7 @@ void TfMain::btJogarClick() {
             m_ws.state.Maximizado = "0";
         }
         m_history->Checkpoint();
-        SaveAll(m_ws);
+        SaveAllAndShowSettings();
         m_history->Saved();
         if (StartEngine(m_ws, m_desktop) && m_ws.options.AutoClose)
             End(0);
