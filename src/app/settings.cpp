@@ -252,8 +252,8 @@ void WriteSettings(Workspace& ws) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& entry = entries[i];
         const bool isPath = i == 0;
-        const bool changedHere = !read.taken || i >= read.values.size() ||
-                                 entry.value != read.values[i];
+        const bool changedHere =
+            !read.taken || i >= read.values.size() || entry.value != read.values[i];
         if (!changedHere) {
             if (isPath && pathKept)
                 continue;
@@ -272,8 +272,9 @@ void WriteSettings(Workspace& ws) {
     }
     const std::vector<std::string> packs = PackLines(ws.packs);
     const bool packsChangedHere = !read.taken || packs != read.packs;
-    const bool keepPacks = !packsChangedHere && changedOutside &&
-                           SectionLines(settings, kScreenpacks) != SectionLines(known, kScreenpacks);
+    const bool keepPacks =
+        !packsChangedHere && changedOutside &&
+        SectionLines(settings, kScreenpacks) != SectionLines(known, kScreenpacks);
     if (!keepPacks) {
         settings.DropSection(kScreenpacks);
         for (const std::string& line : packs) {

@@ -80,7 +80,7 @@ void SaveAll(Workspace& ws) {
     // A save stopped halfway leaves temporary files beside the files it was writing: kdr.ini,
     // the files of data\ and those of the screenpacks in its folders.
     fs::RemoveStaleTemporaries(ws.state.SettingsFolder.empty() ? ws.state.StartPath
-                                                                 : ws.state.SettingsFolder);
+                                                               : ws.state.SettingsFolder);
     // Without an engine folder no engine file was read, and none is written.
     if (EngineFolderKnown(ws.state)) {
         const std::string data = ws.state.MugenPath + "data\\";

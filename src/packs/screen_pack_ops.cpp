@@ -34,8 +34,7 @@ std::string ComparablePath(std::string path) {
 
 }  // namespace
 
-std::optional<std::size_t> ActivePackRow(const ScreenPackList& list,
-                                         const std::string& motifPath) {
+std::optional<std::size_t> ActivePackRow(const ScreenPackList& list, const std::string& motifPath) {
     const std::string motif = ComparablePath(DefValue(motifPath));
     if (motif.empty())
         return std::nullopt;
@@ -53,8 +52,7 @@ std::optional<std::size_t> ActivePackRow(const ScreenPackList& list,
     return std::nullopt;
 }
 
-bool RenameActivePack(ScreenPackList& list, const std::string& motifPath,
-                      const std::string& name) {
+bool RenameActivePack(ScreenPackList& list, const std::string& motifPath, const std::string& name) {
     const std::optional<std::size_t> row = ActivePackRow(list, motifPath);
     if (!row)
         return false;

@@ -65,9 +65,9 @@ TEST(Kdr, StartedElsewhere_SettingsInTheUsersFolder) {
     test::TempFolder start, engine;
     engine.CopySampleEngine();
     const std::string userIni = UserSettingsFolder() + "kdr.ini";
-    ASSERT_EQ(RunKdr(start.Path(), "set options.ExtraInfo=true --engine '" + engine.Path() + "'")
-                  .code,
-              0);
+    ASSERT_EQ(
+        RunKdr(start.Path(), "set options.ExtraInfo=true --engine '" + engine.Path() + "'").code,
+        0);
     EXPECT_FALSE(start.Exists("kdr.ini"));
     EXPECT_FALSE(engine.Exists("kdr.ini"));
     ASSERT_TRUE(fs::FileExists(userIni));

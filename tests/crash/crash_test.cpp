@@ -348,10 +348,8 @@ private:
 // every file is written, and kdr.ini with them.
 std::vector<std::string> SaveCommand(int variant) {
     const std::string v = std::to_string(variant);
-    return {"set",
-            "config.edOptionsLife=" + std::to_string(101 + variant),
-            "motif.edInfoAuthor=Crash test " + v,
-            "roster.chars.0.music=sound/crash" + v + ".mp3",
+    return {"set", "config.edOptionsLife=" + std::to_string(101 + variant),
+            "motif.edInfoAuthor=Crash test " + v, "roster.chars.0.music=sound/crash" + v + ".mp3",
             "fight.edFightSff=crash" + v + ".sff"};
 }
 
@@ -389,8 +387,7 @@ int Wait(pid_t pid) {
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
 }
 
-int RunToEnd(const Options& o, const stdfs::path& folder, int variant,
-             double* seconds = nullptr) {
+int RunToEnd(const Options& o, const stdfs::path& folder, int variant, double* seconds = nullptr) {
     const auto begin = std::chrono::steady_clock::now();
     const int code = Wait(Start(o, folder, variant));
     if (seconds) {
@@ -627,8 +624,9 @@ int main(int argc, char** argv) {
     }
 
     const int quarter = (c.kills + 3) / 4;
-    std::printf("crash test: %d runs of a kdr set that writes every file, killed with SIGKILL (seed %u)\n", o.runs,
-                o.seed);
+    std::printf(
+        "crash test: %d runs of a kdr set that writes every file, killed with SIGKILL (seed %u)\n",
+        o.runs, o.seed);
     std::printf("  installation: %s, %d rows added to the roster, %zu files and kdr.ini\n",
                 o.engine.c_str(), o.extraChars, Take(pristine).size());
     std::printf("  longest complete run: %.1f ms, of which writing: %.1f ms\n", longest * 1000,

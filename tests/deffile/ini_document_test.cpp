@@ -113,15 +113,14 @@ TEST(IniDocument, ByteOrderMarkBeforeAHeaderInsideTheFile_StillStartsTheSection)
     IniDocument doc = IniDocument::Parse(text);
     EXPECT_EQ(doc.ReadText("Options", "arcade.maxmatches", "-"), "6");
     EXPECT_EQ(doc.ReadText("Info", "name", "-"), "x");
-    EXPECT_EQ(IniDocument::ParseSection(text, "Options").ReadText("Options", "arcade.maxmatches",
-                                                                  "-"),
-              "6");
+    EXPECT_EQ(
+        IniDocument::ParseSection(text, "Options").ReadText("Options", "arcade.maxmatches", "-"),
+        "6");
     EXPECT_EQ(IniDocument::ParseSections(text, {"Info"}).ReadText("Info", "name", "-"), "x");
     doc.WriteText("Options", "arcade.maxmatches", "5");
     const std::string written = doc.Serialize();
     EXPECT_EQ(written.find("[Options]"), written.rfind("[Options]")) << written;
-    EXPECT_NE(written.find("\xEF\xBB\xBF[Options]\r\narcade.maxmatches=5\r\n"),
-              std::string::npos)
+    EXPECT_NE(written.find("\xEF\xBB\xBF[Options]\r\narcade.maxmatches=5\r\n"), std::string::npos)
         << written;
     // A mark inside a line's text is no blank.
     EXPECT_FALSE(HeaderNameOf("x\xEF\xBB\xBF[Options]"));

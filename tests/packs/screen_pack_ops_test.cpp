@@ -45,8 +45,7 @@ TEST(ScreenPackOps, RenameActivePack_RenamesTheLoadedPackRowOnly) {
                      {"C", ""},
                      {"D", " data/NightFall/system.def"}};
         list.selected = c.selected;
-        const bool renamed =
-            std::find(c.names.begin(), c.names.end(), "New") != c.names.end();
+        const bool renamed = std::find(c.names.begin(), c.names.end(), "New") != c.names.end();
         EXPECT_EQ(RenameActivePack(list, c.motif, "New"), renamed);
         EXPECT_EQ(Names(list), c.names);
     }

@@ -165,8 +165,7 @@ TEST_F(MotifWindowTest, PickersFillTheirFieldRelativeToTheirBase) {
 // The name belongs to the loaded pack: its row takes it whichever row is selected (found by its
 // path in another spelling), and a list without that pack keeps every name.
 TEST_F(MotifWindowTest, NameRenamesTheLoadedScreenpackOnlyUnlessLoading) {
-    ws.packs.rows = {{"Other", "data/nightfall/system.def"},
-                     {"Loaded", "DATA\\System.def"}};
+    ws.packs.rows = {{"Other", "data/nightfall/system.def"}, {"Loaded", "DATA\\System.def"}};
     ws.packs.selected = 0;
     QTest::keyClicks(motif->edInfoName, "X");
     EXPECT_EQ(ws.packs.rows[1].name, "HarborlightX");
