@@ -167,6 +167,24 @@ std::string SettingsPath(const Workspace& ws) {
     return folder + "kdr.ini";
 }
 
+void CheckSettingsWritable(const Workspace& ws) {
+    const std::string& folder = ws.state.SettingsFolder;
+    if (folder.empty() || fs::FolderExists(folder)) {
+        fs::CheckWritable(SettingsPath(ws));
+        return;
+    }
+#ifndef _WIN32
+    std::error_code ec;
+    std::filesystem::path above = fs::NativePath(folder);
+    while (!std::filesystem::exists(above, ec) && above.has_parent_path() &&
+           above.parent_path() != above) {
+        above = above.parent_path();
+    }
+    if (::access(above.c_str(), W_OK | X_OK) != 0)
+        throw Error("Unable to write to " + SettingsPath(ws) + ": Permission denied");
+#endif
+}
+
 IniFile SettingsFileForWrite(const Workspace& ws) {
     const std::string path = SettingsPath(ws);
     const std::string& folder = ws.state.SettingsFolder;

@@ -59,6 +59,11 @@ std::string SettingsPath(const Workspace& ws);
 // when it is missing. Throws "Unable to write to %s" when it cannot be made.
 IniFile SettingsFileForWrite(const Workspace& ws);
 
+// Checks, as a write would, that kdr.ini may be written: throws its "Unable to write to %s:
+// reason" when not. A settings folder still to be made counts as writable when the nearest
+// folder above it that is there takes new entries.
+void CheckSettingsWritable(const Workspace& ws);
+
 // The [Mugen] and [KDR] keys into AppState, the options and the view settings. Texts are taken
 // as written; a Left or Top that is not a whole number takes its default "-2", a page index
 // that is not one takes 0. Notes what was read for the next save (SettingsRead).
