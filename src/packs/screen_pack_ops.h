@@ -35,5 +35,8 @@ std::optional<std::size_t> ActivePackRow(const ScreenPackList& list, const std::
 // The motif's name edited: the loaded pack's row takes it, no other row. False when the list
 // has no row of that pack.
 bool RenameActivePack(ScreenPackList& list, const std::string& motifPath, const std::string& name);
+// The motif that Set default makes the engine's own: the selected row's path, when that row's
+// system.def exists below `mugenPath`; nothing for the empty row or a file that is not there.
+std::optional<std::string> DefaultMotifOf(const ScreenPackList& list, const std::string& mugenPath);
 
 }  // namespace kdr

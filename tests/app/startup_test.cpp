@@ -86,7 +86,7 @@ TEST_F(StartupTest, KnownPath_IsKeptAndNothingIsWritten) {
               test::Crlf("[Mugen]\nPath=/games/mugen/\n[Translate]\nTranslate=1\n"));
 }
 
-TEST_F(StartupTest, DialogAnswers_SetAndWritePath) {
+TEST_F(StartupTest, DialogAnswers_SetAndWritePath_CancelWritesNothing) {
     const struct {
         std::optional<std::string> answer;
         std::optional<std::string> before;  // Path in kdr.ini, or no file
@@ -96,6 +96,7 @@ TEST_F(StartupTest, DialogAnswers_SetAndWritePath) {
         {std::string("/games/m/other.exe"), "erro", ""},
         {std::nullopt, std::nullopt, "erro"},
         {std::nullopt, "", ""},
+        {std::nullopt, "erro", "erro"},
     };
     // Without a kdr.ini in the start folder (and no mugen.exe there) the settings are the
     // user's, in the configuration folder.
@@ -114,8 +115,12 @@ TEST_F(StartupTest, DialogAnswers_SetAndWritePath) {
         EXPECT_EQ(d.picks[0].filter, "mugen.exe|mugen.exe");
         EXPECT_EQ(d.picks[0].startFolder, start.Path());
         EXPECT_EQ(w.state.MugenPath, c.after) << c.answer.value_or("cancel");
+        // A cancelled dialog found nothing and stores nothing: kdr.ini stays as it was.
         const std::string written = c.before ? start.Path("kdr.ini") : userIni;
-        EXPECT_EQ(fs::ReadFile(written), "[MUGEN]\r\nPath=" + c.after + "\r\n");
+        if (c.answer || c.before)
+            EXPECT_EQ(fs::ReadFile(written), "[MUGEN]\r\nPath=" + c.after + "\r\n");
+        else
+            EXPECT_FALSE(fs::FileExists(userIni));
         EXPECT_EQ(std::filesystem::exists(start.Path("kdr.ini")), c.before.has_value());
     }
 }

@@ -17,6 +17,7 @@
 #include <QWindow>
 
 #include "app/engine_folder.h"
+#include "app/health_input.h"
 #include "app/play.h"
 #include "app/screen_pack_load.h"
 #include "app/startup.h"
@@ -87,6 +88,8 @@ TfMain::TfMain(Workspace& ws, Desktop& desktop, std::string startFolder, QWidget
       m_localeName(QLocale::system().name().toStdString()) {
     setObjectName("TfMain");
     setWindowTitle("Kodrane 3.f");
+    // Every reading of the windows makes the first backup of the engine files it reads.
+    m_ws.backupOnRead = true;
     // Queued: the start-up may end the program before its event loop runs.
     m_exit = [](int code) {
         QMetaObject::invokeMethod(
@@ -241,7 +244,7 @@ void TfMain::CreateWindows() {
     fAddchar = new TfAddchar({m_ws.roster, m_ws.state, m_ws.options, m_ws.view}, m_desktop, this);
     fAutoSearch =
         new TfAutoSearch({m_ws.roster, m_ws.state, m_ws.packs, m_ws.view}, m_desktop, this);
-    fFightEdit = new TfFightEdit({m_ws.state, m_ws.readFiles}, m_desktop, this);
+    fFightEdit = new TfFightEdit({m_ws.state}, m_desktop, this);
     fScreenPacks = new TfScreenPacks({m_ws.packs, m_ws.state},
                                      {.loadScreenPack = [this] { return LoadScreenPack(m_ws); },
                                       .setDefaultMotif = [this] { SetDefaultMotif(m_ws); }},
@@ -253,18 +256,19 @@ void TfMain::CreateWindows() {
                       .reloadAll = [this] { ReloadAll(m_ws); },
                       .readRestored = [this](BackupKind kind) { ReadRestored(m_ws, kind); }},
                      m_desktop, m_client);
-    m_health = new HealthView(m_ws, this);
+    m_health = new HealthView([this] { return HealthInputOf(m_ws); }, this);
     fProblemas = new TfProblems(*m_health, this);
 
     fChars->SetAddchar(fAddchar);
     fChars->SetAutoSearch(fAutoSearch);
     fStages->SetAutoSearch(fAutoSearch);
-    fScreenPacks->SetAutoSearch(fAutoSearch);
+    fScreenPacks->SetAutoSearch([this] { return fAutoSearch->Open(SearchMode::Screenpacks); });
     fAutoSearch->SetAddchar(fAddchar);
     fMFight->SetFightEdit(fFightEdit);
     connect(fOpcoes, &TfOpcoes::reloaded, this, &TfMain::AfterReload);
     connect(fOpcoes, &TfOpcoes::languageChanged, this, &TfMain::AfterLanguage);
     connect(fScreenPacks, &TfScreenPacks::reloaded, this, &TfMain::AfterReload);
+    connect(fScreenPacks, &TfScreenPacks::defaultMotifSet, fSetup, &TfSetup::ShowModel);
     fChars->GridModel()->SetMarks(MarksOf(*m_health, RowTable::Chars));
     fStages->GridModel()->SetMarks(MarksOf(*m_health, RowTable::Stages));
     connect(m_health, &HealthView::Changed, this, &TfMain::ShowHealth);
