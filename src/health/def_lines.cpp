@@ -1,6 +1,7 @@
 #include "health/def_lines.h"
 
 #include "deffile/def_value.h"
+#include "deffile/ini_document.h"
 #include "platform/text.h"
 
 namespace kdr {
@@ -25,7 +26,7 @@ void ForEachLine(std::string_view text, F&& each) {
 
 // The section name of a header line, or nothing for another line.
 bool HeaderName(std::string_view line, std::string_view& name) {
-    line = TrimView(line);
+    line = TrimView(line.substr(LineLead(line)));
     if (line.empty() || line.front() != '[')
         return false;
     const std::size_t close = line.find(']');

@@ -321,9 +321,17 @@ bool TfMain::SaveNow() {
     return Guard(m_desktop, [&] {
         TakePlacement();
         m_history->Checkpoint();
-        SaveAll(m_ws);
+        SaveAllAndShowSettings();
         m_history->Saved();
     });
+}
+
+void TfMain::SaveAllAndShowSettings() {
+    const int adoptions = m_ws.settingsRead.adoptions;
+    SaveAll(m_ws);
+    // Settings another program wrote into kdr.ini meanwhile were kept and taken in.
+    if (m_ws.settingsRead.adoptions != adoptions)
+        ShowModels();
 }
 
 bool TfMain::MayDiscardChanges() {
