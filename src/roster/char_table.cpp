@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "deffile/def_value.h"
+#include "engine/row_moves.h"
 #include "platform/text.h"
 #include "roster/select_def.h"
 
@@ -86,7 +87,7 @@ void MoveRowUp(CharTable& table, std::size_t& s, bool lock) {
     }
     if (a > s)
         return;
-    table.SwapRows(s - a, s);
+    std::swap(table[s - a], table[s]);
     s -= a;
 }
 
@@ -105,7 +106,7 @@ void MoveRowDown(CharTable& table, std::size_t& s, bool lock) {
     }
     if (s + a > last)
         return;
-    table.SwapRows(s, s + a);
+    std::swap(table[s], table[s + a]);
     s += a;
 }
 
@@ -135,7 +136,7 @@ void DeleteRow(CharTable& table, std::size_t& s, bool lock) {
             while (from < n && IsLooseSpace(table[from]))
                 ++from;
             if (from < n)
-                table.SwapRows(a, from);
+                std::swap(table[a], table[from]);
             else
                 table[a] = CharRow{};
             a = from;
@@ -166,7 +167,7 @@ void SortRows(CharTable& table, std::size_t& s, bool lock, const Collation& coll
     std::vector<std::size_t> from(table.size());
     for (std::size_t i = 0, next = 0; i < table.size(); ++i)
         from[i] = kept[i] ? i : rows[order[next++]];
-    table.Reorder(from);
+    ReorderRows(table, from);
     s = 0;
 }
 
@@ -197,7 +198,7 @@ void InsertRow(CharTable& table, std::size_t& s, bool lock, const CharRow& row) 
         // A row at or below the selected one is overwritten right after, by the next move or
         // by the new row; one above it keeps its place and is copied, without its comments.
         if (from >= s) {
-            table.SwapRows(b, from);  // the new empty row goes up the chain of places
+            std::swap(table[b], table[from]);  // the new empty row goes up the chain of places
             movedSelected = movedSelected || from == s;
         } else {
             table[b] = table[from];

@@ -151,10 +151,9 @@ TEST(EditHistory, RowsThatOnlyMovedAreKeptByTheirPlaces) {
     EXPECT_TRUE(TakeChange(last, ws).Empty());
 }
 
-// The roster's rows keep their place in memory when the table reorders them (a sort, a move
-// under the lock): the step finds them there at once and copies none, except a row that was
-// also changed in the same action.
-TEST(EditHistory, RowsReorderedInTheTableAreFoundWhereTheyStandInMemory) {
+// A reorder of the whole table (a sort) with one row also changed: the step keeps that row
+// whole and names every other by its place, and undo and redo give each table exactly.
+TEST(EditHistory, AReorderedTableKeepsOnlyTheChangedRowWhole) {
     Workspace ws = Roster(1000);
     EditedModels last = TakeModels(ws);
     const CharTable original = ws.roster.chars;
@@ -162,11 +161,12 @@ TEST(EditHistory, RowsReorderedInTheTableAreFoundWhereTheyStandInMemory) {
     std::vector<std::size_t> from(original.size());
     for (std::size_t i = 0; i < from.size(); ++i)
         from[i] = (i * 7 + 3) % from.size();  // every place once, scattered
-    ws.roster.chars.Reorder(from);
+    ReorderRows(ws.roster.chars, from);
     ws.roster.chars[10].def = "changed";
     ModelChange sort = TakeChange(last, ws);
     ASSERT_TRUE(sort.chars);
     EXPECT_EQ(sort.chars->here, 1000u);
+    CompactChange(sort, ws);
     ASSERT_EQ(sort.chars->away.size(), 1u) << "only the row changed in place is kept whole";
     EXPECT_EQ(sort.chars->away[0], original[from[10]]);
     EXPECT_TRUE(TakeChange(last, ws).Empty()) << "the kept copy took the changed row";
