@@ -213,6 +213,7 @@ void TfMain::SetUpGrids() {
             return;
         roster.selectedStage = places.front();
         fStages->ShowModel();
+        m_stagesTools->SelectRows(places);
     };
     stages.find = [&roster](const std::string& text, std::size_t from) {
         return FindStageRow(roster.stages, TextFinder(text), from);
@@ -233,8 +234,23 @@ void TfMain::SetUpGrids() {
             return;
         m_ws.packs.selected = static_cast<int>(places.front());
         fScreenPacks->ShowModel();
+        m_packsTools->SelectRows(places);
     };
     m_packsTools = new GridTools(fScreenPacks->sgScreenPacks, 1, packs, this);
+
+    const GridTools* const grids[] = {m_charsTools, m_stagesTools, m_packsTools};
+    m_history->SetGridRows(
+        [grids] {
+            UndoHub::GridRows rows;
+            for (const GridTools* tools : grids)
+                rows.push_back(tools->SelectedRows());
+            return rows;
+        },
+        [this](const UndoHub::GridRows& rows) {
+            GridTools* const tools[] = {m_charsTools, m_stagesTools, m_packsTools};
+            for (std::size_t i = 0; i < rows.size() && i < std::size(tools); ++i)
+                tools[i]->SelectRows(rows[i]);
+        });
 
     const QKeySequence deleteKey(QKeySequence::Delete);
     const QKeySequence upKey(Qt::CTRL | Qt::Key_Up);
