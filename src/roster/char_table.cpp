@@ -149,6 +149,38 @@ void DeleteRow(CharTable& table, std::size_t& s, bool lock) {
     s = Clamp(s, table);
 }
 
+void DeleteRows(CharTable& table, std::vector<std::size_t> rows, std::size_t& s, bool lock) {
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.empty())
+        return;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        std::size_t at = *row;
+        DeleteRow(table, at, lock);
+    }
+    s = Clamp(rows.front(), table);
+}
+
+std::vector<std::size_t> MoveRowsBy(CharTable& table, const std::vector<std::size_t>& rows,
+                                    int step, bool lock) {
+    const auto fixed = [lock](const CharRow& row) { return lock && IsLooseSpace(row); };
+    if (rows.empty())
+        return {};
+    const auto [first, last] = std::minmax_element(rows.begin(), rows.end());
+    if (step < 0) {
+        for (std::size_t p = *first; p-- > 0;) {
+            if (!fixed(table[p]))
+                return MoveRowsTo(table, rows, p, fixed);
+        }
+    } else {
+        for (std::size_t q = *last + 1; q < table.size(); ++q) {
+            if (!fixed(table[q]))
+                return MoveRowsTo(table, rows, q + 1, fixed);
+        }
+    }
+    return {};
+}
+
 void SortRows(CharTable& table, std::size_t& s, bool lock, const Collation& collate) {
     EnsureRow(table);
     // The rows that take part; under the lock the spaces keep their rows and take no part.

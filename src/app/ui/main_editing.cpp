@@ -155,45 +155,29 @@ void TfMain::SetUpGrids() {
             return;
         }
         Guard(m_desktop, [&] {
-            for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-                std::size_t s = *row;
-                DeleteRow(roster.chars, s, m_ws.view.TravaEspaco);
-            }
-            roster.selectedChar = std::min(rows.front(), roster.chars.size() - 1);
+            DeleteRows(roster.chars, rows, roster.selectedChar, m_ws.view.TravaEspaco);
             fChars->ShowModel();
         });
     };
-    chars.moveTo = [this, &roster, charFixed](const std::vector<std::size_t>& rows,
-                                              std::size_t to) {
-        Guard(m_desktop, [&] {
-            const std::vector<std::size_t> places = MoveRowsTo(roster.chars, rows, to, charFixed);
-            if (places.empty())
-                return;
-            roster.selectedChar = places.front();
-            fChars->ShowModel();
-            m_charsTools->SelectRows(places);
-        });
+    auto showMoved = [this, &roster](const std::vector<std::size_t>& places) {
+        if (places.empty())
+            return;
+        roster.selectedChar = places.front();
+        fChars->ShowModel();
+        m_charsTools->SelectRows(places);
     };
-    chars.move = [this, &roster, charFixed, moveTo = chars.moveTo](
-                     const std::vector<std::size_t>& rows, int step) {
+    chars.moveTo = [this, &roster, charFixed, showMoved](const std::vector<std::size_t>& rows,
+                                                         std::size_t to) {
+        Guard(m_desktop, [&] { showMoved(MoveRowsTo(roster.chars, rows, to, charFixed)); });
+    };
+    chars.move = [this, &roster, showMoved](const std::vector<std::size_t>& rows, int step) {
         if (rows.size() <= 1) {
             (step < 0 ? fChars->btUP : fChars->btDown)->click();
             return;
         }
-        // The set moves past the nearest row that is not a space under the lock, as Up and
-        // Down jump over them.
-        const CharTable& table = roster.chars;
-        if (step < 0) {
-            for (std::size_t p = rows.front(); p-- > 0;) {
-                if (!charFixed(table[p]))
-                    return moveTo(rows, p);
-            }
-        } else {
-            for (std::size_t q = rows.back() + 1; q < table.size(); ++q) {
-                if (!charFixed(table[q]))
-                    return moveTo(rows, q + 1);
-            }
-        }
+        Guard(m_desktop, [&] {
+            showMoved(MoveRowsBy(roster.chars, rows, step, m_ws.view.TravaEspaco));
+        });
     };
     chars.find = [&roster](const std::string& text, std::size_t from) {
         return FindCharRow(roster.chars, TextFinder(text), from);
