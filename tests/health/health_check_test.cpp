@@ -123,6 +123,11 @@ TEST_F(HealthCheckTest, CleanInstallation_HasNothingToSay) {
     const std::vector<Problem> problems = Check();
     EXPECT_TRUE(problems.empty()) << Describe(problems);
     EXPECT_EQ(reloadError, "");
+
+    // The engine's random stage is no file, however it is spelled.
+    Replace("data/pack/select.def", "kfm, stages/kfm.def", "kfm, Random");
+    const std::vector<Problem> random = Check();
+    EXPECT_TRUE(random.empty()) << Describe(random);
 }
 
 // One fault planted at a time, and the one problem it must give.
