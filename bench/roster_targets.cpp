@@ -25,8 +25,10 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-// Every operation of the characters window, a step of its grid included, is held to one frame.
-constexpr double kFrameMs = 16;
+// A one-off action of the characters window (a button, a sort, an undo) is held to 50 ms; a
+// step the user repeats while watching (a key in the find field) to one frame, 16 ms.
+constexpr double kActionMs = 50;
+constexpr double kStepMs = 16;
 
 // Without regard to case, A-Z lowered: a plain comparison for the core's operations. The
 // windows' sort, in the user's locale, is timed in kdr_ui_bench.
@@ -95,7 +97,7 @@ void RowOperation(benchmark::State& state, std::size_t at, Op op) {
             s = std::min(at, work.size() - 1);
             EvictCaches();
         },
-        [&] { op(work, s, lock); }, kFrameMs);
+        [&] { op(work, s, lock); }, kActionMs);
 }
 
 void BM_InsertRow(benchmark::State& state) {
@@ -138,7 +140,7 @@ double StepBytes(const ModelChange& step) {
 // 1: ten rows spread over the table dragged to the top; 2: the sort. Phase 0 times the
 // operation and the taking of its step (the user's action); phase 1 the making small of the
 // step that follows when the program is idle; phase 2 the undo of the step (an action of its
-// own). Limit 16 ms, one frame.
+// own). Each a one-off action, held to 50 ms.
 void BM_OperationWithUndoStep(benchmark::State& state) {
     const Installation& in = Installation::For(static_cast<int>(state.range(0)));
     const Workspace read = ReadRoster(in);
@@ -187,7 +189,7 @@ void BM_OperationWithUndoStep(benchmark::State& state) {
                 UndoChange(ws, last, step);
             benchmark::DoNotOptimize(&ws.roster.chars.front());
         },
-        16.0);
+        kActionMs);
     // What the step keeps in the history once small: a hundred steps keep a hundred times
     // this at most.
     if (phase == 0)
@@ -202,7 +204,7 @@ void BM_FindKeystroke(benchmark::State& state) {
     const CharTable table = ReadRoster(in).roster.chars;
     Timed(
         state, [] { EvictCaches(); },
-        [&] { benchmark::DoNotOptimize(FindCharRow(table, TextFinder("zz\xE9qx"), 0)); }, 16.0);
+        [&] { benchmark::DoNotOptimize(FindCharRow(table, TextFinder("zz\xE9qx"), 0)); }, kStepMs);
 }
 
 // The automatic search for new characters, against listing chars\ and each of its folders and

@@ -16,6 +16,7 @@
 #include "app/workspace.h"
 #include "config/engine_config.h"
 #include "config/ui/setup_window.h"
+#include "health/ui/health_view.h"
 #include "motif/ui/msystem_window.h"
 #include "motif/ui/preview_window.h"
 #include "packs/ui/options_window.h"
@@ -264,6 +265,9 @@ TEST_F(LanguageTest, StoredSettingsWithoutTheKey_KeepTheOriginalCaptions) {
 
 TEST_F(LanguageTest, OptionsSwitchAtOnceAndBack_ToTheSameTextsAsAtTheStart) {
     Start("[KDR]\nLanguage=original\nWindow=2\n");
+    // The whole health check of the start runs beside the window: its counts are a text too.
+    window->Health()->WaitForDone();
+    QApplication::processEvents();
     const auto atStart = Texts();
     Choose(Language::Spanish);
     EXPECT_EQ(window->btJogar->text(), "Jugar");
