@@ -8,11 +8,13 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <map>
 #include <memory>
 
 #include "app/ui/main_window.h"
+#include "health/ui/health_view.h"
 #include "app/workspace.h"
 #include "config/engine_config.h"
 #include "config/ui/setup_window.h"
@@ -53,6 +55,8 @@ protected:
         window->SetExitHandler([](int) {});
         window->show();
         QApplication::processEvents();
+        // The start's health check runs off the interface thread; its counts are texts too.
+        window->Health()->WaitForDone();
     }
 
     void Choose(Language language) {

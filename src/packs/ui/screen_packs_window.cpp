@@ -8,17 +8,29 @@
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <string_view>
 
 #include "engine/app_state.h"
 #include "packs/screen_pack_ops.h"
 #include "platform/desktop.h"
-#include "roster/ui/auto_search_dialog.h"
-#include "roster/ui/roster_tables_view.h"
+#include "ui/list_grid.h"
 #include "ui/locale_collation.h"
 #include "ui/qt_text.h"
 #include "ui/repeat_button.h"
+#include "ui/ui_language.h"
 
 namespace kdr {
+
+namespace {
+
+// What Set default did, in code-page bytes as every message.
+constexpr const char* kDefaultMotifSet =
+    "Motif padr\xE3o do Mugen: %s (gravado no mugen.cfg ao Salvar).";
+// The tips of Set default, in UTF-8 as the captions.
+constexpr const char* kDefaultTip = "Torna o screenpack selecionado o motif padrão do Mugen";
+constexpr const char* kDefaultMissing = "Selecione um screenpack cujo system.def exista";
+
+}  // namespace
 
 namespace {
 
@@ -77,7 +89,7 @@ void TfScreenPacks::BuildLayout() {
     auto* columns = new QHBoxLayout(this);
     auto* left = new QVBoxLayout();
     left->setSpacing(2);
-    sgScreenPacks = NewRosterGrid("sgScreenPacks", m_grid, {kNameWidth, kPathWidth}, 20, this);
+    sgScreenPacks = NewListGrid("sgScreenPacks", m_grid, {kNameWidth, kPathWidth}, 20, this);
     QFont bold("Arial");
     bold.setBold(true);
     sgScreenPacks->setFont(bold);
@@ -123,6 +135,7 @@ void TfScreenPacks::BuildLayout() {
     right->addSpacing(16);
     btLoad = NewButton("btLoad", "Carregar", this);
     btDefault = NewButton("btDefault", QString::fromUtf8("Definir Padrão"), this);
+    btDefault->setToolTip(QString::fromUtf8(kDefaultTip));
     right->addWidget(btLoad);
     right->addWidget(btDefault);
     right->addStretch(1);
@@ -144,6 +157,7 @@ void TfScreenPacks::BuildLayout() {
             [this](const QModelIndex& current) {
                 if (!m_selecting && current.row() >= 0)
                     m_ws.packs.selected = current.row();
+                ShowDefaultState();
             });
 }
 
@@ -165,6 +179,13 @@ void TfScreenPacks::ShowRows() {
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     sgScreenPacks->scrollTo(index);
     m_selecting = false;
+    ShowDefaultState();
+}
+
+void TfScreenPacks::ShowDefaultState() {
+    const bool ready = DefaultMotifOf(m_ws.packs, m_ws.state.MugenPath).has_value();
+    btDefault->setEnabled(ready);
+    btDefault->setToolTip(Tr(QString::fromUtf8(ready ? kDefaultTip : kDefaultMissing)));
 }
 
 void TfScreenPacks::btUPClick() {
@@ -206,7 +227,7 @@ void TfScreenPacks::btDeleteClick() {
 void TfScreenPacks::btAutoClick() {
     btFoco->Remember([this] { btAutoClick(); });
     Guard(m_desktop, [&] {
-        if (m_autoSearch != nullptr && m_autoSearch->Open(SearchMode::Screenpacks))
+        if (m_autoSearch && m_autoSearch())
             ShowRows();
     });
 }
@@ -235,8 +256,17 @@ void TfScreenPacks::btLoadClick() {
 void TfScreenPacks::btDefaultClick() {
     btFoco->Remember([this] { btDefaultClick(); });
     Guard(m_desktop, [&] {
+        const std::optional<std::string> motif = DefaultMotifOf(m_ws.packs, m_ws.state.MugenPath);
+        if (!motif) {
+            ShowDefaultState();
+            return;
+        }
         m_sequences.setDefaultMotif();
-        emit reloaded();
+        emit defaultMotifSet();
+        const std::string_view text = kDefaultMotifSet;
+        const std::size_t mark = text.find("%s");
+        m_desktop.ShowMessage(std::string(text.substr(0, mark)) + *motif +
+                              std::string(text.substr(mark + 2)));
     });
 }
 
