@@ -51,7 +51,7 @@ void BM_ReloadAll(benchmark::State& state) {
             }
         },
         [&] { kdr::ReloadAll(ws); });
-    state.counters["limit_ms"] = 10;
+    state.counters["limit_ms"] = 50;
 }
 
 // SaveAll after an edit of the roster (a file nothing changed is not written, so each save

@@ -75,7 +75,7 @@ namespace {
 // The lines of the rows of one table: each row's comment lines and its own line stand in the
 // text in table order, so each is looked for from where the one before ended.
 template <typename Row>
-std::vector<std::size_t> RowLines(std::string_view text, const RowList<Row>& rows) {
+std::vector<std::size_t> RowLines(std::string_view text, const std::vector<Row>& rows) {
     std::vector<std::size_t> lines;
     lines.reserve(rows.size());
     std::size_t cursor = 0, line = 1, counted = 0;  // `line` is the line at `counted`

@@ -475,7 +475,7 @@ std::string_view RowText(const Row& row, Row& scratch, std::string& buffer) {
 }
 
 template <class Row>
-void PutRows(TextOut& out, const RowList<Row>& rows, bool empty) {
+void PutRows(TextOut& out, const std::vector<Row>& rows, bool empty) {
     Row scratch;
     std::string buffer;
     if (empty) {

@@ -912,10 +912,18 @@ void TfMSystem::PageControl3Change(int index) {
 void TfMSystem::cbModelosChange(int index) {
     if (m_ws.state.Loading)
         return;
-    // Each field's own change handler reports what goes wrong with it.
     Guard(m_desktop, [&] {
+        ApplyTemplate(m_ws.motif, index, m_ws.view.AutoScale);
+        std::vector<MotifText> shown;
         for (const PreviewAssignment& a : TemplateAssignments(index))
-            SetPreviewField(a.field, a.value);
+            shown.push_back(a.field);
+        shown.push_back(&M::edPrevCellScaleX);
+        shown.push_back(&M::edPrevCellScaleY);
+        for (MotifText field : shown) {
+            if (SpinEdit* spin = SpinOf(field))
+                spin->SetText(ToQt(m_ws.motif.*field));
+        }
+        RefreshPreview();
     });
 }
 
