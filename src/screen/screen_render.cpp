@@ -379,11 +379,13 @@ ScreenPicture DrawSelectScreen(const SelectInput& input) {
             const Point at = Add(corner, s.portraitOffset);
             if (cell.kind == Cell::Kind::Random) {
                 if (!randomLooked) {
-                    random = painter.Find(input.sprites, s.cellRandom, "cell.random.spr");
+                    random = painter.Find(input.sprites, s.cellRandom, "cell.random.spr", area);
                     randomLooked = true;
                 }
                 if (random)
                     painter.Sprite(*random, at, {1, 1}, 1, false, {});
+                else if (s.cellRandom.Valid())
+                    painter.Fallback(area);
             } else if (cell.kind == Cell::Kind::Character && cell.portrait.image) {
                 painter.Picture(cell.portrait, at, CharacterScale(m, cell.portrait, s.portraitScale),
                                 1, std::nullopt);
@@ -396,12 +398,16 @@ ScreenPicture DrawSelectScreen(const SelectInput& input) {
         const int start = cursor[p] >= 0 && cursor[p] < cellCount ? cursor[p] : StartCell(s, p);
         const Point corner = CellCorner(s, start / std::max(s.columns, 1), start % std::max(s.columns, 1));
         const std::string item = "p" + std::to_string(p + 1) + ".cursor.active";
+        const Rect area = painter.PxRect(corner.x, corner.y, corner.x + s.cellSize.x - 1,
+                                         corner.y + s.cellSize.y - 1);
         const auto anim = m.actions.find(ps.cursorActiveAnim);
         if (ps.cursorActiveAnim >= 0 && anim != m.actions.end()) {
-            if (const ScreenSprite* sprite = painter.Find(input.sprites, anim->second.sprite, item))
+            if (const ScreenSprite* sprite =
+                    painter.Find(input.sprites, anim->second.sprite, item, area))
                 painter.Sprite(*sprite, Add(corner, anim->second.offset), {1, 1},
                                anim->second.flipX ? -1 : 1, anim->second.flipY, {});
-        } else if (const ScreenSprite* sprite = painter.Find(input.sprites, ps.cursorActive, item)) {
+        } else if (const ScreenSprite* sprite =
+                       painter.Find(input.sprites, ps.cursorActive, item, area)) {
             painter.Sprite(*sprite, corner, {1, 1}, 1, false, {});
         }
     }
