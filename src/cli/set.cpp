@@ -16,6 +16,7 @@
 #include "engine/engine_paths.h"
 #include "fight/fight_def.h"
 #include "fight/fight_files.h"
+#include "motif/preview_fields.h"
 #include "motif/system_def.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -202,6 +203,7 @@ void SetMotif(Workspace& ws, const FieldEdit& edit, const std::vector<std::strin
             continue;
         if (key.text != nullptr) {
             motif.*key.text = KeyText(edit);
+            ShowInPreviewFields(motif, key.text);
             if (key.text == &MotifModel::edInfoName && !ws.state.Loading) {
                 // As the window's name field: the selected screenpack row takes the name.
                 ScreenPackList& packs = ws.packs;
@@ -218,6 +220,9 @@ void SetMotif(Workspace& ws, const FieldEdit& edit, const std::vector<std::strin
     for (const MotifTextField& field : MotifPreviewFields()) {
         if (parts[1] == field.name) {
             motif.*field.field = WholeNumberText(edit, PreviewFieldMinimum(field.field), 1000);
+            // As in the window, the key the preview field shows takes its value, so that the
+            // save writes it.
+            ApplyPreviewField(motif, field.field);
             return;
         }
     }

@@ -54,6 +54,10 @@ TEST(KdrSet, EachKindOfField_ChangesTheModelAndOnlyItsFile) {
          Json{{"row", -1}, {"text", "E:"}}, "data/mugen.cfg"},
         {"'motif.edInfoName=My Pack'", "/motif/edInfoName", "My Pack", "data/system.def"},
         {"motif.cbP2CurBlink=0", "/motif/cbP2CurBlink", 0, "data/system.def"},
+        // A preview field is a second view of its key, as in the window: both ways.
+        {"motif.edPrevIconRows=3", "/motif/edSelectRows", "3", "data/system.def"},
+        {"motif.edPrevP2PosX=290", "/motif/edP2FaceOffset", "290,13", "data/system.def"},
+        {"motif.edCellSize=30,31", "/motif/edPrevIconSizeY", "31", "data/system.def"},
         {"fight.edFightSff=x.sff", "/fight/edFightSff", "x.sff", "data/fight.def"},
         {"options.Backup=false", "/options/Backup", false, "kdr.ini"},
         {"options.Language=es", "/options/Language", "es", "kdr.ini"},
