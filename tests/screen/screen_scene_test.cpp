@@ -64,7 +64,7 @@ bool Listed(const ScreenPicture& p, const std::string& item) {
 // A character whose portraits are blocks of one index of the face palette, small `s`×`s`
 // and big `bw`×`bh`, with the .def's localcoord width `local` (none when 0).
 void WriteCharacter(const test::TempFolder& engine, const std::string& name, int local, int s,
-                    int bw, int bh, std::uint8_t index) {
+                    int bw, int bh, std::uint8_t index, int bigAxisX = 0) {
     std::string shown = name;  // the test font has capitals only
     for (char& c : shown)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -78,6 +78,7 @@ void WriteCharacter(const test::TempFolder& engine, const std::string& name, int
     sprites[1].image = 1;
     sprites[0].picture = Block(s, s, index);
     sprites[1].picture = Block(bw, bh, index);
+    sprites[1].axisX = bigAxisX;
     sprites[0].palette = sprites[1].palette = Ramp();
     engine.Write("chars/" + name + "/" + name + ".sff", sw::WriteSffV1(sprites), false);
 }
@@ -155,7 +156,7 @@ void WriteOldPack(Installation& in) {
     in.engine.Write("font/small.fnt", CapitalsFont(), false);
     WriteCharacter(in.engine, "alpha", 0, 20, 40, 50, 100);
     WriteCharacter(in.engine, "beta", 0, 20, 40, 50, 110);
-    WriteCharacter(in.engine, "gamma", 640, 20, 40, 50, 120);
+    WriteCharacter(in.engine, "gamma", 640, 20, 40, 50, 120, 4);
     in.roster.chars = CharTable{Row("alpha"), Row("beta", true), Row("randomselect"),
                                 Row("blank"), Row("gamma")};
 }
@@ -181,9 +182,10 @@ TEST(ScreenScene, A2001ScreenpackDrawsTheRosterAsTheSavedFileHoldsIt) {
     EXPECT_EQ(Span(p, 2 * 140, RampColour(120)), std::make_pair(2 * 21, 2 * 31 - 1));
     EXPECT_EQ(px(20 + 34 + 5, 100 + 5), random);  // not beta's portrait
 
-    // P2's cursor starts on gamma's cell: its big portrait (40 × 50 at half) faces left from
-    // 300; the 2001 engine covers 300 − 20 + 1 .. 300.
-    EXPECT_EQ(Span(p, 2 * 20, RampColour(120)), std::make_pair(2 * 281, 2 * 301 - 1));
+    // P2's cursor starts on gamma's cell: its big portrait (40 × 50 at half, axis 4 = 2
+    // units) faces left from 300, mirrored round its axis; the 2001 engine covers
+    // 300 + 2 − 20 + 1 .. 300 + 2.
+    EXPECT_EQ(Span(p, 2 * 20, RampColour(120)), std::make_pair(2 * 283, 2 * 303 - 1));
     // P1's face (alpha, 40 wide at 320) from 10 on.
     EXPECT_EQ(Span(p, 2 * 20, RampColour(100)).first, 20);
     // P1's name in bank 1 of font 1: the colour of entry 250 − 16, its box ending on row 90.
