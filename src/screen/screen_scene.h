@@ -63,7 +63,9 @@ struct RosterCell {
 std::vector<RosterCell> RosterCells(const RosterModel& roster);
 
 // The scene: what DrawSelectScreen or DrawVersusScreen is given, and everything it points to.
-// Keep it alive while its input is drawn; ScreenResources must outlive it too.
+// Keep it alive while its input is drawn. It points into the ScreenResources it was built
+// with, and stays valid until the next BuildScene with them (which may let files go, or read
+// a changed one afresh): draw a scene before building the next.
 struct Scene {
     MotifScreens motif;
     ScreenFonts fonts;

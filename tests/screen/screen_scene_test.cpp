@@ -209,10 +209,12 @@ TEST(ScreenScene, A1280ScreenpackScalesCharactersByTheirLocalcoordAndUsesFontBan
     Installation in;
     in.engine.Write("data/system.def",
                     "[Info]\nlocalcoord = 1280,720\n[Files]\nspr = system.sff\nfont1 = name.def\n"
+                    "font3 = tt.def\n"
                     "[Select Info]\nrows = 1\ncolumns = 2\npos = 100,200\ncell.size = 100,100\n"
                     "cell.spacing = 10\ncell.bg.spr = 150,0\nportrait.scale = 1,1\n"
                     "p1.cursor.startcell = 0,0\np1.name.offset = 100,150\np1.name.font = 1,1,1\n"
-                    "p2.cursor.startcell = 0,1\np1.face.offset = 0,400\np2.face.offset = 600,400\n");
+                    "p2.cursor.startcell = 0,1\np1.face.offset = 0,400\np2.face.offset = 600,400\n"
+                    "p2.name.offset = 1200,150\np2.name.font = 3,0,-1\n");
     std::vector<sw::V2Sprite> sprites(1);
     sprites[0].group = 150;
     sprites[0].picture = Block(106, 106, 1);
@@ -240,6 +242,8 @@ TEST(ScreenScene, A1280ScreenpackScalesCharactersByTheirLocalcoordAndUsesFontBan
     in.engine.Write("data/name.def",
                     "[FNT v2]\nfntversion = 2,00\n[Def]\nType = bitmap\nSize = 5,8\n"
                     "Spacing = 1,0\nOffset = 0,0\nFile = name.sff\n");
+    in.engine.Write("data/tt.def", "[FNT v2]\nfntversion = 2,00\n[Def]\nType = truetype\n"
+                                   "Size = 0,20\nFile = arial.ttf\n");
     WriteCharacter(in.engine, "alpha", 0, 25, 120, 140, 100);   // 320 wide: shown 4 times
     WriteCharacter(in.engine, "delta", 1280, 100, 480, 560, 130);
     in.roster.chars = CharTable{Row("alpha"), Row("delta")};
@@ -247,7 +251,10 @@ TEST(ScreenScene, A1280ScreenpackScalesCharactersByTheirLocalcoordAndUsesFontBan
     const Scene scene = in.Build(ScreenKind::Select, {640, 360});
     const ScreenPicture p = DrawScene(scene, ScreenKind::Select);
     EXPECT_EQ(p.scale, 0.5);
-    EXPECT_TRUE(scene.problems.empty()) << scene.problems.front();
+    // A TrueType font is not drawn: listed, and P2's name framed in its place.
+    ASSERT_EQ(scene.problems.size(), 1u);
+    EXPECT_NE(scene.problems[0].find("TrueType fonts are not drawn"), std::string::npos);
+    EXPECT_TRUE(Listed(p, "p2.name.font"));
     // Cell 0 at unit 100: alpha's 25 × 25 ×4 covers units 100..199, pixels 50..99; cell 1 at
     // 210: delta's 100 × 100 as it is, pixels 105..154.
     EXPECT_EQ(Span(p, 120, RampColour(100)), std::make_pair(50, 99));
@@ -285,6 +292,19 @@ TEST(ScreenScene, RedrawsReadNothingAndShowTheUnsavedEdits) {
     EXPECT_EQ(At(moved, 19, 99), (Colour{0, 0, 0}));
     EXPECT_EQ(At(moved, 59, 99), RampColour(1));
     EXPECT_EQ(in.resources.Reads(), reads);
+
+    // Resources held to less than they need are let go between pictures, never during one.
+    ScreenResources tight(1000);
+    SceneSource source;
+    source.state = &in.state;
+    source.roster = &in.roster;
+    source.portraits = &in.portraits;
+    for (int pass = 0; pass < 2; ++pass) {
+        const ScreenPicture small = DrawScene(BuildScene(source, tight, {}), ScreenKind::Select);
+        EXPECT_EQ(At(small, 19, 99), RampColour(1)) << pass;
+    }
+    tight.Trim();
+    EXPECT_LE(tight.BytesHeld(), 1000u);
 
     std::vector<sw::V1Sprite> sprites(1);
     sprites[0].group = 150;
