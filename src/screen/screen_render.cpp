@@ -328,8 +328,9 @@ ScreenPicture DrawSelectScreen(const SelectInput& input) {
     const MotifScreens& m = *input.motif;
     const SelectScreen& s = m.select;
     Painter painter(m, input.output, s.clearColour);
+    SpriteLookup* layers = input.layerSprites ? input.layerSprites : input.sprites;
 
-    painter.Layers(s.bg, 0, input.sprites, "SelectBG");
+    painter.Layers(s.bg, 0, layers, "SelectBG");
     painter.Text(input.fonts, s.titleFont, input.title, s.titleOffset, "title.font");
 
     const long cellCount = static_cast<long>(std::max(s.rows, 0)) * std::max(s.columns, 0);
@@ -420,7 +421,7 @@ ScreenPicture DrawSelectScreen(const SelectInput& input) {
                          "p" + std::to_string(p + 1) + ".name.font");
     }
 
-    painter.Layers(s.bg, 1, input.sprites, "SelectBG");
+    painter.Layers(s.bg, 1, layers, "SelectBG");
     return painter.Finish();
 }
 
@@ -428,7 +429,8 @@ ScreenPicture DrawVersusScreen(const VersusInput& input) {
     const MotifScreens& m = *input.motif;
     const VersusScreen& v = m.versus;
     Painter painter(m, input.output, v.clearColour);
-    painter.Layers(v.bg, 0, input.sprites, "VersusBG");
+    SpriteLookup* layers = input.layerSprites ? input.layerSprites : input.sprites;
+    painter.Layers(v.bg, 0, layers, "VersusBG");
     const Cell* cells[2] = {&input.p1, &input.p2};
     for (int p = 0; p < 2; ++p) {
         const Cell& cell = *cells[p];
@@ -447,7 +449,7 @@ ScreenPicture DrawVersusScreen(const VersusInput& input) {
         if (cells[p]->kind == Cell::Kind::Character)
             painter.Text(input.fonts, v.p[p].nameFont, cells[p]->name, v.p[p].namePos,
                          "p" + std::to_string(p + 1) + ".name.font");
-    painter.Layers(v.bg, 1, input.sprites, "VersusBG");
+    painter.Layers(v.bg, 1, layers, "VersusBG");
     return painter.Finish();
 }
 

@@ -69,8 +69,9 @@ std::vector<RosterCell> RosterCells(const RosterModel& roster);
 struct Scene {
     MotifScreens motif;
     ScreenFonts fonts;
-    SpriteLookup* selectSprites = nullptr;
-    SpriteLookup* versusSprites = nullptr;
+    SpriteLookup* sprites = nullptr;  // [Files] spr
+    // The background layers' own file ([SelectBGdef] or [VersusBGdef] spr), when named.
+    SpriteLookup* layerSprites = nullptr;
     std::vector<Cell> cells;  // one per grid cell the roster fills, in order
     std::vector<RosterCell> rosterCells;
     std::optional<int> p1Cell, p2Cell;  // select: the cursors' cells

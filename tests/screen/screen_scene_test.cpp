@@ -10,6 +10,7 @@
 #include "motif/motif_model.h"
 #include "motif/system_def.h"
 #include "roster/roster_model.h"
+#include "screen/screen_files.h"
 #include "screen/screen_scene.h"
 #include "support/temp_folder.h"
 
@@ -137,6 +138,8 @@ constexpr const char* kOldPack =
     "p2.cursor.startcell = 1,0\np2.cursor.active.spr = 170,0\n"
     "p1.face.offset = 10,10\np2.face.offset = 300,10\np2.face.facing = -1\n"
     "p1.name.offset = 10,90\np1.name.font = 1,1,1\ntitle.offset = 160,20\ntitle.font = 2,0,0\n"
+    "[SelectBGdef]\nspr = bg.sff\n[SelectBG back]\ntype = normal\nspriteno = 100,0\n"
+    "start = -160,0\n"
     "[VS Screen]\np1.pos = 20,30\np2.pos = 300,30\np2.facing = -1\n";
 
 void WriteOldPack(Installation& in) {
@@ -153,12 +156,19 @@ void WriteOldPack(Installation& in) {
     sprites[2].picture = Block(2, 2, 3);
     sprites[2].paletteBefore = true;
     in.engine.Write("data/system.sff", sw::WriteSffV1(sprites), false);
+    // The layers' own file, which alone holds their sprite.
+    std::vector<sw::V1Sprite> layer(1);
+    layer[0].group = 100;
+    layer[0].picture = Block(320, 10, 5);
+    layer[0].palette = Ramp();
+    in.engine.Write("data/bg.sff", sw::WriteSffV1(layer), false);
     in.engine.Write("font/small.fnt", CapitalsFont(), false);
     WriteCharacter(in.engine, "alpha", 0, 20, 40, 50, 100);
     WriteCharacter(in.engine, "beta", 0, 20, 40, 50, 110);
     WriteCharacter(in.engine, "gamma", 640, 20, 40, 50, 120, 4);
     in.roster.chars = CharTable{Row("alpha"), Row("beta", true), Row("randomselect"),
-                                Row("blank"), Row("gamma")};
+                                Row("blank"), Row("gamma"), Row("alpha"), Row("alpha"),
+                                Row("beta")};
 }
 
 TEST(ScreenScene, A2001ScreenpackDrawsTheRosterAsTheSavedFileHoldsIt) {
@@ -167,8 +177,10 @@ TEST(ScreenScene, A2001ScreenpackDrawsTheRosterAsTheSavedFileHoldsIt) {
     const Scene scene = in.Build(ScreenKind::Select, {640, 480});
     const ScreenPicture p = DrawScene(scene, ScreenKind::Select);
     ASSERT_EQ(p.scale, 2);
-    // The disabled row takes no cell: alpha, random, blank, gamma fill cells 0 to 3.
-    ASSERT_EQ(scene.cells.size(), 4u);
+    // The disabled row takes no cell: alpha, random, blank, gamma fill cells 0 to 3; of the
+    // 2 × 3 cells two are left, and the last row is past the grid.
+    ASSERT_EQ(scene.cells.size(), 6u);
+    ASSERT_EQ(scene.rosterCells.size(), 7u);
     const Colour bg = RampColour(1), random = RampColour(2);
     auto px = [&](double unitX, double unitY) { return At(p, int(unitX * 2), int(unitY * 2)); };
     // Cell k's background, axis 1,1, covers pos + (column·34, row·34) − 1 onwards.
@@ -177,6 +189,9 @@ TEST(ScreenScene, A2001ScreenpackDrawsTheRosterAsTheSavedFileHoldsIt) {
     EXPECT_EQ(px(20 + 34 - 1, 99), bg);
     EXPECT_EQ(px(20 + 34 + 2, 100 + 2), random);  // the random icon at corner + offset 1,1
     EXPECT_EQ(px(20 + 68 + 5, 100 + 5), (Colour{0, 0, 0}));  // blank, no showemptyboxes
+    // The layer from [SelectBGdef] spr's file, its corner at the top left.
+    EXPECT_EQ(px(5, 5), RampColour(5));
+    EXPECT_EQ(px(5, 11), (Colour{0, 0, 0}));
     // Gamma, laid out 640 wide, shows its 20-pixel portrait at half: units 21..30 of its cell
     // in the second row.
     EXPECT_EQ(Span(p, 2 * 140, RampColour(120)), std::make_pair(2 * 21, 2 * 31 - 1));
@@ -314,6 +329,28 @@ TEST(ScreenScene, RedrawsReadNothingAndShowTheUnsavedEdits) {
     const Scene changed = in.Build(ScreenKind::Select, {320, 240});
     EXPECT_GT(in.resources.Reads(), reads);
     EXPECT_EQ(At(DrawScene(changed, ScreenKind::Select), 22, 125), RampColour(9));
+}
+
+// Fonts are looked for beside system.def, then in the engine folder, data/ and font/; sprite
+// files beside system.def, then in data/, then in the engine folder. The first place that holds
+// the file wins.
+TEST(ScreenFiles, FontsAndSpriteFilesAreFoundInTheEnginesOrder) {
+    test::TempFolder engine;
+    const std::string motif = engine.Path("data/pack/");
+    const std::string places[] = {"font/", "data/", "", "data/pack/"};
+    for (const std::string& place : places) {
+        engine.Write(place + "x.fnt", "font");
+        EXPECT_EQ(FindScreenFont(engine.Path(), motif, "x.fnt").path, engine.Path(place + "x.fnt"))
+            << place;
+    }
+    const std::string spritePlaces[] = {"", "data/", "data/pack/"};
+    for (const std::string& place : spritePlaces) {
+        engine.Write(place + "s.sff", "sprites");
+        EXPECT_EQ(FindScreenSprites(engine.Path(), motif, "s.sff").path,
+                  engine.Path(place + "s.sff"))
+            << place;
+    }
+    EXPECT_FALSE(FindScreenFont(engine.Path(), motif, "none.fnt").Exists());
 }
 
 }  // namespace
