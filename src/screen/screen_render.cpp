@@ -358,9 +358,28 @@ ScreenPicture DrawSelectScreen(const SelectInput& input) {
     // The cells, row by row: only the rows and columns that reach the screen, so the work
     // follows what is shown and never the grid's size.
     const CellRange range = VisibleCells(m, input.output);
-    const ScreenSprite* bg = nullptr;
-    const ScreenSprite* random = nullptr;
-    bool bgLooked = false, randomLooked = false;
+    // A cell's background and random icon: the first frame of its animation when one is
+    // given and found (as for the cursors), else its sprite; each looked up once.
+    struct Piece {
+        bool looked = false, wanted = false;
+        const ScreenSprite* sprite = nullptr;
+        Point offset;
+        int facing = 1;
+        bool flipY = false;
+    };
+    auto look = [&](Piece& piece, SpriteRef ref, int anim, const char* item, const Rect& area) {
+        piece.looked = true;
+        const auto action = m.actions.find(anim);
+        if (anim >= 0 && action != m.actions.end()) {
+            ref = action->second.sprite;
+            piece.offset = action->second.offset;
+            piece.facing = action->second.flipX ? -1 : 1;
+            piece.flipY = action->second.flipY;
+        }
+        piece.wanted = ref.Valid();
+        piece.sprite = painter.Find(input.sprites, ref, item, area);
+    };
+    Piece bg, random;
     for (long r = range.rowFirst; r <= range.rowLast; ++r)
         for (long c = range.columnFirst; c <= range.columnLast; ++c) {
             const Cell& cell = *cellAt(r * s.columns + c);
@@ -368,24 +387,22 @@ ScreenPicture DrawSelectScreen(const SelectInput& input) {
             const Rect area = painter.PxRect(corner.x, corner.y, corner.x + s.cellSize.x - 1,
                                              corner.y + s.cellSize.y - 1);
             if (cell.kind != Cell::Kind::Empty || s.showEmptyBoxes) {
-                if (!bgLooked) {
-                    bg = painter.Find(input.sprites, s.cellBg, "cell.bg.spr");
-                    bgLooked = true;
-                }
-                if (bg)
-                    painter.Sprite(*bg, corner, {1, 1}, 1, false, {});
-                else if (s.cellBg.Valid())
+                if (!bg.looked)
+                    look(bg, s.cellBg, s.cellBgAnim, "cell.bg.spr", {});
+                if (bg.sprite)
+                    painter.Sprite(*bg.sprite, Add(corner, bg.offset), {1, 1}, bg.facing, bg.flipY,
+                                   {});
+                else if (bg.wanted)
                     painter.Fallback(area);
             }
             const Point at = Add(corner, s.portraitOffset);
             if (cell.kind == Cell::Kind::Random) {
-                if (!randomLooked) {
-                    random = painter.Find(input.sprites, s.cellRandom, "cell.random.spr", area);
-                    randomLooked = true;
-                }
-                if (random)
-                    painter.Sprite(*random, at, {1, 1}, 1, false, {});
-                else if (s.cellRandom.Valid())
+                if (!random.looked)
+                    look(random, s.cellRandom, s.cellRandomAnim, "cell.random.spr", area);
+                if (random.sprite)
+                    painter.Sprite(*random.sprite, Add(at, random.offset), {1, 1}, random.facing,
+                                   random.flipY, {});
+                else if (random.wanted)
                     painter.Fallback(area);
             } else if (cell.kind == Cell::Kind::Character && cell.portrait.image) {
                 painter.Picture(cell.portrait, at, CharacterScale(m, cell.portrait, s.portraitScale),
