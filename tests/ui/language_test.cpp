@@ -9,13 +9,14 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
-#include <map>
+#include <algorithm>
 #include <memory>
 
 #include "app/ui/main_window.h"
 #include "app/workspace.h"
 #include "config/engine_config.h"
 #include "config/ui/setup_window.h"
+#include "health/ui/health_view.h"
 #include "motif/ui/msystem_window.h"
 #include "motif/ui/preview_window.h"
 #include "packs/ui/options_window.h"
@@ -51,6 +52,10 @@ protected:
         window->SetLocaleName(locale);
         window->SetExitHandler([](int) {});
         window->show();
+        QApplication::processEvents();
+        // The start's check of the installation runs beside the window and, once done, puts
+        // its counts on btProblemas: the windows' texts are whole only after it.
+        window->Health()->WaitForDone();
         QApplication::processEvents();
     }
 
@@ -89,16 +94,36 @@ protected:
         return foreign;
     }
 
-    // Every text by control and place, for comparing two states of the windows.
-    std::map<std::string, QString> Texts() {
-        std::map<std::string, QString> texts;
-        int n = 0;
+    // Every text by control and place, in the order of the windows' children, for comparing
+    // two states of the windows.
+    std::vector<std::string> Texts() {
+        std::vector<std::string> texts;
         VisitTexts(window.get(), [&](QWidget* control, QObject*, const QByteArray& place,
                                      const QString& text, const TextSetter&) {
-            texts[std::to_string(n++) + " " + control->objectName().toStdString() + "." +
-                  place.toStdString()] = text;
+            texts.push_back(control->objectName().toStdString() + "." + place.toStdString() +
+                            ": " + text.toStdString());
         });
         return texts;
+    }
+
+    // The entries that only one of two lists of texts holds, marked "-" for `before` and "+"
+    // for `after`: a short message where the whole lists would be hundreds of lines.
+    static std::vector<std::string> Differences(std::vector<std::string> before,
+                                                std::vector<std::string> after) {
+        std::sort(before.begin(), before.end());
+        std::sort(after.begin(), after.end());
+        std::vector<std::string> gone;
+        std::vector<std::string> added;
+        std::set_difference(before.begin(), before.end(), after.begin(), after.end(),
+                            std::back_inserter(gone));
+        std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                            std::back_inserter(added));
+        std::vector<std::string> differences;
+        for (const std::string& entry : gone)
+            differences.push_back("- " + entry);
+        for (const std::string& entry : added)
+            differences.push_back("+ " + entry);
+        return differences;
     }
 
     // The texts that only some states show: the titles of both modes of the add dialog and of
@@ -281,7 +306,9 @@ TEST_F(LanguageTest, OptionsSwitchAtOnceAndBack_ToTheSameTextsAsAtTheStart) {
     EXPECT_EQ(window->fChars->findChild<QPushButton*>("btAddSpace")->text(), "Empty Slot");
     Choose(Language::Original);
     window->btAbreMugenClick();
-    EXPECT_EQ(Texts(), atStart);
+    const auto now = Texts();
+    EXPECT_EQ(Differences(atStart, now), std::vector<std::string>{});
+    EXPECT_TRUE(now == atStart) << "the same texts in another order";
     window->btSalvarClick();
     EXPECT_NE(dir.Read("kdr.ini").find("Language=original\r\n"), std::string::npos);
 }
