@@ -130,7 +130,7 @@ TEST_F(StartupTest, FirstStart_TakesTheLanguageOfTheLocale_StoredSettingsKeepThe
 
     test::TempFolder portuguese;
     TakeFirstStartLanguage(portuguese.Path(), "pt_BR");
-    EXPECT_FALSE(portuguese.Exists("kdr.ini")) << "the original captions need no key";
+    EXPECT_EQ(portuguese.Read("kdr.ini"), "[KDR]\r\nLanguage=pt_BR\r\n");
 
     test::TempFolder stored;
     stored.Write("kdr.ini", "[Mugen]\nPath=/games/mugen/\n");

@@ -175,7 +175,7 @@ TEST_F(HealthMarksTest, MainWindow_CountsProblemsAndShowsTheRowOfOne) {
     Workspace main;
     test::FakeDesktop mainDesktop;
     TfMain window(main, mainDesktop, dir.Path());
-    window.SetLocaleName("pt_BR");  // a first start in the original captions
+    window.SetLocaleName("pt_BR");  // a first start in Brazilian Portuguese
     window.show();
     QApplication::processEvents();
     window.Health()->WaitForDone();  // the whole check runs beside the window

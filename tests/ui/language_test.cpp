@@ -257,7 +257,9 @@ TEST_F(LanguageTest, FirstStart_TakesTheLanguageOfTheLocaleAndStoresIt) {
     } cases[] = {
         {"en_US", "en", "Play", "Options"},        {"C", "en", "Play", "Options"},
         {"de_DE", "en", "Play", "Options"},        {"es_MX", "es", "Jugar", "Opciones"},
-        {"pt_BR", "original", "Jogar", "Opzioni"}, {"it_IT", "original", "Jogar", "Opzioni"},
+        {"pt_BR", "pt_BR", "Jogar", QString::fromUtf8("Opções")},
+        {"pt_PT", "pt_BR", "Jogar", QString::fromUtf8("Opções")},
+        {"it_IT", "it", "Gioca", "Opzioni"},
     };
     for (const auto& c : cases) {
         test::TempFolder start;
@@ -270,10 +272,10 @@ TEST_F(LanguageTest, FirstStart_TakesTheLanguageOfTheLocaleAndStoresIt) {
         EXPECT_EQ(main.btJogar->text(), c.play) << c.locale;
         EXPECT_EQ(main.fSetup->findChild<QTabWidget*>("pgSetup")->tabText(0), c.setupTab)
             << c.locale;
-        // The original captions need no key: a kdr.ini without it shows them.
-        const bool stored = start.Read("kdr.ini").find(std::string("Language=") + c.code +
-                                                       "\r\n") != std::string::npos;
-        EXPECT_EQ(stored, std::string(c.code) != "original") << c.locale;
+        // A kdr.ini without the key shows the original captions: a first start writes it.
+        EXPECT_NE(start.Read("kdr.ini").find(std::string("Language=") + c.code + "\r\n"),
+                  std::string::npos)
+            << c.locale;
     }
 }
 
