@@ -300,6 +300,8 @@ TEST_F(LanguageTest, OptionsSwitchAtOnceAndBack_ToTheSameTextsAsAtTheStart) {
     EXPECT_EQ(window->fMSystem->findChild<QTabWidget*>("pgSystem")->tabText(2),
               QString::fromUtf8("Pantalla de título"));
     EXPECT_EQ(ws.options.Language, "es");
+    EXPECT_NE(dir.Read("kdr.ini").find("Language=es\r\n"), std::string::npos)
+        << "kept at once, before any save";
     window->btAbreCharsClick();
     EXPECT_EQ(window->lbTitulo->text(), "Personajes");
     Choose(Language::English);
@@ -311,7 +313,6 @@ TEST_F(LanguageTest, OptionsSwitchAtOnceAndBack_ToTheSameTextsAsAtTheStart) {
     const auto now = Texts();
     EXPECT_EQ(Differences(atStart, now), std::vector<std::string>{});
     EXPECT_TRUE(now == atStart) << "the same texts in another order";
-    window->btSalvarClick();
     EXPECT_NE(dir.Read("kdr.ini").find("Language=original\r\n"), std::string::npos);
 }
 

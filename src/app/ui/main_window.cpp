@@ -394,6 +394,15 @@ void TfMain::ShowLanguage() {
 }
 
 void TfMain::AfterLanguage() {
+    // The choice is kept at once, whatever becomes of the unsaved changes at close. As at a
+    // save, a kdr.ini without the key gets it only for a language other than the original.
+    if (m_ws.readOnly.empty()) {
+        Guard(m_desktop, [&] {
+            IniFile settings(SettingsPath(m_ws));
+            if (m_ws.options.Language != "original" || settings.Load().Find("KDR", "Language"))
+                settings.WriteText("KDR", "Language", m_ws.options.Language);
+        });
+    }
     ShowLanguage();
     UpdateSaveState();
     // Value labels and lists show their texts again in the new language.
