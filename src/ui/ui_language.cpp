@@ -55,6 +55,21 @@ QString Tr(const QString& original, const QString& control) {
     return FromUtf8(UiTranslator().Shown(Utf8(original), Utf8(control)));
 }
 
+void SetKeysTip(QWidget* control, const QList<QKeySequence>& keys) {
+    QStringList portable;
+    for (const QKeySequence& key : keys)
+        portable << key.toString(QKeySequence::PortableText);
+    control->setProperty("kdrKeys", portable);
+    control->setToolTip(KeysTip(control));
+}
+
+QString KeysTip(const QWidget* control) {
+    QStringList shown;
+    for (const QString& key : control->property("kdrKeys").toStringList())
+        shown << QKeySequence(key, QKeySequence::PortableText).toString(QKeySequence::NativeText);
+    return shown.join(", ");
+}
+
 bool IsDataControl(const QWidget* widget) {
     // btFoco, the hidden repeat button, is never seen.
     static const std::array<const char*, 13> names = {
@@ -118,6 +133,14 @@ void ApplyLanguage(QWidget* root) {
     QStringList editTexts;
     for (QComboBox* combo : combos)
         editTexts << (combo->isEditable() ? combo->currentText() : QString());
+
+    // The shortcut keys in the key names of the new language.
+    QList<QWidget*> keyed = root->findChildren<QWidget*>();
+    keyed.prepend(root);
+    for (QWidget* w : keyed) {
+        if (w->property("kdrKeys").isValid())
+            w->setToolTip(KeysTip(w));
+    }
 
     std::vector<QWidget*> placed;
     VisitTexts(root, [&](QWidget* control, QObject* holder, const QByteArray& place,

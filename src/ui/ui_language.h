@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -16,6 +18,12 @@ Translator& UiTranslator();
 // The text to show for a text the windows are built with, in the current language (a text the
 // table does not know comes back as it is). For texts the code sets while the tool runs.
 QString Tr(const QString& original, const QString& control = {});
+
+// Gives a control the tip that names its shortcut keys ("Ctrl+S"), in the key names of the
+// current language (those of Qt's translation); ApplyLanguage names them anew.
+void SetKeysTip(QWidget* control, const QList<QKeySequence>& keys);
+// That tip as it reads now; empty for a control without one.
+QString KeysTip(const QWidget* control);
 
 // Controls that show the user's data (paths, names, the engine's key names): never translated.
 bool IsDataControl(const QWidget* widget);

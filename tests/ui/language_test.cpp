@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -100,8 +102,8 @@ protected:
         std::vector<std::string> texts;
         VisitTexts(window.get(), [&](QWidget* control, QObject*, const QByteArray& place,
                                      const QString& text, const TextSetter&) {
-            texts.push_back(control->objectName().toStdString() + "." + place.toStdString() +
-                            ": " + text.toStdString());
+            texts.push_back(control->objectName().toStdString() + "." + place.toStdString() + ": " +
+                            text.toStdString());
         });
         return texts;
     }
@@ -255,8 +257,10 @@ TEST_F(LanguageTest, FirstStart_TakesTheLanguageOfTheLocaleAndStoresIt) {
         QString play;
         QString setupTab;
     } cases[] = {
-        {"en_US", "en", "Play", "Options"},        {"C", "en", "Play", "Options"},
-        {"de_DE", "en", "Play", "Options"},        {"es_MX", "es", "Jugar", "Opciones"},
+        {"en_US", "en", "Play", "Options"},
+        {"C", "en", "Play", "Options"},
+        {"de_DE", "en", "Play", "Options"},
+        {"es_MX", "es", "Jugar", "Opciones"},
         {"pt_BR", "pt_BR", "Jogar", QString::fromUtf8("Opções")},
         {"pt_PT", "pt_BR", "Jogar", QString::fromUtf8("Opções")},
         {"it_IT", "it", "Gioca", "Opzioni"},
@@ -361,6 +365,43 @@ TEST_F(LanguageTest, DialogTitlesFiltersAndMessagesFollowTheLanguage) {
     window->fOpcoes->btBackupMugenClick();
     ASSERT_FALSE(desktop.messages.empty());
     EXPECT_EQ(desktop.messages.back(), "Copia de seguridad restaurada");
+}
+
+// Qt's own texts, the standard buttons of the message boxes (the unsaved-changes question's
+// Save, Discard and Cancel) and the file dialog, come from Qt's translations.
+TEST_F(LanguageTest, QtsOwnButtonsAndFileDialogFollowTheLanguage) {
+    Start("[KDR]\nLanguage=original\n");
+    const auto buttons = [] {
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        QStringList texts;
+        for (QAbstractButton* button : box.buttons())
+            texts << box.button(box.standardButton(button))->text().remove('&');
+        texts.sort();
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (label->objectName() == "fileNameLabel")
+                texts << label->text().remove('&');
+        }
+        return texts;
+    };
+    const QStringList english = {"Cancel", "Discard", "Save", "File name:"};
+    EXPECT_EQ(buttons(), english) << "the original captions keep Qt's English";
+    const struct {
+        Language language;
+        QStringList texts;
+    } cases[] = {
+        {Language::Spanish, {"Cancelar", "Descartar", "Guardar", "Nombre de fichero:"}},
+        {Language::Portuguese, {"Cancelar", "Descartar", "Salvar", "Nome do arquivo:"}},
+        {Language::Italian, {"Annulla", "Salva", "Scarta", "Nome del file:"}},
+        {Language::English, english},
+    };
+    for (const auto& c : cases) {
+        Choose(c.language);
+        EXPECT_EQ(buttons(), c.texts)
+            << LanguageCode(c.language) << ": " << buttons().join("/").toStdString();
+    }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "app/screen_pack_load.h"
 #include "app/startup.h"
 #include "app/ui/nav_icons.h"
+#include "app/ui/qt_desktop.h"
 #include "app/ui/undo_hub.h"
 #include "app/workspace.h"
 #include "config/ui/setup_window.h"
@@ -360,13 +361,11 @@ void TfMain::FormShow() {
 }
 
 void TfMain::UpdateSaveState() {
-    if (m_saveKeysTip.isEmpty())
-        m_saveKeysTip = btSalvar->toolTip();
     // Save, and Play's save, write nothing while the installation is read-only or lacks the
     // files a save needs; the tip says why.
     const std::string refusal = SaveRefusal(m_ws);
     btSalvar->setEnabled(refusal.empty());
-    btSalvar->setToolTip(refusal.empty() ? m_saveKeysTip
+    btSalvar->setToolTip(refusal.empty() ? KeysTip(btSalvar)
                                          : ToQt(UiTranslator().ShownMessage(refusal)));
 }
 
@@ -386,6 +385,7 @@ void TfMain::AfterReload() {
 
 void TfMain::ShowLanguage() {
     UiTranslator().SetLanguage(LanguageOfCode(m_ws.options.Language));
+    UseQtTranslation(UiTranslator().language());
     ApplyLanguage(this);
     if (m_translate)
         Traduzir(*m_translate);

@@ -192,7 +192,6 @@ private:
     HealthView* m_health = nullptr;
     std::function<void(int)> m_exit;
     bool m_started = false;
-    QString m_saveKeysTip;  // Save's tip while it may save: its keys
     bool m_ending = false;
     UndoHub* m_history = nullptr;
     GridTools* m_charsTools = nullptr;
