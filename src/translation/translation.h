@@ -32,7 +32,8 @@ Language LanguageForLocale(const std::string& localeName);
 // and the text in each language. "%d" stands for a whole number and "%s" for any text that the
 // code puts in (a path, a message of the system); the same marks appear in every column.
 // `control`, when set, limits the row to the control of that object name, for a caption that
-// means something else there. `fallback` is the English text that [Translate] gives a missing
+// means something else there, or to a kind of control the code names ("keyName", the names of
+// the keys on the input pages). `fallback` is the English text that [Translate] gives a missing
 // key, when it differs from `english`. The rows name their fields (".key = ..."); `control` and
 // `fallback` come before the languages added last, so that a row written by position with a
 // control keeps it.

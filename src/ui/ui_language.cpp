@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QVariant>
 #include <array>
 
@@ -108,6 +109,12 @@ void VisitTexts(QWidget* root, const TextVisit& visit) {
             text(w, "text", button->text(), [button](const QString& t) { button->setText(t); });
         } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
             text(w, "text", group->title(), [group](const QString& t) { group->setTitle(t); });
+        } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+            QTreeWidgetItem* head = tree->headerItem();
+            for (int i = 0; i < tree->columnCount(); ++i) {
+                text(w, "head" + QByteArray::number(i), head->text(i),
+                     [head, i](const QString& t) { head->setText(i, t); });
+            }
         } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
             for (int i = 0; i < tabs->count(); ++i) {
                 text(w, "tab" + QByteArray::number(i), tabs->tabText(i),

@@ -25,11 +25,16 @@ void SetKeysTip(QWidget* control, const QList<QKeySequence>& keys);
 // That tip as it reads now; empty for a control without one.
 QString KeysTip(const QWidget* control);
 
+// The kind of control, given to Tr in place of an object name, of the names of the keys on the
+// input pages: the table's rows for it name the keys, not the captions of the same words.
+inline constexpr const char* kKeyNameControl = "keyName";
+
 // Controls that show the user's data (paths, names, the engine's key names): never translated.
 bool IsDataControl(const QWidget* widget);
 
 // Calls `visit` for every caption of `root` and of every widget inside it: window titles,
-// label, button and group texts, tool tips, page tabs, combo-box items and menu entries, with
+// label, button and group texts, tool tips, page tabs, combo-box items, the column heads of a
+// list and menu entries, with
 // the control, the object that holds the text (the control, or a menu's entry), the name of the
 // text's place on it ("text", "title", "tab2", ...) and a way to set the text. Data controls
 // are left out.

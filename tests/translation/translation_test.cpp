@@ -136,6 +136,18 @@ const SameWord kSameWords[] = {
     {"Volumes", {Language::Portuguese}, "the Portuguese plural of volume"},
     {"Backups", {Language::Portuguese}, "the word of Brazilian computer users"},
     {"Linear", {Language::Portuguese}, "the Portuguese word"},
+    {"error", {Language::Spanish}, "the Spanish word"},
+    // The names printed on the keys of the keyboards sold in Brazil, Spain and Italy.
+    {"Backspace", {Language::Portuguese, Language::Italian}, "a key's print"},
+    {"Enter", {Language::Portuguese}, "a key's print"},
+    {"Caps", {Language::Portuguese}, "a key's print"},
+    {"Num", {Language::Portuguese}, "a key's print"},
+    {"Scroll", {Language::Portuguese}, "a key's print"},
+    {"Lock", {Language::Portuguese}, "a key's print"},
+    {"Home", {Language::Portuguese, Language::Italian}, "a key's print"},
+    {"End", {Language::Portuguese}, "a key's print"},
+    {"Insert", {Language::Spanish, Language::Portuguese}, "a key's print"},
+    {"Delete", {Language::Portuguese}, "a key's print"},
 };
 
 std::vector<std::string> Words(const std::string& text) {

@@ -189,7 +189,8 @@ TEST_F(HealthMarksTest, MainWindow_CountsProblemsAndShowsTheRowOfOne) {
     QTreeWidget* list = window.fProblemas->lvProblemas;
     ASSERT_EQ(list->topLevelItemCount(), 2);
     EXPECT_EQ(list->topLevelItem(0)->text(1).toStdString(), "data/select.def:4");
-    EXPECT_EQ(list->topLevelItem(1)->text(2).toStdString(), "stage stages/gone.def is missing");
+    EXPECT_EQ(list->topLevelItem(1)->text(2).toStdString(),
+              "O cenário stages/gone.def não foi encontrado");
 
     main.roster.selectedChar = 0;
     window.fProblemas->lvProblemasDblClick(1);

@@ -3,14 +3,20 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
 #include <algorithm>
 #include <memory>
 
@@ -19,6 +25,7 @@
 #include "config/engine_config.h"
 #include "config/ui/setup_window.h"
 #include "health/ui/health_view.h"
+#include "health/ui/problems_dialog.h"
 #include "motif/ui/msystem_window.h"
 #include "motif/ui/preview_window.h"
 #include "packs/ui/options_window.h"
@@ -81,14 +88,35 @@ protected:
         return !parts.isEmpty();
     }
 
+    // Whether the text is the table's in the current language, and not the English a row without
+    // that language falls back to.
+    static bool FromTheTable(const std::string& text, const std::string& control = {}) {
+        if (!UiTranslator().IsShownText(text, control))
+            return false;
+        const Language language = UiTranslator().language();
+        if (language == Language::English || language == Language::Original)
+            return true;
+        for (const UiText& row : UiTexts()) {
+            if (TextIn(row, language) == nullptr && text == row.english)
+                return false;
+        }
+        return true;
+    }
+
     std::vector<std::string> ForeignTexts() {
         std::vector<std::string> foreign;
         VisitTexts(window.get(), [&](QWidget* control, QObject*, const QByteArray& place,
                                      const QString& text, const TextSetter&) {
             if (place == "tip" && IsKeyNames(text))
                 return;
-            if (HasLetters(text) && !UiTranslator().IsShownText(
-                                        text.toStdString(), control->objectName().toStdString())) {
+            // The main window's title ends in "*" while there are unsaved changes.
+            if (place == "title" && control == window.get() && text.endsWith('*')) {
+                if (!FromTheTable(text.chopped(1).toStdString()))
+                    foreign.push_back("title: " + text.toStdString());
+                return;
+            }
+            if (HasLetters(text) &&
+                !FromTheTable(text.toStdString(), control->objectName().toStdString())) {
                 foreign.push_back(control->objectName().toStdString() + "." + place.toStdString() +
                                   ": " + text.toStdString());
             }
@@ -154,16 +182,14 @@ protected:
         }
         EXPECT_GT(desktop.picks.size(), 30u);
         for (const test::FakeDesktop::Pick& pick : desktop.picks) {
-            EXPECT_TRUE(UiTranslator().IsShownText(Cp1252ToUtf8(pick.title)))
-                << language << ": " << pick.title;
+            EXPECT_TRUE(FromTheTable(Cp1252ToUtf8(pick.title))) << language << ": " << pick.title;
             std::size_t from = 0;
             for (int part = 0; from != std::string::npos; ++part) {
                 const std::size_t bar = pick.filter.find('|', from);
                 const std::string piece =
                     pick.filter.substr(from, bar == std::string::npos ? bar : bar - from);
                 if (part % 2 == 0 && !piece.empty()) {
-                    EXPECT_TRUE(UiTranslator().IsShownText(Cp1252ToUtf8(piece)))
-                        << language << ": " << piece;
+                    EXPECT_TRUE(FromTheTable(Cp1252ToUtf8(piece))) << language << ": " << piece;
                 }
                 from = bar == std::string::npos ? bar : bar + 1;
             }
@@ -177,11 +203,93 @@ protected:
                 bar->setValue(v);
                 const std::string text = label->text().toStdString();
                 if (HasLetters(label->text())) {
-                    EXPECT_TRUE(UiTranslator().IsShownText(text)) << language << ": " << text;
+                    EXPECT_TRUE(FromTheTable(text)) << language << ": " << text;
                 }
             }
             bar->setValue(was);
         }
+        ExpectDrawnTextsInTheTable(language);
+    }
+
+    // The texts the windows draw or show themselves: the preview's labels, the names of the
+    // keys, the problem list and the rows' tips, and every message, question and error.
+    void ExpectDrawnTextsInTheTable(const char* language) {
+        for (PreviewMode mode : {PreviewMode::Select, PreviewMode::Versus}) {
+            window->fPreview->Abrir(mode, QPoint(0, 0));
+            EXPECT_FALSE(window->fPreview->OwnLabels().isEmpty());
+            for (const QString& label : window->fPreview->OwnLabels())
+                EXPECT_TRUE(FromTheTable(label.toStdString()))
+                    << language << ": " << label.toStdString();
+        }
+        window->fPreview->close();
+
+        int keys = 0;
+        for (QLabel* label : window->fSetup->findChildren<QLabel*>()) {
+            const QString name = label->objectName();
+            if (!name.startsWith("lbP1") && !name.startsWith("lbP2"))
+                continue;
+            if (!name.contains("Key") && !name.contains("Joy"))
+                continue;
+            ++keys;
+            const QString text = label->text();
+            // A letter or sign is its key's print; "( 59 )" a code without a name.
+            if (text.size() > 1 && !text.startsWith("( ")) {
+                EXPECT_TRUE(FromTheTable(text.toStdString(), kKeyNameControl))
+                    << language << ": " << name.toStdString() << " " << text.toStdString();
+            }
+        }
+        EXPECT_EQ(keys, 44);
+
+        window->btProblemasClick();
+        ASSERT_TRUE(window->fProblemas->isVisible());
+        QTreeWidget* list = window->fProblemas->lvProblemas;
+        EXPECT_GE(list->topLevelItemCount(), 8);
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = list->topLevelItem(i);
+            EXPECT_TRUE(FromTheTable(item->toolTip(0).toStdString())) << language;
+            EXPECT_TRUE(FromTheTable(item->text(2).toStdString()))
+                << language << ": " << item->text(2).toStdString();
+        }
+        EXPECT_EQ(ForeignTexts(), std::vector<std::string>{}) << language << ", problems";
+        window->fProblemas->close();
+        QAbstractItemModel* grid = window->fChars->sgChars->model();
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            // The cell's own text (a name), then the row's problems.
+            const QModelIndex cell = grid->index(row, 0);
+            const QString text = grid->data(cell, Qt::DisplayRole).toString();
+            const QString tip = grid->data(cell, Qt::ToolTipRole).toString();
+            if (!tip.startsWith(text + "\n\n"))
+                continue;
+            for (const QString& line : tip.mid(text.size() + 2).split('\n'))
+                EXPECT_TRUE(FromTheTable(line.toStdString()))
+                    << language << ": " << line.toStdString();
+        }
+
+        // A refused drop and the unsaved-changes question (cancelled).
+        window->btAbreCharsClick();
+        auto* data = new QMimeData();
+        data->setUrls({QUrl::fromLocalFile(QDir::tempPath() + "/elsewhere/kfm.def")});
+        QTableView* chars = window->fChars->sgChars;
+        const QPoint at(5, chars->rowViewportPosition(0) + 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(chars->viewport(), &enter);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(chars->viewport(), &drop);
+        delete data;
+        window->fChars->btAddSpace->click();
+        desktop.saveAnswers = {SaveChoice::Cancel};
+        EXPECT_FALSE(window->MayDiscardChanges());
+        ASSERT_FALSE(desktop.messages.empty());
+        ASSERT_FALSE(desktop.saveQuestions.empty());
+        for (const auto* shown : {&desktop.messages, &desktop.errors, &desktop.saveQuestions,
+                                  &desktop.confirmQuestions}) {
+            for (const std::string& text : *shown)
+                EXPECT_TRUE(FromTheTable(Cp1252ToUtf8(text))) << language << ": " << text;
+        }
+        desktop.messages.clear();
+        desktop.errors.clear();
+        desktop.saveQuestions.clear();
+        desktop.confirmQuestions.clear();
     }
 
     // With KDR_SCREENSHOTS naming a folder, the main window with each editor goes there.
@@ -240,14 +348,29 @@ protected:
 
 TEST_F(LanguageTest, EveryTextOfEveryWindowIsFromTheTable_InEachLanguage) {
     Start("[KDR]\nLanguage=original\n");
-    ExpectEveryStateInTheTable("original");
-    Grab("original");
-    Choose(Language::English);
-    ExpectEveryStateInTheTable("en");
-    Grab("en");
-    Choose(Language::Spanish);
-    ExpectEveryStateInTheTable("es");
-    Grab("es");
+    // Rows with a fault of each kind, for the problem list and the rows' tips.
+    const auto row = [](std::string def, std::string stage, std::string music, std::string order) {
+        CharRow r;
+        r.nome = "Gone";
+        r.def = std::move(def);
+        r.stage = std::move(stage);
+        r.music = std::move(music);
+        r.order = std::move(order);
+        r.include = "X";
+        return r;
+    };
+    ws.roster.chars.insert(ws.roster.chars.begin(), row("kfm", "", "", ""));
+    ws.roster.chars.insert(ws.roster.chars.begin(),
+                           row("gone/gone.def", "stages/gone.def", "sound/gone.mp3", "x"));
+    ws.roster.ArcadeMaxMatches[0] = "many";
+    window->Health()->RunAllLater();
+    window->Health()->WaitForDone();
+    window->fChars->ShowModel();
+    for (Language language : kLanguages) {
+        Choose(language);
+        ExpectEveryStateInTheTable(LanguageCode(language));
+        Grab(LanguageCode(language));
+    }
 }
 
 TEST_F(LanguageTest, FirstStart_TakesTheLanguageOfTheLocaleAndStoresIt) {

@@ -393,6 +393,14 @@ void TfMain::ShowLanguage() {
         lbTitulo->setText(EditorTitle(CurrentEditor()));
 }
 
+void TfMain::AfterLanguageShown() {
+    // The problem list and the preview draw their texts themselves.
+    if (fProblemas->isVisible())
+        fProblemas->ShowModel();
+    if (fPreview->isVisible())
+        Guard(m_desktop, [&] { fPreview->Redraw(); });
+}
+
 void TfMain::AfterLanguage() {
     // The choice is kept at once, whatever becomes of the unsaved changes at close. As at a
     // save, a kdr.ini without the key gets it only for a language other than the original.
@@ -407,6 +415,7 @@ void TfMain::AfterLanguage() {
     UpdateSaveState();
     // Value labels and lists show their texts again in the new language.
     ShowModels();
+    AfterLanguageShown();
 }
 
 std::array<TfMain::Editor, 7> TfMain::Editors() const {

@@ -129,6 +129,7 @@ public slots:
     void AfterReload();
     // After the options window changed the language.
     void AfterLanguage();
+    void AfterLanguageShown();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -96,6 +96,9 @@ public slots:
     void Zoom1Click();
     void ImageMouseMove(Qt::MouseButtons buttons, int x, int y);
 
+    // The preview's own labels of the last drawing, as drawn.
+    const QStringList& OwnLabels() const { return m_ownLabels; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -109,6 +112,7 @@ private:
     Desktop& m_desktop;
     TfMSystem* m_motif = nullptr;
     PreviewState m_state;
+    QStringList m_ownLabels;
 };
 
 }  // namespace kdr
