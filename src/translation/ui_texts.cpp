@@ -1422,6 +1422,20 @@ const std::vector<UiText>& UiTexts() {
         {.key = "health.portrait", .original = "no portrait: %s", .english = "no portrait: %s",
          .spanish = "sin retrato: %s", .portuguese = "sem retrato: %s",
          .italian = "nessun ritratto: %s"},
+
+        // The counts after kdr check's list.
+        {.key = "check.errors.one", .original = "%d error", .english = "%d error",
+         .spanish = "%d error", .portuguese = "%d erro", .italian = "%d errore"},
+        {.key = "check.errors.many", .original = "%d errors", .english = "%d errors",
+         .spanish = "%d errores", .portuguese = "%d erros", .italian = "%d errori"},
+        {.key = "check.warnings.one", .original = "%d warning", .english = "%d warning",
+         .spanish = "%d aviso", .portuguese = "%d aviso", .italian = "%d avviso"},
+        {.key = "check.warnings.many", .original = "%d warnings", .english = "%d warnings",
+         .spanish = "%d avisos", .portuguese = "%d avisos", .italian = "%d avvisi"},
+        {.key = "check.notes.one", .original = "%d note", .english = "%d note",
+         .spanish = "%d nota", .portuguese = "%d nota", .italian = "%d nota"},
+        {.key = "check.notes.many", .original = "%d notes", .english = "%d notes",
+         .spanish = "%d notas", .portuguese = "%d notas", .italian = "%d note"},
         // clang-format on
     };
     return texts;
