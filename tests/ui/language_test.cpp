@@ -425,7 +425,7 @@ TEST_F(LanguageTest, OptionsSwitchAtOnceAndBack_ToTheSameTextsAsAtTheStart) {
     EXPECT_EQ(window->lbTitulo->text(), "Mugen.cfg");
     EXPECT_EQ(window->fSetup->findChild<QLabel*>("lbDifficulty")->text(), "Dificultad");
     EXPECT_EQ(window->fMSystem->findChild<QTabWidget*>("pgSystem")->tabText(2),
-              QString::fromUtf8("Pantalla de título"));
+              QString::fromUtf8("Título"));
     EXPECT_EQ(ws.options.Language, "es");
     EXPECT_NE(dir.Read("kdr.ini").find("Language=es\r\n"), std::string::npos)
         << "kept at once, before any save";
