@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <memory>
+#include <set>
 
 #include "app/ui/main_window.h"
 #include "app/workspace.h"
@@ -403,6 +404,56 @@ TEST_F(LanguageTest, FirstStart_TakesTheLanguageOfTheLocaleAndStoresIt) {
         EXPECT_NE(start.Read("kdr.ini").find(std::string("Language=") + c.code + "\r\n"),
                   std::string::npos)
             << c.locale;
+    }
+}
+
+// A first start under each locale: the seven pages show only their language's texts, none of
+// the original captions (Italian words and misspellings among them) that the language writes
+// otherwise.
+TEST_F(LanguageTest, FirstStart_SevenPagesInTheLocalesLanguageWithNoneOfTheOriginalCaptions) {
+    const struct {
+        const char* locale;
+        Language language;
+    } cases[] = {{"pt_BR", Language::Portuguese},
+                 {"it_IT", Language::Italian},
+                 {"es_ES", Language::Spanish},
+                 {"en_US", Language::English}};
+    for (const auto& c : cases) {
+        std::set<std::string> originalOnly;
+        for (const UiText& row : UiTexts())
+            originalOnly.insert(row.original);
+        for (const UiText& row : UiTexts())
+            originalOnly.erase(TextIn(row, c.language));
+        ASSERT_NE(originalOnly.count("Directoy"), 0u);
+        ASSERT_NE(originalOnly.count("Opizoni"), 0u);
+
+        test::TempFolder start;
+        start.CopySampleEngine();
+        window = std::make_unique<TfMain>(ws, desktop, start.Path());
+        window->SetLocaleName(c.locale);
+        window->SetExitHandler([](int) {});
+        window->show();
+        QApplication::processEvents();
+        window->Health()->WaitForDone();
+        QApplication::processEvents();
+        ASSERT_EQ(UiTranslator().language(), c.language) << c.locale;
+        for (void (TfMain::*open)() :
+             {&TfMain::btAbreCharsClick, &TfMain::btAbreStagesClick, &TfMain::btAbreMugenClick,
+              &TfMain::btAbreSystemClick, &TfMain::btAbreFightClick,
+              &TfMain::btAbreScreenpacksClick, &TfMain::btAbreOpcoesClick}) {
+            (window.get()->*open)();
+            QApplication::processEvents();
+            EXPECT_EQ(ForeignTexts(), std::vector<std::string>{})
+                << c.locale << ", " << window->lbTitulo->text().toStdString();
+            VisitTexts(window.get(), [&](QWidget* control, QObject*, const QByteArray& place,
+                                         const QString& text, const TextSetter&) {
+                EXPECT_EQ(originalOnly.count(text.toStdString()), 0u)
+                    << c.locale << ": " << control->objectName().toStdString() << "."
+                    << place.toStdString() << " " << text.toStdString();
+            });
+        }
+        window.reset();
+        ws = Workspace();
     }
 }
 
