@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include "app/number_check.h"
+
 #include "app/engine_folder.h"
+#include "engine/backup.h"
 #include "engine/engine_file_writer.h"
 #include "engine/engine_paths.h"
 #include "platform/error.h"
@@ -29,40 +32,46 @@ void NoteUnreadable(Workspace& ws, const std::string& path) {
     }
 }
 
-// Runs the reader `read` of the engine file at `path` (worked out before it runs, from the
-// state it reads), then notes the file's bytes as read; a reader that fails has read the file
-// all the same, and the models hold what came before the fault.
+// Runs the reader `read` of the engine file of `kind`, then notes the file's bytes as read
+// (the path worked out before the reader runs, from the state it reads), works out where its
+// backup lies (after it: the system.def reader sets the motif's folder) and makes the backup
+// when the windows read. A reader that fails has read the file all the same, and the models
+// hold what came before the fault.
 template <typename Reader>
-void ReadNoted(Workspace& ws, const std::string& path, Reader read) {
+void ReadNoted(Workspace& ws, BackupKind kind, Reader read) {
+    const std::string path = BackedUpFile(ws.state, kind);
     NoteUnreadable(ws, path);
+    const auto after = [&] {
+        NoteFileRead(ws.readFiles, path);
+        std::string& backup = BackupOf(ws.backups, kind);
+        backup = BackupPath(ws.state, kind);
+        if (ws.backupOnRead && !backup.empty())
+            MakeBackup(ws.state, ws.options.Backup, path, backup);
+    };
     try {
         read();
     } catch (...) {
-        NoteFileRead(ws.readFiles, path);
+        after();
         throw;
     }
-    NoteFileRead(ws.readFiles, path);
+    after();
 }
 
 void ReadConfig(Workspace& ws) {
-    ReadNoted(ws, MugenCfgPath(ws.state.MugenPath),
-              [&] { ReadMugenCfg(ws.state, ws.options.Backup, ws.backups.mugen, ws.config); });
+    ReadNoted(ws, BackupKind::Mugen, [&] { ReadMugenCfg(ws.state, ws.config); });
 }
 
 void ReadMotif(Workspace& ws) {
-    ReadNoted(ws, SystemDefPath(ws.state), [&] {
-        ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system, ws.motif);
-    });
+    ReadNoted(ws, BackupKind::System,
+              [&] { ReadSystemDef(ws.state, ws.view.AutoScale, ws.motif); });
 }
 
 void ReadRoster(Workspace& ws) {
-    ReadNoted(ws, RosterFile(ws.state),
-              [&] { ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster); });
+    ReadNoted(ws, BackupKind::Select, [&] { ReadSelectDef(ws.state, ws.roster); });
 }
 
 void ReadFight(Workspace& ws) {
-    ReadNoted(ws, FightFilePath(ws.state),
-              [&] { ReadFightDef(ws.state, ws.options.Backup, ws.backups.fight, ws.fight); });
+    ReadNoted(ws, BackupKind::Fight, [&] { ReadFightDef(ws.state, ws.fight); });
 }
 
 }  // namespace
@@ -70,7 +79,12 @@ void ReadFight(Workspace& ws) {
 // The first write a save would be refused, as its message: kdr.ini, then each engine file
 // that is there. Empty when every one may be written.
 std::string WriteRefusal(const Workspace& ws) {
-    std::vector<std::string> files = {SettingsPath(ws)};
+    try {
+        CheckSettingsWritable(ws);
+    } catch (const Error& e) {
+        return e.what();
+    }
+    std::vector<std::string> files;
     if (EngineFolderKnown(ws.state)) {
         for (const std::string& file :
              {MugenCfgPath(ws.state.MugenPath), SystemDefPath(ws.state), RosterFile(ws.state),
@@ -83,8 +97,7 @@ std::string WriteRefusal(const Workspace& ws) {
         try {
             fs::CheckWritable(file);
         } catch (const Error& e) {
-            return file == files.front() ? std::string(e.what())
-                                         : FileError(ws.state.MugenPath, file, e).what();
+            return FileError(ws.state.MugenPath, file, e).what();
         }
     }
     return {};
@@ -137,6 +150,15 @@ std::string SaveRefusal(const Workspace& ws) {
            missing.front() + ", so nothing can be saved";
 }
 
+void MakeEngineBackups(const Workspace& ws, bool enabled) {
+    for (const BackupKind kind :
+         {BackupKind::Mugen, BackupKind::System, BackupKind::Select, BackupKind::Fight}) {
+        const std::string& backup = BackupOf(ws.backups, kind);
+        if (!backup.empty())
+            MakeBackup(ws.state, enabled, BackedUpFile(ws.state, kind), backup);
+    }
+}
+
 void SaveAll(Workspace& ws) {
     if (const std::string refusal = SaveRefusal(ws); !refusal.empty())
         throw Error(refusal);
@@ -145,10 +167,14 @@ void SaveAll(Workspace& ws) {
     fs::FolderLock lock;
     if (EngineFolderKnown(ws.state))
         lock = LockEngineFolder(ws.state);
+    // A number the engine could not read is refused before any file is written.
+    if (EngineFolderKnown(ws.state))
+        CheckEditedNumbers(ws);
     // A save stopped halfway leaves temporary files beside the files it was writing: kdr.ini,
     // the files of data\ and those of the screenpacks in its folders. Only the tool's own,
     // and only in folders reached without a link.
-    fs::RemoveStaleTemporaries(ws.state.StartPath, "");
+    fs::RemoveStaleTemporaries(
+        ws.state.SettingsFolder.empty() ? ws.state.StartPath : ws.state.SettingsFolder, "");
     // Without an engine folder no engine file was read, and none is written.
     if (EngineFolderKnown(ws.state)) {
         const std::string& engine = ws.state.MugenPath;
@@ -182,7 +208,7 @@ void SaveAll(Workspace& ws) {
         plan.Stop();
         plan.CheckAll();
         if (!plan.Writes().empty())
-            fs::CheckWritable(SettingsPath(ws));
+            CheckSettingsWritable(ws);
         plan.WriteAll();
         // What a writer wrote is what the next save compares with.
         for (const std::string& file : files) {

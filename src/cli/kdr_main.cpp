@@ -23,9 +23,11 @@ namespace {
 constexpr const char* kUsage =
     "Usage: kdr COMMAND [--engine DIR]\n"
     "\n"
-    "Runs the start-up of the tool in the current folder (its kdr.ini is read; the engine\n"
-    "folder is kdr.ini's [Mugen] Path, else the current folder when it holds mugen.exe) and\n"
-    "never shows a dialog.\n"
+    "Runs the start-up of the tool in the current folder and never shows a dialog. The\n"
+    "settings are the current folder's kdr.ini when there is one or the folder holds\n"
+    "mugen.exe, else kdr.ini in the user's configuration folder ($XDG_CONFIG_HOME/kodrane,\n"
+    "or ~/.config/kodrane), as for the window; the engine folder is kdr.ini's [Mugen] Path,\n"
+    "else the current folder when it holds mugen.exe.\n"
     "\n"
     "Commands:\n"
     "  --translation-keys  list the keys of kdr.ini's [Translate] with their texts\n"
@@ -34,7 +36,9 @@ constexpr const char* kUsage =
     "  set NAME=VALUE ...\n"
     "           read as resave does, set each field named by its place in the dump's JSON\n"
     "           (config.tbOptionsDifficulty=5, roster.chars.4.music=sound/a.mp3), then save;\n"
-    "           an unknown name or a value of the wrong kind exits 64 and writes nothing\n"
+    "           a roster row's include takes X (includestage=1) or an empty value\n"
+    "           (includestage=0); an unknown name or a value of the wrong kind exits 64\n"
+    "           and writes nothing\n"
     "  check [--json]\n"
     "           list the installation's problems as the health check does (kdr check --help\n"
     "           gives its exit codes)\n"
@@ -56,19 +60,25 @@ int Run(const std::string& command, const std::optional<std::string>& engine) {
     std::optional<std::string> error;
     int code = 0;
     try {
-        if (!kdr::FindCommandEngine(ws, engine, desktop)) {
+        // A dump only reads: it writes neither kdr.ini nor a backup.
+        const bool resave = command == "resave";
+        if (!(resave ? kdr::FindCommandEngine(ws, engine, desktop)
+                     : kdr::OpenEngineToRead(ws, engine))) {
             std::cerr << kdr::kNoEngineFolder;
             return 2;
         }
         // A resave holds the engine folder from the reading to the end of the save: a save
         // that ran in between would be turned back by this one, whose models are older.
         kdr::fs::FolderLock lock;
-        if (command == "resave")
+        if (resave) {
             lock = kdr::LockEngineFolder(ws.state);
-        kdr::ReadStartupPacks(ws);
+            kdr::ReadStartupPacks(ws);
+        }
         kdr::ReloadAll(ws);
-        if (command == "resave")
+        if (resave) {
+            kdr::MakeEngineBackups(ws, ws.options.Backup);
             kdr::SaveAll(ws);
+        }
     } catch (const std::exception& e) {
         error = e.what();
         code = 1;

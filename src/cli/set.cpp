@@ -13,11 +13,12 @@
 #include "config/mugen_cfg.h"
 #include "deffile/def_value.h"
 #include "deffile/numbers.h"
-#include "engine/backup.h"
 #include "engine/engine_paths.h"
 #include "fight/fight_def.h"
 #include "fight/fight_files.h"
+#include "motif/preview_fields.h"
 #include "motif/system_def.h"
+#include "packs/screen_pack_ops.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/silent_desktop.h"
@@ -203,12 +204,10 @@ void SetMotif(Workspace& ws, const FieldEdit& edit, const std::vector<std::strin
             continue;
         if (key.text != nullptr) {
             motif.*key.text = KeyText(edit);
-            if (key.text == &MotifModel::edInfoName && !ws.state.Loading) {
-                // As the window's name field: the selected screenpack row takes the name.
-                ScreenPackList& packs = ws.packs;
-                if (packs.selected >= 0 && packs.selected < static_cast<int>(packs.rows.size()))
-                    packs.rows[static_cast<std::size_t>(packs.selected)].name = motif.edInfoName;
-            }
+            ShowInPreviewFields(motif, key.text);
+            // As the window's name field: the loaded pack's row takes the name.
+            if (key.text == &MotifModel::edInfoName && !ws.state.Loading)
+                RenameActivePack(ws.packs, ws.state.MotifPath, motif.edInfoName);
         } else if (key.flag != nullptr) {
             motif.*key.flag = Flag(edit);
         } else {
@@ -219,6 +218,9 @@ void SetMotif(Workspace& ws, const FieldEdit& edit, const std::vector<std::strin
     for (const MotifTextField& field : MotifPreviewFields()) {
         if (parts[1] == field.name) {
             motif.*field.field = WholeNumberText(edit, PreviewFieldMinimum(field.field), 1000);
+            // As in the window, the key the preview field shows takes its value, so that the
+            // save writes it.
+            ApplyPreviewField(motif, field.field);
             return;
         }
     }
@@ -245,6 +247,13 @@ void SetRoster(RosterModel& roster, const FieldEdit& edit,
                 if (const std::string fault = RosterFieldFault(name, edit.value, false);
                     !fault.empty()) {
                     Refuse(edit, fault);
+                }
+                // The include mark as the reader gives it: "X" for includestage=1, a blank (or
+                // nothing) for 0. Any other text would be written as includestage=1.
+                if (parts[3] == "include" && edit.value != "X" && edit.value != " " &&
+                    !edit.value.empty()) {
+                    Refuse(edit, "'" + QuotedValue(edit.value) +
+                                     "' is not X (the stage is included) or empty (it is not)");
                 }
                 row.*field = Text(edit);
                 return;
@@ -368,12 +377,10 @@ int RunSet(const std::vector<std::string>& arguments) {
         // ran in between would be turned back by this save, whose models were read before it.
         const fs::FolderLock lock = LockEngineFolder(ws.state);
         ReadStartupPacks(ws);
-        // A refused edit writes nothing, not even the backups the reading makes: they are made
-        // once every edit is accepted, with the Backup option the reading had.
-        const bool backup = ws.options.Backup;
-        ws.options.Backup = false;
+        // A refused edit writes nothing, not even the backups: they are made once every edit
+        // is accepted, with the Backup option the reading had.
         ReloadAll(ws);
-        ws.options.Backup = backup;
+        const bool backup = ws.options.Backup;
         // Every edit is checked against the model that was read before anything is saved.
         try {
             for (const FieldEdit& edit : edits)
@@ -382,12 +389,7 @@ int RunSet(const std::vector<std::string>& arguments) {
             std::cerr << e.what() << "\n";
             return 64;
         }
-        // The backup step of each reader, in their order.
-        MakeBackup(ws.state, backup, MugenCfgPath(ws.state.MugenPath), ws.backups.mugen);
-        MakeBackup(ws.state, backup, SystemDefPath(ws.state), ws.backups.system);
-        if (!ws.backups.select.empty())
-            MakeBackup(ws.state, backup, RosterFile(ws.state), ws.backups.select);
-        MakeBackup(ws.state, backup, FightFilePath(ws.state), ws.backups.fight);
+        MakeEngineBackups(ws, backup);
         SaveAll(ws);
     } catch (const std::exception& e) {
         error = e.what();

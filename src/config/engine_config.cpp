@@ -92,9 +92,11 @@ ConfigKey WrittenAs(ConfigKey row, const char* writeKey) {
     return row;
 }
 
-ConfigKey Text(const char* section, const char* key, const char* control, std::string C::*state) {
+ConfigKey Text(const char* section, const char* key, const char* control, std::string C::*state,
+               NumberKind numbers = NumberKind::None) {
     ConfigKey row = Row(section, key, control, KeyKind::Text);
     row.text = state;
+    row.numbers = numbers;
     return row;
 }
 
@@ -135,22 +137,26 @@ std::vector<ConfigKey> BuildKeys() {
     const KeyKind unlessZero = KeyKind::FlagUnlessZero;
     std::vector<ConfigKey> keys = {
         Position("Options", "Difficulty", "tbOptionsDifficulty", &C::tbOptionsDifficulty, 1, 8),
-        Text("Options", "Life", "edOptionsLife", &C::edOptionsLife),
+        Text("Options", "Life", "edOptionsLife", &C::edOptionsLife, NumberKind::Integer),
         Time("Options", "Time", "tbOptionsTime", &C::tbOptionsTime),
         Position("Options", "GameSpeed", "tbOptionsSpeed", &C::tbOptionsSpeed, -9, 9),
         Position("Options", "WavVolume", "tbOptionsWavVol", &C::tbOptionsWavVol, 0, 100),
         Position("Options", "MidiVolume", "tbOptionsMidiVol", &C::tbOptionsMidiVol, 0, 100),
-        Text("Options", "Team.1VS2Life", "edOptionsVSLife", &C::edOptionsVSLife),
+        Text("Options", "Team.1VS2Life", "edOptionsVSLife", &C::edOptionsVSLife,
+             NumberKind::Integer),
         Index("Options", "Team.LoseOnKO", "cbOptionsLoseko", &C::cbOptionsLoseko,
               {"O time perde", "CPU continua lutando"}),
         Text("Options", "motif", "edMotif", &C::edMotif),
 
         Row("Rules", "GameType", nullptr, KeyKind::Kept),
-        Text("Rules", "Default.Attack.LifeToPowerMul", "edDefAtk", &C::edDefAtk),
-        Text("Rules", "Default.GetHit.LifeToPowerMul", "edDefGet", &C::edDefGet),
-        Text("Rules", "Super.TargetDefenceMul", "edSupTar", &C::edSupTar),
+        Text("Rules", "Default.Attack.LifeToPowerMul", "edDefAtk", &C::edDefAtk,
+             NumberKind::Decimal),
+        Text("Rules", "Default.GetHit.LifeToPowerMul", "edDefGet", &C::edDefGet,
+             NumberKind::Decimal),
+        Text("Rules", "Super.TargetDefenceMul", "edSupTar", &C::edSupTar, NumberKind::Decimal),
 
-        Text("Config", "GameSpeed", "edConfigGameSpeed", &C::edConfigGameSpeed),
+        Text("Config", "GameSpeed", "edConfigGameSpeed", &C::edConfigGameSpeed,
+             NumberKind::Integer),
         Index("Config", "DrawShadows", "cbConfigDrawshad", &C::cbConfigDrawshad),
         Index("Config", "HelperFrameEffects", "cbConfigHelper", &C::cbConfigHelper),
         Index("Config", "FirstRun", "cbConfigFirst", &C::cbConfigFirst),
@@ -161,8 +167,8 @@ std::vector<ConfigKey> BuildKeys() {
         Index("Debug", "Speedup", "cbDebugSpeed", &C::cbDebugSpeed),
         Text("Debug", "StartStage", "edDebugStage", &C::edDebugStage),
 
-        Text("Video", "Width", "edVideoWidth", &C::edVideoWidth),
-        Text("Video", "Height", "edVideoHeight", &C::edVideoHeight),
+        Text("Video", "Width", "edVideoWidth", &C::edVideoWidth, NumberKind::Integer),
+        Text("Video", "Height", "edVideoHeight", &C::edVideoHeight, NumberKind::Integer),
         List("Video", "Depth", "cbVideoDepth", &C::cbVideoDepth, KeyKind::Depth,
              {"8", "16", "24", "32"}),
         Index("Video", "Stretch", "cbVideoStretch", &C::cbVideoStretch),
@@ -173,7 +179,7 @@ std::vector<ConfigKey> BuildKeys() {
 
         Index("Sound", "Sound", "cbSound", &C::cbSound),
         Index("Sound", "StereoEffects", "cbStereo", &C::cbStereo),
-        Text("Sound", "PanningWidth", "edSoundPanning", &C::edSoundPanning),
+        Text("Sound", "PanningWidth", "edSoundPanning", &C::edSoundPanning, NumberKind::Integer),
         Index("Sound", "ReverseStereo", "cbSoundReverse", &C::cbSoundReverse),
         Coded("Sound", "WavDevice", "cbSoundWavDevice", &C::cbSoundWavDevice, kWavDevices),
         List("Sound", "WavChannels", "cbSoundWavChan", &C::cbSoundWavChan, KeyKind::WavChannels,
@@ -193,10 +199,10 @@ std::vector<ConfigKey> BuildKeys() {
         Flag("Sound", "PlayCDA", "ckSoundPlayCda", &C::ckSoundPlayCda, unlessZero),
         CdaDevice("Sound", "CDADevice", "cbSoundCdaDevice"),
 
-        Text("Misc", "PlayerCache", "edMiscCache", &C::edMiscCache),
+        Text("Misc", "PlayerCache", "edMiscCache", &C::edMiscCache, NumberKind::Integer),
         Index("Misc", "BufferedRead", "cbMiscBuffered", &C::cbMiscBuffered),
         Index("Misc", "UnloadSystem", "cbMiscUnload", &C::cbMiscUnload),
-        Text("Misc", "Expires", "edMiscExpires", &C::edMiscExpires),
+        Text("Misc", "Expires", "edMiscExpires", &C::edMiscExpires, NumberKind::Integer),
 
         Index("Arcade", "AI.RandomColor", "cbArcadeAiRandcolor", &C::cbArcadeAiRandcolor),
         Index("Arcade", "AI.Cheat", "cbArcadeAiCheat", &C::cbArcadeAiCheat),

@@ -3,9 +3,9 @@
 #include "deffile/def_value.h"
 #include "deffile/ini_file.h"
 #include "engine/app_state.h"
-#include "engine/backup.h"
 #include "engine/engine_file_writer.h"
 #include "engine/engine_paths.h"
+#include "fight/fight_sections.h"
 #include "platform/error.h"
 
 namespace kdr {
@@ -29,15 +29,6 @@ const std::string& FightFiles::Field(std::size_t i) const {
         default:
             return fonts.at(i - kFirstFightFont);
     }
-}
-
-std::string FightFilePath(const AppState& state) {
-    const std::string name = DefValue(state.FightFile);
-    return MotifFileFolder(state, name) + name;
-}
-
-std::string FightBackupPath(const AppState& state) {
-    return MotifFileFolder(state, DefValue(state.FightFile)) + "backup (fight.def).txt";
 }
 
 FightFilePick FightFilePickFor(const AppState& state, std::size_t field) {
@@ -70,11 +61,10 @@ void WriteFightFiles(IniDocument& doc, const FightFiles& files) {
     }
 }
 
-void ReadFightDef(const AppState& state, bool backup, std::string& backupFile, FightFiles& files) {
-    const std::string file = FightFilePath(state);
-    backupFile = FightBackupPath(state);
-    MakeBackup(state, backup, file, backupFile);
-    ReadFightFiles(IniFile(file).Load(), files);
+void ReadFightDef(const AppState& state, FightFiles& files) {
+    ReadFightFiles(IniFile(FightFilePath(state)).Load(), files);
+    // The file holds what was noted before: nothing waits for a save.
+    files.sectionValues.clear();
 }
 
 void WriteFightDef(const AppState& state, const FightFiles& files) {
@@ -85,6 +75,7 @@ void WriteFightDef(const AppState& state, const FightFiles& files) {
     try {
         EngineFileWriter file(state, path);
         WriteFightFiles(file.Document(), files);
+        WriteSectionValues(file.Document(), files);
         file.Commit();
     } catch (const Error& e) {
         throw FileError(state.MugenPath, path, e);

@@ -3,11 +3,23 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace kdr {
 
+// A value of a display section changed in the value dialog, waiting for Save: the value alone,
+// without the comment and the blanks of its line, which stay as the file has them.
+struct FightSectionValue {
+    std::string section;
+    std::string key;
+    std::string value;
+
+    bool operator==(const FightSectionValue&) const = default;
+};
+
 // The fourteen file references of the [Files] section of fight.def, as the fight window's
-// fields show them: the values, without the comments that stood behind them in the file.
+// fields show them: the values, without the comments that stood behind them in the file; and
+// the display-section values edited since the file was read.
 struct FightFiles {
     static constexpr std::size_t kCount = 14;
 
@@ -17,6 +29,8 @@ struct FightFiles {
     std::string fightfxAir;
     std::string commonSnd;
     std::array<std::string, 9> fonts;
+    // In the order they were first edited; one entry per key of a section.
+    std::vector<FightSectionValue> sectionValues;
 
     // The field of row `i` of kFightFileKeys.
     std::string& Field(std::size_t i);

@@ -9,7 +9,7 @@ namespace kdr {
 // The active screenpack's system.def as the motif window shows it: one field per key the tool
 // reads and writes, named after the control that shows it; the raw value each key had at the
 // last read, whose comment a write keeps behind the new value; and the preview layout fields,
-// whole numbers held as text, that the read derives from some keys and Apply writes back.
+// whole numbers held as text, that the read derives from some keys and that edit those keys.
 struct MotifModel {
     // [Info]
     std::string edInfoName, edInfoAuthor;

@@ -10,12 +10,10 @@
 #include "deffile/ini_file.h"
 #include "deffile/numbers.h"
 #include "engine/app_state.h"
-#include "engine/backup.h"
 #include "engine/engine_file_writer.h"
 #include "engine/engine_paths.h"
 #include "motif/preview_fields.h"
 #include "platform/error.h"
-#include "platform/fs.h"
 
 namespace kdr {
 
@@ -41,6 +39,23 @@ MotifKey Two(const char* s, const char* k, K kind, const char* n, MotifText f, M
 #define KDR_COPY(k, f, x) Two("Select Info", k, K::Copy, #f, &M::f, &M::x)
 #define KDR_PAIR(s, k, f, x, y) Two(s, k, K::Pair, #f, &M::f, &M::x, &M::y)
 #define KDR_SCALE(s, k, f, x, y) Two(s, k, K::Scale, #f, &M::f, &M::x, &M::y)
+
+// The keys whose value is a text or a file name; every other text field holds numbers.
+bool IsWordKey(const MotifKey& k) {
+    const std::string section = k.section, key = k.key;
+    if (section == "Info" || section == "Files" || section == "Music")
+        return true;
+    return key.starts_with("menu.itemname.") || key.ends_with("title.text") ||
+           key == "wintext.text" || key == "storyboard";
+}
+
+NumberKind NumbersOf(const MotifKey& k) {
+    if (k.kind == K::Flag || k.kind == K::Choice || IsWordKey(k))
+        return NumberKind::None;
+    if (k.kind == K::Scale)
+        return NumberKind::Decimals;
+    return NumberKind::Integers;
+}
 
 std::vector<MotifKey> BuildKeys() {
     const char* si = "Select Info";
@@ -235,6 +250,7 @@ std::vector<MotifKey> BuildKeys() {
     for (MotifKey& key : keys) {
         if (std::string_view(key.section) == "VS Screen" && key.kind == K::Scale)
             key.defaultOneOne = true;
+        key.numbers = NumbersOf(key);
     }
     return keys;
 }
@@ -465,17 +481,8 @@ std::string MotifFolderOf(const std::string& motif) {
     return m;
 }
 
-std::string SystemDefPath(const AppState& state) {
-    return state.MugenPath + DefValue(state.MotifPath);
-}
-
 std::string SystemDefInMessage(const AppState& state) {
     return FileInMessage(state.MugenPath, SystemDefPath(state));
-}
-
-std::string SystemDefBackupPath(const AppState& state) {
-    const std::string folder = fs::FileExists(SystemDefPath(state)) ? state.MotifFolder : "";
-    return state.MugenPath + "data\\" + folder + "backup (system.def).txt";
 }
 
 std::pair<std::string, std::string> SplitPair(std::string_view value) {
@@ -566,13 +573,9 @@ const std::vector<std::string_view>& MotifSections() {
 
 }  // namespace
 
-void ReadSystemDef(AppState& state, bool backup, bool autoScale, std::string& backupFile,
-                   MotifModel& motif) {
+void ReadSystemDef(AppState& state, bool autoScale, MotifModel& motif) {
     state.MotifFolder = MotifFolderOf(DefValue(state.MotifPath));
-    const std::string file = SystemDefPath(state);
-    backupFile = SystemDefBackupPath(state);
-    MakeBackup(state, backup, file, backupFile);
-    const IniDocument doc = IniFile(file).LoadSections(MotifSections());
+    const IniDocument doc = IniFile(SystemDefPath(state)).LoadSections(MotifSections());
     ReadSystemDefKeys(doc, motif, state, autoScale);
 }
 

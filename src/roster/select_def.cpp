@@ -9,7 +9,6 @@
 #include "deffile/def_value.h"
 #include "deffile/ini_document.h"
 #include "engine/app_state.h"
-#include "engine/backup.h"
 #include "engine/engine_file_writer.h"
 #include "engine/engine_paths.h"
 #include "platform/error.h"
@@ -26,16 +25,10 @@ constexpr const char* kTeamDefault = "4,1,0,0,0,0,0,0,0,0";
 
 enum class Section { None, Characters, ExtraStages, Other };
 
-// A section header as the engine reads it: blanks, then "[", the name up to the next "]";
-// whatever follows is ignored.
+// A section header as the engine reads it: blanks (a byte-order mark among them), then "[",
+// the name up to the next "]"; whatever follows is ignored.
 std::optional<std::string_view> HeaderName(std::string_view line) {
-    std::size_t first = 0;
-    while (first < line.size() && (line[first] == ' ' || line[first] == '\t'))
-        ++first;
-    if (first >= line.size() || line[first] != '[')
-        return std::nullopt;
-    const std::string_view rest = line.substr(first + 1);
-    return rest.substr(0, std::min(rest.find(']'), rest.size()));
+    return HeaderNameOf(line);
 }
 
 // The tables are the first [Characters] and the first [ExtraStages] section; a later section
@@ -203,14 +196,6 @@ std::string JoinMaxMatches(const std::array<std::string, 10>& entries) {
 }
 
 }  // namespace
-
-std::string SelectFolder(const AppState& state) {
-    return MotifFileFolder(state, DefValue(state.SelectFile));
-}
-
-std::string RosterFile(const AppState& state) {
-    return SelectFolder(state) + DefValue(state.SelectFile);
-}
 
 namespace {
 
@@ -490,7 +475,7 @@ std::string_view RowText(const Row& row, Row& scratch, std::string& buffer) {
 }
 
 template <class Row>
-void PutRows(TextOut& out, const RowList<Row>& rows, bool empty) {
+void PutRows(TextOut& out, const std::vector<Row>& rows, bool empty) {
     Row scratch;
     std::string buffer;
     if (empty) {
@@ -683,20 +668,13 @@ namespace {
 
 }  // namespace
 
-void ReadSelectDef(const AppState& state, bool backup, std::string& backupFile,
-                   RosterModel& roster) {
-    const std::string file = DefValue(state.SelectFile);
-    if (file.empty()) {
+void ReadSelectDef(const AppState& state, RosterModel& roster) {
+    if (DefValue(state.SelectFile).empty()) {
         roster.chars.assign(1, CharRow{});
         roster.stages.assign(1, StageRow{});
-        backupFile.clear();
         return;
     }
-    const std::string folder = MotifFileFolder(state, file);
-    const std::string path = folder + file;
-    // The backup keeps its name whatever the motif calls its roster file.
-    backupFile = folder + "backup (select.def).txt";
-    MakeBackup(state, backup, path, backupFile);
+    const std::string path = RosterFile(state);
     std::string text;
     try {
         text = fs::ReadFile(path);

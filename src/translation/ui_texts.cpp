@@ -1,5 +1,5 @@
 // Every text of the interface: the caption each window is built with, and the same text in
-// English and in Spanish. The keys are the names a user writes into kdr.ini's [Translate];
+// English, Spanish, Brazilian Portuguese and Italian. The keys are the names a user writes into kdr.ini's [Translate];
 // the keys that set named controls (TranslationTable) keep the names they always had.
 //
 // Names of the engine's files, sections and keys (system.def, P1.UseKeyboard, fightfx.sff),
@@ -13,8 +13,8 @@ const std::vector<UiText>& UiTexts() {
     static const std::vector<UiText> texts = {
         // clang-format off
         // The main window.
-        {.key = "main.title", .original = "Kodrane 3.f", .english = "Kodrane 3.f",
-         .spanish = "Kodrane 3.f", .portuguese = "Kodrane 3.f", .italian = "Kodrane 3.f"},
+        {.key = "main.title", .original = "Kodrane", .english = "Kodrane", .spanish = "Kodrane",
+         .portuguese = "Kodrane", .italian = "Kodrane"},
         {.key = "main.screenpack", .original = "ScreenPack", .english = "Screenpack",
          .spanish = "Screenpack", .portuguese = "Screenpack", .italian = "Screenpack"},
         {.key = "main.chars", .original = "Personagens", .english = "Characters",
@@ -43,7 +43,6 @@ const std::vector<UiText>& UiTexts() {
          .portuguese = "Jogar", .italian = "Gioca"},
         {.key = "save", .original = "Salvar", .english = "Save", .spanish = "Guardar",
          .portuguese = "Salvar", .italian = "Salva"},
-
         // The characters window.
         {.key = "chars.title", .original = "Personaggi", .english = "Characters",
          .spanish = "Personajes", .portuguese = "Personagens", .italian = "Personaggi"},
@@ -88,7 +87,6 @@ const std::vector<UiText>& UiTexts() {
          .spanish = "El archivo no está en la carpeta del motor:%s",
          .portuguese = "O arquivo não está na pasta do motor:%s",
          .italian = "Il file non è nella cartella del motore:%s"},
-
         // The health check: the count in the top bar and the list of problems.
         {.key = "problems.title", .original = "Problemas", .english = "Problems",
          .spanish = "Problemas", .portuguese = "Problemas", .italian = "Problemi"},
@@ -139,7 +137,6 @@ const std::vector<UiText>& UiTexts() {
         {.key = "lockspaces", .original = "spazio", .english = "Lock Empty Slots",
          .spanish = "Fijar casillas vacías", .fallback = "Lock Spaces",
          .portuguese = "Fixar espaços vazios", .italian = "Blocca caselle vuote"},
-
         // The stages window.
         {.key = "stages.title", .original = "Stage", .english = "Stages", .spanish = "Escenarios",
          .portuguese = "Cenários", .italian = "Stage"},
@@ -156,7 +153,6 @@ const std::vector<UiText>& UiTexts() {
         {.key = "stages.pick", .original = "Adicionar Cenário", .english = "Add Stage",
          .spanish = "Añadir escenario", .portuguese = "Adicionar cenário",
          .italian = "Aggiungi stage"},
-
         // The add or change character dialog.
         {.key = "addchar.title", .original = "Adicionar Personagem", .english = "Add Character",
          .spanish = "Añadir personaje", .portuguese = "Adicionar personagem",
@@ -232,7 +228,6 @@ const std::vector<UiText>& UiTexts() {
          .spanish = "Select (%s)", .portuguese = "Select (%s)", .italian = "Select (%s)"},
         {.key = "fight.pick.filter", .original = "Fight (%s)", .english = "Fight (%s)",
          .spanish = "Fight (%s)", .portuguese = "Fight (%s)", .italian = "Fight (%s)"},
-
         // The suggestions of the Extra Info fields; brands and game titles stay.
         {.key = "extra.capcom", .original = "CAPCOM", .english = "CAPCOM", .spanish = "CAPCOM",
          .portuguese = "CAPCOM", .italian = "CAPCOM"},
@@ -310,7 +305,6 @@ const std::vector<UiText>& UiTexts() {
          .portuguese = "Pocket", .italian = "Pocket"},
         {.key = "extra.giant", .original = "Giant", .english = "Giant", .spanish = "Gigante",
          .portuguese = "Gigante", .italian = "Gigante"},
-
         // The automatic search.
         {.key = "newonly", .original = "Nuovo", .english = "New Only", .spanish = "Solo nuevos",
          .portuguese = "Só novos", .italian = "Solo nuovi"},
@@ -364,7 +358,10 @@ const std::vector<UiText>& UiTexts() {
         {.key = "search.missing", .original = "Folder not found: %s",
          .english = "Folder not found: %s", .spanish = "Carpeta no encontrada: %s",
          .portuguese = "Pasta não encontrada: %s", .italian = "Cartella non trovata: %s"},
-
+        {.key = "search.nothingnew", .original = "Nada novo encontrado.",
+         .english = "Nothing new was found.", .spanish = "No se encontró nada nuevo.",
+         .portuguese = "Nada de novo foi encontrado.",
+         .italian = "Non è stato trovato niente di nuovo."},
         // The screenpacks window.
         {.key = "packs.title", .original = "fScreenPacks", .english = "Screenpacks",
          .spanish = "Screenpacks", .portuguese = "Screenpacks", .italian = "Screenpack"},
@@ -379,7 +376,22 @@ const std::vector<UiText>& UiTexts() {
          .italian = "Imposta predefinito"},
         {.key = "packs.pick", .original = "Screen Pack", .english = "Screenpack",
          .spanish = "Screenpack", .portuguese = "Screenpack", .italian = "Screenpack"},
-
+        {.key = "default.done",
+         .original = "Motif padrão do Mugen: %s (gravado no mugen.cfg ao Salvar).",
+         .english = "The engine's default motif: %s (written into mugen.cfg on Save).",
+         .spanish = "Motif predeterminado del motor: %s (se escribe en mugen.cfg al Guardar).",
+         .portuguese = "Motif padrão do motor: %s (gravado no mugen.cfg ao salvar).",
+         .italian = "Motif predefinito del motore: %s (scritto in mugen.cfg al salvataggio)."},
+        {.key = "default.tip", .original = "Torna o screenpack selecionado o motif padrão do Mugen",
+         .english = "Makes the selected screenpack the engine's default motif",
+         .spanish = "Hace del screenpack seleccionado el motif predeterminado del motor",
+         .portuguese = "Torna o screenpack selecionado o motif padrão do motor",
+         .italian = "Rende lo screenpack selezionato il motif predefinito del motore"},
+        {.key = "default.missing", .original = "Selecione um screenpack cujo system.def exista",
+         .english = "Select a screenpack whose system.def exists",
+         .spanish = "Seleccione un screenpack cuyo system.def exista",
+         .portuguese = "Selecione um screenpack cujo system.def exista",
+         .italian = "Seleziona uno screenpack il cui system.def esista"},
         // The options window.
         {.key = "options.title", .original = "Opizoni", .english = "Options", .spanish = "Opciones",
          .portuguese = "Opções", .italian = "Opzioni"},
@@ -437,7 +449,6 @@ const std::vector<UiText>& UiTexts() {
          .spanish = "Buscar MUGEN", .portuguese = "Localizar o MUGEN", .italian = "Trova MUGEN"},
         {.key = "options.locate.filter", .original = "mugen.exe", .english = "mugen.exe",
          .spanish = "mugen.exe", .portuguese = "mugen.exe", .italian = "mugen.exe"},
-
         // The engine configuration window: pages, captions and lists.
         {.key = "setup.options", .original = "Opzioni", .english = "Options", .spanish = "Opciones",
          .portuguese = "Opções", .italian = "Opzioni"},
@@ -737,7 +748,6 @@ const std::vector<UiText>& UiTexts() {
          .portuguese = "Screenpack (system.def)", .italian = "Screenpack (system.def)"},
         {.key = "pick.def", .original = "*.def", .english = "*.def", .spanish = "*.def",
          .portuguese = "*.def", .italian = "*.def"},
-
         // The motif window.
         {.key = "system.showportraits", .original = "Show portraits", .english = "Show portraits",
          .spanish = "Mostrar retratos", .portuguese = "Mostrar retratos",
@@ -747,21 +757,17 @@ const std::vector<UiText>& UiTexts() {
         {.key = "system.music", .original = "Music", .english = "Music", .spanish = "Música",
          .portuguese = "Música", .italian = "Musica"},
         {.key = "system.titlescreen", .original = "Title Screen", .english = "Title Screen",
-         .spanish = "Título", .portuguese = "Título",
-         .italian = "Titolo"},
+         .spanish = "Título", .portuguese = "Título", .italian = "Titolo"},
         {.key = "system.selectscreen", .original = "Select Screen", .english = "Select Screen",
-         .spanish = "Selección", .portuguese = "Seleção",
-         .italian = "Selezione"},
+         .spanish = "Selección", .portuguese = "Seleção", .italian = "Selezione"},
         {.key = "system.versusscreen", .original = "Versus Screen", .english = "Versus Screen",
-         .spanish = "Versus", .portuguese = "Versus",
-         .italian = "Versus"},
+         .spanish = "Versus", .portuguese = "Versus", .italian = "Versus"},
         {.key = "system.demo", .original = "Demo / Continue / Game Over",
          .english = "Demo / Continue / Game Over", .spanish = "Demo / Continuar / Game Over",
          .portuguese = "Demo / Continuar / Game Over", .italian = "Demo / Continua / Game Over"},
         {.key = "system.win", .original = "Win / End / Credits",
          .english = "Win / Ending / Credits", .spanish = "Victoria / Final / Créditos",
-         .portuguese = "Vitória / Final / Créditos",
-         .italian = "Vittoria / Finale / Crediti"},
+         .portuguese = "Vitória / Final / Créditos", .italian = "Vittoria / Finale / Crediti"},
         {.key = "system.options", .original = "Options", .english = "Options",
          .spanish = "Opciones", .portuguese = "Opções", .italian = "Opzioni"},
         {.key = "system.name", .original = "Name", .english = "Name", .spanish = "Nombre",
@@ -1008,8 +1014,6 @@ const std::vector<UiText>& UiTexts() {
          .spanish = "Vista previa", .portuguese = "Prévia", .italian = "Anteprima"},
         {.key = "system.zoom", .original = "Zoom", .english = "Zoom", .spanish = "Zoom",
          .portuguese = "Zoom", .italian = "Zoom"},
-        {.key = "apply", .original = "Aplicar", .english = "Apply", .spanish = "Aplicar",
-         .portuguese = "Aplicar", .italian = "Applica"},
         {.key = "templates", .original = "Modelos", .english = "Templates", .spanish = "Plantillas",
          .portuguese = "Modelos", .italian = "Modelli"},
         {.key = "system.template", .original = "%d chars", .english = "%d characters",
@@ -1131,7 +1135,6 @@ const std::vector<UiText>& UiTexts() {
          .italian = "Animazioni (.air)"},
         {.key = "system.pick.airpattern", .original = "*.air", .english = "*.air",
          .spanish = "*.air", .portuguese = "*.air", .italian = "*.air"},
-
         // The preview.
         {.key = "preview.title", .original = "Anteprima", .english = "Preview",
          .spanish = "Vista previa", .portuguese = "Prévia", .italian = "Anteprima"},
@@ -1143,7 +1146,6 @@ const std::vector<UiText>& UiTexts() {
          .portuguese = "Prévia - Tela de versus", .italian = "Anteprima - Schermata versus"},
         {.key = "preview.refresh", .original = "Refresh", .english = "Refresh",
          .spanish = "Actualizar", .portuguese = "Atualizar", .italian = "Aggiorna"},
-
         // The fight screen window and its value dialog.
         {.key = "fight.sprites", .original = "Sprites", .english = "Sprites", .spanish = "Sprites",
          .portuguese = "Sprites", .italian = "Sprite"},
@@ -1228,7 +1230,6 @@ const std::vector<UiText>& UiTexts() {
          .spanish = "archivo de definición demasiado grande",
          .portuguese = "arquivo de definição grande demais",
          .italian = "file di definizione troppo grande"},
-
         // The names of the keys on the input pages; the engine's key codes stay in mugen.cfg.
         {.key = "key.none", .original = "none", .english = "none", .spanish = "ninguna",
          .control = "keyName", .portuguese = "nenhuma", .italian = "nessuno"},
@@ -1293,7 +1294,6 @@ const std::vector<UiText>& UiTexts() {
          .spanish = "Botón %d", .control = "keyName", .portuguese = "Botão %d",
          .italian = "Tasto %d"},
         // The preview's labels.
-
         {.key = "preview.player", .original = "Player%d", .english = "Player %d",
          .spanish = "Jugador %d", .portuguese = "Jogador %d", .italian = "Giocatore %d"},
         {.key = "preview.name", .original = "P%d Nome", .english = "P%d Name",
@@ -1390,7 +1390,6 @@ const std::vector<UiText>& UiTexts() {
          .spanish = "%d archivos de personaje en carpetas de chars/ que ninguna fila nombra (kdr search chars los lista)",
          .portuguese = "%d arquivos de personagem em pastas de chars/ que nenhuma linha indica (kdr search chars os lista)",
          .italian = "%d file di personaggi in cartelle di chars/ non indicate da alcuna riga (kdr search chars li elenca)"},
-
         {.key = "health.named", .original = "the roster names this character %d times",
          .english = "the roster names this character %d times",
          .spanish = "la lista nombra a este personaje %d veces",
@@ -1422,7 +1421,6 @@ const std::vector<UiText>& UiTexts() {
         {.key = "health.portrait", .original = "no portrait: %s", .english = "no portrait: %s",
          .spanish = "sin retrato: %s", .portuguese = "sem retrato: %s",
          .italian = "nessun ritratto: %s"},
-
         // The counts after kdr check's list.
         {.key = "check.errors.one", .original = "%d error", .english = "%d error",
          .spanish = "%d error", .portuguese = "%d erro", .italian = "%d errore"},

@@ -39,9 +39,9 @@ TEST(EngineWrites, TargetsOutsideTheEngineFolderAreRefusedAndKept) {
     ws.state.MugenPath = dir.Path() + "mugen/";
     ws.state.SelectFile = "../../outside/select.def";
     ws.state.FightFile = "../../outside/fight.def ; from the pack";
-    ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
+    ReadSelectDef(ws.state, ws.roster);
     EXPECT_EQ(ws.roster.chars[0].def, "kaito") << "reading stays allowed";
-    ReadFightDef(ws.state, ws.options.Backup, ws.backups.fight, ws.fight);
+    ReadFightDef(ws.state, ws.fight);
     ws.state.MotifPath = "data/../../outside/system.def";
 
     // Each model changed: only a file a save will write has its target checked.
@@ -59,8 +59,6 @@ TEST(EngineWrites, TargetsOutsideTheEngineFolderAreRefusedAndKept) {
     } writers[] = {
         {"select", RosterFile(ws.state), [&] { WriteSelectDef(ws.state, ws.roster); }},
         {"fight", FightFilePath(ws.state), [&] { WriteFightDef(ws.state, ws.fight); }},
-        {"fight value", FightFilePath(ws.state),
-         [&] { StoreFightValue(ws.state, "Lifebar", "x", "2"); }},
         {"system", SystemDefPath(ws.state), [&] { WriteSystemDef(ws.state, ws.motif); }},
         {"extra info", dir.Path("outside/k.def"),
          [&] { WriteExtraInfo(ws.state, dir.Path("outside/k.def"), ExtraInfo{}); }},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/startup.h"
 #include "app/workspace.h"
 #include "platform/error.h"
@@ -84,7 +86,7 @@ TEST_F(StartupTest, KnownPath_IsKeptAndNothingIsWritten) {
               test::Crlf("[Mugen]\nPath=/games/mugen/\n[Translate]\nTranslate=1\n"));
 }
 
-TEST_F(StartupTest, DialogAnswers_SetAndWritePath) {
+TEST_F(StartupTest, DialogAnswers_SetAndWritePath_CancelWritesNothing) {
     const struct {
         std::optional<std::string> answer;
         std::optional<std::string> before;  // Path in kdr.ini, or no file
@@ -94,11 +96,16 @@ TEST_F(StartupTest, DialogAnswers_SetAndWritePath) {
         {std::string("/games/m/other.exe"), "erro", ""},
         {std::nullopt, std::nullopt, "erro"},
         {std::nullopt, "", ""},
+        {std::nullopt, "erro", "erro"},
     };
+    // Without a kdr.ini in the start folder (and no mugen.exe there) the settings are the
+    // user's, in the configuration folder.
+    const std::string userIni = UserSettingsFolder() + "kdr.ini";
     for (const auto& c : cases) {
         test::TempFolder start;
         test::FakeDesktop d;
         Workspace w;
+        std::filesystem::remove(userIni);
         if (c.before)
             start.Write("kdr.ini", "[MUGEN]\nPath=" + *c.before + "\n");
         d.pickAnswers.push_back(c.answer);
@@ -108,7 +115,13 @@ TEST_F(StartupTest, DialogAnswers_SetAndWritePath) {
         EXPECT_EQ(d.picks[0].filter, "mugen.exe|mugen.exe");
         EXPECT_EQ(d.picks[0].startFolder, start.Path());
         EXPECT_EQ(w.state.MugenPath, c.after) << c.answer.value_or("cancel");
-        EXPECT_EQ(start.Read("kdr.ini"), "[MUGEN]\r\nPath=" + c.after + "\r\n");
+        // A cancelled dialog found nothing and stores nothing: kdr.ini stays as it was.
+        const std::string written = c.before ? start.Path("kdr.ini") : userIni;
+        if (c.answer || c.before)
+            EXPECT_EQ(fs::ReadFile(written), "[MUGEN]\r\nPath=" + c.after + "\r\n");
+        else
+            EXPECT_FALSE(fs::FileExists(userIni));
+        EXPECT_EQ(std::filesystem::exists(start.Path("kdr.ini")), c.before.has_value());
     }
 }
 
@@ -129,6 +142,7 @@ TEST_F(StartupTest, FirstStart_TakesTheLanguageOfTheLocale_StoredSettingsKeepThe
               "[KDR]\r\nLanguage=es\r\n[MUGEN]\r\nPath=" + dir.Path() + "\r\n");
 
     test::TempFolder portuguese;
+    portuguese.Write("mugen.exe", "", false);
     TakeFirstStartLanguage(portuguese.Path(), "pt_BR");
     EXPECT_EQ(portuguese.Read("kdr.ini"), "[KDR]\r\nLanguage=pt_BR\r\n");
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <sstream>
 
+#include "app/health_input.h"
 #include "app/settings.h"
 #include "app/workspace.h"
 #include "bench/sprite_writer.h"
@@ -47,6 +48,17 @@ constexpr const char* kKfm =
     "[Files]\n"                                         // 3
     "cmd = kfm.cmd\ncns = kfm.cns\nsprite = kfm.sff\n"  // 4-6
     "anim = kfm.air\nsound = kfm.snd\n";                // 7-8
+
+// Sprite 9000,0 of 4096 x 4096 pixels, whole and well coded, and a small 9000,1.
+std::string HugePortraitFile() {
+    std::vector<sprite_writer::V2Sprite> sprites(2);
+    sprites[0].group = sprites[1].group = 9000;
+    sprites[1].image = 1;
+    sprites[0].picture = {4096, 4096, std::vector<std::uint8_t>(4096 * 4096, 1)};
+    sprites[1].picture = {2, 2, {1, 1, 1, 1}};
+    sprites[0].format = sprites[1].format = sprite_writer::kRle8;
+    return sprite_writer::WriteSffV2(sprites, {sprite_writer::V2Palette{}});
+}
 
 // An installation where every file that something names exists (empty files do, but for the
 // character's sprite file, which holds its portraits).
@@ -123,6 +135,11 @@ TEST_F(HealthCheckTest, CleanInstallation_HasNothingToSay) {
     const std::vector<Problem> problems = Check();
     EXPECT_TRUE(problems.empty()) << Describe(problems);
     EXPECT_EQ(reloadError, "");
+
+    // The engine's random stage is no file, however it is spelled.
+    Replace("data/pack/select.def", "kfm, stages/kfm.def", "kfm, Random");
+    const std::vector<Problem> random = Check();
+    EXPECT_TRUE(random.empty()) << Describe(random);
 }
 
 // One fault planted at a time, and the one problem it must give.
@@ -158,6 +175,9 @@ TEST_F(HealthCheckTest, EachPlantedFault_GivesItsProblemWithFileAndLine) {
         {"character's anim", [](auto& t) { t.Remove("chars/kfm/kfm.air"); }, "chars/kfm/kfm.def", 7,
          S::Error, K::MissingCharFile, 0},
         {"character without portraits", [](auto& t) { t.dir.Write("chars/kfm/kfm.sff", ""); },
+         "chars/kfm/kfm.def", 6, S::Warning, K::NoPortrait, 0},
+        {"character whose portrait is larger than the engine shows",
+         [](auto& t) { t.dir.Write("chars/kfm/kfm.sff", HugePortraitFile(), false); },
          "chars/kfm/kfm.def", 6, S::Warning, K::NoPortrait, 0},
         {"character's sound in another case",
          [](auto& t) { t.Rename("chars/kfm/kfm.snd", "chars/kfm/KFM.snd"); }, "chars/kfm/kfm.def",
@@ -380,12 +400,9 @@ TEST_F(HealthCheckTest, Monitor_ChecksAgainOnlyTheChangedRowsWhereverTheyMove) {
                   "the roster names this character 5 times");
     std::rotate(chars.begin() + 8, chars.begin() + 10, chars.end());
 
-    // Turned round by their handles, as the window's sort does: each row is found where it
-    // stands in memory, but one changed there at the same time is checked again.
-    std::vector<std::size_t> reversed(chars.size());
-    for (std::size_t i = 0; i < reversed.size(); ++i)
-        reversed[i] = reversed.size() - 1 - i;
-    chars.Reorder(reversed);
+    // Turned round, with one row changed in the same action: the moved rows keep their
+    // problems, the changed one is checked again.
+    std::reverse(chars.begin(), chars.end());
     const std::string stage = chars[1].stage;
     chars[1].stage = "stages/gone2.def";
     EXPECT_TRUE(monitor.Update(HealthInputOf(ws)));
@@ -395,7 +412,7 @@ TEST_F(HealthCheckTest, Monitor_ChecksAgainOnlyTheChangedRowsWhereverTheyMove) {
     std::sort(changed.begin(), changed.end());
     EXPECT_EQ(turned, changed);
     chars[1].stage = stage;
-    chars.Reorder(reversed);
+    std::reverse(chars.begin(), chars.end());
     EXPECT_TRUE(monitor.Update(HealthInputOf(ws)));
     EXPECT_EQ(errorRows(), Rows{"kfm stages/gone.def"});
 

@@ -190,12 +190,15 @@ TEST_F(CaptionsFitTest, OrderAndIncludeColumnsShowTheirValuesWhole) {
 }
 
 TEST_F(CaptionsFitTest, EveryDialogAtItsSize) {
+    // The original captions stay as the dialogs were laid out with them.
     for (Language language : kLanguages) {
+        if (language == Language::Original)
+            continue;
         Choose(language);
         const char* code = LanguageCode(language);
         TfAutoSearch* search = window->fAutoSearch;
         search->FormShow(SearchMode::Characters);
-        if (language == Language::Original)
+        if (language == Language::English)
             search->btFiltro->click();  // the filter panel open: the dialog at its wide size
         search->show();
         QApplication::processEvents();

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
+#include <QDialog>
+
+#include <QAbstractButton>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -14,18 +20,21 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 
 #include "app/ui/main_window.h"
+#include "health/ui/health_view.h"
 #include "app/workspace.h"
 #include "config/engine_config.h"
 #include "config/ui/setup_window.h"
-#include "health/ui/health_view.h"
+#include "fight/ui/fight_edit_dialog.h"
 #include "health/ui/problems_dialog.h"
 #include "motif/ui/msystem_window.h"
 #include "motif/ui/preview_window.h"
@@ -168,7 +177,7 @@ protected:
         window->fAutoSearch->FormShow(SearchMode::Characters);
         EXPECT_EQ(ForeignTexts(), std::vector<std::string>{}) << language << ", search";
         for (PreviewMode mode : {PreviewMode::Select, PreviewMode::Versus}) {
-            window->fPreview->Abrir(mode, QPoint(0, 0));
+            window->fPreview->Abrir(mode, QRect());
             EXPECT_EQ(ForeignTexts(), std::vector<std::string>{}) << language << ", preview";
         }
         window->fPreview->close();
@@ -216,7 +225,7 @@ protected:
     // keys, the problem list and the rows' tips, and every message, question and error.
     void ExpectDrawnTextsInTheTable(const char* language) {
         for (PreviewMode mode : {PreviewMode::Select, PreviewMode::Versus}) {
-            window->fPreview->Abrir(mode, QPoint(0, 0));
+            window->fPreview->Abrir(mode, QRect());
             EXPECT_FALSE(window->fPreview->OwnLabels().isEmpty());
             for (const QString& label : window->fPreview->OwnLabels())
                 EXPECT_TRUE(FromTheTable(label.toStdString()))
@@ -492,6 +501,38 @@ TEST_F(LanguageTest, OptionsSwitchAtOnceAndBack_ToTheSameTextsAsAtTheStart) {
     EXPECT_EQ(Differences(atStart, now), std::vector<std::string>{});
     EXPECT_TRUE(now == atStart) << "the same texts in another order";
     EXPECT_NE(dir.Read("kdr.ini").find("Language=original\r\n"), std::string::npos);
+}
+
+// In every language each caption of a dialog has an Alt-letter shortcut of its own, no two
+// the same; the marks are no part of the texts the table holds.
+TEST_F(LanguageTest, DialogsHaveAltShortcutsWithoutClashesInEveryLanguage) {
+    Start("[KDR]\nLanguage=original\n");
+    for (Language language : {Language::Original, Language::English, Language::Spanish}) {
+        Choose(language);
+        for (QDialog* dialog : std::initializer_list<QDialog*>{
+                 window->fAddchar, window->fAutoSearch, window->fFightEdit}) {
+            QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+            dialog->exec();  // a showing gives the captions as they are now their marks
+            std::map<QChar, std::string> taken;
+            for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+                const QString text = button->text();
+                const bool letters = std::any_of(text.begin(), text.end(),
+                                                 [](QChar c) { return c.isLetterOrNumber(); });
+                // A picker's "..." has no letter to give.
+                if (qobject_cast<QToolButton*>(button) != nullptr || !letters ||
+                    button->objectName() == "btFoco")
+                    continue;
+                const std::string name = button->objectName().toStdString();
+                const QKeySequence key = QKeySequence::mnemonic(button->text());
+                ASSERT_FALSE(key.isEmpty()) << name << " \"" << button->text().toStdString() << "\"";
+                const QChar letter = key.toString().back().toLower();
+                EXPECT_TRUE(taken.emplace(letter, name).second)
+                    << name << " and " << taken[letter] << " share Alt+" << QString(letter).toStdString()
+                    << " in " << dialog->objectName().toStdString();
+            }
+        }
+        EXPECT_EQ(ForeignTexts(), std::vector<std::string>{}) << "the marks are no text of their own";
+    }
 }
 
 TEST_F(LanguageTest, FreeTextListsKeepTheUsersValueWhileTheirItemsChange) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,7 +40,7 @@ protected:
         ws.state.MugenPath = dir.Path();
         ws.state.MotifPath = "data/system.def";
         ws.state.Loading = true;
-        ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system, ws.motif);
+        ReadSystemDef(ws.state, ws.view.AutoScale, ws.motif);
         ws.state.Loading = false;
         for (const char* def : {"kaito", "brenna/brenna.def", "randomselect", "blank", "oswin"}) {
             CharRow row;
@@ -105,8 +107,16 @@ TEST_F(MotifWindowTest, EveryFieldHasItsControlShowingTheModel) {
     for (int i = 0; i < inner.size(); ++i)
         EXPECT_EQ(motif->PageControl3->tabText(i), inner[i]);
 
+    // The versus positions, scales and name positions show in their number fields only.
+    const std::set<std::string> viaNumbers = {"edVersusP1Pos",     "edVersusP2Pos",
+                                              "edVersusP1Scale",   "edVersusP2Scale",
+                                              "edVersusP1NamePos", "edVersusP2NamePos"};
     for (const MotifTextField& f : MotifTextFields()) {
         const std::string name = f.name;
+        if (viaNumbers.contains(name)) {
+            EXPECT_EQ(motif->findChild<QLineEdit*>(QString::fromStdString(name)), nullptr) << name;
+            continue;
+        }
         const bool preview = name.rfind("edPrev", 0) == 0;
         const QString shown = preview ? Find<SpinEdit>(motif.get(), name)->Text()
                                       : Find<QLineEdit>(motif.get(), name)->text();
@@ -128,6 +138,27 @@ TEST_F(MotifWindowTest, EveryFieldHasItsControlShowingTheModel) {
     EXPECT_FALSE(ws.motif.ckContinue);
     motif->cbP2CurBlink->setCurrentIndex(0);
     EXPECT_EQ(ws.motif.cbP2CurBlink, 0);
+}
+
+// In a wide window the fields of paths and names take the width; those of a few numbers keep
+// the width that shows them.
+TEST_F(MotifWindowTest, ShortValueFieldsDoNotStretchWithTheWindow) {
+    motif->resize(1600, 800);
+    motif->show();
+    const auto width = [&](const char* name, int page) {
+        motif->findChild<QTabWidget*>("pgSystem")->setCurrentIndex(page);
+        QApplication::processEvents();
+        auto* field = motif->findChild<QLineEdit*>(name);
+        EXPECT_NE(field, nullptr) << name;
+        return field == nullptr ? 0 : field->width();
+    };
+    EXPECT_GT(width("edFilesSpr", 0), 600);
+    motif->findChild<QTabWidget*>("PageControl3")->setCurrentIndex(1);  // player 1
+    const int offset = width("edP1FaceOffset", 3);
+    EXPECT_LT(offset, 250);
+    const QFontMetrics metrics(motif->font());
+    EXPECT_GE(offset, metrics.horizontalAdvance("-320,-240")) << "a value of numbers shows whole";
+    motif->hide();
 }
 
 TEST_F(MotifWindowTest, ActivePageFollowsTheViewSettings) {
@@ -162,16 +193,22 @@ TEST_F(MotifWindowTest, PickersFillTheirFieldRelativeToTheirBase) {
     EXPECT_EQ(desktop.picks[2].filter, "M\xfasicas (*.mp3;*.mid;*.mod)|*.mp3;*.mid;*.mod|");
 }
 
-TEST_F(MotifWindowTest, NameRenamesTheSelectedScreenpackUnlessLoading) {
-    ws.packs.rows = {{"First", "data/system.def"}, {"Second", "data/nightfall/system.def"}};
-    ws.packs.selected = 1;
+// The name belongs to the loaded pack: its row takes it whichever row is selected (found by its
+// path in another spelling), and a list without that pack keeps every name.
+TEST_F(MotifWindowTest, NameRenamesTheLoadedScreenpackOnlyUnlessLoading) {
+    ws.packs.rows = {{"Other", "data/nightfall/system.def"}, {"Loaded", "DATA\\System.def"}};
+    ws.packs.selected = 0;
     QTest::keyClicks(motif->edInfoName, "X");
     EXPECT_EQ(ws.packs.rows[1].name, "HarborlightX");
-    EXPECT_EQ(ws.packs.rows[0].name, "First");
+    EXPECT_EQ(ws.packs.rows[0].name, "Other");
     ws.state.Loading = true;
     QTest::keyClicks(motif->edInfoName, "Y");
     EXPECT_EQ(ws.motif.edInfoName, "HarborlightXY");
     EXPECT_EQ(ws.packs.rows[1].name, "HarborlightX");
+    ws.state.Loading = false;
+    ws.packs.rows = {{"Other", "data/nightfall/system.def"}};
+    QTest::keyClicks(motif->edInfoName, "Z");
+    EXPECT_EQ(ws.packs.rows[0].name, "Other");
 }
 
 TEST_F(MotifWindowTest, TemplateAndAutoScale) {
@@ -206,29 +243,33 @@ TEST_F(MotifWindowTest, ChoosingTheSameTemplateAgain_UndoesADrag) {
     EXPECT_EQ(preview->Picture(), applied);
 }
 
-TEST_F(MotifWindowTest, ApplyWritesTheLayoutIntoTheMotifFields) {
+TEST_F(MotifWindowTest, NumberFieldsAndTheirKeysFieldsShowOneValue) {
     motif->ckAutoScale->click();
     Type(motif->edPrevCellScaleX, "50");
     Type(motif->edPrevCellScaleY, "75");
-    motif->btApplySelect->click();
     EXPECT_EQ(motif->edSelectPortScale->text(), "0.5,0.75");
     EXPECT_EQ(ws.motif.edSelectPortScale, "0.5,0.75");
-    EXPECT_EQ(motif->edSelectPos->text(), "90,170");
+    Type(motif->edPrevIconPosX, "91");
+    EXPECT_EQ(ws.motif.edSelectPos, "91,170");
+    EXPECT_EQ(motif->edSelectPos->text(), "91,170");
 
-    // An empty percentage is the scale of 1 a missing key reads as; one that is no number
-    // stops Apply with its key's message.
-    Type(motif->edPrevVsP1ScaleX, "");
-    motif->btApplyVersus->click();
-    EXPECT_TRUE(desktop.errors.empty());
-    EXPECT_TRUE(ws.motif.edVersusP1Scale.starts_with("1,")) << ws.motif.edVersusP1Scale;
+    // A beginning of a number leaves the key; an empty percentage is the scale of 1 a missing
+    // key reads as.
     Type(motif->edPrevVsP1ScaleX, "-");
-    ws.motif.edVersusP2Pos = "old";
-    motif->btApplyVersus->click();
-    ASSERT_EQ(desktop.errors.size(), 1u);
-    EXPECT_TRUE(desktop.errors[0].ends_with(
-        "system.def, [VS Screen] p1.scale: '-' is not a valid floating point value"))
-        << desktop.errors[0];
-    EXPECT_EQ(ws.motif.edVersusP2Pos, "300,30");
+    EXPECT_TRUE(desktop.errors.empty());
+    Type(motif->edPrevVsP1ScaleX, "");
+    EXPECT_TRUE(ws.motif.edVersusP1Scale.starts_with("1,")) << ws.motif.edVersusP1Scale;
+    EXPECT_TRUE(desktop.errors.empty());
+
+    // Typed into the key's field, the number fields follow.
+    motif->edCellSize->setFocus();
+    motif->edCellSize->selectAll();
+    QTest::keyClicks(motif->edCellSize, "30,31");
+    EXPECT_EQ(ws.motif.edPrevIconSizeX, "30");
+    EXPECT_EQ(motif->edPrevIconSizeY->Text(), "31");
+    // The versus page shows each value once: its number fields.
+    EXPECT_EQ(motif->findChild<QLineEdit*>("edVersusP1Pos"), nullptr);
+    EXPECT_NE(motif->findChild<SpinEdit*>("edPrevVsP1PosX"), nullptr);
 }
 
 TEST_F(MotifWindowTest, PreviewOpensDrawsZoomsAndDrags) {

@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 
@@ -23,12 +24,14 @@
 #include "motif/motif_model.h"
 #include "motif/preview_fields.h"
 #include "motif/preview_layout.h"
-#include "motif/ui/preview_window.h"
 #include "motif/system_def.h"
+#include "motif/ui/preview_window.h"
 #include "packs/screen_pack_list.h"
+#include "packs/screen_pack_ops.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
 #include "ui/qt_text.h"
+#include "ui/number_validator.h"
 #include "ui/spin_edit.h"
 
 namespace kdr {
@@ -96,11 +99,14 @@ public:
 // Rows of caption and control (and an optional button) in a grid.
 class Form {
 public:
-    explicit Form(QWidget* owner) : m_grid(new QGridLayout(owner)) {}
+    // The fields' column takes the width: a field of a few numbers stays beside its caption.
+    explicit Form(QWidget* owner) : m_grid(new QGridLayout(owner)) { m_grid->setColumnStretch(1, 1); }
     Form& Add(const QString& caption, QWidget* field, QWidget* extra = nullptr) {
         m_last = new QLabel(caption);
         m_grid->addWidget(m_last, m_row, 0);
-        m_grid->addWidget(field, m_row, 1);
+        // A field of a few numbers keeps to the left of its cell, beside its caption.
+        const bool narrow = field->maximumWidth() < QWIDGETSIZE_MAX;
+        m_grid->addWidget(field, m_row, 1, narrow ? Qt::AlignLeft : Qt::Alignment());
         if (extra != nullptr)
             m_grid->addWidget(extra, m_row, 2);
         ++m_row;
@@ -207,6 +213,13 @@ TfMSystem::TfMSystem(const Models& ws, Desktop& desktop, QWidget* parent)
     edPrevVsP1ScaleY = SpinOf(&M::edPrevVsP1ScaleY);
     edPrevVsP2ScaleX = SpinOf(&M::edPrevVsP2ScaleX);
     edPrevVsP2ScaleY = SpinOf(&M::edPrevVsP2ScaleY);
+    // A field whose key the engine reads as numbers takes only numbers.
+    for (const MotifKey& key : MotifKeys()) {
+        if (key.numbers == NumberKind::None)
+            continue;
+        if (auto* edit = findChild<QLineEdit*>(key.name))
+            SetNumberValidator(edit, key.numbers);
+    }
     edPrevVsP1NameX = SpinOf(&M::edPrevVsP1NameX);
     edPrevVsP1NameY = SpinOf(&M::edPrevVsP1NameY);
     edPrevVsP2NameX = SpinOf(&M::edPrevVsP2NameX);
@@ -220,12 +233,36 @@ TfMSystem::TfMSystem(const Models& ws, Desktop& desktop, QWidget* parent)
     layout->addWidget(pgSystem);
 }
 
+namespace {
+
+// A key of names, file paths or texts; the others hold a few numbers ("-20,30", "1,0,0").
+bool HoldsLongText(MotifText field) {
+    for (const MotifKey& k : MotifKeys()) {
+        if (k.text != field)
+            continue;
+        const std::string_view section = k.section;
+        const std::string_view key = k.key;
+        return section == "Info" || section == "Files" || key.ends_with(".bgm") ||
+               key.ends_with(".text");
+    }
+    return true;
+}
+
+}  // namespace
+
 QLineEdit* TfMSystem::Text(MotifText field) {
     auto* edit = new QLineEdit;
     edit->setObjectName(QString::fromStdString(MotifFieldName(field)));
+    // A field of a few numbers keeps the width that shows them, however wide the window.
+    if (!HoldsLongText(field)) {
+        edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance("-0000,-0000,-0000") + 16);
+        edit->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
     m_texts.push_back({edit, field});
-    connect(edit, &QLineEdit::textEdited, this,
-            [this, field](const QString& text) { m_ws.motif.*field = FromQt(text); });
+    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
+        m_ws.motif.*field = FromQt(text);
+        KeyFieldChange(field);
+    });
     return edit;
 }
 
@@ -491,7 +528,6 @@ QWidget* TfMSystem::PageSelectPreview() {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btPreviewSelect = Button("btPreviewSelect", "Preview"));
     buttons->addWidget(btZoomSelect = Button("btZoomSelect", "Zoom"));
-    buttons->addWidget(btApplySelect = Button("btApplySelect", "Aplicar"));
     leftColumn->addLayout(buttons);
 
     auto* templates = new QHBoxLayout;
@@ -577,7 +613,6 @@ QWidget* TfMSystem::PageSelectPreview() {
 
     connect(btPreviewSelect, &QPushButton::clicked, this, &TfMSystem::btPreviewSelectClick);
     connect(btZoomSelect, &QPushButton::clicked, this, &TfMSystem::btZoomSelectClick);
-    connect(btApplySelect, &QPushButton::clicked, this, &TfMSystem::btApplySelectClick);
     // Every choice applies its template, also the one already shown: choosing it again undoes
     // a drag in the preview.
     connect(cbModelos, &QComboBox::activated, this, &TfMSystem::cbModelosChange);
@@ -603,10 +638,9 @@ QWidget* TfMSystem::PageVersus() {
         const bool one = p == 1;
         QGroupBox* group = Group(one ? "Player 1" : "Player 2");
         Form form(group);
-        form.Add("Pos", one ? KDR_ED(edVersusP1Pos) : KDR_ED(edVersusP2Pos));
-        form.Add("Scale", one ? KDR_ED(edVersusP1Scale) : KDR_ED(edVersusP2Scale));
+        // Pos, Scale and Name Pos are the number fields of the panel below, which the preview
+        // drags: one control per value.
         form.Add("Facing", one ? KDR_ED(edVersusP1Facing) : KDR_ED(edVersusP2Facing));
-        form.Add("Name Pos", one ? KDR_ED(edVersusP1NamePos) : KDR_ED(edVersusP2NamePos));
         form.Add("Name Font", one ? KDR_ED(edVersusP1NameFont) : KDR_ED(edVersusP2NameFont));
         players->addWidget(group);
     }
@@ -618,7 +652,6 @@ QWidget* TfMSystem::PageVersus() {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btPreviewVersus = Button("btPreviewVersus", "Preview"));
     buttons->addWidget(btZoomVersus = Button("btZoomVersus", "Zoom"));
-    buttons->addWidget(btApplyVersus = Button("btApplyVersus", "Aplicar"));
     buttons->addStretch(1);
     panelColumn->addLayout(buttons);
     auto* groups = new QHBoxLayout;
@@ -645,7 +678,6 @@ QWidget* TfMSystem::PageVersus() {
 
     connect(btPreviewVersus, &QPushButton::clicked, this, &TfMSystem::btPreviewVersusClick);
     connect(btZoomVersus, &QPushButton::clicked, this, &TfMSystem::btZoomSelectClick);
-    connect(btApplyVersus, &QPushButton::clicked, this, &TfMSystem::btApplyVersusClick);
     return page;
 }
 
@@ -769,10 +801,29 @@ void TfMSystem::SetPreviewField(MotifText field, const std::string& value) {
     PreviewFieldChange(field);
 }
 
+void TfMSystem::ShowKeyOf(MotifText preview) {
+    for (const MotifKey& key : MotifKeys()) {
+        if (key.previewX != preview && key.previewY != preview)
+            continue;
+        for (const TextBinding& b : m_texts) {
+            if (b.field == key.text) {
+                const QSignalBlocker block(b.edit);
+                b.edit->setText(ToQt(m_ws.motif.*key.text));
+            }
+        }
+    }
+}
+
 void TfMSystem::PreviewFieldChange(MotifText field) {
     if (m_ws.state.Loading)
         return;
     Guard(m_desktop, [&] {
+        // The number fields edit their key: a drag or a typed number is an edit Save writes. A
+        // beginning of a number ("-") leaves the key as it was until it is one.
+        if (ReadsAsNumber(m_ws.motif.*field, NumberKind::Integer)) {
+            ApplyPreviewField(m_ws.motif, field, SystemDefInMessage(m_ws.state));
+            ShowKeyOf(field);
+        }
         if (PreviewFieldRedraws(m_ws.motif, field))
             RefreshPreview();
         if (m_ws.view.AutoScale && (field == &M::edPrevIconSizeX || field == &M::edPrevIconSizeY)) {
@@ -780,21 +831,25 @@ void TfMSystem::PreviewFieldChange(MotifText field) {
             const MotifText scale =
                 field == &M::edPrevIconSizeX ? &M::edPrevCellScaleX : &M::edPrevCellScaleY;
             SpinOf(scale)->SetText(ToQt(m_ws.motif.*scale));
+            ApplyPreviewField(m_ws.motif, scale, SystemDefInMessage(m_ws.state));
+            ShowKeyOf(scale);
         }
     });
+}
+
+void TfMSystem::KeyFieldChange(MotifText field) {
+    if (m_ws.state.Loading || !ShowInPreviewFields(m_ws.motif, field))
+        return;
+    for (const SpinBinding& b : m_spins)
+        b.spin->SetText(ToQt(m_ws.motif.*b.field));
+    Guard(m_desktop, [&] { RefreshPreview(); });
 }
 
 void TfMSystem::edInfoNameChange() {
     if (m_ws.state.Loading)
         return;
-    Guard(m_desktop, [&] {
-        ScreenPackList& packs = m_ws.packs;
-        if (packs.selected < 0 || packs.selected >= static_cast<int>(packs.rows.size()))
-            return;
-        std::string& name = packs.rows[static_cast<std::size_t>(packs.selected)].name;
-        if (name != m_ws.motif.edInfoName)
-            name = m_ws.motif.edInfoName;
-    });
+    Guard(m_desktop,
+          [&] { RenameActivePack(m_ws.packs, m_ws.state.MotifPath, m_ws.motif.edInfoName); });
 }
 
 void TfMSystem::ckShowNomesClick() {
@@ -857,24 +912,40 @@ void TfMSystem::PageControl3Change(int index) {
 void TfMSystem::cbModelosChange(int index) {
     if (m_ws.state.Loading)
         return;
-    // Each field's own change handler reports what goes wrong with it.
     Guard(m_desktop, [&] {
+        ApplyTemplate(m_ws.motif, index, m_ws.view.AutoScale);
+        std::vector<MotifText> shown;
         for (const PreviewAssignment& a : TemplateAssignments(index))
-            SetPreviewField(a.field, a.value);
+            shown.push_back(a.field);
+        shown.push_back(&M::edPrevCellScaleX);
+        shown.push_back(&M::edPrevCellScaleY);
+        for (MotifText field : shown) {
+            if (SpinEdit* spin = SpinOf(field))
+                spin->SetText(ToQt(m_ws.motif.*field));
+        }
+        RefreshPreview();
     });
+}
+
+QRect TfMSystem::MainWindowFrame() const {
+    const QWidget* main = window();
+    // The window system's own answer: QWidget::frameGeometry() may lag behind it.
+    if (const QWindow* handle = main->windowHandle(); handle != nullptr && handle->isVisible())
+        return handle->frameGeometry();
+    return main->frameGeometry();
 }
 
 void TfMSystem::btPreviewSelectClick() {
     Guard(m_desktop, [&] {
         if (m_preview != nullptr)
-            m_preview->Abrir(PreviewMode::Select, mapToGlobal(QPoint(380, 290)));
+            m_preview->Abrir(PreviewMode::Select, MainWindowFrame());
     });
 }
 
 void TfMSystem::btPreviewVersusClick() {
     Guard(m_desktop, [&] {
         if (m_preview != nullptr)
-            m_preview->Abrir(PreviewMode::Versus, mapToGlobal(QPoint(400, 260)));
+            m_preview->Abrir(PreviewMode::Versus, MainWindowFrame());
     });
 }
 
@@ -884,16 +955,6 @@ void TfMSystem::btZoomSelectClick() {
     PreviewState& state = m_preview->State();
     state.zoom = state.zoom == 1 ? 2 : 1;
     Guard(m_desktop, [&] { RefreshPreview(); });
-}
-
-void TfMSystem::btApplySelectClick() {
-    Guard(m_desktop, [&] { ApplySelectPreview(m_ws.motif, SystemDefInMessage(m_ws.state)); });
-    ShowFields();
-}
-
-void TfMSystem::btApplyVersusClick() {
-    Guard(m_desktop, [&] { ApplyVersusPreview(m_ws.motif, SystemDefInMessage(m_ws.state)); });
-    ShowFields();
 }
 
 void TfMSystem::btPesqClick(int picker) {

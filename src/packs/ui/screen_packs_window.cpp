@@ -2,23 +2,36 @@
 
 #include <QFont>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <string_view>
 
 #include "engine/app_state.h"
 #include "packs/screen_pack_ops.h"
 #include "platform/desktop.h"
-#include "roster/ui/auto_search_dialog.h"
-#include "roster/ui/roster_tables_view.h"
+#include "ui/list_grid.h"
 #include "ui/locale_collation.h"
 #include "ui/qt_text.h"
 #include "ui/repeat_button.h"
+#include "ui/ui_language.h"
 
 namespace kdr {
+
+namespace {
+
+// What Set default did, in code-page bytes as every message.
+constexpr const char* kDefaultMotifSet =
+    "Motif padr\xE3o do Mugen: %s (gravado no mugen.cfg ao Salvar).";
+// The tips of Set default, in UTF-8 as the captions.
+constexpr const char* kDefaultTip = "Torna o screenpack selecionado o motif padrão do Mugen";
+constexpr const char* kDefaultMissing = "Selecione um screenpack cujo system.def exista";
+
+}  // namespace
 
 namespace {
 
@@ -77,7 +90,7 @@ void TfScreenPacks::BuildLayout() {
     auto* columns = new QHBoxLayout(this);
     auto* left = new QVBoxLayout();
     left->setSpacing(2);
-    sgScreenPacks = NewRosterGrid("sgScreenPacks", m_grid, {kNameWidth, kPathWidth}, 20, this);
+    sgScreenPacks = NewListGrid("sgScreenPacks", m_grid, {kNameWidth, kPathWidth}, 20, this, {0, 1});
     QFont bold("Arial");
     bold.setBold(true);
     sgScreenPacks->setFont(bold);
@@ -98,7 +111,11 @@ void TfScreenPacks::BuildLayout() {
     headings->addWidget(lbCaminho4, 1);
     left->addLayout(headings);
     left->addWidget(sgScreenPacks, 1);
-    columns->addLayout(left);
+    columns->addLayout(left, 1);
+    // The grid's heading row shows the labels' texts; its column edges resize the columns.
+    ShowHeadings(sgScreenPacks, {{lbNome4}, {lbCaminho4}});
+    lbNome4->hide();
+    lbCaminho4->hide();
 
     auto* right = new QVBoxLayout();
     auto* mover = new QHBoxLayout();
@@ -123,11 +140,11 @@ void TfScreenPacks::BuildLayout() {
     right->addSpacing(16);
     btLoad = NewButton("btLoad", "Carregar", this);
     btDefault = NewButton("btDefault", QString::fromUtf8("Definir Padrão"), this);
+    btDefault->setToolTip(QString::fromUtf8(kDefaultTip));
     right->addWidget(btLoad);
     right->addWidget(btDefault);
     right->addStretch(1);
     columns->addLayout(right);
-    columns->addStretch(1);
 
     btFoco = new RepeatButton(sgScreenPacks);
 
@@ -144,6 +161,7 @@ void TfScreenPacks::BuildLayout() {
             [this](const QModelIndex& current) {
                 if (!m_selecting && current.row() >= 0)
                     m_ws.packs.selected = current.row();
+                ShowDefaultState();
             });
 }
 
@@ -151,6 +169,7 @@ void TfScreenPacks::ShowModel() {
     if (m_ws.packs.rows.empty())
         m_ws.packs.rows.emplace_back();
     ShowRows();
+    FitColumnsToTexts(sgScreenPacks);
 }
 
 void TfScreenPacks::ShowRows() {
@@ -159,9 +178,19 @@ void TfScreenPacks::ShowRows() {
     m_grid->Refresh();
     m_selecting = true;
     const QModelIndex index = m_grid->index(list.selected, 0);
-    sgScreenPacks->setCurrentIndex(index);
+    // The row alone, whatever keys are held: a plain setCurrentIndex under Ctrl (Ctrl+Z,
+    // Ctrl+Down) would add it to the rows selected before.
+    sgScreenPacks->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     sgScreenPacks->scrollTo(index);
     m_selecting = false;
+    ShowDefaultState();
+}
+
+void TfScreenPacks::ShowDefaultState() {
+    const bool ready = DefaultMotifOf(m_ws.packs, m_ws.state.MugenPath).has_value();
+    btDefault->setEnabled(ready);
+    btDefault->setToolTip(Tr(QString::fromUtf8(ready ? kDefaultTip : kDefaultMissing)));
 }
 
 void TfScreenPacks::btUPClick() {
@@ -203,7 +232,7 @@ void TfScreenPacks::btDeleteClick() {
 void TfScreenPacks::btAutoClick() {
     btFoco->Remember([this] { btAutoClick(); });
     Guard(m_desktop, [&] {
-        if (m_autoSearch != nullptr && m_autoSearch->Open(SearchMode::Screenpacks))
+        if (m_autoSearch && m_autoSearch())
             ShowRows();
     });
 }
@@ -232,8 +261,17 @@ void TfScreenPacks::btLoadClick() {
 void TfScreenPacks::btDefaultClick() {
     btFoco->Remember([this] { btDefaultClick(); });
     Guard(m_desktop, [&] {
+        const std::optional<std::string> motif = DefaultMotifOf(m_ws.packs, m_ws.state.MugenPath);
+        if (!motif) {
+            ShowDefaultState();
+            return;
+        }
         m_sequences.setDefaultMotif();
-        emit reloaded();
+        emit defaultMotifSet();
+        const std::string_view text = kDefaultMotifSet;
+        const std::size_t mark = text.find("%s");
+        m_desktop.ShowMessage(std::string(text.substr(0, mark)) + *motif +
+                              std::string(text.substr(mark + 2)));
     });
 }
 

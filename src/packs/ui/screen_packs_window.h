@@ -15,7 +15,6 @@ namespace kdr {
 struct AppState;
 class Desktop;
 class RepeatButton;
-class TfAutoSearch;
 
 // The screenpack list as its grid sees it: name and path, read in place.
 class PackGridModel : public QAbstractTableModel {
@@ -51,7 +50,7 @@ public:
         // Load: the selected pack's motif becomes the current one and its files are read;
         // false, with nothing changed, when its system.def does not exist.
         std::function<bool()> loadScreenPack;
-        // Set default: the engine configuration takes the current motif.
+        // Set default: the engine configuration takes the selected row's motif.
         std::function<void()> setDefaultMotif;
     };
 
@@ -59,7 +58,9 @@ public:
                   QWidget* parent = nullptr);
 
     void ShowModel();
-    void SetAutoSearch(TfAutoSearch* dialog) { m_autoSearch = dialog; }
+    // The automatic search for screenpacks (the roster's search dialog, which the main window
+    // owns): true when it put rows into the list.
+    void SetAutoSearch(std::function<bool()> searchPacks) { m_autoSearch = std::move(searchPacks); }
     // Asked before Load reads another screenpack's files: false leaves everything as it is.
     void SetUnsavedCheck(std::function<bool()> check) { m_unsavedCheck = std::move(check); }
 
@@ -80,6 +81,8 @@ public:
 signals:
     // A pack was loaded: its motif, roster and fight files were read.
     void reloaded();
+    // Set default changed the engine configuration's motif: an edit, saved by Save.
+    void defaultMotifSet();
 
 public slots:
     void btUPClick();
@@ -94,12 +97,14 @@ public slots:
 private:
     void BuildLayout();
     void ShowRows();
+    // Set default is offered only for a row whose system.def exists; its tip says why not.
+    void ShowDefaultState();
 
     Models m_ws;
     Sequences m_sequences;
     Desktop& m_desktop;
     PackGridModel* m_grid = nullptr;
-    TfAutoSearch* m_autoSearch = nullptr;
+    std::function<bool()> m_autoSearch;
     bool m_selecting = false;
     std::function<bool()> m_unsavedCheck;
 };
