@@ -366,7 +366,8 @@ const TextIndex& Index() {
             TextIndex::Row info;
             info.marked = HasMarks(row.original);
             info.lowerKey = Lower(row.key);
-            info.text = {row.original, row.english, row.spanish, row.portuguese, row.italian, row.fallback};
+            info.text = {row.original,   row.english, row.spanish,
+                         row.portuguese, row.italian, row.fallback};
             for (int c = 0; c < kColumns; ++c) {
                 if (info.text[c] == nullptr)
                     continue;
@@ -550,8 +551,8 @@ std::string Translator::OriginalOf(const std::string& shown, const std::string& 
             if (which == 2) {
                 found = FindUserRow(m_user, shown, control, marked);
             } else {
-                static constexpr TextColumn kRest[] = {kFallback, kEnglish, kSpanish,
-                                                       kPortuguese, kItalian};
+                static constexpr TextColumn kRest[] = {kFallback, kEnglish, kSpanish, kPortuguese,
+                                                       kItalian};
                 const TextColumn column = which == 0   ? kOriginal
                                           : which == 1 ? ColumnOf(m_language)
                                                        : kRest[which - 3];

@@ -14,9 +14,8 @@ class IniDocument;
 enum class Language { Original, English, Spanish, Portuguese, Italian };
 
 // Every language, in that order.
-inline constexpr Language kLanguages[] = {Language::Original, Language::English,
-                                          Language::Spanish, Language::Portuguese,
-                                          Language::Italian};
+inline constexpr Language kLanguages[] = {Language::Original, Language::English, Language::Spanish,
+                                          Language::Portuguese, Language::Italian};
 
 // "original", "en", "es", "pt_BR" or "it".
 const char* LanguageCode(Language language);

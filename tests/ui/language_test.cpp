@@ -30,11 +30,11 @@
 #include <set>
 
 #include "app/ui/main_window.h"
-#include "health/ui/health_view.h"
 #include "app/workspace.h"
 #include "config/engine_config.h"
 #include "config/ui/setup_window.h"
 #include "fight/ui/fight_edit_dialog.h"
+#include "health/ui/health_view.h"
 #include "health/ui/problems_dialog.h"
 #include "motif/ui/msystem_window.h"
 #include "motif/ui/preview_window.h"
@@ -524,14 +524,17 @@ TEST_F(LanguageTest, DialogsHaveAltShortcutsWithoutClashesInEveryLanguage) {
                     continue;
                 const std::string name = button->objectName().toStdString();
                 const QKeySequence key = QKeySequence::mnemonic(button->text());
-                ASSERT_FALSE(key.isEmpty()) << name << " \"" << button->text().toStdString() << "\"";
+                ASSERT_FALSE(key.isEmpty())
+                    << name << " \"" << button->text().toStdString() << "\"";
                 const QChar letter = key.toString().back().toLower();
                 EXPECT_TRUE(taken.emplace(letter, name).second)
-                    << name << " and " << taken[letter] << " share Alt+" << QString(letter).toStdString()
-                    << " in " << dialog->objectName().toStdString();
+                    << name << " and " << taken[letter] << " share Alt+"
+                    << QString(letter).toStdString() << " in "
+                    << dialog->objectName().toStdString();
             }
         }
-        EXPECT_EQ(ForeignTexts(), std::vector<std::string>{}) << "the marks are no text of their own";
+        EXPECT_EQ(ForeignTexts(), std::vector<std::string>{})
+            << "the marks are no text of their own";
     }
 }
 
