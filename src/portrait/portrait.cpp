@@ -10,25 +10,14 @@
 #include "deffile/ini_file.h"
 #include "engine/engine_files.h"
 #include "platform/random_read_file.h"
+#include "portrait/byte_source.h"
 
 namespace kdr {
 
 namespace {
 
-class FileSource : public ByteSource {
-public:
-    explicit FileSource(fs::RandomReadFile& file) : m_file(file) {}
-    std::uint64_t Size() const override { return m_file.Size(); }
-    bool Read(std::uint64_t offset, void* out, std::size_t n) override {
-        return m_file.Read(offset, out, n);
-    }
-
-private:
-    fs::RandomReadFile& m_file;
-};
-
-// The same, with the start of the file read at once: the headers and the sprite list of a
-// sprite file lie at its start, so finding a portrait then takes one read of the disk.
+// A file read as RandomReadSource reads it, with its start read at once: the headers and the
+// sprite list of a sprite file lie at its start, so finding a portrait takes one read of the disk.
 class FileStartSource : public ByteSource {
 public:
     explicit FileStartSource(fs::RandomReadFile& file) : m_file(file) {
@@ -90,7 +79,7 @@ SpriteResult ReadSpriteFile(const std::string& path, int group, int image) {
         r.problem = "the sprite file " + path + " cannot be read: " + error;
         return r;
     }
-    FileSource source(file);
+    RandomReadSource source(file);
     return ReadSprite(source, group, image);
 }
 
