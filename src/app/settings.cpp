@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #ifndef _WIN32
 #include <pwd.h>
@@ -173,27 +171,14 @@ void CheckSettingsWritable(const Workspace& ws) {
         fs::CheckWritable(SettingsPath(ws));
         return;
     }
-#ifndef _WIN32
-    std::error_code ec;
-    std::filesystem::path above = fs::NativePath(folder);
-    while (!std::filesystem::exists(above, ec) && above.has_parent_path() &&
-           above.parent_path() != above) {
-        above = above.parent_path();
-    }
-    if (::access(above.c_str(), W_OK | X_OK) != 0)
-        throw Error("Unable to write to " + SettingsPath(ws) + ": Permission denied");
-#endif
+    fs::CheckFolderCreatable(folder, SettingsPath(ws));
 }
 
 IniFile SettingsFileForWrite(const Workspace& ws) {
     const std::string path = SettingsPath(ws);
     const std::string& folder = ws.state.SettingsFolder;
-    if (!folder.empty() && !fs::FolderExists(folder)) {
-        std::error_code ec;
-        std::filesystem::create_directories(fs::NativePath(folder), ec);
-        if (ec)
-            throw Error("Unable to write to " + path + ": " + ec.message());
-    }
+    if (!folder.empty() && !fs::FolderExists(folder))
+        fs::CreateFolders(folder, path);
     return IniFile(path);
 }
 
