@@ -7,6 +7,7 @@
 namespace kdr {
 
 class Desktop;
+struct RgbaImage;
 struct Workspace;
 
 // What a command says, on standard error, when no engine folder is known.
@@ -33,6 +34,10 @@ struct CommandOptions {
     std::vector<std::string> flags;
     std::vector<std::string> words;  // the arguments that are not options
 };
+// Writes `image` as a PNG at `out` (a path relative to the current folder, or absolute), the
+// one file a drawing command writes: 0, or 1 with the reason on standard error.
+int WritePng(const std::string& out, const RgbaImage& image);
+
 bool ParseCommandOptions(const std::vector<std::string>& args,
                          const std::vector<std::string>& allowedFlags, CommandOptions& out,
                          std::string& bad);
