@@ -102,6 +102,32 @@ TEST_F(SaveSafetyTest, ReadOnlyFileIsRefusedWithItsReasonBeforeAnyWrite) {
     EXPECT_EQ(Files(), before);
 }
 
+// One read-only file among writable ones (a file copied from a read-only disc) leaves the
+// installation open for saves: one that leaves the file as it is writes the others, one that
+// changes it is refused naming it, before anything is written. Every file read-only opens it
+// read-only.
+TEST_F(SaveSafetyTest, OneReadOnlyFileStopsOnlyTheSavesThatChangeIt) {
+    stdfs::permissions(dir.Path("mugen/data/fight.def"), stdfs::perms::owner_read);
+    ReloadAll(ws);
+    EXPECT_EQ(ws.readOnly, "");
+    ws.roster.chars[0].nome = "Saved";
+    EXPECT_EQ(SaveError(), "<no error>");
+    EXPECT_NE(dir.Read("mugen/data/select.def").find("Saved"), std::string::npos);
+
+    const std::vector<std::string> before = Files();
+    ws.roster.chars[0].nome = "Not saved";
+    ws.fight.snd = "other.snd";
+    EXPECT_EQ(SaveError(), "data/fight.def: Unable to write to " +
+                               ShownPath(dir.Path("mugen/data/fight.def")) + ": Permission denied");
+    EXPECT_EQ(Files(), before);
+
+    for (const char* file : kEngineFiles)
+        stdfs::permissions(dir.Path(file), stdfs::perms::owner_read);
+    ReloadAll(ws);
+    EXPECT_EQ(ws.readOnly, "data/mugen.cfg: Unable to write to " +
+                               ShownPath(dir.Path("mugen/data/mugen.cfg")) + ": Permission denied");
+}
+
 // An engine file that is there and cannot be read (root reads a file without permissions, so
 // the failure is the one a player's account meets, put in by the test) is an error naming it
 // with the reason; the other files are read all the same, and no save writes anything.
