@@ -15,8 +15,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/ui/main_window.h"
 #include "app/ui/grid_tools.h"
+#include "app/ui/main_window.h"
 #include "app/ui/undo_hub.h"
 #include "app/workspace.h"
 #include "config/ui/setup_window.h"
@@ -26,8 +26,7 @@
 #include "packs/ui/screen_packs_window.h"
 #include "roster/ui/chars_window.h"
 #include "roster/ui/stages_window.h"
-#include "support/fake_desktop.h"
-#include "support/temp_folder.h"
+#include "support/sample_window.h"
 #include "ui/spin_edit.h"
 
 namespace kdr {
@@ -40,16 +39,11 @@ std::vector<std::string> Names(const CharTable& table) {
     return names;
 }
 
-class EditingTest : public ::testing::Test {
+class EditingTest : public test::SampleWindowTest {
 protected:
     void SetUp() override {
-        dir.CopySampleEngine();
-        window = std::make_unique<TfMain>(ws, desktop, dir.Path());
-        window->SetExitHandler([](int) {});
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        QApplication::processEvents();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        SampleWindowTest::SetUp();
+        Activate();
     }
 
     // A key to the focused control of the main window, and the step it makes.
@@ -76,11 +70,6 @@ protected:
         delete data;
     }
     bool Dirty() const { return window->isWindowModified(); }
-
-    test::TempFolder dir;
-    test::FakeDesktop desktop;
-    Workspace ws;
-    std::unique_ptr<TfMain> window;
 };
 
 TEST_F(EditingTest, TableOperationsUndoAndRedoThroughTheButtonsAndKeys) {

@@ -23,24 +23,18 @@
 #include "motif/ui/preview_window.h"
 #include "packs/ui/screen_packs_window.h"
 #include "roster/ui/chars_window.h"
-#include "support/fake_desktop.h"
-#include "support/temp_folder.h"
+#include "support/sample_window.h"
 
 namespace kdr {
 namespace {
 
 // The whole program on a copy of the sample engine, driven through its windows: every edit
 // must be an unsaved change that Save writes and undo takes back.
-class UnsavedEditsTest : public ::testing::Test {
+class UnsavedEditsTest : public test::SampleWindowTest {
 protected:
     void SetUp() override {
-        dir.CopySampleEngine();
-        window = std::make_unique<TfMain>(ws, desktop, dir.Path());
-        window->SetExitHandler([](int) {});
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        QApplication::processEvents();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        SampleWindowTest::SetUp();
+        Activate();
     }
 
     void Click(QAbstractButton* button) {
@@ -48,11 +42,6 @@ protected:
         QApplication::processEvents();
     }
     bool Dirty() const { return window->History()->Dirty(); }
-
-    test::TempFolder dir;
-    test::FakeDesktop desktop;
-    Workspace ws;
-    std::unique_ptr<TfMain> window;
 };
 
 TEST_F(UnsavedEditsTest, SelectPreviewFollowsTheRosterAtEveryChange) {
