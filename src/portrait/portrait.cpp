@@ -4,6 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "archive/zip_row.h"
+#include "archive/zipped_char.h"
+#include "deffile/ini_document.h"
 #include "deffile/ini_file.h"
 #include "engine/engine_files.h"
 #include "platform/random_read_file.h"
@@ -57,6 +60,28 @@ CharSprite FindCharSprite(const std::string& mugenPath, const std::string& def) 
         found.problem = "the row names no character";
         return found;
     }
+    if (const std::optional<ZipRow> zip = ParseZipRow(def)) {
+        const ZippedChar zipped = OpenZippedChar(mugenPath, *zip);
+        if (!zipped.archive.Exists()) {
+            found.problem = "the character's archive " + zipped.archive.path + " does not exist";
+        } else if (!zipped.error.empty()) {
+            found.problem = "the character's archive " + zipped.archive.path +
+                            " cannot be read: " + zipped.error;
+        } else if (zipped.defEntry.empty()) {
+            found.problem = zip->defName + " is missing in " + zipped.archive.path;
+        } else {
+            found.archive = zipped.ArchiveOnDisk();
+            found.defFile = zipped.defEntry;
+            const std::string sprite =
+                CharFileValue(IniDocument::ParseText(zipped.defBytes), "sprite");
+            found.spriteFile = FindZipFile(zipped.names, zipped.defEntry, sprite);
+            if (sprite.empty())
+                found.problem = "the character's file names no sprite file";
+            else if (found.spriteFile.empty())
+                found.problem = "the sprite file " + sprite + " is missing in " + found.archive;
+        }
+        return found;
+    }
     const FoundFile defFile = FindCharDef(mugenPath, def);
     found.defFile = defFile.path;
     if (!defFile.Exists()) {
@@ -84,6 +109,23 @@ SpriteResult ReadSpriteFile(const std::string& path, int group, int image) {
     return ReadSprite(source, group, image);
 }
 
+SpriteResult ReadCharSprite(const CharSprite& sprite, int group, int image, int maxSide) {
+    if (sprite.archive.empty())
+        return ReadSpriteFile(sprite.spriteFile, group, image);
+    ZippedChar zipped;
+    zipped.archive.path = sprite.archive;
+    zipped.archive.found = Found::Exact;
+    std::string error;
+    const std::optional<std::string> bytes = ReadZippedFile(zipped, sprite.spriteFile, error);
+    if (!bytes) {
+        SpriteResult r;
+        r.problem = "the sprite file " + sprite.spriteFile + " cannot be read: " + error;
+        return r;
+    }
+    MemorySource source(*bytes);
+    return ReadSprite(source, group, image, {}, maxSide);
+}
+
 SpriteResult ReadPortrait(const std::string& mugenPath, const std::string& def, PortraitSize size) {
     const CharSprite sprite = FindCharSprite(mugenPath, def);
     if (!sprite.problem.empty()) {
@@ -91,7 +133,7 @@ SpriteResult ReadPortrait(const std::string& mugenPath, const std::string& def, 
         r.problem = sprite.problem;
         return r;
     }
-    return ReadSpriteFile(sprite.spriteFile, kPortraitGroup, PortraitImage(size));
+    return ReadCharSprite(sprite, kPortraitGroup, PortraitImage(size));
 }
 
 std::string SpriteFilePortraitWarning(const std::string& spriteFile) {
@@ -115,6 +157,12 @@ std::string PortraitWarning(const std::string& mugenPath, const std::string& def
     const CharSprite sprite = FindCharSprite(mugenPath, def);
     if (!sprite.problem.empty())
         return "no portrait: " + sprite.problem;
+    if (!sprite.archive.empty()) {
+        SpriteResult r = ReadCharSprite(sprite, kPortraitGroup, kSmallPortraitImage);
+        if (r.ok())
+            r = ReadCharSprite(sprite, kPortraitGroup, kBigPortraitImage);
+        return r.ok() ? std::string() : "no portrait: " + r.problem;
+    }
     return SpriteFilePortraitWarning(sprite.spriteFile);
 }
 

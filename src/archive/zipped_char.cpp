@@ -1,0 +1,52 @@
+#include "archive/zipped_char.h"
+
+#include "archive/archive_contents.h"
+#include "platform/fs.h"
+#include "platform/text.h"
+
+namespace kdr {
+
+namespace {
+
+std::string BaseKey(const std::string& name) {
+    const std::string key = ZipEntryKey(name);
+    const std::size_t cut = key.rfind('/');
+    return cut == std::string::npos ? key : key.substr(cut + 1);
+}
+
+}  // namespace
+
+std::string ZippedChar::ArchiveOnDisk() const {
+    return archive.found == Found::OtherCase ? archive.onDisk : archive.path;
+}
+
+ZippedChar OpenZippedChar(const std::string& mugenPath, const ZipRow& row) {
+    ZippedChar zipped;
+    zipped.row = row;
+    zipped.archive = FindFile(mugenPath + row.archive);
+    if (!zipped.archive.Exists())
+        return zipped;
+    // Every entry the .def could be is read in the same pass: .def files are small.
+    const std::string wanted = ZipEntryKey(row.defName);
+    const bool exact = wanted.find('/') != std::string::npos;
+    archive::Contents contents = archive::Read(
+        fs::NativePath(zipped.ArchiveOnDisk()), [&](const archive::Entry& e) {
+            return exact ? ZipEntryKey(e.name) == wanted : BaseKey(e.name) == wanted;
+        });
+    zipped.names = contents.listing.FileNames();
+    if (!contents.listing.ok()) {
+        zipped.error = contents.listing.error;
+        return zipped;
+    }
+    zipped.defEntry = FindZipDef(zipped.names, row.defName);
+    if (!zipped.defEntry.empty())
+        zipped.defBytes = std::move(contents.data[zipped.defEntry]);
+    return zipped;
+}
+
+std::optional<std::string> ReadZippedFile(const ZippedChar& zipped, const std::string& entry,
+                                          std::string& error) {
+    return archive::ReadEntry(fs::NativePath(zipped.ArchiveOnDisk()), ZipEntryKey(entry), error);
+}
+
+}  // namespace kdr

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "archive/zip_row.h"
+#include "engine/engine_files.h"
+
+// A zipped character as the engine reads it from chars/: its archive opened once for the
+// listing and its .def. Nothing inside an archive is ever written.
+namespace kdr {
+
+struct ZippedChar {
+    ZipRow row;
+    FoundFile archive;               // MugenPath + row.archive, as found on disk
+    std::string error;               // why the archive cannot be read; empty when it can
+    std::vector<std::string> names;  // the archive's file entries
+    std::string defEntry;            // the .def's entry; empty when the archive holds none
+    std::string defBytes;            // its content
+
+    bool HasDef() const { return error.empty() && !defEntry.empty(); }
+    // The engine path of the archive on disk (as found, in another case too).
+    std::string ArchiveOnDisk() const;
+};
+
+// The archive of a zip row below `mugenPath`, listed and its .def read, in one pass.
+ZippedChar OpenZippedChar(const std::string& mugenPath, const ZipRow& row);
+
+// The data of one file of the character's archive (its sprite file); nothing with the reason
+// in `error`.
+std::optional<std::string> ReadZippedFile(const ZippedChar& zipped, const std::string& entry,
+                                          std::string& error);
+
+}  // namespace kdr
