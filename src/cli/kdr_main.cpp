@@ -7,6 +7,7 @@
 
 #include "app/startup.h"
 #include "app/workspace.h"
+#include "cli/add_command.h"
 #include "cli/check_command.h"
 #include "cli/dump.h"
 #include "cli/portrait_command.h"
@@ -38,6 +39,9 @@ constexpr const char* kUsage =
     "  check [--json]\n"
     "           list the installation's problems as the health check does (kdr check --help\n"
     "           gives its exit codes)\n"
+    "  add FILE... [--zipped] [--replace]\n"
+    "           add characters and stages (a .def, a character's folder, or an archive:\n"
+    "           .zip, .7z, .rar), then save (kdr add --help tells more)\n"
     "  portrait DEF [--big] --out FILE.png\n"
     "           write the small (or big) portrait of the character a roster row names\n"
     "  --help   show this text\n"
@@ -103,6 +107,8 @@ int main(int argc, char* argv[]) {
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (command == "check")
         return kdr::RunCheckCommand(rest);
+    if (command == "add")
+        return kdr::RunAddCommand(rest);
     if (command == "search")
         return kdr::RunSearchCommand(rest);
     if (command == "set")
