@@ -1,3 +1,5 @@
+#ifdef KDR_HAVE_LIBARCHIVE
+
 #include "archive/archive_stream.h"
 
 #include <archive.h>
@@ -125,3 +127,5 @@ std::ptrdiff_t Stream::Read(void* out, std::size_t n, std::string& error) {
 }
 
 }  // namespace kdr::archive
+
+#endif

@@ -1,3 +1,5 @@
+#ifndef KDR_HAVE_LIBARCHIVE
+
 #include "archive/archive_stream.h"
 
 // The stand-in for builds without the archive library: every archive fails to open, with a
@@ -34,3 +36,5 @@ std::ptrdiff_t Stream::Read(void*, std::size_t, std::string& error) {
 }
 
 }  // namespace kdr::archive
+
+#endif

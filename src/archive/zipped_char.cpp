@@ -1,6 +1,7 @@
 #include "archive/zipped_char.h"
 
 #include "archive/archive_contents.h"
+#include "deffile/def_value.h"
 #include "platform/fs.h"
 #include "platform/text.h"
 
@@ -47,6 +48,23 @@ ZippedChar OpenZippedChar(const std::string& mugenPath, const ZipRow& row) {
 std::optional<std::string> ReadZippedFile(const ZippedChar& zipped, const std::string& entry,
                                           std::string& error) {
     return archive::ReadEntry(fs::NativePath(zipped.ArchiveOnDisk()), ZipEntryKey(entry), error);
+}
+
+std::string ZippedCharDef(const std::string& mugenPath, const std::string& def) {
+    const std::optional<ZipRow> row = ParseZipRow(def);
+    if (!row)
+        return def;
+    const ZippedChar zipped = OpenZippedChar(mugenPath, *row);
+    if (zipped.HasDef() || !zipped.error.empty())
+        return def;
+    const std::vector<std::string> defs = ZipDefCandidates(zipped.names);
+    if (defs.empty())
+        return def;
+    std::string folder = DefTrim(def);
+    const std::size_t cut = folder.find_last_of("\\/");
+    const std::string name = cut == std::string::npos ? folder : folder.substr(cut + 1);
+    folder.resize(folder.size() - name.size());
+    return folder + ZipRowDef(name, zipped.names, defs.front());
 }
 
 }  // namespace kdr

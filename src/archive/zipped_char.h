@@ -32,4 +32,9 @@ ZippedChar OpenZippedChar(const std::string& mugenPath, const ZipRow& row);
 std::optional<std::string> ReadZippedFile(const ZippedChar& zipped, const std::string& entry,
                                           std::string& error);
 
+// The roster def for an archive chosen in chars/ (`def` its path below chars/, "x.zip"): the
+// archive itself when the engine's rule finds x.def inside it, else "x.zip:y.def" for its first
+// .def at the top or in one folder; `def` unchanged when it holds none.
+std::string ZippedCharDef(const std::string& mugenPath, const std::string& def);
+
 }  // namespace kdr

@@ -86,6 +86,28 @@ const std::vector<UiText>& UiTexts() {
         {"stages.sort", "Organiza", "Sort", "Ordenar"},
         {"stages.pick", "Adicionar Cenário", "Add Stage", "Añadir escenario"},
 
+        // Adding from a downloaded archive, on the characters and the stages windows.
+        {"archive.from", "From archive…", "From archive…", "Desde un archivo comprimido…"},
+        {"archive.pick.filter", "Archives (%s)", "Archives (%s)", "Archivos comprimidos (%s)"},
+        {"archive.title", "Add from archive", "Add from Archive",
+         "Añadir desde un archivo comprimido"},
+        {"archive.zipped", "Keep the zip zipped in chars/", "Keep the zip zipped in chars/",
+         "Dejar el zip comprimido en chars/"},
+        {"archive.unpacking", "Unpacking…", "Unpacking…", "Descomprimiendo…"},
+        {"archive.nochar", "The archive holds no character.", "The archive holds no character.",
+         "El archivo comprimido no contiene ningún personaje."},
+        {"archive.nostage", "The archive holds no stage.", "The archive holds no stage.",
+         "El archivo comprimido no contiene ningún escenario."},
+        {"archive.replace", "These are there already. Replace them?%s",
+         "These are there already. Replace them?%s", "Estos ya existen. ¿Reemplazarlos?%s"},
+        {"archive.extrainfo",
+         "Extra Info is not written into an archive: this character is read zipped from chars/. "
+         "Unpack it to keep its Extra Info.",
+         "Extra Info is not written into an archive: this character is read zipped from chars/. "
+         "Unpack it to keep its Extra Info.",
+         "Extra Info no se escribe dentro de un archivo comprimido: este personaje se lee "
+         "comprimido desde chars/. Descomprímalo para guardar su Extra Info."},
+
         // The add or change character dialog.
         {"addchar.title", "Adicionar Personagem", "Add Character", "Añadir personaje"},
         {"addchar.title.change", "Alterar Personagem", "Change Character", "Modificar personaje"},
