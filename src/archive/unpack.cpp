@@ -292,6 +292,12 @@ Work PlanWork(const ArchivePlan& plan, AddWay way) {
             AddedRow row;
             row.name = def.name;
             if (zipped) {
+                // The engine reads a zipped .def only at the archive's top or in one folder,
+                // and finds it by its name there.
+                if (ZipEntryKey(FindZipDef(names, BaseOf(def.entry))) != ZipEntryKey(def.entry))
+                    throw Error(def.entry + " cannot be read zipped (the engine finds a .def "
+                                "only at an archive's top or in one folder, by its name): "
+                                "unpack it");
                 row.def = ZipRowDef(BaseOf(plan.file), names, def.entry);
             } else {
                 work.charFolders.emplace(AsciiLower(def.target), def.source);

@@ -65,8 +65,17 @@ void AddDef(const Workspace& ws, const std::string& file, AddedRows& rows) {
     rows.stages.push_back({stage.def, stage.nome});
 }
 
-void AddFile(const Workspace& ws, const std::string& given, bool zipped, bool replace,
-             AddedRows& rows) {
+// One FILE checked before anything is written: the rows of a .def or a folder, or the plan of
+// an archive, whose unpacking waits until every FILE is checked.
+struct Prepared {
+    std::string file;
+    AddedRows rows;
+    std::optional<ArchivePlan> plan;
+};
+
+Prepared Prepare(const Workspace& ws, const std::string& given, bool zipped, bool replace) {
+    Prepared out;
+    out.file = given;
     const std::string file = fs::AbsolutePath(given);
     const std::string& mugen = ws.state.MugenPath;
     if (fs::FolderExists(file)) {
@@ -84,24 +93,32 @@ void AddFile(const Workspace& ws, const std::string& given, bool zipped, bool re
         const std::optional<CharRow> row = DroppedCharRow(mugen, def);
         if (!row)
             throw Error(def + " gives the character no name ([Info] name)");
-        rows.chars.push_back({CutBasePath(folder, mugen + "chars\\"), row->nome});
-        return;
+        out.rows.chars.push_back({CutBasePath(folder, mugen + "chars\\"), row->nome});
+        return out;
     }
     if (!fs::FileExists(file))
         throw Error(file + " does not exist");
     if (EndsWithNoCase(file, ".def")) {
-        AddDef(ws, file, rows);
-        return;
+        AddDef(ws, file, out.rows);
+        return out;
     }
     if (!IsArchiveName(file))
         throw Error(file + " is no .def, folder or archive (.zip, .7z, .rar)");
-    const ArchivePlan plan = ReadArchivePlan(file);
+    ArchivePlan plan = ReadArchivePlan(file);
     if (!plan.refused.empty())
         throw Error(plan.refused);
-    const AddedRows added =
-        AddFromArchive(mugen, plan, zipped ? AddWay::Zipped : AddWay::Unpack, replace);
-    rows.chars.insert(rows.chars.end(), added.chars.begin(), added.chars.end());
-    rows.stages.insert(rows.stages.end(), added.stages.begin(), added.stages.end());
+    const AddWay way = zipped ? AddWay::Zipped : AddWay::Unpack;
+    const std::vector<std::string> existing = ExistingTargets(mugen, plan, way);
+    if (!existing.empty() && !replace)
+        throw Error(existing.front() + " exists already");
+    bool any = false;
+    for (const ArchiveDef& def : plan.defs)
+        any = any || def.picked;
+    if (!any)
+        throw Error("no character or stage of the archive is picked: its folders hold several "
+                    ".def files and none is named as its folder");
+    out.plan = std::move(plan);
+    return out;
 }
 
 nlohmann::ordered_json RowsJson(const AddedRows& rows) {
@@ -150,6 +167,32 @@ int RunAddCommand(const std::vector<std::string>& args) {
         return 64;
     }
 
+    // Every FILE is checked first, on a reading that writes nothing: when none can be added,
+    // nothing is written at all, not even kdr.ini.
+    std::vector<Prepared> prepared;
+    {
+        Workspace check;
+        try {
+            if (!OpenEngineToRead(check, engine)) {
+                std::cerr << kNoEngineFolder;
+                return 2;
+            }
+            ReloadAll(check);
+        } catch (const std::exception& e) {
+            std::cerr << "kdr add: " << e.what() << "\n";
+            return 1;
+        }
+        for (const std::string& file : files) {
+            try {
+                prepared.push_back(Prepare(check, file, zipped, replace));
+            } catch (const Error& e) {
+                std::cerr << "kdr add: " << file << ": " << e.what() << "\n";
+            }
+        }
+    }
+    if (prepared.empty())
+        return 1;
+
     Workspace ws;
     SilentDesktop desktop;
     AddedRows rows;
@@ -162,11 +205,16 @@ int RunAddCommand(const std::vector<std::string>& args) {
         ReadStartupPacks(ws);
         ReloadAll(ws);
         const bool backup = ws.options.Backup;
-        for (const std::string& file : files) {
+        for (const Prepared& p : prepared) {
             try {
-                AddFile(ws, file, zipped, replace, rows);
+                AddedRows added = p.rows;
+                if (p.plan)
+                    added = AddFromArchive(ws.state.MugenPath, *p.plan,
+                                           zipped ? AddWay::Zipped : AddWay::Unpack, replace);
+                rows.chars.insert(rows.chars.end(), added.chars.begin(), added.chars.end());
+                rows.stages.insert(rows.stages.end(), added.stages.begin(), added.stages.end());
             } catch (const Error& e) {
-                std::cerr << "kdr add: " << file << ": " << e.what() << "\n";
+                std::cerr << "kdr add: " << p.file << ": " << e.what() << "\n";
             }
         }
         if (rows.chars.empty() && rows.stages.empty())
