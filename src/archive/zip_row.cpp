@@ -153,6 +153,13 @@ std::string ZipRowDef(std::string_view archiveName, const std::vector<std::strin
 std::vector<std::string> ZipDefCandidates(const std::vector<std::string>& names) {
     std::vector<std::string> out;
     for (const std::string& name : names) {
+        // A roster line cannot carry a name with the engine's separators or quotes in it, nor
+        // blanks at its ends: no row can name such a .def.
+        if (name.find_first_of(",;\"\r\n\t:") != std::string::npos)
+            continue;
+        const std::string_view base = BaseName(name);
+        if (base.empty() || base.front() == ' ' || base.back() == ' ')
+            continue;
         const std::string key = ZipEntryKey(name);
         if (EndsWithNoCase(key, ".def") && Depth(key) <= 1 && key.rfind("../", 0) != 0 &&
             key != "..")

@@ -49,7 +49,8 @@ std::string ZipRowDef(std::string_view archiveName, const std::vector<std::strin
                       std::string_view defEntry);
 
 // The ".def" names at the top or in one folder of an archive's file names, in its order: the
-// ones a zip row can name.
+// ones a zip row can name (none with ",", ";", ":", a quote or a line end in it, or blanks at the
+// ends of its name: a roster line cannot carry those).
 std::vector<std::string> ZipDefCandidates(const std::vector<std::string>& names);
 
 }  // namespace kdr
