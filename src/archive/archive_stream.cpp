@@ -5,6 +5,8 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <cstdlib>
+
 namespace kdr::archive {
 
 struct Stream::Handle {
@@ -18,9 +20,23 @@ std::string ErrorOf(struct archive* a, const char* fallback) {
     return text != nullptr && *text != '\0' ? text : fallback;
 }
 
-struct archive* NewReader() {
+// A reader of every format, or of the one the file's name says: asking every format to bid on
+// each file costs more than reading a small zip, and a character collection opens hundreds.
+struct archive* NewReader(const std::filesystem::path& file = {}) {
     struct archive* a = archive_read_new();
-    if (a != nullptr) {
+    if (a == nullptr)
+        return a;
+    std::string extension = file.extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (extension == ".zip") {
+        archive_read_support_format_zip(a);
+    } else if (extension == ".7z") {
+        archive_read_support_format_7zip(a);
+    } else if (extension == ".rar") {
+        archive_read_support_format_rar(a);
+        archive_read_support_format_rar5(a);
+    } else {
         archive_read_support_filter_all(a);
         archive_read_support_format_all(a);
     }
@@ -31,6 +47,13 @@ struct archive* NewReader() {
 
 bool Supported() {
     return true;
+}
+
+void PrepareProcess() {
+#ifndef _WIN32
+    if (std::getenv("TZ") == nullptr)
+        setenv("TZ", ":/etc/localtime", 0);
+#endif
 }
 
 Stream::Stream() = default;
@@ -45,7 +68,7 @@ Stream::~Stream() {
 bool Stream::Open(const std::filesystem::path& file, std::string& error) {
     if (m_handle == nullptr)
         m_handle = new Handle;
-    m_handle->a = NewReader();
+    m_handle->a = NewReader(file);
     if (m_handle->a == nullptr) {
         error = "out of memory";
         return false;

@@ -17,6 +17,13 @@ inline constexpr const char* kNoArchiveSupport = "this build of Kodrane cannot r
 // Whether this build reads archives at all.
 bool Supported();
 
+// To call at the start of a program, before any thread: the zip reader turns each entry's DOS
+// time into a time of day with the C library's local-time functions, which, while TZ is unset,
+// look at the system's zone file again for every entry (two looks at the disk per file inside
+// each zipped character). Naming that same zone file in TZ, when it is unset, gives the same
+// local time with one look. Nothing where archives are not read.
+void PrepareProcess();
+
 enum class EntryType { File, Folder, Link, Other };
 
 struct Entry {

@@ -12,6 +12,8 @@ bool Supported() {
     return false;
 }
 
+void PrepareProcess() {}
+
 Stream::Stream() = default;
 Stream::~Stream() = default;
 

@@ -21,7 +21,7 @@ std::string ZippedChar::ArchiveOnDisk() const {
     return archive.found == Found::OtherCase ? archive.onDisk : archive.path;
 }
 
-ZippedChar OpenZippedChar(const std::string& mugenPath, const ZipRow& row) {
+ZippedChar OpenZippedChar(const std::string& mugenPath, const ZipRow& row, bool withSprites) {
     ZippedChar zipped;
     zipped.row = row;
     zipped.archive = FindFile(mugenPath + row.archive);
@@ -32,7 +32,10 @@ ZippedChar OpenZippedChar(const std::string& mugenPath, const ZipRow& row) {
     const bool exact = wanted.find('/') != std::string::npos;
     archive::Contents contents = archive::Read(
         fs::NativePath(zipped.ArchiveOnDisk()), [&](const archive::Entry& e) {
-            return exact ? ZipEntryKey(e.name) == wanted : BaseKey(e.name) == wanted;
+            const std::string base = BaseKey(e.name);
+            if (withSprites && base.size() > 4 && base.compare(base.size() - 4, 4, ".sff") == 0)
+                return true;
+            return exact ? ZipEntryKey(e.name) == wanted : base == wanted;
         });
     zipped.names = contents.listing.FileNames();
     if (!contents.listing.ok()) {
@@ -41,7 +44,14 @@ ZippedChar OpenZippedChar(const std::string& mugenPath, const ZipRow& row) {
     }
     zipped.defEntry = FindZipDef(zipped.names, row.defName);
     if (!zipped.defEntry.empty())
-        zipped.defBytes = std::move(contents.data[zipped.defEntry]);
+        zipped.defBytes = contents.data[zipped.defEntry];
+    if (withSprites) {
+        for (auto& [name, bytes] : contents.data) {
+            const std::string base = BaseKey(name);
+            if (base.size() > 4 && base.compare(base.size() - 4, 4, ".sff") == 0)
+                zipped.sprites[name] = std::move(bytes);
+        }
+    }
     return zipped;
 }
 

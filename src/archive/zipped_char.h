@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,14 +19,19 @@ struct ZippedChar {
     std::vector<std::string> names;  // the archive's file entries
     std::string defEntry;            // the .def's entry; empty when the archive holds none
     std::string defBytes;            // its content
+    // The sprite files read in the same pass (OpenZippedChar with `withSprites`), by entry.
+    std::map<std::string, std::string> sprites;
 
     bool HasDef() const { return error.empty() && !defEntry.empty(); }
     // The engine path of the archive on disk (as found, in another case too).
     std::string ArchiveOnDisk() const;
 };
 
-// The archive of a zip row below `mugenPath`, listed and its .def read, in one pass.
-ZippedChar OpenZippedChar(const std::string& mugenPath, const ZipRow& row);
+// The archive of a zip row below `mugenPath`, listed and its .def read, in one pass; with
+// `withSprites` the .sff files inside are read in that pass too (the health check looks at the
+// portraits of every character: a second pass over each archive would cost as much again).
+ZippedChar OpenZippedChar(const std::string& mugenPath, const ZipRow& row,
+                          bool withSprites = false);
 
 // The data of one file of the character's archive (its sprite file); nothing with the reason
 // in `error`.

@@ -7,6 +7,7 @@
 
 #include "app/startup.h"
 #include "app/workspace.h"
+#include "archive/archive_stream.h"
 #include "cli/add_command.h"
 #include "cli/check_command.h"
 #include "cli/dump.h"
@@ -90,6 +91,7 @@ int Run(const std::string& command, const std::optional<std::string>& engine) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    kdr::archive::PrepareProcess();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "--translation-keys") {
         std::cout << kdr::TranslationKeyList();

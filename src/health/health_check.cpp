@@ -124,7 +124,7 @@ std::string PortraitProblem(const std::string& spriteFile) {
 // names, looked up inside the archive as the engine does. Problems of the .def name it as
 // "chars/x.zip:folder/x.def".
 void CheckZippedChar(std::vector<Problem>& out, const std::string& mugenPath, const ZipRow& row) {
-    const ZippedChar zipped = OpenZippedChar(mugenPath, row);
+    const ZippedChar zipped = OpenZippedChar(mugenPath, row, true);
     const std::string archiveShown = ShownPath(mugenPath, zipped.archive.path);
     if (!zipped.archive.Exists()) {
         out.push_back(Make(Severity::Error, ProblemKind::MissingCharDef, {}, 0,
@@ -157,8 +157,12 @@ void CheckZippedChar(std::vector<Problem>& out, const std::string& mugenPath, co
             continue;
         }
         if (std::string_view(key) == "sprite") {
+            // Read in the pass that listed the archive (a name ending in .sff), else now.
             std::string error;
-            const std::optional<std::string> bytes = ReadZippedFile(zipped, file, error);
+            const auto held = zipped.sprites.find(file);
+            const std::optional<std::string> bytes =
+                held != zipped.sprites.end() ? std::optional<std::string>(held->second)
+                                             : ReadZippedFile(zipped, file, error);
             std::string warning;
             if (!bytes) {
                 warning = "no portrait: the sprite file " + file + " cannot be read: " + error;
