@@ -234,6 +234,11 @@ const char* KindName(ProblemKind kind) {
     return "";
 }
 
+std::string RowCharKey(const std::string& def) {
+    std::string zip = ZipRowKey(def);
+    return zip.empty() ? CharDefKey(def) : zip;
+}
+
 std::vector<Problem> CheckCharRow(const std::string& mugenPath, const CharRow& row) {
     std::vector<Problem> out;
     // A disabled row is a comment to the engine.
@@ -456,7 +461,7 @@ std::vector<Problem> CheckRosterAsWhole(const EngineChain& chain, const RosterMo
                 out.push_back(std::move(p));
             }
             const std::string zipKey = ZipRowKey(roster.chars[i].def);
-            std::string key = zipKey.empty() ? CharDefKey(roster.chars[i].def) : zipKey;
+            std::string key = RowCharKey(roster.chars[i].def);
             if (key.empty())
                 continue;
             const auto [at, added] = first.emplace(std::move(key), i);

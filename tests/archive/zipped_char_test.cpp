@@ -91,6 +91,26 @@ TEST_F(ZippedCharTest, TheHealthCheckLooksInsideTheArchiveAsTheEngineDoes) {
     }
 }
 
+TEST_F(ZippedCharTest, TwoRowsNamingOneZippedCharacterAreToldAsTheSame) {
+    RosterModel roster;
+    roster.chars.clear();
+    for (const char* def : {"good.zip", "good", "GOOD.ZIP:good.def", "multi.zip:a.def",
+                            "multi.zip:b.def"}) {
+        CharRow row;
+        row.def = def;
+        roster.chars.push_back(row);
+    }
+    EngineChain chain;
+    chain.rosterRead = true;
+    std::vector<std::string> told;
+    for (const Problem& p : CheckRosterAsWhole(chain, roster)) {
+        if (p.kind == ProblemKind::DuplicateChar)
+            told.push_back(std::to_string(p.row) + ": " + p.message);
+    }
+    EXPECT_EQ(told, std::vector<std::string>{
+                        "2: chars/good.zip:good.def is in the roster already at row 1"});
+}
+
 TEST_F(ZippedCharTest, PortraitsComeFromTheSpriteFileInsideKeyedByTheArchive) {
     PortraitCache cache;
     const auto red = [&](const char* def) {
