@@ -13,6 +13,7 @@
 #include "cli/dump.h"
 #include "cli/portrait_command.h"
 #include "cli/read_engine.h"
+#include "cli/screen_command.h"
 #include "cli/search_command.h"
 #include "cli/set.h"
 #include "engine/engine_paths.h"
@@ -25,9 +26,11 @@ namespace {
 constexpr const char* kUsage =
     "Usage: kdr COMMAND [--engine DIR]\n"
     "\n"
-    "Runs the start-up of the tool in the current folder (its kdr.ini is read; the engine\n"
-    "folder is kdr.ini's [Mugen] Path, else the current folder when it holds mugen.exe) and\n"
-    "never shows a dialog.\n"
+    "Runs the start-up of the tool in the current folder and never shows a dialog. The\n"
+    "settings are the current folder's kdr.ini when there is one or the folder holds\n"
+    "mugen.exe, else kdr.ini in the user's configuration folder ($XDG_CONFIG_HOME/kodrane,\n"
+    "or ~/.config/kodrane), as for the window; the engine folder is kdr.ini's [Mugen] Path,\n"
+    "else the current folder when it holds mugen.exe.\n"
     "\n"
     "Commands:\n"
     "  --translation-keys  list the keys of kdr.ini's [Translate] with their texts\n"
@@ -36,7 +39,9 @@ constexpr const char* kUsage =
     "  set NAME=VALUE ...\n"
     "           read as resave does, set each field named by its place in the dump's JSON\n"
     "           (config.tbOptionsDifficulty=5, roster.chars.4.music=sound/a.mp3), then save;\n"
-    "           an unknown name or a value of the wrong kind exits 64 and writes nothing\n"
+    "           a roster row's include takes X (includestage=1) or an empty value\n"
+    "           (includestage=0); an unknown name or a value of the wrong kind exits 64\n"
+    "           and writes nothing\n"
     "  check [--json]\n"
     "           list the installation's problems as the health check does (kdr check --help\n"
     "           gives its exit codes)\n"
@@ -117,6 +122,8 @@ int main(int argc, char* argv[]) {
         return kdr::RunSet(std::vector<std::string>(args.begin() + 1, args.end()));
     if (command == "portrait")
         return kdr::cli::RunPortrait({args.begin() + 1, args.end()});
+    if (command == "screen")
+        return kdr::cli::RunScreen({args.begin() + 1, args.end()});
     if (command != "dump" && command != "resave") {
         std::cerr << "kdr: unknown command '" << command << "'\n\n" << kUsage;
         return 64;

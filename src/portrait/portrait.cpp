@@ -1,11 +1,13 @@
 #include "portrait/portrait.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "archive/zip_row.h"
 #include "archive/zipped_char.h"
+#include "deffile/def_value.h"
 #include "deffile/ini_document.h"
 #include "deffile/ini_file.h"
 #include "engine/engine_files.h"
@@ -52,6 +54,16 @@ private:
     std::vector<std::uint8_t> m_start;
 };
 
+// The [Info] facts of the .def the screens draw with.
+void TakeInfo(const IniDocument& doc, CharSprite& found) {
+    found.displayName = DefValue(doc.ReadText("Info", "displayname", ""));
+    if (found.displayName.empty())
+        found.displayName = DefValue(doc.ReadText("Info", "name", ""));
+    const std::string localcoord = DefValue(doc.ReadText("Info", "localcoord", ""));
+    if (const long w = std::strtol(localcoord.c_str(), nullptr, 10); w > 0 && w <= 100000)
+        found.localWidth = static_cast<int>(w);
+}
+
 }  // namespace
 
 CharSprite FindCharSprite(const std::string& mugenPath, const std::string& def) {
@@ -72,8 +84,9 @@ CharSprite FindCharSprite(const std::string& mugenPath, const std::string& def) 
         } else {
             found.archive = zipped.ArchiveOnDisk();
             found.defFile = zipped.defEntry;
-            const std::string sprite =
-                CharFileValue(IniDocument::ParseText(zipped.defBytes), "sprite");
+            const IniDocument doc = IniDocument::ParseText(zipped.defBytes);
+            TakeInfo(doc, found);
+            const std::string sprite = CharFileValue(doc, "sprite");
             found.spriteFile = FindZipFile(zipped.names, zipped.defEntry, sprite);
             if (sprite.empty())
                 found.problem = "the character's file names no sprite file";
@@ -88,7 +101,9 @@ CharSprite FindCharSprite(const std::string& mugenPath, const std::string& def) 
         found.problem = "the character's file " + defFile.path + " does not exist";
         return found;
     }
-    const std::string sprite = CharFileValue(IniFile(defFile.path).Load(), "sprite");
+    const IniDocument doc = IniFile(defFile.path).Load();
+    TakeInfo(doc, found);
+    const std::string sprite = CharFileValue(doc, "sprite");
     if (sprite.empty()) {
         found.problem = "the character's file names no sprite file";
         return found;

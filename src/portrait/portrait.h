@@ -24,6 +24,9 @@ struct CharSprite {
     std::string spriteFile;
     std::string problem;
     std::string archive;
+    // [Info] localcoord's width (320 when absent) and displayname (else name) of the .def.
+    int localWidth = 320;
+    std::string displayName;
 };
 CharSprite FindCharSprite(const std::string& mugenPath, const std::string& def);
 

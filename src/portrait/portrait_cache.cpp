@@ -42,6 +42,8 @@ Portrait FromResult(SpriteResult&& r, PortraitSize size) {
     }
     p.width = r.image.width;
     p.height = r.image.height;
+    p.axisX = r.axisX;
+    p.axisY = r.axisY;
     const int side = ShownSide(size);
     p.image = std::make_shared<const RgbaImage>(
         r.image.width > side || r.image.height > side ? Reduced(r.image, side)
@@ -170,7 +172,13 @@ Portrait PortraitCache::Get(const std::string& mugenPath, const std::string& def
     }
     if (!sprite.problem.empty())
         return Missing(sprite.problem);
+    Portrait got = GetImage(sprite, size);
+    got.localWidth = sprite.localWidth;
+    got.displayName = sprite.displayName;
+    return got;
+}
 
+Portrait PortraitCache::GetImage(const CharSprite& sprite, PortraitSize size) {
     const std::string key = ImageKey(SpriteKeyFile(sprite), size);
     std::filesystem::path spriteNative;
     {
@@ -247,7 +255,10 @@ std::optional<Portrait> PortraitCache::Peek(const std::string& mugenPath, const 
         return std::nullopt;
     if (checked)
         *checked = *checked && it->second.checked == m_round;
-    return it->second.portrait;
+    Portrait got = it->second.portrait;
+    got.localWidth = d->second.sprite.localWidth;
+    got.displayName = d->second.sprite.displayName;
+    return got;
 }
 
 void PortraitCache::Revalidate() {

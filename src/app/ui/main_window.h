@@ -129,6 +129,7 @@ public slots:
     void AfterReload();
     // After the options window changed the language.
     void AfterLanguage();
+    void AfterLanguageShown();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -157,12 +158,14 @@ private:
     void FormShow();
     // Refills every editor window from its model, after a read.
     void ShowModels();
+    // SaveAll, then the windows show again the settings of another program that it took in.
+    void SaveAllAndShowSettings();
     void ShowEditorByCode(const std::string& code);
     void ShowEditor(QWidget* editor, const QString& title);
     QString EditorTitle(QWidget* editor) const;
     void TakePlacement();
     void PlaceSaved();
-    void KeepTitleBarReachable();
+    void KeepOnScreen();
     void UpdateMaximizado();
     void End(int code);
     void ShowHealth();
@@ -192,7 +195,6 @@ private:
     HealthView* m_health = nullptr;
     std::function<void(int)> m_exit;
     bool m_started = false;
-    QString m_saveKeysTip;  // Save's tip while it may save: its keys
     bool m_ending = false;
     UndoHub* m_history = nullptr;
     GridTools* m_charsTools = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include <QPointer>
 #include <QString>
 
@@ -9,6 +11,14 @@ class QFileDialog;
 class QWidget;
 
 namespace kdr {
+
+enum class Language;
+
+// Puts Qt's own texts (the standard buttons of the message boxes, the file dialog) into the
+// language, from Qt's translations (qtbase_<code>.qm in Qt's translations folder); the original
+// captions and English keep Qt's English. Without the file Qt's texts stay English.
+// Returns whether a translation is in use.
+bool UseQtTranslation(Language language);
 
 // The desktop services of the program: QFileDialog, QMessageBox, QProcess, QDesktopServices.
 class QtDesktop : public Desktop {
@@ -33,7 +43,9 @@ private:
     QWidget* DialogParent() const;
 
     QFileDialog* m_openDialog = nullptr;  // the one shared file-open dialog
-    QString m_lastChosen;
+    // The file chosen last in each picker, by the picker's title: a picker opens with its own
+    // last choice, never with another picker's file.
+    std::map<std::string, QString> m_lastChosen;
 };
 
 }  // namespace kdr
