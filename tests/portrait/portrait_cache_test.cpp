@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "bench/sprite_writer.h"
@@ -162,6 +163,10 @@ TEST(Portrait, CacheRefusesPicturesLargerThanTheEngineShowsOnce) {
     kdr::test::TempFolder t;
     std::string huge = Faces(7, 9, 4096);
     WriteChar(t, "kfm", huge);
+    // A time of whole seconds, which every file system keeps exactly when it is set again.
+    const auto file = std::filesystem::path(t.Path("chars/kfm/sprites/kfm.sff"));
+    const auto time = std::chrono::floor<std::chrono::seconds>(std::filesystem::last_write_time(file));
+    std::filesystem::last_write_time(file, time);
     PortraitCache cache;
     const kdr::Portrait refused = cache.Get(t.Path(), "kfm", PortraitSize::Small);
     EXPECT_EQ(refused.problem,
@@ -169,8 +174,6 @@ TEST(Portrait, CacheRefusesPicturesLargerThanTheEngineShowsOnce) {
     ASSERT_TRUE(cache.Peek(t.Path(), "kfm", PortraitSize::Small));
 
     // Another picture in a file of the same size and time: still the refusal, unread.
-    const auto file = std::filesystem::path(t.Path("chars/kfm/sprites/kfm.sff"));
-    const auto time = std::filesystem::last_write_time(file);
     std::string other = Faces(3, 9);
     other.resize(huge.size(), '\0');
     t.Write("chars/kfm/sprites/kfm.sff", other, false);
