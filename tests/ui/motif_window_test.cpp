@@ -18,6 +18,7 @@
 #include "motif/ui/msystem_window.h"
 #include "motif/ui/preview_window.h"
 #include "motif/system_def.h"
+#include "portrait/ui/portrait_view.h"
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"
 #include "ui/spin_edit.h"
@@ -69,6 +70,12 @@ protected:
     }
 
     // Chooses a template as the drop-down list does, also the one already shown.
+    // The portraits asked for have been decoded and their arrival handled.
+    static void Arrive() {
+        PortraitLoader::Shared().WaitForDone();
+        QCoreApplication::processEvents();
+    }
+
     void ChooseTemplate(int index) {
         motif->cbModelos->setCurrentIndex(index);
         emit motif->cbModelos->activated(index);
@@ -320,6 +327,10 @@ TEST_F(MotifWindowTest, PreviewDrawsPortraitsOverBoxesThatStayDraggable) {
     ASSERT_TRUE(Find<QCheckBox>(motif.get(), "ckShowRetratos")->isChecked());
     EXPECT_EQ(motif->ckShowRetratos->text(), "Show portraits");
     motif->btPreviewSelect->click();
+    // The portraits are decoded off the interface thread: the first drawing shows the boxes,
+    // and each portrait shows when it has arrived.
+    EXPECT_EQ(preview->Shown().pixelColor(90, 170), QColor(Qt::white)) << "the cell's frame";
+    Arrive();
     // The grid's first cell at (90, 170), portrait offset 0,0: its first pixel is the face's.
     EXPECT_EQ(preview->Shown().pixelColor(90, 170), small);
     EXPECT_EQ(preview->Shown().pixelColor(89, 170), QColor(Qt::black));
@@ -343,6 +354,7 @@ TEST_F(MotifWindowTest, PreviewDrawsPortraitsOverBoxesThatStayDraggable) {
 
     motif->ckShowRetratos->click();
     motif->btPreviewVersus->click();
+    Arrive();
     // Versus: player 1 at 20,30 facing right, player 2 at 300,30 facing left.
     EXPECT_EQ(preview->Shown().pixelColor(22, 32), a);
     EXPECT_EQ(preview->Shown().pixelColor(298, 32), a);

@@ -88,6 +88,8 @@ TfPreview::TfPreview(const Models& ws, Desktop& desktop, QWidget* parent)
     connect(Image, &PreviewImage::MouseMoved, this, &TfPreview::ImageMouseMove);
     connect(Image, &PreviewImage::MenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(at); });
+    // Portraits are decoded off the interface thread: each shows when it has arrived.
+    connect(&PortraitLoader::Shared(), &PortraitLoader::Arrived, this, &TfPreview::FollowModels);
     Resize();
 }
 
@@ -166,31 +168,49 @@ void TfPreview::Paint(const std::vector<PreviewBox>& boxes,
         over.setClipRect(0, 0, 320 * m_state.zoom, 240 * m_state.zoom);
         PortraitLoader& loader = PortraitLoader::Shared();
         for (const PortraitDraw& d : portraits) {
-            const QImage face =
-                loader.Load(m_ws.state.MugenPath, m_ws.roster.chars[d.row].def, d.size);
+            const std::string& def = m_ws.roster.chars[d.row].def;
+            // Never read here: a portrait not decoded yet is asked for and shows when it
+            // arrives (Arrived draws again).
+            const QImage face = loader.Request(m_ws.state.MugenPath, def, d.size);
             if (face.isNull())
                 continue;
-            const double w = face.width() * d.scaleX, h = face.height() * d.scaleY;
+            // The engine draws the sprite at its own size, which the kept picture of a large
+            // one is smaller than.
+            int width = face.width(), height = face.height();
+            if (const auto held = loader.Cache().Peek(m_ws.state.MugenPath, def, d.size);
+                held && held->width > 0 && held->height > 0) {
+                width = held->width;
+                height = held->height;
+            }
+            const double w = width * d.scaleX, h = height * d.scaleY;
             DrawNearest(over, QRectF(d.flip ? d.x - w : d.x, d.y, w, h), face, d.flip);
         }
     }
     Image->update();
 }
 
+PreviewSpace TfPreview::Place(PreviewMode mode) {
+    m_engine = m_screens ? m_screens(mode, 320 * m_state.zoom, 240 * m_state.zoom) : EnginePicture{};
+    const PreviewSpace space = SpaceOf(m_engine, m_state.zoom);
+    m_state.drawn = space;
+    return space;
+}
+
 void TfPreview::DrawSelect() {
     if (!m_state.open)
         return;
     Resize();
+    const PreviewSpace space = Place(PreviewMode::Select);
     const PreviewOptions options{m_ws.view.ShowNames, m_ws.view.ShowSpaces, !m_ws.view.IconsNames};
     std::vector<PreviewBox> boxes;
     RefreshOnError(
         [&] {
-            LayoutSelect(m_ws.motif, m_ws.roster.chars, options, m_state.zoom, boxes,
+            LayoutSelect(m_ws.motif, m_ws.roster.chars, options, space, boxes,
                          SystemDefInMessage(m_ws.state));
         },
         [&] { Paint(boxes, {}); });
     Paint(boxes, m_ws.view.PreviewPortraits
-                     ? LayoutSelectPortraits(m_ws.motif, m_ws.roster.chars, m_state.zoom)
+                     ? LayoutSelectPortraits(m_ws.motif, m_ws.roster.chars, space)
                      : std::vector<PortraitDraw>());
 }
 
@@ -198,12 +218,13 @@ void TfPreview::DrawVersus() {
     if (!m_state.open)
         return;
     Resize();
+    const PreviewSpace space = Place(PreviewMode::Versus);
     std::vector<PreviewBox> boxes;
     RefreshOnError(
-        [&] { LayoutVersus(m_ws.motif, m_state.zoom, boxes, SystemDefInMessage(m_ws.state)); },
+        [&] { LayoutVersus(m_ws.motif, space, boxes, SystemDefInMessage(m_ws.state)); },
         [&] { Paint(boxes, {}); });
     Paint(boxes, m_ws.view.PreviewPortraits
-                     ? LayoutVersusPortraits(m_ws.motif, m_ws.roster.chars, m_state.zoom)
+                     ? LayoutVersusPortraits(m_ws.motif, m_ws.roster.chars, space)
                      : std::vector<PortraitDraw>());
 }
 

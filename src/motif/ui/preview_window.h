@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "motif/preview_layout.h"
+#include "motif/preview_picture.h"
 #include "motif/preview_portraits.h"
 
 class QAction;
@@ -67,6 +68,9 @@ public:
 
     // The motif window whose fields a drag sets and whose zoom the popup menu runs.
     void SetMotifWindow(TfMSystem* motif) { m_motif = motif; }
+    // Where the engine's picture of a screen comes from; without one the boxes stand on a
+    // 320 by 240 screen.
+    void SetEngineScreens(EngineScreens screens) { m_screens = std::move(screens); }
 
     // Opens the preview of one screen at `place` (screen coordinates): open flag, mode,
     // caption, place, no drag, zoom 1, normal state, a drawing, then shown.
@@ -108,11 +112,16 @@ private:
     void Resize();
     void KeepOnScreen();
     void Paint(const std::vector<PreviewBox>& boxes, const std::vector<PortraitDraw>& portraits);
+    // The engine's picture of the screen in `mode` at the picture's size, and the space of the
+    // boxes on it.
+    PreviewSpace Place(PreviewMode mode);
 
     Models m_ws;
     Desktop& m_desktop;
     TfMSystem* m_motif = nullptr;
     PreviewState m_state;
+    EngineScreens m_screens;
+    EnginePicture m_engine;
 };
 
 }  // namespace kdr
