@@ -121,7 +121,13 @@ Portrait PortraitCache::Get(const std::string& mugenPath, const std::string& def
     }
     if (!sprite.problem.empty())
         return Missing(sprite.problem);
+    Portrait got = GetImage(sprite, size);
+    got.localWidth = sprite.localWidth;
+    got.displayName = sprite.displayName;
+    return got;
+}
 
+Portrait PortraitCache::GetImage(const CharSprite& sprite, PortraitSize size) {
     const std::string key = ImageKey(sprite.spriteFile, size);
     std::filesystem::path spriteNative;
     {
@@ -198,7 +204,10 @@ std::optional<Portrait> PortraitCache::Peek(const std::string& mugenPath, const 
         return std::nullopt;
     if (checked)
         *checked = *checked && it->second.checked == m_round;
-    return it->second.portrait;
+    Portrait got = it->second.portrait;
+    got.localWidth = d->second.sprite.localWidth;
+    got.displayName = d->second.sprite.displayName;
+    return got;
 }
 
 void PortraitCache::Revalidate() {

@@ -561,4 +561,359 @@ std::string CheckPortraits(ByteSource& file) {
     return {};
 }
 
+// --- The index of a whole file -----------------------------------------------------------
+
+namespace {
+
+constexpr std::uint64_t kIndexMostSprites = 65536;
+
+PalettedSprite Fault(std::string why) {
+    PalettedSprite s;
+    s.problem = std::move(why);
+    return s;
+}
+
+// Where the 768 colours stored at the end of a version 1 sprite's data stand: its last 769
+// bytes (0x0C and the colours), or, where the palette is followed by a copy of itself, the 769
+// bytes before that copy.
+std::optional<std::uint64_t> StoredV1Palette(ByteSource& file, std::uint64_t dataAt,
+                                             std::uint64_t dataEnd) {
+    const std::uint64_t length = dataEnd - dataAt;
+    std::uint8_t mark = 0;
+    if (length >= kPcxHeader + kPcxPalette && file.Read(dataEnd - kPcxPalette, &mark, 1) &&
+        mark == 0x0C)
+        return dataEnd - (kPcxPalette - 1);
+    const std::uint64_t twice = kPcxPalette + 768;
+    std::vector<std::uint8_t> two(twice);
+    if (length >= kPcxHeader + twice && file.Read(dataEnd - twice, two.data(), twice) &&
+        two[0] == 0x0C && std::memcmp(&two[1], &two[kPcxPalette], 768) == 0)
+        return dataEnd - twice + 1;
+    return std::nullopt;
+}
+
+void IndexV1(ByteSource& file, const std::uint8_t* header, SpriteIndex& index) {
+    const std::uint64_t size = file.Size();
+    std::uint64_t left = std::min<std::uint64_t>(Le32(header + 20), kIndexMostSprites);
+    std::uint64_t at = Le32(header + 24);
+    std::unordered_set<std::uint64_t> seen;
+    // The palette of the last sprite that had data, which a flagged sprite is drawn in.
+    std::optional<std::uint64_t> last;
+    std::optional<std::uint64_t> first;
+    while (left > 0 && at < size) {
+        --left;
+        if (!seen.insert(at).second) {
+            index.problem = "the sprite list loops back on itself";
+            break;
+        }
+        std::uint8_t h[32];
+        if (!file.Read(at, h, sizeof h)) {
+            index.problem = "a sprite header lies outside the file";
+            break;
+        }
+        SpriteIndexEntry e;
+        e.dataAt = at + 32;
+        const std::uint32_t next = Le32(h);
+        const std::uint32_t length = Le32(h + 4);
+        if (next >= e.dataAt && next < size)
+            e.dataEnd = next;
+        else if (next == 0 || next >= size)
+            e.dataEnd = size;
+        else
+            e.dataEnd = e.dataAt + std::min<std::uint64_t>(length, size - std::min(size, e.dataAt));
+        e.dataEnd = std::max(e.dataEnd, std::min(e.dataAt, size));
+        e.axisX = static_cast<std::int16_t>(Le16(h + 8));
+        e.axisY = static_cast<std::int16_t>(Le16(h + 10));
+        e.group = Le16(h + 12);
+        e.image = Le16(h + 14);
+        e.linked = length == 0;
+        const std::uint32_t number = static_cast<std::uint32_t>(index.sprites.size());
+        e.source = number;
+        const bool flagged = h[18] == 1 && number > 0;  // the first sprite's flag is ignored
+        if (e.linked) {
+            const std::uint16_t link = Le16(h + 16);
+            if (link < number) {
+                // A linked sprite shows its target, palette and all.
+                e.source = index.sprites[link].source;
+                e.paletteAt = index.sprites[link].paletteAt;
+            } else {
+                e.source = number;  // names no sprite before it: it shows nothing
+                e.dataEnd = e.dataAt;
+            }
+        } else {
+            e.paletteAt = flagged ? last : StoredV1Palette(file, e.dataAt, e.dataEnd);
+            if (!e.paletteAt)
+                e.paletteAt = last;  // a sprite that stores no palette of its own
+            last = e.paletteAt;
+            if (!first)
+                first = e.paletteAt;
+        }
+        index.byNumber.emplace(std::make_pair(e.group, e.image), number);
+        index.sprites.push_back(e);
+        if (next == 0)
+            break;
+        at = next;
+    }
+    // Sprites before the first palette of the file are drawn in it.
+    for (SpriteIndexEntry& e : index.sprites)
+        if (!e.paletteAt)
+            e.paletteAt = first;
+}
+
+void IndexV2(ByteSource& file, const std::uint8_t* header, SpriteIndex& index) {
+    const std::uint64_t spritesAt = Le32(header + 36), spriteCount = Le32(header + 40),
+                        palettesAt = Le32(header + 44), paletteCount = Le32(header + 48);
+    index.ldataAt = Le32(header + 52);
+    index.ldataLength = Le32(header + 56);
+    index.tdataAt = Le32(header + 60);
+    index.tdataLength = Le32(header + 64);
+    const std::uint64_t size = file.Size();
+    auto inside = [size](std::uint64_t at, std::uint64_t length) {
+        return at <= size && length <= size - at;
+    };
+    if (!inside(index.ldataAt, index.ldataLength) || !inside(index.tdataAt, index.tdataLength)) {
+        index.problem = "a data block lies outside the file";
+        return;
+    }
+    const std::uint64_t palettes = std::min(paletteCount, kIndexMostSprites);
+    if (!inside(palettesAt, palettes * 16)) {
+        index.problem = "the palette list lies outside the file";
+        return;
+    }
+    std::vector<std::uint8_t> nodes;
+    if (!ReadBlock(file, palettesAt, palettes * 16, nodes)) {
+        index.problem = "the palette list lies outside the file";
+        return;
+    }
+    index.palettes.resize(static_cast<std::size_t>(palettes));
+    for (std::size_t i = 0; i < index.palettes.size(); ++i) {
+        const std::uint8_t* n = &nodes[i * 16];
+        SpriteIndex::Palette& p = index.palettes[i];
+        p.group = static_cast<std::int16_t>(Le16(n));
+        p.item = static_cast<std::int16_t>(Le16(n + 2));
+        index.paletteByNumber.emplace(std::make_pair(p.group, p.item), static_cast<std::uint32_t>(i));
+        // A linked palette has the colours of the palette it names; a loop has none.
+        std::size_t own = i;
+        for (std::size_t steps = 0; steps <= index.palettes.size(); ++steps) {
+            const std::uint8_t* o = &nodes[own * 16];
+            if (Le32(o + 12) != 0) {
+                const std::uint64_t colours =
+                    std::min<std::uint64_t>({Le16(o + 4), Le32(o + 12) / 4, 256});
+                const std::uint64_t offset = Le32(o + 8);
+                if (offset <= index.ldataLength && colours * 4 <= index.ldataLength - offset) {
+                    p.colours = colours;
+                    p.at = index.ldataAt + offset;
+                }
+                break;
+            }
+            own = Le16(o + 6);
+            if (own >= index.palettes.size())
+                break;
+        }
+    }
+    const std::uint64_t count = std::min(spriteCount, kIndexMostSprites);
+    if (!inside(spritesAt, count * 28) || !ReadBlock(file, spritesAt, count * 28, nodes)) {
+        index.problem = "the sprite list lies outside the file";
+        return;
+    }
+    index.sprites.resize(static_cast<std::size_t>(count));
+    std::vector<std::uint16_t> links(index.sprites.size());
+    for (std::size_t i = 0; i < index.sprites.size(); ++i) {
+        const std::uint8_t* n = &nodes[i * 28];
+        SpriteIndexEntry& e = index.sprites[i];
+        e.group = Le16(n);
+        e.image = Le16(n + 2);
+        e.width = Le16(n + 4);
+        e.height = Le16(n + 6);
+        e.axisX = static_cast<std::int16_t>(Le16(n + 8));
+        e.axisY = static_cast<std::int16_t>(Le16(n + 10));
+        links[i] = Le16(n + 12);
+        e.format = n[14];
+        const std::uint32_t offset = Le32(n + 16), length = Le32(n + 20);
+        e.palette = Le16(n + 24);
+        const bool inTdata = (Le16(n + 26) & 1) != 0;
+        const std::uint64_t blockAt = inTdata ? index.tdataAt : index.ldataAt;
+        const std::uint64_t blockLength = inTdata ? index.tdataLength : index.ldataLength;
+        e.linked = length == 0;
+        e.source = static_cast<std::uint32_t>(i);
+        if (offset <= blockLength && length <= blockLength - offset) {
+            e.dataAt = blockAt + offset;
+            e.dataEnd = e.dataAt + length;
+        }
+        index.byNumber.emplace(std::make_pair(e.group, e.image), static_cast<std::uint32_t>(i));
+    }
+    // A linked sprite shows the picture of the sprite it names, in its own palette.
+    for (std::size_t i = 0; i < index.sprites.size(); ++i) {
+        SpriteIndexEntry& e = index.sprites[i];
+        if (!e.linked)
+            continue;
+        std::size_t to = links[i];
+        for (std::size_t steps = 0; steps <= index.sprites.size(); ++steps) {
+            if (to >= index.sprites.size())
+                break;
+            if (!index.sprites[to].linked) {
+                e.source = static_cast<std::uint32_t>(to);
+                break;
+            }
+            to = links[to];
+        }
+    }
+}
+
+}  // namespace
+
+const SpriteIndexEntry* SpriteIndex::Find(int group, int image) const {
+    const auto it = byNumber.find({group, image});
+    return it == byNumber.end() ? nullptr : &sprites[it->second];
+}
+
+std::size_t SpriteIndex::Bytes() const {
+    return sizeof(*this) + sprites.size() * (sizeof(SpriteIndexEntry) + 48) +
+           palettes.size() * (sizeof(Palette) + 48) + problem.size();
+}
+
+SpriteIndex ReadSpriteIndex(ByteSource& file) {
+    SpriteIndex index;
+    std::uint8_t header[68];
+    if (!file.Read(0, header, 16)) {
+        index.problem = "the file is too short to be a sprite file";
+    } else if (std::memcmp(header, kSignature, sizeof kSignature) != 0) {
+        index.problem = "the file is not a sprite file";
+    } else if (header[15] == 1) {
+        index.version = 1;
+        if (!file.Read(0, header, 33))
+            index.problem = "the sprite file's header is cut short";
+        else
+            IndexV1(file, header, index);
+    } else if (header[15] == 2) {
+        index.version = 2;
+        if (!file.Read(0, header, sizeof header))
+            index.problem = "the sprite file's header is cut short";
+        else
+            IndexV2(file, header, index);
+    } else {
+        index.problem = "the sprite file's version " + std::to_string(header[15]) + " is not known";
+    }
+    return index;
+}
+
+std::optional<sprite::Palette> ReadIndexedPalette(ByteSource& file, const SpriteIndex& index,
+                                                  int group, int item) {
+    const auto it = index.paletteByNumber.find({group, item});
+    if (it == index.paletteByNumber.end())
+        return std::nullopt;
+    const SpriteIndex::Palette& p = index.palettes[it->second];
+    std::vector<std::uint8_t> bytes;
+    if (!p.at || !ReadBlock(file, *p.at, p.colours * 4, bytes))
+        return std::nullopt;
+    Palette palette{};
+    for (std::uint64_t c = 0; c < p.colours; ++c)
+        std::memcpy(&palette[c * 3], &bytes[c * 4], 3);
+    return palette;
+}
+
+PalettedSprite ReadIndexedSprite(ByteSource& file, const SpriteIndex& index, int group, int image,
+                                 int maxSide) {
+    const SpriteIndexEntry* e = index.Find(group, image);
+    if (!e)
+        return Fault("the file has no sprite " + SpriteName(group, image));
+    const SpriteIndexEntry& src = index.sprites[e->source];
+    PalettedSprite out;
+    out.axisX = e->axisX;
+    out.axisY = e->axisY;
+    if (src.linked)
+        return Fault("a linked sprite names a sprite the file does not have");
+    std::string error;
+    if (index.version == 1) {
+        std::uint8_t pcx[kPcxHeader];
+        if (src.dataEnd - src.dataAt < kPcxHeader || !file.Read(src.dataAt, pcx, sizeof pcx))
+            return Fault("the sprite's PCX header is cut short");
+        const int w = Le16(pcx + 8) - Le16(pcx + 4) + 1, h = Le16(pcx + 10) - Le16(pcx + 6) + 1;
+        const int bytesPerLine = Le16(pcx + 66);
+        if (w > maxSide || h > maxSide)
+            return Fault("the sprite is too large");
+        // Two bytes code at least one pixel; a palette may follow the coded lines.
+        const std::uint64_t most = kPcxHeader +
+                                   2 * static_cast<std::uint64_t>(std::max(bytesPerLine, 0)) *
+                                       static_cast<std::uint64_t>(std::max(h, 0)) +
+                                   kPcxPalette;
+        std::vector<std::uint8_t> data;
+        if (!ReadBlock(file, src.dataAt, std::min(src.dataEnd - src.dataAt, most), data))
+            return Fault("a sprite's data goes past the end of the file");
+        if (!sprite::DecodePcx(data, out.width, out.height, out.indexes, error))
+            return Fault(error);
+        if (!e->paletteAt || !file.Read(*e->paletteAt, out.palette.data(), out.palette.size()))
+            return Fault("the sprite has no palette");
+        return out;
+    }
+    const int w = src.width, h = src.height;
+    if (w == 0 || h == 0)
+        return Fault("the sprite has no pixels");
+    if (w > maxSide || h > maxSide || w > sprite::kMaxSide || h > sprite::kMaxSide)
+        return Fault("the sprite is too large");
+    if (src.dataEnd <= src.dataAt && !(src.format == 0))
+        return Fault("a sprite's data lies outside the file's data block");
+    const std::size_t pixels = static_cast<std::size_t>(w) * h;
+    const std::uint64_t length = src.dataEnd - src.dataAt;
+    const bool bareRaw = src.format == 0 && length == pixels;
+    if (length < 4 && !bareRaw)
+        return Fault("a sprite's data is cut short");
+    if (src.format >= 2 && src.format <= 4 && pixels > (length - 4) * 256)
+        return Fault("a sprite's data is too short for its size");
+    std::vector<std::uint8_t> data;
+    if (!ReadBlock(file, src.dataAt, length, data))
+        return Fault("a sprite's data lies outside the file");
+    const Bytes coded = bareRaw ? Bytes(data) : Bytes(data).subspan(4);
+    out.width = w;
+    out.height = h;
+    switch (src.format) {
+        case 0:
+            if (coded.size() < pixels)
+                return Fault("the raw sprite holds fewer pixels than its size");
+            out.indexes.assign(coded.begin(), coded.begin() + pixels);
+            break;
+        case 2:
+            if (!sprite::DecodeRle8(coded, pixels, out.indexes, error))
+                return Fault(error);
+            break;
+        case 3:
+            if (!sprite::DecodeRle5(coded, pixels, out.indexes, error))
+                return Fault(error);
+            break;
+        case 4:
+            if (!sprite::DecodeLz5(coded, pixels, out.indexes, error))
+                return Fault(error);
+            break;
+        case 10:
+        case 11:
+        case 12: {
+            if (!png::HasSignature(coded))
+                return Fault("the sprite's PNG picture has no PNG signature");
+            int pw = 0, ph = 0;
+            std::string paletted;
+            if (src.format == 10 && png::DecodeIndexes(coded, pw, ph, out.indexes, paletted)) {
+                if (pw != w || ph != h)
+                    return Fault("the sprite's PNG picture is not of the sprite's size");
+                break;
+            }
+            RgbaImage rgba;
+            if (!png::DecodeRgba(coded, rgba, error))
+                return Fault(error);
+            if (rgba.width != w || rgba.height != h)
+                return Fault("the sprite's PNG picture is not of the sprite's size");
+            out.rgba = std::move(rgba);
+            return out;
+        }
+        default:
+            return Fault("the sprite's format " + std::to_string(src.format) + " is not known");
+    }
+    const std::size_t p = static_cast<std::size_t>(e->palette);
+    std::vector<std::uint8_t> bytes;
+    if (p >= index.palettes.size() || !index.palettes[p].at ||
+        !ReadBlock(file, *index.palettes[p].at, index.palettes[p].colours * 4, bytes))
+        return Fault("the sprite names a palette the file does not have");
+    for (std::uint64_t c = 0; c < index.palettes[p].colours; ++c)
+        std::memcpy(&out.palette[c * 3], &bytes[c * 4], 3);
+    return out;
+}
+
 }  // namespace kdr

@@ -37,7 +37,7 @@ const std::map<std::string, int> kLayers = {
 using Sideways = std::set<std::pair<std::string, std::string>>;
 const Sideways kSideways = {
     {"roster", "packs"},   {"roster", "portrait"}, {"motif", "roster"},
-    {"motif", "portrait"}, {"motif", "packs"},     {"screen", "portrait"},
+    {"motif", "portrait"}, {"motif", "packs"},     {"screen", "portrait"}, {"screen", "roster"},
     {"app", "health"},     {"cli", "app"},         {"cli", "health"},
 };
 
