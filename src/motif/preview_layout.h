@@ -122,6 +122,8 @@ struct PreviewState {
     // "", "icon", "p1", "p2", "title", "p1name" or "p2name"
     std::string dragged;
     double dx = 0, dy = 0;
+    // The boxes drawn over the engine's picture.
+    bool boxes = true;
     // How the picture under the mouse was drawn; nothing: the 320 by 240 screen at the zoom.
     std::optional<PreviewSpace> drawn;
 

@@ -37,6 +37,7 @@ const std::vector<UiText>& UiTexts() {
         {"music", "Musica", "Music", "Música"},
         {"include", "Includere", "Include", "Incluir"},
         {"chars.portraits", "Ritratti", "Portraits", "Retratos"},
+        {"chars.cells", "%d of %d cells used", "%d of %d cells used", "%d de %d casillas usadas"},
         {"rows.disable", "Disable", "Disable", "Desactivar", "btDisable"},
         {"rows.enable", "Enable", "Enable", "Activar"},
 
@@ -552,6 +553,7 @@ const std::vector<UiText>& UiTexts() {
         {"preview.versus", "Preview - Versus Screen", "Preview - Versus Screen",
          "Vista previa - Pantalla versus"},
         {"preview.refresh", "Refresh", "Refresh", "Actualizar"},
+        {"preview.boxes", "Boxes", "Boxes", "Cajas"},
 
         // The fight screen window and its value dialog.
         {"fight.sprites", "Sprites", "Sprites", "Sprites"},

@@ -35,11 +35,21 @@ public:
     QImage& Shown() { return m_shown; }
     const QImage& Shown() const { return m_shown; }
 
+    // What the picture tells under the mouse: each area's text, and the text of the rest.
+    struct Tip {
+        QRect area;
+        QString text;
+    };
+    void SetTips(std::vector<Tip> tips, QString rest);
+    // The text shown for the pixel (x, y): the last area's that holds it, else the rest's.
+    QString TipAt(int x, int y) const;
+
 signals:
     void MouseMoved(Qt::MouseButtons buttons, int x, int y);
     void MenuRequested(const QPoint& globalPos);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -47,6 +57,8 @@ protected:
 private:
     QImage m_picture;
     QImage m_shown;
+    std::vector<Tip> m_tips;
+    QString m_rest;
 };
 
 // The floating preview of the select and versus screens, a tool window above the main window. It
@@ -89,6 +101,8 @@ public:
     QMenu* PopupMenu1 = nullptr;
     QAction* Zoom1 = nullptr;
     QAction* Refresh1 = nullptr;
+    // "Boxes": the draggable boxes drawn over the engine's picture, as outlines.
+    QAction* Boxes1 = nullptr;
 
     // Draws the screen of the current mode again (nothing without a mode); a field that is not a
     // whole number throws its message. The windows that redraw call it inside their own action.
