@@ -161,9 +161,10 @@ void VisibleCells(double pos, double step, double size, int count, double from, 
         first = last;
         return;
     }
-    // Cell n covers pos + n·step to pos + n·step + size.
-    first = std::max<long>(0, static_cast<long>(std::floor((from - pos - size) / step)));
-    last = std::min<long>(last, static_cast<long>(std::ceil((to - pos) / step)));
+    // Cell n covers pos + n·step up to pos + n·step + size: it reaches the picture when it ends
+    // past `from` and starts before `to`.
+    first = std::max<long>(0, static_cast<long>(std::floor((from - pos - size) / step)) + 1);
+    last = std::min<long>(last, static_cast<long>(std::ceil((to - pos) / step)) - 1);
 }
 
 std::vector<std::size_t> CellRows(const CharTable& chars) {

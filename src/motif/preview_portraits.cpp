@@ -76,12 +76,13 @@ std::vector<PortraitDraw> LayoutSelectPortraits(const MotifModel& m, const CharT
     std::vector<PortraitDraw> out;
     if (rows > 0 && cols > 0) {
         const std::vector<std::size_t> cellRows = CellRows(chars);
-        // A portrait stands out of its cell by the offset; its size is not known before it is
-        // read, so a cell counts as reaching the picture when a cell at its offset would.
+        // A portrait stands at its cell's corner plus the offset; its size is not known before
+        // it is read, so it counts as reaching the picture when twice its cell would (the
+        // automatic cell scale makes it about the cell's size).
         long rowFirst = 0, rowLast = -1, colFirst = 0, colLast = -1;
-        VisibleCells(gy + oy, h + e, std::max(h, 1), rows, -sp.offsetY / sp.scale,
+        VisibleCells(gy + oy, h + e, 2 * std::max(h, 1), rows, -sp.offsetY / sp.scale,
                      (sp.height - sp.offsetY) / sp.scale, rowFirst, rowLast);
-        VisibleCells(gx + ox, w + e, std::max(w, 1), cols, -sp.offsetX / sp.scale,
+        VisibleCells(gx + ox, w + e, 2 * std::max(w, 1), cols, -sp.offsetX / sp.scale,
                      (sp.width - sp.offsetX) / sp.scale, colFirst, colLast);
         for (long i = rowFirst; i <= rowLast; ++i)
             for (long j = colFirst; j <= colLast; ++j) {

@@ -9,6 +9,14 @@
 
 namespace kdr {
 
+namespace {
+
+// A portrait asked for and not decoded yet, or not shown at all (portraits off): its place
+// shows the engine's picture without it, neither a fallback box nor a tip.
+constexpr const char* kPending = "the portrait is being read";
+
+}  // namespace
+
 PreviewScreens::PreviewScreens(Workspace& ws)
     : m_ws(ws), m_resources(std::make_unique<screen::ScreenResources>()) {}
 
@@ -22,8 +30,10 @@ EnginePicture PreviewScreens::Draw(PreviewMode mode, int width, int height) {
     source.edits = [this](IniDocument& doc) { WriteSystemDefKeys(doc, m_ws.motif); };
     const bool portraits = m_ws.view.PreviewPortraits;
     source.portrait = [this, portraits](const std::string& def, PortraitSize size) {
+        Portrait none;
+        none.problem = kPending;
         if (!portraits)
-            return Portrait{};
+            return none;  // shown without portraits, as asked
         PortraitLoader& loader = PortraitLoader::Shared();
         bool checked = false;
         std::optional<Portrait> held = loader.Cache().Peek(m_ws.state.MugenPath, def, size, &checked);
@@ -32,7 +42,7 @@ EnginePicture PreviewScreens::Draw(PreviewMode mode, int width, int height) {
             // draws the screen again.
             loader.Request(m_ws.state.MugenPath, def, size);
         }
-        return held.value_or(Portrait{});
+        return held ? *held : none;
     };
     screen::SceneRequest request;
     request.kind = mode == PreviewMode::Versus ? screen::ScreenKind::Versus : screen::ScreenKind::Select;
@@ -49,7 +59,8 @@ EnginePicture PreviewScreens::Draw(PreviewMode mode, int width, int height) {
         for (const std::string& why : scene.problems)
             out.problems.push_back({std::string(), why});
         for (const screen::DrawProblem& p : picture.problems)
-            out.problems.push_back({p.item, p.why, p.area.x1, p.area.y1, p.area.x2, p.area.y2});
+            if (p.why != kPending)
+                out.problems.push_back({p.item, p.why, p.area.x1, p.area.y1, p.area.x2, p.area.y2});
     } catch (const std::exception& e) {
         // The boxes stand in for the whole screen, with the reason.
         out.image = RgbaImage{};
