@@ -141,7 +141,7 @@ const FontResult& ScreenResources::Font(const std::string& path) {
     const std::optional<fs::FileStamp> stamp = Look(path, entry.native);
     bool same = entry.stamp == stamp && (entry.stamp || !entry.font.problem.empty());
     if (same && !entry.spritePath.empty()) {
-        same = fs::StampOf(entry.spritePath) == entry.spriteStamp;
+        same = fs::StampOfNative(fs::NativePath(entry.spritePath)) == entry.spriteStamp;
     }
     if (same)
         return entry.font;
@@ -170,7 +170,7 @@ const FontResult& ScreenResources::Font(const std::string& path) {
         } else {
             const FoundFile sprites = FindFile(FolderOf(path) + def.file);
             entry.spritePath = sprites.path;
-            entry.spriteStamp = fs::StampOf(sprites.path);
+            entry.spriteStamp = fs::StampOfNative(fs::NativePath(sprites.path));
             SpriteFileLookup& file = Sprites(sprites.path);
             if (!file.Problem().empty()) {
                 entry.font.problem = file.Problem();

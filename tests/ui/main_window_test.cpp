@@ -1,23 +1,30 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLayout>
+#include <QDialog>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
 
+#include "app/settings.h"
 #include "app/screen_pack_load.h"
 #include "app/ui/main_window.h"
 #include "app/workspace.h"
 #include "config/ui/setup_window.h"
+#include "fight/ui/fight_edit_dialog.h"
 #include "fight/ui/mfight_window.h"
 #include "motif/ui/msystem_window.h"
 #include "motif/ui/preview_window.h"
@@ -31,6 +38,7 @@
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"
 #include "translation/translation.h"
+#include "ui/ui_language.h"
 
 namespace kdr {
 namespace {
@@ -68,10 +76,35 @@ protected:
     std::vector<int> exits;
 };
 
+#ifndef _WIN32
+// The core finds the user's settings folder from the environment; the desktop program names
+// the same folder to Qt (its application name): both give one place.
+TEST(SettingsLocation, CoreAndQtNameTheSameUserFolder) {
+    const QString appName = QCoreApplication::applicationName();
+    const QString orgName = QCoreApplication::organizationName();
+    const QByteArray xdg = qgetenv("XDG_CONFIG_HOME"), home = qgetenv("HOME");
+    QCoreApplication::setApplicationName(kSettingsAppName);
+    QCoreApplication::setOrganizationName(QString());
+    test::TempFolder user;
+    for (const bool withXdg : {true, false}) {
+        qputenv("HOME", QByteArray::fromStdString(user.Path()));
+        if (withXdg)
+            qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(user.Path() + "conf"));
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+        const QString qt = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+        EXPECT_EQ(UserSettingsFolder(), qt.toStdString() + "/") << withXdg;
+    }
+    qputenv("XDG_CONFIG_HOME", xdg);
+    qputenv("HOME", home);
+    QCoreApplication::setApplicationName(appName);
+    QCoreApplication::setOrganizationName(orgName);
+}
+#endif
+
 TEST_F(MainWindowTest, ControlsHaveTheirNamesAndCaptions) {
     Engine();
     Start();
-    EXPECT_EQ(window->windowTitle(), "Kodrane 3.f");
     const struct {
         const char* name;
         QString caption;
@@ -229,6 +262,70 @@ TEST_F(MainWindowTest, NavigationButtons_ShowTheirEditorAndSwitchTheTimer) {
     }
 }
 
+// The title names the page and the engine folder once, then the program without a version
+// that --version does not print; "*" (Qt's [*] place) marks unsaved changes.
+TEST_F(MainWindowTest, Title_NamesThePageAndTheEngineFolderAndMarksUnsavedChanges) {
+    Engine();
+    Start();
+    const QString folder = QString::fromStdString(dir.Path()).chopped(1);
+    const QString dash = QString::fromUtf8(" \u2014 ");
+    EXPECT_EQ(window->windowTitle(), "Personaggi" + dash + folder + "[*]" + dash + "Kodrane");
+    EXPECT_FALSE(window->isWindowModified());
+    window->btAbreSystem->click();
+    EXPECT_EQ(window->windowTitle(), "System.def" + dash + folder + "[*]" + dash + "Kodrane");
+    window->btAbreChars->click();
+    QTest::mouseClick(window->fChars->btDown, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->isWindowModified());
+    window->btSalvar->click();
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_EQ(window->windowTitle().count("Kodrane"), 1);
+}
+
+// A long screenpack name takes the room the navigation leaves it and ends in "…", the whole
+// name in its tip: the window keeps its first size as its smallest.
+TEST_F(MainWindowTest, LongHeaderTexts_AreElidedAndNeverWidenTheWindow) {
+    Engine();
+    Start();
+    ws.state.PackName = std::string(200, 'W');
+    ws.state.PackAuthor = "an author with a long name as well";
+    window->Timer1Timer();
+    QApplication::processEvents();
+    EXPECT_LE(window->minimumSizeHint().width(), 802);
+    EXPECT_LE(window->centralWidget()->minimumSizeHint().width(), 802);
+    EXPECT_TRUE(window->lbScreenPack->text().endsWith(QChar(0x2026)))
+        << window->lbScreenPack->text().toStdString();
+    EXPECT_EQ(window->lbScreenPack->toolTip().toStdString(), PackCaption(ws.state));
+    EXPECT_EQ(window->btProblemas->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+    window->resize(1600, 600);
+    QApplication::processEvents();
+    EXPECT_GT(window->lbScreenPack->text().size(), 20) << "a wider window shows more of it";
+}
+
+// The dialogs look as dialogs: no minimise or maximise button, room along their borders, and
+// Enter presses a default button.
+TEST_F(MainWindowTest, Dialogs_HaveMarginsNoMinMaxButtonsAndADefaultButton) {
+    Engine();
+    Start();
+    for (QDialog* dialog : std::initializer_list<QDialog*>{window->fAddchar, window->fAutoSearch,
+                                                           window->fFightEdit}) {
+        const std::string name = dialog->objectName().toStdString();
+        const Qt::WindowFlags flags = dialog->windowFlags();
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << name;
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint)) << name;
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint)) << name;
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint)) << name;
+        ASSERT_NE(dialog->layout(), nullptr) << name;
+        const QMargins margins = dialog->layout()->contentsMargins();
+        EXPECT_GE(std::min({margins.left(), margins.top(), margins.right(), margins.bottom()}), 6)
+            << name;
+        const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+        EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(),
+                                [](const QPushButton* b) { return b->isDefault(); }))
+            << name << " has a default button";
+    }
+}
+
 TEST_F(MainWindowTest, NoEngineFolderAndDialogCancelled_EndsAtStartWritingNothing) {
     Start();
     ASSERT_EQ(desktop.picks.size(), 1u);
@@ -236,6 +333,7 @@ TEST_F(MainWindowTest, NoEngineFolderAndDialogCancelled_EndsAtStartWritingNothin
     window->repaint();
     EXPECT_EQ(exits, std::vector<int>{1}) << "the program ends once";
     EXPECT_FALSE(dir.Exists("kdr.ini")) << "a cancelled search stores no engine folder";
+    EXPECT_FALSE(kdr::fs::FileExists(UserSettingsFolder() + "kdr.ini"));
 }
 
 TEST_F(MainWindowTest, SaveAndPlay_WriteSettingsAndStartTheEngine) {
@@ -264,6 +362,28 @@ TEST_F(MainWindowTest, SaveAndPlay_WriteSettingsAndStartTheEngine) {
     window->btJogar->click();
     ASSERT_EQ(desktop.errors.size(), 1u);
     EXPECT_EQ(desktop.errors[0], "Unable to start " + desktop.starts[1].program);
+}
+
+// `kdr set options.AutoClose=true` while the window is open writes kdr.ini; the window's Save
+// keeps that value (the window left the option as it was), writes its own change, and the
+// options window shows the value now in the file.
+TEST_F(MainWindowTest, SettingsChangedByAnotherProgram_SaveKeepsThemAndShowsThem) {
+    Engine("[KDR]\nAutoClose=0\nExtraInfo=0\n");
+    Start();
+    ASSERT_FALSE(window->fOpcoes->ckAutoClose->isChecked());
+    std::string ini = dir.Read("kdr.ini");
+    const std::size_t at = ini.find("AutoClose=0");
+    ASSERT_NE(at, std::string::npos) << ini;
+    ini.replace(at, 11, "AutoClose=1");
+    dir.Write("kdr.ini", ini, false);
+    window->fOpcoes->ckExtraInfo->click();
+    window->btSalvar->click();
+    EXPECT_TRUE(desktop.errors.empty()) << desktop.errors.front();
+    ini = dir.Read("kdr.ini");
+    EXPECT_NE(ini.find("AutoClose=1\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("ExtraInfo=1\r\n"), std::string::npos) << ini;
+    EXPECT_TRUE(ws.options.AutoClose);
+    EXPECT_TRUE(window->fOpcoes->ckAutoClose->isChecked());
 }
 
 TEST_F(MainWindowTest, PlayWithAutoClose_MinimisesSavesNotMaximisedAndEnds) {
@@ -321,7 +441,8 @@ TEST_F(MainWindowTest, Translation_EveryControlShowsTheEnglishText) {
     EXPECT_EQ(lose->itemText(1), "AI keep fighting");
     EXPECT_EQ(Find<QLabel>(window->fMSystem, "lbScale3")->text(), "Scale %");
     EXPECT_EQ(Find<QPushButton>(window->fOpcoes, "btBackupSystem")->text(), "Restore System.def");
-    EXPECT_EQ(Find<QPushButton>(window->fAutoSearch, "btFiltro")->text(), "Filter >>");
+    EXPECT_EQ(WithoutMnemonic(Find<QPushButton>(window->fAutoSearch, "btFiltro")->text()),
+              "Filter >>");
     EXPECT_EQ(window->fAutoSearch->windowTitle(), "Automatic");
     EXPECT_EQ(Find<QRadioButton>(window->fMSystem, "ckPasta")->text(), "Folder");
     EXPECT_EQ(Find<QGroupBox>(window->fSetup, "gbTeamMode")->title(), "Team Mode");

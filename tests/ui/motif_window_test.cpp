@@ -147,6 +147,27 @@ TEST_F(MotifWindowTest, EveryFieldHasItsControlShowingTheModel) {
     EXPECT_EQ(ws.motif.cbP2CurBlink, 0);
 }
 
+// In a wide window the fields of paths and names take the width; those of a few numbers keep
+// the width that shows them.
+TEST_F(MotifWindowTest, ShortValueFieldsDoNotStretchWithTheWindow) {
+    motif->resize(1600, 800);
+    motif->show();
+    const auto width = [&](const char* name, int page) {
+        motif->findChild<QTabWidget*>("pgSystem")->setCurrentIndex(page);
+        QApplication::processEvents();
+        auto* field = motif->findChild<QLineEdit*>(name);
+        EXPECT_NE(field, nullptr) << name;
+        return field == nullptr ? 0 : field->width();
+    };
+    EXPECT_GT(width("edFilesSpr", 0), 600);
+    motif->findChild<QTabWidget*>("PageControl3")->setCurrentIndex(1);  // player 1
+    const int offset = width("edP1FaceOffset", 3);
+    EXPECT_LT(offset, 250);
+    const QFontMetrics metrics(motif->font());
+    EXPECT_GE(offset, metrics.horizontalAdvance("-320,-240")) << "a value of numbers shows whole";
+    motif->hide();
+}
+
 TEST_F(MotifWindowTest, ActivePageFollowsTheViewSettings) {
     ws.view.WinSystem = 4;
     motif->ShowModel();
@@ -179,16 +200,22 @@ TEST_F(MotifWindowTest, PickersFillTheirFieldRelativeToTheirBase) {
     EXPECT_EQ(desktop.picks[2].filter, "M\xfasicas (*.mp3;*.mid;*.mod)|*.mp3;*.mid;*.mod|");
 }
 
-TEST_F(MotifWindowTest, NameRenamesTheSelectedScreenpackUnlessLoading) {
-    ws.packs.rows = {{"First", "data/system.def"}, {"Second", "data/nightfall/system.def"}};
-    ws.packs.selected = 1;
+// The name belongs to the loaded pack: its row takes it whichever row is selected (found by its
+// path in another spelling), and a list without that pack keeps every name.
+TEST_F(MotifWindowTest, NameRenamesTheLoadedScreenpackOnlyUnlessLoading) {
+    ws.packs.rows = {{"Other", "data/nightfall/system.def"}, {"Loaded", "DATA\\System.def"}};
+    ws.packs.selected = 0;
     QTest::keyClicks(motif->edInfoName, "X");
     EXPECT_EQ(ws.packs.rows[1].name, "HarborlightX");
-    EXPECT_EQ(ws.packs.rows[0].name, "First");
+    EXPECT_EQ(ws.packs.rows[0].name, "Other");
     ws.state.Loading = true;
     QTest::keyClicks(motif->edInfoName, "Y");
     EXPECT_EQ(ws.motif.edInfoName, "HarborlightXY");
     EXPECT_EQ(ws.packs.rows[1].name, "HarborlightX");
+    ws.state.Loading = false;
+    ws.packs.rows = {{"Other", "data/nightfall/system.def"}};
+    QTest::keyClicks(motif->edInfoName, "Z");
+    EXPECT_EQ(ws.packs.rows[0].name, "Other");
 }
 
 TEST_F(MotifWindowTest, TemplateAndAutoScale) {

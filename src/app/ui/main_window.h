@@ -159,12 +159,14 @@ private:
     void FormShow();
     // Refills every editor window from its model, after a read.
     void ShowModels();
+    // SaveAll, then the windows show again the settings of another program that it took in.
+    void SaveAllAndShowSettings();
     void ShowEditorByCode(const std::string& code);
     void ShowEditor(QWidget* editor, const QString& title);
     QString EditorTitle(QWidget* editor) const;
     void TakePlacement();
     void PlaceSaved();
-    void KeepTitleBarReachable();
+    void KeepOnScreen();
     void UpdateMaximizado();
     void End(int code);
     void ShowHealth();

@@ -3,21 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 #include <algorithm>
 #include <memory>
 
 #include "app/ui/main_window.h"
+#include "app/ui/qt_desktop.h"
 #include "app/workspace.h"
 #include "fight/ui/fight_edit_dialog.h"
 #include "motif/ui/msystem_window.h"
 #include "motif/ui/preview_window.h"
+#include "roster/ui/stages_window.h"
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"
 
@@ -105,23 +112,21 @@ TEST_F(WindowManagerTest, SaveAndRestart_PutTheWindowBackWhereItWas) {
     EXPECT_TRUE(desktop.errors.empty());
 }
 
-TEST_F(WindowManagerTest, TitleBarOffEveryScreen_IsBroughtBackAndStays) {
-    for (const char* place :
-         {"Left=100\nTop=-400\n", "Left=-2000\nTop=300\n", "Left=5000\nTop=5000\n", ""}) {
+TEST_F(WindowManagerTest, PlaceOffTheScreen_IsBroughtBackWholeAndStays) {
+    for (const char* place : {"Left=100\nTop=-400\n", "Left=-2000\nTop=300\n",
+                              "Left=5000\nTop=5000\n", "Left=1200\nTop=700\n", ""}) {
         dir.Write("kdr.ini", std::string("[KDR]\n") + place);
         Start();
         const QRect frame = Frame(window.get());
-        const QRect bar(frame.x(), frame.y(), frame.width(), window->geometry().y() - frame.y());
-        const QRect shown = bar.intersected(Screen());
-        EXPECT_EQ(shown.height(), bar.height()) << place << " the whole title bar's height";
-        EXPECT_GE(shown.width(), 64) << place;
+        EXPECT_TRUE(Screen().contains(frame))
+            << place << " the whole window with its frame on the screen";
         window->btSalvar->click();
         Start();
         EXPECT_EQ(Frame(window.get()), frame) << place << " the place it was brought to stays";
     }
 }
 
-TEST_F(WindowManagerTest, PreviewStaysAboveTheMainWindowBelowDialogsAndOnTheScreen) {
+TEST_F(WindowManagerTest, PreviewBesideTheMainWindowAboveItOnItsPageBelowDialogsOnTheScreen) {
     dir.Write("kdr.ini", "[KDR]\nLeft=400\nTop=250\nWindow=3\n");
     Start();
     TfMSystem* motif = window->fMSystem;
@@ -129,6 +134,16 @@ TEST_F(WindowManagerTest, PreviewStaysAboveTheMainWindowBelowDialogsAndOnTheScre
     motif->btPreviewSelect->click();
     WaitForFrame(preview);
     EXPECT_TRUE(Screen().contains(Frame(preview))) << "zoom 1";
+    EXPECT_FALSE(Frame(preview).intersects(Frame(window.get())))
+        << "beside the main window, over none of its fields";
+
+    // Another page of the main window: the preview does not float above it; it comes back
+    // with its page.
+    window->btAbreChars->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->isVisible(); }, 2000));
+    window->btAbreSystem->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->isVisible(); }, 2000));
+    WaitForFrame(preview);
     motif->btZoomSelect->click();
     WaitForFrame(preview);
     EXPECT_EQ(preview->size(), QSize(640, 480));
@@ -144,8 +159,13 @@ TEST_F(WindowManagerTest, PreviewStaysAboveTheMainWindowBelowDialogsAndOnTheScre
     TfFightEdit* dialog = window->fFightEdit;
     dialog->Prepare("Lifebar", "p1.pos", "1,1");
     std::ptrdiff_t dialogLevel = -1, previewLevel = -1;
+    QString actions;
     QTimer::singleShot(0, [&] {
         WaitForFrame(dialog);
+        QProcess xprop;
+        xprop.start("xprop", {"-id", QString::number(dialog->winId()), "_NET_WM_ALLOWED_ACTIONS", "_MOTIF_WM_HINTS"});
+        xprop.waitForFinished(5000);
+        actions = QString::fromLatin1(xprop.readAllStandardOutput());
         (void)QTest::qWaitFor(
             [&] {
                 const std::vector<WId> stacking = Stacking();
@@ -159,6 +179,58 @@ TEST_F(WindowManagerTest, PreviewStaysAboveTheMainWindowBelowDialogsAndOnTheScre
     dialog->exec();
     ASSERT_GE(dialogLevel, 0) << "the dialog is stacked by the window manager";
     EXPECT_GT(dialogLevel, previewLevel) << "the tool's own dialogs come up above the preview";
+    EXPECT_TRUE(actions.contains("_NET_WM_ACTION_CLOSE")) << actions.toStdString();
+    EXPECT_FALSE(actions.contains("MAXIMIZE")) << "a dialog is not maximised";
+    // The frame's buttons, as the window asks the window manager for them: the decorations of
+    // _MOTIF_WM_HINTS hold neither the minimise (0x20) nor the maximise (0x40) button.
+    const QRegularExpression hints("_MOTIF_WM_HINTS\\S* = (0x[0-9a-f]+), (0x[0-9a-f]+), (0x[0-9a-f]+)");
+    const QRegularExpressionMatch match = hints.match(actions);
+    ASSERT_TRUE(match.hasMatch()) << actions.toStdString();
+    const unsigned decorations = match.captured(3).toUInt(nullptr, 16);
+    EXPECT_EQ(decorations & 0x60u, 0u) << "no minimise or maximise button on a dialog's frame";
+}
+
+// The shared file dialog of Add Stage closes back into the main window: Ctrl+Z right after it
+// undoes the stage added, as the Undo button does.
+TEST_F(WindowManagerTest, CtrlZRightAfterTheFileDialogOfAddStageUndoesIt) {
+    QtDesktop qtDesktop;
+    Workspace workspace;
+    TfMain main(workspace, qtDesktop, dir.Path());
+    main.SetExitHandler([](int) {});
+    main.show();
+    WaitForFrame(&main);
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    main.btAbreStages->click();
+    const std::size_t stages = workspace.roster.stages.size();
+    // The dialog is answered from a timer that looks for it, as a user would once it is up.
+    bool picked = false;
+    QTimer answer;
+    answer.setInterval(50);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible())
+            return;
+        answer.stop();
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        if (name == nullptr)
+            return;
+        name->setText(QString::fromStdString(dir.Path("stages/belltower.def")));
+        picked = true;
+        static_cast<QDialog*>(dialog)->accept();
+        if (dialog->isVisible())
+            static_cast<QDialog*>(dialog)->done(QDialog::Rejected);
+    });
+    answer.start();
+    QTest::mouseClick(main.fStages->btAddStage, Qt::LeftButton);
+    ASSERT_TRUE(picked);
+    ASSERT_EQ(workspace.roster.stages.size(), stages + 1);
+    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == &main; }, 3000);
+    QTest::qWait(200);
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : &main, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(workspace.roster.stages.size(), stages);
 }
 
 }  // namespace
