@@ -389,6 +389,25 @@ TEST_F(MotifWindowTest, PreviewDrawsPortraitsOverBoxesThatStayDraggable) {
     EXPECT_TRUE(desktop.errors.empty());
 }
 
+// A portrait larger than the cache keeps (128 pixels a side for a small one) is drawn at the
+// sprite's own size, as the engine draws it, from the reduced picture.
+TEST_F(MotifWindowTest, PreviewDrawsALargePortraitAtItsOwnSize) {
+    const QColor colour(10, 200, 30);
+    std::vector<sprite_writer::V2Sprite> sprites(1);
+    sprites[0].group = 9000;
+    sprites[0].picture = {256, 256, std::vector<std::uint8_t>(256 * 256, 1)};
+    std::vector<sprite_writer::V2Palette> palettes(1);
+    palettes[0].colours[3] = 10, palettes[0].colours[4] = 200, palettes[0].colours[5] = 30;
+    dir.Write("chars/large/large.def", "[Files]\nsprite = large.sff\n");
+    dir.Write("chars/large/large.sff", sprite_writer::WriteSffV2(sprites, palettes), false);
+    ws.roster.chars[0].def = "large";
+    motif->btPreviewSelect->click();
+    Arrive();
+    // The first cell at (90, 170), the cell scale 100 %: the picture reaches past 90 + 128.
+    EXPECT_EQ(preview->Shown().pixelColor(90, 170), colour);
+    EXPECT_EQ(preview->Shown().pixelColor(300, 235), colour);
+}
+
 TEST_F(MotifWindowTest, DragOfThePlayer2NameAndTheVersusScreen) {
     motif->btPreviewSelect->click();
     // The player 2 name, x 10 from the right edge: a maroon box from 210 to 310.
