@@ -23,15 +23,15 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/main_window.h"
 #include "app/ui/grid_tools.h"
+#include "app/ui/main_window.h"
 #include "app/ui/undo_hub.h"
 #include "app/workspace.h"
 #include "bench/bench_report.h"
 #include "bench/bench_support.h"
 #include "health/ui/health_view.h"
-#include "motif/ui/msystem_window.h"
 #include "motif/motif_model.h"
+#include "motif/ui/msystem_window.h"
 #include "motif/ui/preview_window.h"
 #include "platform/silent_desktop.h"
 #include "portrait/ui/portrait_view.h"
@@ -227,7 +227,8 @@ void BM_PreviewHugeGridOpen(benchmark::State& state) {
             QCoreApplication::processEvents();
             // The kernel counts each thread's pages apart and sums them late: the figures may
             // disagree by a little either way.
-            const double peak = static_cast<double>(StatusBytes("VmHWM:")) - static_cast<double>(before);
+            const double peak =
+                static_cast<double>(StatusBytes("VmHWM:")) - static_cast<double>(before);
             peaks.push_back(std::max(0.0, peak) / (1 << 20));
         },
         150);

@@ -13,8 +13,8 @@
 #include "health/def_lines.h"
 #include "packs/screen_pack_list.h"
 #include "platform/fs.h"
-#include "platform/text.h"
 #include "platform/random_read_file.h"
+#include "platform/text.h"
 #include "portrait/sprite_file.h"
 #include "screen/screen_def.h"
 

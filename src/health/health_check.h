@@ -83,9 +83,9 @@ struct GridPlace {
 
 // What the check found outside the rows and what it needs to place the rows' problems.
 struct EngineChain {
-    std::vector<Problem> problems;       // the engine files, the motif's [Files], the packs
-    std::string rosterFile;              // select.def relative to the engine folder; empty if none
-    std::size_t gridCells = 0;           // rows x columns of the select grid; 0 when not known
+    std::vector<Problem> problems;  // the engine files, the motif's [Files], the packs
+    std::string rosterFile;         // select.def relative to the engine folder; empty if none
+    std::size_t gridCells = 0;      // rows x columns of the select grid; 0 when not known
     // Rows past the grid: a motif with localcoord (1.x) hides them on purpose, so they are a
     // note there; for a 2001 motif they are a mistake.
     Severity beyondGridSeverity = Severity::Warning;

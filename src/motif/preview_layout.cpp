@@ -87,9 +87,9 @@ int LabelSize(const PreviewSpace& space) {
 
 // An item of the screen given by its box in units and its text start in pixels: labelled in
 // its own colours, or as a plain block of its fill colour.
-void Item(std::vector<PreviewBox>& out, bool labelled, const PreviewSpace& sp, double x1,
-          double y1, double x2, double y2, Rgb fill, Rgb text, const char* label,
-          const std::string& font, int tx, int ty) {
+void Item(std::vector<PreviewBox>& out, bool labelled, const PreviewSpace& sp, double x1, double y1,
+          double x2, double y2, Rgb fill, Rgb text, const char* label, const std::string& font,
+          int tx, int ty) {
     if (labelled) {
         out.push_back(Text(sp.X(x1), sp.Y(y1), sp.X(x2), sp.Y(y2), fill, text, label, font,
                            LabelSize(sp), tx, ty));
@@ -103,9 +103,9 @@ void Background(std::vector<PreviewBox>& out, const PreviewSpace& sp) {
 }
 
 void Portraits(std::vector<PreviewBox>& out, bool labelled, const PreviewSpace& sp,
-               const std::string& font, const MotifModel& m, const std::string& file,
-               MotifText p1x, MotifText p1y, MotifText p1sx, MotifText p1sy, MotifText p2x,
-               MotifText p2y, MotifText p2sx, MotifText p2sy) {
+               const std::string& font, const MotifModel& m, const std::string& file, MotifText p1x,
+               MotifText p1y, MotifText p1sx, MotifText p1sy, MotifText p2x, MotifText p2y,
+               MotifText p2sx, MotifText p2sy) {
     const auto number = [&](MotifText field) { return PreviewNumber(m, field, file); };
     {
         const int x = number(p1x), y = number(p1y);
@@ -194,16 +194,15 @@ void LayoutSelect(const MotifModel& m, const CharTable& chars, const PreviewOpti
     const std::vector<std::size_t> cellRows = CellRows(chars);
     long rowFirst = 0, rowLast = -1, colFirst = 0, colLast = -1;
     if (rows > 0 && cols > 0) {
-        VisibleCells(gy, h + e, h, rows, -sp.offsetY / sp.scale, (sp.height - sp.offsetY) / sp.scale,
-                     rowFirst, rowLast);
+        VisibleCells(gy, h + e, h, rows, -sp.offsetY / sp.scale,
+                     (sp.height - sp.offsetY) / sp.scale, rowFirst, rowLast);
         VisibleCells(gx, w + e, w, cols, -sp.offsetX / sp.scale, (sp.width - sp.offsetX) / sp.scale,
                      colFirst, colLast);
     }
     for (long i = rowFirst; i <= rowLast; ++i) {
         for (long j = colFirst; j <= colLast; ++j) {
-            const std::size_t cell =
-                static_cast<std::size_t>(i) * static_cast<std::size_t>(cols) +
-                static_cast<std::size_t>(j);
+            const std::size_t cell = static_cast<std::size_t>(i) * static_cast<std::size_t>(cols) +
+                                     static_cast<std::size_t>(j);
             const CharRow& row = cell < cellRows.size() ? chars[cellRows[cell]] : none;
             const double x = gx + static_cast<double>(j) * (w + e);
             const double y = gy + static_cast<double>(i) * (h + e);
@@ -266,13 +265,13 @@ void LayoutVersus(const MotifModel& m, const PreviewSpace& sp, std::vector<Previ
               &M::edPrevVsP2ScaleX, &M::edPrevVsP2ScaleY);
     {
         const int x = number(&M::edPrevVsP1NameX), y = number(&M::edPrevVsP1NameY);
-        Item(out, true, sp, x - 50 * k, y - 10 * k, x + 50 * k, y, c::Navy, c::LightBlue,
-             "P1 Nome", kArial, sp.X(x - 15 * k), sp.Y(y - 10 * k));
+        Item(out, true, sp, x - 50 * k, y - 10 * k, x + 50 * k, y, c::Navy, c::LightBlue, "P1 Nome",
+             kArial, sp.X(x - 15 * k), sp.Y(y - 10 * k));
     }
     {
         const int x = number(&M::edPrevVsP2NameX), y = number(&M::edPrevVsP2NameY);
-        Item(out, true, sp, x - 50 * k, y - 10 * k, x + 50 * k, y, c::Maroon, c::NameRed,
-             "P2 Nome", kArial, sp.X(x - 15 * k), sp.Y(y - 10 * k));
+        Item(out, true, sp, x - 50 * k, y - 10 * k, x + 50 * k, y, c::Maroon, c::NameRed, "P2 Nome",
+             kArial, sp.X(x - 15 * k), sp.Y(y - 10 * k));
     }
 }
 

@@ -92,9 +92,9 @@ struct PreviewOptions {
 
 // The select screen from the grid, portrait, title and name fields and the character table,
 // appended to `out` in drawing order, the black screen first. Only the cells that reach the
-// picture are laid out, so the work follows what is shown, never the grid's size. A field that is not a whole
-// number throws its key's error (PreviewNumber, `file` naming system.def) with what was laid out
-// before it kept in `out`; an empty field reads as its missing key.
+// picture are laid out, so the work follows what is shown, never the grid's size. A field that is
+// not a whole number throws its key's error (PreviewNumber, `file` naming system.def) with what was
+// laid out before it kept in `out`; an empty field reads as its missing key.
 void LayoutSelect(const MotifModel& model, const CharTable& chars, const PreviewOptions& options,
                   const PreviewSpace& space, std::vector<PreviewBox>& out,
                   const std::string& file = {});

@@ -130,8 +130,9 @@ SpriteResult ReadPortrait(const std::string& mugenPath, const std::string& def, 
     FileSource source(file);
     // As the windows read it: within the size the engine shows, a version 1 file without a
     // palette taking the character's pal1.
-    return ReadSprite(source, kPortraitGroup, PortraitImage(size),
-                      [&] { return CharPalette(sprite.defFile); }, kPortraitMaxSide);
+    return ReadSprite(
+        source, kPortraitGroup, PortraitImage(size), [&] { return CharPalette(sprite.defFile); },
+        kPortraitMaxSide);
 }
 
 std::string PortraitWarning(const std::string& mugenPath, const std::string& def) {

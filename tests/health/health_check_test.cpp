@@ -202,7 +202,9 @@ TEST_F(HealthCheckTest, EachPlantedFault_GivesItsProblemWithFileAndLine) {
          },
          "data/pack/select.def", 5, S::Note, K::BeyondGrid, 2},
         {"cells wider than the screen",
-         [](auto& t) { t.Replace("data/pack/system.def", "cell.size = 27,27", "cell.size = 200,27"); },
+         [](auto& t) {
+             t.Replace("data/pack/system.def", "cell.size = 27,27", "cell.size = 200,27");
+         },
          "data/pack/system.def", 79, S::Warning, K::GridOffScreen},
         {"screenpack",
          [](auto& t) {

@@ -124,8 +124,8 @@ TEST(PreviewLayout, OnlyTheCellsOnThePictureAreLaidOut) {
     std::vector<PreviewBox> boxes;
     LayoutSelect(m, kSix, {}, 1, boxes);
     // 12 columns from x 10 and 9 rows from y -27 reach 320 by 240, a text box and a frame each.
-    const std::size_t cells =
-        std::count_if(boxes.begin(), boxes.end(), [](const PreviewBox& b) { return b.shape == Shape::Frame; });
+    const std::size_t cells = std::count_if(
+        boxes.begin(), boxes.end(), [](const PreviewBox& b) { return b.shape == Shape::Frame; });
     EXPECT_EQ(cells, 12u * 9u);
     const PreviewBox* second = Labelled(boxes, "Brenna");  // row 0 is above: not laid out
     EXPECT_EQ(second, nullptr);

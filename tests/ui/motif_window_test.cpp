@@ -15,9 +15,9 @@
 
 #include "app/workspace.h"
 #include "bench/sprite_writer.h"
+#include "motif/system_def.h"
 #include "motif/ui/msystem_window.h"
 #include "motif/ui/preview_window.h"
-#include "motif/system_def.h"
 #include "portrait/ui/portrait_view.h"
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"

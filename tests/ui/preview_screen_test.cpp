@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <filesystem>
@@ -132,8 +132,8 @@ TEST_F(PreviewScreenTest, WhatCannotBeDrawnShowsItsBoxWithTheReason) {
     std::vector<sprite_writer::V2Sprite> only(1);
     only[0].group = 9000;
     only[0].picture = {2, 2, {1, 1, 1, 1}};
-    dir.Write("chars/kaito/kaito.sff", sprite_writer::WriteSffV2(only, {sprite_writer::V2Palette{}}),
-              false);
+    dir.Write("chars/kaito/kaito.sff",
+              sprite_writer::WriteSffV2(only, {sprite_writer::V2Palette{}}), false);
     Start();
     window->fMSystem->btPreviewSelect->click();
     Arrive();

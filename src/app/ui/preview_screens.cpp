@@ -36,7 +36,8 @@ EnginePicture PreviewScreens::Draw(PreviewMode mode, int width, int height) {
             return none;  // shown without portraits, as asked
         PortraitLoader& loader = PortraitLoader::Shared();
         bool checked = false;
-        std::optional<Portrait> held = loader.Cache().Peek(m_ws.state.MugenPath, def, size, &checked);
+        std::optional<Portrait> held =
+            loader.Cache().Peek(m_ws.state.MugenPath, def, size, &checked);
         if (!held || !checked) {
             // Starts its decoding (or its look at the files) off the interface thread; Arrived
             // draws the screen again.
@@ -45,7 +46,8 @@ EnginePicture PreviewScreens::Draw(PreviewMode mode, int width, int height) {
         return held ? *held : none;
     };
     screen::SceneRequest request;
-    request.kind = mode == PreviewMode::Versus ? screen::ScreenKind::Versus : screen::ScreenKind::Select;
+    request.kind =
+        mode == PreviewMode::Versus ? screen::ScreenKind::Versus : screen::ScreenKind::Select;
     request.output = {width, height};
     try {
         const screen::Scene scene = screen::BuildScene(source, *m_resources, request);

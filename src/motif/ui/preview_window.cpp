@@ -5,16 +5,16 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QToolTip>
-#include <optional>
 #include <QPainter>
+#include <QToolTip>
 #include <cmath>
+#include <optional>
 
 #include "engine/app_state.h"
 #include "engine/view_settings.h"
 #include "motif/motif_model.h"
-#include "motif/ui/msystem_window.h"
 #include "motif/system_def.h"
+#include "motif/ui/msystem_window.h"
 #include "platform/desktop.h"
 #include "portrait/ui/portrait_view.h"
 #include "roster/roster_model.h"
@@ -201,8 +201,8 @@ void TfPreview::Abrir(PreviewMode mode, const QRect& beside) {
     if (!beside.isEmpty()) {
         // Beside the main window, so that it covers none of the fields it follows.
         const ScreenPoint place =
-            PlaceBeside({beside.x(), beside.y(), beside.width(), beside.height()},
-                        InnerOf(*this), FrameOf(*this), AvailableScreens());
+            PlaceBeside({beside.x(), beside.y(), beside.width(), beside.height()}, InnerOf(*this),
+                        FrameOf(*this), AvailableScreens());
         move(place.x, place.y);
     }
     KeepOnScreen();
@@ -268,14 +268,14 @@ void TfPreview::Paint(const std::vector<PreviewBox>& boxes,
         }
         std::vector<Rgb> fallen;
         for (const PreviewProblem& problem : m_engine.problems) {
-            const QString text = ToQt(problem.item.empty() ? problem.why
-                                                           : problem.item + ": " + problem.why);
+            const QString text =
+                ToQt(problem.item.empty() ? problem.why : problem.item + ": " + problem.why);
             const std::optional<Rgb> item = BoxOf(problem.item);
             if (item && std::find(fallen.begin(), fallen.end(), *item) == fallen.end())
                 fallen.push_back(*item);
             if (problem.Placed()) {
-                tips.push_back({QRect(QPoint(problem.x1, problem.y1), QPoint(problem.x2, problem.y2)),
-                                text});
+                tips.push_back(
+                    {QRect(QPoint(problem.x1, problem.y1), QPoint(problem.x2, problem.y2)), text});
             } else if (!rest.contains(text)) {
                 rest << text;
             }
@@ -292,16 +292,15 @@ void TfPreview::Paint(const std::vector<PreviewBox>& boxes,
                     // The box tells why it stands there.
                     for (const PreviewProblem& problem : m_engine.problems)
                         if (BoxOf(problem.item) == item)
-                            tips.push_back({QRect(b.left, b.top, b.right - b.left,
-                                                  b.bottom - b.top),
-                                            ToQt(problem.item + ": " + problem.why)});
+                            tips.push_back(
+                                {QRect(b.left, b.top, b.right - b.left, b.bottom - b.top),
+                                 ToQt(problem.item + ": " + problem.why)});
                 }
             } else if (m_state.boxes && b.shape != PreviewBox::Shape::Line) {
                 p.setClipping(false);
                 p.setBrush(Qt::NoBrush);
-                p.setPen(QPen(ToColour(item == preview_colour::Gray ? preview_colour::White
-                                                                     : b.fill),
-                              0));
+                p.setPen(QPen(
+                    ToColour(item == preview_colour::Gray ? preview_colour::White : b.fill), 0));
                 const QRect box(b.left, b.top, b.right - b.left, b.bottom - b.top);
                 if (box.width() > 0 && box.height() > 0)
                     p.drawRect(box.adjusted(0, 0, -1, -1));
@@ -340,7 +339,8 @@ void TfPreview::Paint(const std::vector<PreviewBox>& boxes,
 }
 
 PreviewSpace TfPreview::Place(PreviewMode mode) {
-    m_engine = m_screens ? m_screens(mode, 320 * m_state.zoom, 240 * m_state.zoom) : EnginePicture{};
+    m_engine =
+        m_screens ? m_screens(mode, 320 * m_state.zoom, 240 * m_state.zoom) : EnginePicture{};
     const PreviewSpace space = SpaceOf(m_engine, m_state.zoom);
     m_state.drawn = space;
     return space;
@@ -370,9 +370,8 @@ void TfPreview::DrawVersus() {
     Resize();
     const PreviewSpace space = Place(PreviewMode::Versus);
     std::vector<PreviewBox> boxes;
-    RefreshOnError(
-        [&] { LayoutVersus(m_ws.motif, space, boxes, SystemDefInMessage(m_ws.state)); },
-        [&] { Paint(boxes, {}); });
+    RefreshOnError([&] { LayoutVersus(m_ws.motif, space, boxes, SystemDefInMessage(m_ws.state)); },
+                   [&] { Paint(boxes, {}); });
     Paint(boxes, m_ws.view.PreviewPortraits
                      ? LayoutVersusPortraits(m_ws.motif, m_ws.roster.chars, space)
                      : std::vector<PortraitDraw>());
