@@ -93,6 +93,7 @@ void Item(std::vector<PreviewBox>& out, bool labelled, const PreviewSpace& sp, d
     if (labelled) {
         out.push_back(Text(sp.X(x1), sp.Y(y1), sp.X(x2), sp.Y(y2), fill, text, label, font,
                            LabelSize(sp), tx, ty));
+        out.back().ownLabel = true;
     } else {
         out.push_back(Filled(sp.X(x1), sp.Y(y1), sp.X(x2), sp.Y(y2), fill, fill));
     }

@@ -41,6 +41,8 @@ Portrait FromResult(SpriteResult&& r, PortraitSize size) {
     }
     p.width = r.image.width;
     p.height = r.image.height;
+    p.axisX = r.axisX;
+    p.axisY = r.axisY;
     const int side = ShownSide(size);
     p.image = std::make_shared<const RgbaImage>(
         r.image.width > side || r.image.height > side ? Reduced(r.image, side)

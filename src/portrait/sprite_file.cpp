@@ -109,7 +109,9 @@ struct V1Sprite {
     bool linked = false;  // a data length of 0
     std::uint16_t link = 0;
     bool paletteBefore = false;
-    // Where its own palette's 768 bytes stand, when found at the end of its data.
+    int axisX = 0, axisY = 0;
+    // Where the palette stored at the end of its data stands (768 bytes), when one is; on a
+    // sprite flagged to use the one before, it is the engine's screens that draw it so.
     std::optional<std::uint64_t> palette;
     // The palette last met in the file before it.
     std::optional<std::uint64_t> before;
@@ -154,10 +156,12 @@ public:
         s.linked = length == 0;
         s.link = Le16(h + 16);
         s.paletteBefore = h[18] == 1;
+        s.axisX = static_cast<std::int16_t>(Le16(h + 8));
+        s.axisY = static_cast<std::int16_t>(Le16(h + 10));
         s.before = m_last;
-        if (!s.linked && !s.paletteBefore) {
+        if (!s.linked) {
             s.palette = StoredPalette(s);
-            if (s.palette) {
+            if (s.palette && !s.paletteBefore) {
                 m_last = s.palette;
                 if (!m_first)
                     m_first = s.palette;
@@ -285,6 +289,8 @@ SpriteResult ReadV1(ByteSource& file, const std::uint8_t* header, int group, int
         return Problem("the sprite has no palette");
     SpriteResult r;
     r.image = sprite::ApplyPalette(width, height, indexes, palette);
+    r.axisX = list.sprites[t].axisX;
+    r.axisY = list.sprites[t].axisY;
     return r;
 }
 
@@ -296,7 +302,7 @@ struct V2Header {
 };
 
 struct V2Node {
-    int group, image, width, height, link, format, palette, flags;
+    int group, image, width, height, axisX, axisY, link, format, palette, flags;
     std::uint32_t dataOffset, dataLength;
 };
 
@@ -306,6 +312,8 @@ V2Node ParseNode(const std::uint8_t* n) {
     node.image = Le16(n + 2);
     node.width = Le16(n + 4);
     node.height = Le16(n + 6);
+    node.axisX = static_cast<std::int16_t>(Le16(n + 8));
+    node.axisY = static_cast<std::int16_t>(Le16(n + 10));
     node.link = Le16(n + 12);
     node.format = n[14];
     node.dataOffset = Le32(n + 16);
@@ -473,6 +481,8 @@ SpriteResult ReadV2(ByteSource& file, const std::uint8_t* header, int group, int
     std::string error;
     Indexes indexes;
     SpriteResult r;
+    r.axisX = node.axisX;  // a linked sprite keeps its own axis
+    r.axisY = node.axisY;
     switch (source.format) {
         case 0:
             if (coded.size() < pixels)
@@ -565,82 +575,40 @@ std::string CheckPortraits(ByteSource& file) {
 
 namespace {
 
-constexpr std::uint64_t kIndexMostSprites = 65536;
-
 PalettedSprite Fault(std::string why) {
     PalettedSprite s;
     s.problem = std::move(why);
     return s;
 }
 
-// Where the 768 colours stored at the end of a version 1 sprite's data stand: its last 769
-// bytes (0x0C and the colours), or, where the palette is followed by a copy of itself, the 769
-// bytes before that copy.
-std::optional<std::uint64_t> StoredV1Palette(ByteSource& file, std::uint64_t dataAt,
-                                             std::uint64_t dataEnd) {
-    const std::uint64_t length = dataEnd - dataAt;
-    std::uint8_t mark = 0;
-    if (length >= kPcxHeader + kPcxPalette && file.Read(dataEnd - kPcxPalette, &mark, 1) &&
-        mark == 0x0C)
-        return dataEnd - (kPcxPalette - 1);
-    const std::uint64_t twice = kPcxPalette + 768;
-    std::vector<std::uint8_t> two(twice);
-    if (length >= kPcxHeader + twice && file.Read(dataEnd - twice, two.data(), twice) &&
-        two[0] == 0x0C && std::memcmp(&two[1], &two[kPcxPalette], 768) == 0)
-        return dataEnd - twice + 1;
-    return std::nullopt;
-}
-
+// A version 1 file's list through V1List, with the palettes the engine draws a screenpack's
+// sprites in: a flagged sprite in the palette of the last sprite before it that had data (the
+// first sprite's flag is ignored), a linked sprite in its target's.
 void IndexV1(ByteSource& file, const std::uint8_t* header, SpriteIndex& index) {
-    const std::uint64_t size = file.Size();
-    std::uint64_t left = std::min<std::uint64_t>(Le32(header + 20), kIndexMostSprites);
-    std::uint64_t at = Le32(header + 24);
-    std::unordered_set<std::uint64_t> seen;
-    // The palette of the last sprite that had data, which a flagged sprite is drawn in.
-    std::optional<std::uint64_t> last;
-    std::optional<std::uint64_t> first;
-    while (left > 0 && at < size) {
-        --left;
-        if (!seen.insert(at).second) {
-            index.problem = "the sprite list loops back on itself";
-            break;
-        }
-        std::uint8_t h[32];
-        if (!file.Read(at, h, sizeof h)) {
-            index.problem = "a sprite header lies outside the file";
-            break;
-        }
+    V1List list(file, header);
+    std::optional<std::uint64_t> last, first;
+    while (list.Next(index.problem)) {
+        const V1Sprite& s = list.sprites.back();
+        const auto number = static_cast<std::uint32_t>(index.sprites.size());
         SpriteIndexEntry e;
-        e.dataAt = at + 32;
-        const std::uint32_t next = Le32(h);
-        const std::uint32_t length = Le32(h + 4);
-        if (next >= e.dataAt && next < size)
-            e.dataEnd = next;
-        else if (next == 0 || next >= size)
-            e.dataEnd = size;
-        else
-            e.dataEnd = e.dataAt + std::min<std::uint64_t>(length, size - std::min(size, e.dataAt));
-        e.dataEnd = std::max(e.dataEnd, std::min(e.dataAt, size));
-        e.axisX = static_cast<std::int16_t>(Le16(h + 8));
-        e.axisY = static_cast<std::int16_t>(Le16(h + 10));
-        e.group = Le16(h + 12);
-        e.image = Le16(h + 14);
-        e.linked = length == 0;
-        const std::uint32_t number = static_cast<std::uint32_t>(index.sprites.size());
+        e.group = list.group;
+        e.image = list.image;
+        e.axisX = s.axisX;
+        e.axisY = s.axisY;
+        e.dataAt = s.dataAt;
+        e.dataEnd = s.dataEnd;
+        e.linked = s.linked;
         e.source = number;
-        const bool flagged = h[18] == 1 && number > 0;  // the first sprite's flag is ignored
-        if (e.linked) {
-            const std::uint16_t link = Le16(h + 16);
-            if (link < number) {
-                // A linked sprite shows its target, palette and all.
-                e.source = index.sprites[link].source;
-                e.paletteAt = index.sprites[link].paletteAt;
+        if (s.linked) {
+            if (s.link < number) {
+                e.source = index.sprites[s.link].source;
+                e.paletteAt = index.sprites[s.link].paletteAt;
             } else {
-                e.source = number;  // names no sprite before it: it shows nothing
-                e.dataEnd = e.dataAt;
+                e.dataEnd = e.dataAt;  // names no sprite before it: it shows nothing
             }
         } else {
-            e.paletteAt = flagged ? last : StoredV1Palette(file, e.dataAt, e.dataEnd);
+            const bool flagged = s.paletteBefore && number > 0;
+            e.paletteAt = flagged ? last : s.palette;
             if (!e.paletteAt)
                 e.paletteAt = last;  // a sprite that stores no palette of its own
             last = e.paletteAt;
@@ -649,9 +617,6 @@ void IndexV1(ByteSource& file, const std::uint8_t* header, SpriteIndex& index) {
         }
         index.byNumber.emplace(std::make_pair(e.group, e.image), number);
         index.sprites.push_back(e);
-        if (next == 0)
-            break;
-        at = next;
     }
     // Sprites before the first palette of the file are drawn in it.
     for (SpriteIndexEntry& e : index.sprites)
@@ -674,7 +639,7 @@ void IndexV2(ByteSource& file, const std::uint8_t* header, SpriteIndex& index) {
         index.problem = "a data block lies outside the file";
         return;
     }
-    const std::uint64_t palettes = std::min(paletteCount, kIndexMostSprites);
+    const std::uint64_t palettes = std::min(paletteCount, kMaxSprites);
     if (!inside(palettesAt, palettes * 16)) {
         index.problem = "the palette list lies outside the file";
         return;
@@ -710,7 +675,7 @@ void IndexV2(ByteSource& file, const std::uint8_t* header, SpriteIndex& index) {
                 break;
         }
     }
-    const std::uint64_t count = std::min(spriteCount, kIndexMostSprites);
+    const std::uint64_t count = std::min(spriteCount, kMaxSprites);
     if (!inside(spritesAt, count * 28) || !ReadBlock(file, spritesAt, count * 28, nodes)) {
         index.problem = "the sprite list lies outside the file";
         return;
@@ -741,21 +706,37 @@ void IndexV2(ByteSource& file, const std::uint8_t* header, SpriteIndex& index) {
         }
         index.byNumber.emplace(std::make_pair(e.group, e.image), static_cast<std::uint32_t>(i));
     }
-    // A linked sprite shows the picture of the sprite it names, in its own palette.
+    // A linked sprite shows the picture of the sprite it names, in its own palette. Each chain
+    // of links is walked once: what a walk finds is kept for every sprite on it.
+    constexpr std::uint32_t kUnknown = UINT32_MAX, kWalking = UINT32_MAX - 1;
+    std::vector<std::uint32_t> found(index.sprites.size(), kUnknown);
+    std::vector<std::size_t> path;
     for (std::size_t i = 0; i < index.sprites.size(); ++i) {
-        SpriteIndexEntry& e = index.sprites[i];
-        if (!e.linked)
-            continue;
-        std::size_t to = links[i];
-        for (std::size_t steps = 0; steps <= index.sprites.size(); ++steps) {
-            if (to >= index.sprites.size())
-                break;
-            if (!index.sprites[to].linked) {
-                e.source = static_cast<std::uint32_t>(to);
+        path.clear();
+        std::size_t at = i;
+        std::uint32_t source = kUnknown;
+        while (true) {
+            if (at >= index.sprites.size() || found[at] == kWalking)
+                break;  // names no sprite, or a loop: it shows nothing
+            if (found[at] != kUnknown) {
+                source = found[at];
                 break;
             }
-            to = links[to];
+            if (!index.sprites[at].linked) {
+                source = static_cast<std::uint32_t>(at);
+                break;
+            }
+            found[at] = kWalking;
+            path.push_back(at);
+            at = links[at];
         }
+        const std::uint32_t result = source == kUnknown ? static_cast<std::uint32_t>(i) : source;
+        for (const std::size_t p : path) {
+            found[p] = source == kUnknown ? static_cast<std::uint32_t>(p) : result;
+            index.sprites[p].source = found[p];
+        }
+        if (path.empty() && found[i] == kUnknown)
+            found[i] = static_cast<std::uint32_t>(i);
     }
 }
 
@@ -827,15 +808,14 @@ PalettedSprite ReadIndexedSprite(ByteSource& file, const SpriteIndex& index, int
         std::uint8_t pcx[kPcxHeader];
         if (src.dataEnd - src.dataAt < kPcxHeader || !file.Read(src.dataAt, pcx, sizeof pcx))
             return Fault("the sprite's PCX header is cut short");
-        const int w = Le16(pcx + 8) - Le16(pcx + 4) + 1, h = Le16(pcx + 10) - Le16(pcx + 6) + 1;
-        const int bytesPerLine = Le16(pcx + 66);
+        int w = 0, h = 0, bytesPerLine = 0;
+        if (!sprite::PcxSize(Bytes(pcx, sizeof pcx), w, h, bytesPerLine, error))
+            return Fault(error);
         if (w > maxSide || h > maxSide)
-            return Fault("the sprite is too large");
+            return Fault(TooLarge(w, h, maxSide));
         // Two bytes code at least one pixel; a palette may follow the coded lines.
-        const std::uint64_t most = kPcxHeader +
-                                   2 * static_cast<std::uint64_t>(std::max(bytesPerLine, 0)) *
-                                       static_cast<std::uint64_t>(std::max(h, 0)) +
-                                   kPcxPalette;
+        const std::uint64_t most =
+            kPcxHeader + 2 * static_cast<std::uint64_t>(bytesPerLine) * h + kPcxPalette;
         std::vector<std::uint8_t> data;
         if (!ReadBlock(file, src.dataAt, std::min(src.dataEnd - src.dataAt, most), data))
             return Fault("a sprite's data goes past the end of the file");
@@ -849,7 +829,7 @@ PalettedSprite ReadIndexedSprite(ByteSource& file, const SpriteIndex& index, int
     if (w == 0 || h == 0)
         return Fault("the sprite has no pixels");
     if (w > maxSide || h > maxSide || w > sprite::kMaxSide || h > sprite::kMaxSide)
-        return Fault("the sprite is too large");
+        return Fault(TooLarge(w, h, std::min(maxSide, sprite::kMaxSide)));
     if (src.dataEnd <= src.dataAt && !(src.format == 0))
         return Fault("a sprite's data lies outside the file's data block");
     const std::size_t pixels = static_cast<std::size_t>(w) * h;
@@ -860,7 +840,7 @@ PalettedSprite ReadIndexedSprite(ByteSource& file, const SpriteIndex& index, int
     if (src.format >= 2 && src.format <= 4 && pixels > (length - 4) * 256)
         return Fault("a sprite's data is too short for its size");
     std::vector<std::uint8_t> data;
-    if (!ReadBlock(file, src.dataAt, length, data))
+    if (!ReadBlock(file, src.dataAt, std::min(length, MostData(src.format, w, h)), data))
         return Fault("a sprite's data lies outside the file");
     const Bytes coded = bareRaw ? Bytes(data) : Bytes(data).subspan(4);
     out.width = w;
@@ -886,9 +866,12 @@ PalettedSprite ReadIndexedSprite(ByteSource& file, const SpriteIndex& index, int
         case 10:
         case 11:
         case 12: {
+            int pw = 0, ph = 0;
             if (!png::HasSignature(coded))
                 return Fault("the sprite's PNG picture has no PNG signature");
-            int pw = 0, ph = 0;
+            if (coded.size() < 24 || !png::HeaderSize(coded.first(24), pw, ph) || pw != w ||
+                ph != h)
+                return Fault("the sprite's PNG picture is not of the sprite's size");
             std::string paletted;
             if (src.format == 10 && png::DecodeIndexes(coded, pw, ph, out.indexes, paletted)) {
                 if (pw != w || ph != h)

@@ -26,6 +26,7 @@ constexpr int kPortraitMaxSide = 2048;
 struct SpriteResult {
     RgbaImage image;
     std::string problem;
+    int axisX = 0, axisY = 0;  // the point of the picture that lands on a drawing position
 
     bool ok() const { return problem.empty(); }
 };

@@ -328,8 +328,9 @@ ScreenPicture DrawSelectScreen(const SelectInput& input) {
     const MotifScreens& m = *input.motif;
     const SelectScreen& s = m.select;
     Painter painter(m, input.output, s.clearColour);
+    SpriteLookup* layers = input.layerSprites ? input.layerSprites : input.sprites;
 
-    painter.Layers(s.bg, 0, input.sprites, "SelectBG");
+    painter.Layers(s.bg, 0, layers, "SelectBG");
     painter.Text(input.fonts, s.titleFont, input.title, s.titleOffset, "title.font");
 
     const long cellCount = static_cast<long>(std::max(s.rows, 0)) * std::max(s.columns, 0);
@@ -357,9 +358,28 @@ ScreenPicture DrawSelectScreen(const SelectInput& input) {
     // The cells, row by row: only the rows and columns that reach the screen, so the work
     // follows what is shown and never the grid's size.
     const CellRange range = VisibleCells(m, input.output);
-    const ScreenSprite* bg = nullptr;
-    const ScreenSprite* random = nullptr;
-    bool bgLooked = false, randomLooked = false;
+    // A cell's background and random icon: the first frame of its animation when one is
+    // given and found (as for the cursors), else its sprite; each looked up once.
+    struct Piece {
+        bool looked = false, wanted = false;
+        const ScreenSprite* sprite = nullptr;
+        Point offset;
+        int facing = 1;
+        bool flipY = false;
+    };
+    auto look = [&](Piece& piece, SpriteRef ref, int anim, const char* item, const Rect& area) {
+        piece.looked = true;
+        const auto action = m.actions.find(anim);
+        if (anim >= 0 && action != m.actions.end()) {
+            ref = action->second.sprite;
+            piece.offset = action->second.offset;
+            piece.facing = action->second.flipX ? -1 : 1;
+            piece.flipY = action->second.flipY;
+        }
+        piece.wanted = ref.Valid();
+        piece.sprite = painter.Find(input.sprites, ref, item, area);
+    };
+    Piece bg, random;
     for (long r = range.rowFirst; r <= range.rowLast; ++r)
         for (long c = range.columnFirst; c <= range.columnLast; ++c) {
             const Cell& cell = *cellAt(r * s.columns + c);
@@ -367,23 +387,23 @@ ScreenPicture DrawSelectScreen(const SelectInput& input) {
             const Rect area = painter.PxRect(corner.x, corner.y, corner.x + s.cellSize.x - 1,
                                              corner.y + s.cellSize.y - 1);
             if (cell.kind != Cell::Kind::Empty || s.showEmptyBoxes) {
-                if (!bgLooked) {
-                    bg = painter.Find(input.sprites, s.cellBg, "cell.bg.spr");
-                    bgLooked = true;
-                }
-                if (bg)
-                    painter.Sprite(*bg, corner, {1, 1}, 1, false, {});
-                else if (s.cellBg.Valid())
+                if (!bg.looked)
+                    look(bg, s.cellBg, s.cellBgAnim, "cell.bg.spr", {});
+                if (bg.sprite)
+                    painter.Sprite(*bg.sprite, Add(corner, bg.offset), {1, 1}, bg.facing, bg.flipY,
+                                   {});
+                else if (bg.wanted)
                     painter.Fallback(area);
             }
             const Point at = Add(corner, s.portraitOffset);
             if (cell.kind == Cell::Kind::Random) {
-                if (!randomLooked) {
-                    random = painter.Find(input.sprites, s.cellRandom, "cell.random.spr");
-                    randomLooked = true;
-                }
-                if (random)
-                    painter.Sprite(*random, at, {1, 1}, 1, false, {});
+                if (!random.looked)
+                    look(random, s.cellRandom, s.cellRandomAnim, "cell.random.spr", area);
+                if (random.sprite)
+                    painter.Sprite(*random.sprite, Add(at, random.offset), {1, 1}, random.facing,
+                                   random.flipY, {});
+                else if (random.wanted)
+                    painter.Fallback(area);
             } else if (cell.kind == Cell::Kind::Character && cell.portrait.image) {
                 painter.Picture(cell.portrait, at, CharacterScale(m, cell.portrait, s.portraitScale),
                                 1, std::nullopt);
@@ -396,12 +416,16 @@ ScreenPicture DrawSelectScreen(const SelectInput& input) {
         const int start = cursor[p] >= 0 && cursor[p] < cellCount ? cursor[p] : StartCell(s, p);
         const Point corner = CellCorner(s, start / std::max(s.columns, 1), start % std::max(s.columns, 1));
         const std::string item = "p" + std::to_string(p + 1) + ".cursor.active";
+        const Rect area = painter.PxRect(corner.x, corner.y, corner.x + s.cellSize.x - 1,
+                                         corner.y + s.cellSize.y - 1);
         const auto anim = m.actions.find(ps.cursorActiveAnim);
         if (ps.cursorActiveAnim >= 0 && anim != m.actions.end()) {
-            if (const ScreenSprite* sprite = painter.Find(input.sprites, anim->second.sprite, item))
+            if (const ScreenSprite* sprite =
+                    painter.Find(input.sprites, anim->second.sprite, item, area))
                 painter.Sprite(*sprite, Add(corner, anim->second.offset), {1, 1},
                                anim->second.flipX ? -1 : 1, anim->second.flipY, {});
-        } else if (const ScreenSprite* sprite = painter.Find(input.sprites, ps.cursorActive, item)) {
+        } else if (const ScreenSprite* sprite =
+                       painter.Find(input.sprites, ps.cursorActive, item, area)) {
             painter.Sprite(*sprite, corner, {1, 1}, 1, false, {});
         }
     }
@@ -414,7 +438,7 @@ ScreenPicture DrawSelectScreen(const SelectInput& input) {
                          "p" + std::to_string(p + 1) + ".name.font");
     }
 
-    painter.Layers(s.bg, 1, input.sprites, "SelectBG");
+    painter.Layers(s.bg, 1, layers, "SelectBG");
     return painter.Finish();
 }
 
@@ -422,7 +446,8 @@ ScreenPicture DrawVersusScreen(const VersusInput& input) {
     const MotifScreens& m = *input.motif;
     const VersusScreen& v = m.versus;
     Painter painter(m, input.output, v.clearColour);
-    painter.Layers(v.bg, 0, input.sprites, "VersusBG");
+    SpriteLookup* layers = input.layerSprites ? input.layerSprites : input.sprites;
+    painter.Layers(v.bg, 0, layers, "VersusBG");
     const Cell* cells[2] = {&input.p1, &input.p2};
     for (int p = 0; p < 2; ++p) {
         const Cell& cell = *cells[p];
@@ -441,7 +466,7 @@ ScreenPicture DrawVersusScreen(const VersusInput& input) {
         if (cells[p]->kind == Cell::Kind::Character)
             painter.Text(input.fonts, v.p[p].nameFont, cells[p]->name, v.p[p].namePos,
                          "p" + std::to_string(p + 1) + ".name.font");
-    painter.Layers(v.bg, 1, input.sprites, "VersusBG");
+    painter.Layers(v.bg, 1, layers, "VersusBG");
     return painter.Finish();
 }
 

@@ -73,6 +73,9 @@ struct Output {
 struct SelectInput {
     const MotifScreens* motif = nullptr;
     SpriteLookup* sprites = nullptr;
+    // The [SelectBG] layers' sprites: the file of [SelectBGdef] spr when it names one (null:
+    // `sprites`).
+    SpriteLookup* layerSprites = nullptr;
     const ScreenFonts* fonts = nullptr;
     std::vector<Cell> cells;  // the roster's rows in order; rows past the grid are not drawn
     // The cells under the two cursors, for the cursors, the big faces and the names (default:
@@ -85,6 +88,7 @@ struct SelectInput {
 struct VersusInput {
     const MotifScreens* motif = nullptr;
     SpriteLookup* sprites = nullptr;
+    SpriteLookup* layerSprites = nullptr;  // [VersusBGdef] spr's file (null: `sprites`)
     const ScreenFonts* fonts = nullptr;
     Cell p1, p2;
     Output output;

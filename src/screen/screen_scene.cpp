@@ -114,10 +114,9 @@ Scene BuildScene(const SceneSource& source, ScreenResources& resources, const Sc
     const std::string motifFolder = FolderOf(SystemDefPath(state));
     const MotifScreens& m = scene.motif;
 
-    auto spritesOf = [&](const std::optional<std::string>& own) -> SpriteLookup* {
-        const std::string value = own ? *own : m.spr;
+    auto spritesOf = [&](const std::string& value, const char* key) -> SpriteLookup* {
         if (Trimmed(value).empty()) {
-            scene.problems.push_back("[Files] spr names no sprite file");
+            scene.problems.push_back(std::string(key) + " names no sprite file");
             return nullptr;
         }
         const FoundFile found = FindScreenSprites(state.MugenPath, motifFolder, value);
@@ -128,10 +127,13 @@ Scene BuildScene(const SceneSource& source, ScreenResources& resources, const Sc
             scene.problems.push_back(file.Problem());
         return &file;
     };
-    if (request.kind == ScreenKind::Select)
-        scene.selectSprites = spritesOf(m.select.bgSpr);
-    else
-        scene.versusSprites = spritesOf(m.versus.bgSpr);
+    scene.sprites = spritesOf(m.spr, "[Files] spr");
+    const std::optional<std::string>& layers =
+        request.kind == ScreenKind::Select ? m.select.bgSpr : m.versus.bgSpr;
+    if (layers)
+        scene.layerSprites = spritesOf(*layers, request.kind == ScreenKind::Select
+                                                    ? "[SelectBGdef] spr"
+                                                    : "[VersusBGdef] spr");
 
     for (int i = 0; i < 10; ++i) {
         if (Trimmed(m.fonts[i]).empty())
@@ -242,7 +244,8 @@ Scene BuildScene(const SceneSource& source, ScreenResources& resources, const Sc
 SelectInput Scene::Select() const {
     SelectInput in;
     in.motif = &motif;
-    in.sprites = selectSprites;
+    in.sprites = sprites;
+    in.layerSprites = layerSprites;
     in.fonts = &fonts;
     in.cells = cells;
     in.p1Cell = p1Cell;
@@ -255,7 +258,8 @@ SelectInput Scene::Select() const {
 VersusInput Scene::Versus() const {
     VersusInput in;
     in.motif = &motif;
-    in.sprites = versusSprites;
+    in.sprites = sprites;
+    in.layerSprites = layerSprites;
     in.fonts = &fonts;
     in.p1 = versusP1;
     in.p2 = versusP2;

@@ -63,12 +63,15 @@ struct RosterCell {
 std::vector<RosterCell> RosterCells(const RosterModel& roster);
 
 // The scene: what DrawSelectScreen or DrawVersusScreen is given, and everything it points to.
-// Keep it alive while its input is drawn; ScreenResources must outlive it too.
+// Keep it alive while its input is drawn. It points into the ScreenResources it was built
+// with, and stays valid until the next BuildScene with them (which may let files go, or read
+// a changed one afresh): draw a scene before building the next.
 struct Scene {
     MotifScreens motif;
     ScreenFonts fonts;
-    SpriteLookup* selectSprites = nullptr;
-    SpriteLookup* versusSprites = nullptr;
+    SpriteLookup* sprites = nullptr;  // [Files] spr
+    // The background layers' own file ([SelectBGdef] or [VersusBGdef] spr), when named.
+    SpriteLookup* layerSprites = nullptr;
     std::vector<Cell> cells;  // one per grid cell the roster fills, in order
     std::vector<RosterCell> rosterCells;
     std::optional<int> p1Cell, p2Cell;  // select: the cursors' cells

@@ -40,8 +40,9 @@ QFont PreviewFont(const std::string& family, int points) {
     return font;
 }
 
-// Draws one step of the box layout.
-void PaintBox(QPainter& p, const PreviewBox& b) {
+// Draws one step of the box layout; the preview's own labels are put into the interface's
+// language, and listed in `ownLabels` when given.
+void PaintBox(QPainter& p, const PreviewBox& b, QStringList* ownLabels = nullptr) {
     const QRect box(b.left, b.top, b.right - b.left, b.bottom - b.top);
     p.setClipping(false);
     p.setBrush(Qt::NoBrush);
@@ -52,13 +53,16 @@ void PaintBox(QPainter& p, const PreviewBox& b) {
             if (box.width() > 0 && box.height() > 0)
                 p.drawRect(box.adjusted(0, 0, -1, -1));
             break;
-        case PreviewBox::Shape::TextBox:
+        case PreviewBox::Shape::TextBox: {
             p.fillRect(box, ToColour(b.fill));
             p.setClipRect(box);
             p.setFont(PreviewFont(b.font, b.fontSize));
-            p.drawText(QRect(b.textX, b.textY, 2000, 2000), Qt::AlignLeft | Qt::AlignTop,
-                       ToQt(b.label));
+            const QString label = b.ownLabel ? Tr(ToQt(b.label)) : ToQt(b.label);
+            if (b.ownLabel && ownLabels != nullptr)
+                *ownLabels << label;
+            p.drawText(QRect(b.textX, b.textY, 2000, 2000), Qt::AlignLeft | Qt::AlignTop, label);
             break;
+        }
         case PreviewBox::Shape::Frame:
             if (box.width() > 0 && box.height() > 0)
                 p.drawRect(box.adjusted(0, 0, -1, -1));
@@ -247,12 +251,13 @@ void TfPreview::KeepOnScreen() {
 void TfPreview::Paint(const std::vector<PreviewBox>& boxes,
                       const std::vector<PortraitDraw>& portraits) {
     // The boxes in their own colours: what the mouse reads, whatever shows.
+    m_ownLabels.clear();
     {
         QPainter p(&Image->Picture());
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setRenderHint(QPainter::TextAntialiasing, false);
         for (const PreviewBox& b : boxes)
-            PaintBox(p, b);
+            PaintBox(p, b, &m_ownLabels);
     }
 
     QImage& shown = Image->Shown();
