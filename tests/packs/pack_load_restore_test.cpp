@@ -98,6 +98,20 @@ TEST_F(PackTest, Restore_PutsTheBackupOverTheFileItsReaderUses) {
     EXPECT_EQ(dir.Read("data/backup (mugen.cfg).txt"), dir.Read("data/mugen.cfg"));
 }
 
+// The file a restore replaced is kept beside it; a second restore, which changes nothing,
+// leaves that copy as the first one kept it.
+TEST_F(PackTest, Restore_KeepsTheReplacedFileAndASecondRestoreKeepsIt) {
+    ReloadAll(ws);
+    const std::string original = dir.Read("data/select.def");
+    const std::string edited = original + "; edited by hand\r\n";
+    dir.Write("data/select.def", edited, false);
+    for (int restore = 0; restore < 2; ++restore) {
+        ASSERT_TRUE(RestoreBackupFile(ws.state, ws.backups, BackupKind::Select));
+        EXPECT_EQ(dir.Read("data/select.def"), original) << restore;
+        EXPECT_EQ(dir.Read("data/select.def.before-restore"), edited) << restore;
+    }
+}
+
 TEST_F(PackTest, RestoreMugenCfg_ReadsTheMotifItNames) {
     ASSERT_TRUE(Load(1));
     std::string cfg = dir.Read("data/mugen.cfg");
