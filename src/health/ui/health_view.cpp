@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QStyle>
+#include <algorithm>
 
 #include "packs/screen_pack_list.h"
 #include "roster/roster_model.h"
@@ -28,6 +29,7 @@ HealthView::~HealthView() {
 
 void HealthView::RunAll() {
     ++m_generation;
+    m_running = false;
     m_monitor.RunAll(m_input());
     emit Changed();
 }
@@ -40,6 +42,9 @@ void HealthView::RunAllLater() {
     job->packs = *job->input.packs;
     job->input.roster = &job->roster;
     job->input.packs = &job->packs;
+    m_running = true;
+    m_runFromChars = job->roster.charEdits.End();
+    m_runFromStages = job->roster.stageEdits.End();
     m_pool.start([this, job, generation] {
         job->monitor.RunAll(job->input);
         QMetaObject::invokeMethod(
@@ -50,6 +55,7 @@ void HealthView::RunAllLater() {
 void HealthView::Take(const std::shared_ptr<Job>& job, unsigned generation) {
     if (generation != m_generation)
         return;
+    m_running = false;
     m_monitor = std::move(job->monitor);
     // The tables as they are now: rows changed while the check ran are checked again.
     m_monitor.Update(m_input());
@@ -64,6 +70,15 @@ void HealthView::WaitForDone() {
 void HealthView::TablesChanged() {
     if (m_monitor.Update(m_input()))
         emit Changed();
+}
+
+std::size_t HealthView::CharsTaken() const {
+    return m_running ? std::min(m_runFromChars, m_monitor.CharsTaken()) : m_monitor.CharsTaken();
+}
+
+std::size_t HealthView::StagesTaken() const {
+    return m_running ? std::min(m_runFromStages, m_monitor.StagesTaken())
+                     : m_monitor.StagesTaken();
 }
 
 QIcon SeverityIcon(Severity severity) {
