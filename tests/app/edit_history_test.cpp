@@ -99,7 +99,7 @@ TEST(EditHistory, EveryTableOperationIsUndoneAndRedoneExactly) {
     const struct {
         const char* name;
         Step act;
-        Step setUp;  // the table the operation finds, when not the mixed one
+        Step setUp = {};  // the table the operation finds, when not the mixed one
     } cases[] = {
         {"sort characters", [&](Workspace& ws) {
              chars(ws, SortRows(ws.roster.chars, ws.roster.selectedChar, false, Collation(NoCase)));
@@ -251,6 +251,82 @@ TEST(EditHistory, EveryTableOperationIsUndoneAndRedoneExactly) {
             EXPECT_TRUE(TakeChange(last, ws).Empty());
         }
     }
+}
+
+// The rows a step keeps: those its operation took out, never a copy of the table, however
+// many rows the operation moved.
+TEST(EditHistory, AStepKeepsOnlyTheRowsItsOperationTookOut) {
+    Workspace ws = Roster(1000);
+    for (std::size_t i = 0; i < ws.roster.chars.size(); i += 7)
+        ws.roster.chars[i].def = "blank";
+    EditedModels last = TakeModels(ws);
+    const auto kept = [](const ModelChange& step) {
+        std::size_t rows = 0;
+        for (const RowsEdit<CharRow>& edit : step.chars->edits)
+            rows += edit.removed.size();
+        return rows;
+    };
+    ws.roster.selectedChar = 1;
+    ws.roster.charEdits.Add(DeleteRow(ws.roster.chars, ws.roster.selectedChar, true));
+    const ModelChange removal = TakeChange(last, ws);
+    ASSERT_TRUE(removal.chars);
+    // The deleted row, as it was and as it went down the chain of places, the row that took its
+    // comments, and the empty row that ended the table.
+    EXPECT_LE(kept(removal), 4u);
+    ws.roster.charEdits.Add(
+        SortRows(ws.roster.chars, ws.roster.selectedChar, false, Collation(NoCase)));
+    const ModelChange sort = TakeChange(last, ws);
+    ASSERT_TRUE(sort.chars);
+    EXPECT_EQ(kept(sort), 0u);
+}
+
+// Typing on in a field joins the step before, also where each key renames a row (the motif's
+// name shown in the screenpack list); a step that changes another row stays a step of its own.
+TEST(EditHistory, TypingJoinsOnTheSameRowOnly) {
+    Workspace ws = Mixed();
+    EditedModels last = TakeModels(ws);
+    const Workspace before = ws;
+    ModelChange typed;
+    for (const char* name : {"M", "Mi", "Mid!"}) {
+        ws.motif.edInfoName = name;
+        ASSERT_TRUE(RenameActivePack(ws.packs, ws.state.MotifPath, name));
+        ModelChange key = TakeChange(last, ws);
+        ASSERT_TRUE(key.packs);
+        if (typed.Empty()) {
+            typed = std::move(key);
+            continue;
+        }
+        ASSERT_TRUE(typed.CanAbsorb(key));
+        typed.Absorb(std::move(key));
+    }
+    ws.packs.selected = 0;
+    InsertPack(ws.packs, {"Other", "data/other/system.def"});
+    EXPECT_FALSE(typed.CanAbsorb(TakeChange(last, ws)));
+    ws = before;
+    last = TakeModels(ws);
+    for (const char* name : {"M", "Mi"}) {
+        ws.motif.edInfoName = name;
+        RenameActivePack(ws.packs, ws.state.MotifPath, name);
+    }
+    ModelChange joined = TakeChange(last, ws);
+    ASSERT_TRUE(UndoChange(ws, last, joined));
+    EXPECT_EQ(ws.packs.rows, before.packs.rows);
+    EXPECT_EQ(ws.motif.edInfoName, before.motif.edInfoName);
+    ASSERT_TRUE(RedoChange(ws, last, joined));
+    EXPECT_EQ(ws.packs.rows[2].name, "Mi");
+}
+
+// A table changed by no operation does not stand as the step left it: the step is refused and
+// nothing changes.
+TEST(EditHistory, AStepIsRefusedWhereTheTableNoLongerStandsAsItLeftIt) {
+    Workspace ws = Mixed();
+    EditedModels last = TakeModels(ws);
+    ws.roster.charEdits.Add(DeleteRow(ws.roster.chars, ws.roster.selectedChar, false));
+    ModelChange step = TakeChange(last, ws);
+    ws.roster.chars.push_back(CharRow{});
+    const CharTable changed = ws.roster.chars;
+    EXPECT_FALSE(UndoChange(ws, last, step));
+    EXPECT_EQ(ws.roster.chars, changed);
 }
 
 }  // namespace

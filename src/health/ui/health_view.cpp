@@ -68,6 +68,10 @@ void HealthView::WaitForDone() {
 }
 
 void HealthView::TablesChanged() {
+    // The check under way takes the changes made meanwhile when it is done; the marks before
+    // it, of the tables as they were, would be checked whole for nothing.
+    if (m_running)
+        return;
     if (m_monitor.Update(m_input()))
         emit Changed();
 }

@@ -29,7 +29,8 @@ public:
     void RunAllLater();
     // Waits for a check started by RunAllLater, and shows its result.
     void WaitForDone();
-    // After a table operation: the changed rows are checked again.
+    // After a table operation: the changed rows are checked again (once the check under way
+    // is done, while there is one).
     void TablesChanged();
 
     const HealthMonitor& Monitor() const { return m_monitor; }
