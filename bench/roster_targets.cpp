@@ -165,7 +165,8 @@ void BM_OperationWithUndoStep(benchmark::State& state) {
                 for (std::size_t k = 1; k <= 10; ++k)
                     rows.push_back(k * table.size() / 11);
                 CharEdits done;
-                MoveRowsTo(table, rows, 0, [](const CharRow&) { return false; }, &done);
+                MoveRowsTo(
+                    table, rows, 0, [](const CharRow&) { return false; }, &done);
                 ws.roster.charEdits.Add(std::move(done));
                 break;
             }

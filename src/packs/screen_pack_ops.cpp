@@ -144,8 +144,8 @@ void MovePackDown(ScreenPackList& list) {
 std::vector<std::size_t> MovePacksTo(ScreenPackList& list, const std::vector<std::size_t>& rows,
                                      std::size_t to) {
     PackEdits done;
-    std::vector<std::size_t> places =
-        MoveRowsTo(list.rows, rows, to, [](const ScreenPackEntry&) { return false; }, &done);
+    std::vector<std::size_t> places = MoveRowsTo(
+        list.rows, rows, to, [](const ScreenPackEntry&) { return false; }, &done);
     list.edits.Add(std::move(done));
     return places;
 }

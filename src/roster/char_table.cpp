@@ -165,7 +165,8 @@ CharEdits DeleteRow(CharTable& table, std::size_t& s, bool lock) {
     if (table.size() > 1 && table.back().def.empty()) {
         const std::size_t last = table.size() - 1;
         // The row before takes the comments of the row, when it has any.
-        const bool comments = !table.back().source.lead.empty() || !table.back().source.tail.empty();
+        const bool comments =
+            !table.back().source.lead.empty() || !table.back().source.tail.empty();
         RowsEdit<CharRow> edit = SpanBefore(table, comments ? last - 1 : last, comments ? 2 : 1);
         MoveCommentsAfter(table.back().source, table[last - 1].source);
         table.pop_back();
@@ -332,8 +333,9 @@ CharEdits EnableRow(CharTable& table, std::size_t s) {
 }
 
 CharEdits Adicionar(CharTable& table, std::size_t& s, bool lock, std::string_view mode,
-               const std::string& nome, const std::string& def, const std::string& music,
-               const std::string& stage, const std::string& order, const std::string& include) {
+                    const std::string& nome, const std::string& def, const std::string& music,
+                    const std::string& stage, const std::string& order,
+                    const std::string& include) {
     if (mode == "add") {
         CharRow row;
         row.nome = nome;

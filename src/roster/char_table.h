@@ -71,7 +71,7 @@ std::size_t RememberedRowClick(const CharTable& table, std::size_t selected,
 // with the lock); any other mode gives the selected row these six fields and keeps its further
 // parameters.
 CharEdits Adicionar(CharTable& table, std::size_t& s, bool lock, std::string_view mode,
-               const std::string& nome, const std::string& def, const std::string& music,
-               const std::string& stage, const std::string& order, const std::string& include);
+                    const std::string& nome, const std::string& def, const std::string& music,
+                    const std::string& stage, const std::string& order, const std::string& include);
 
 }  // namespace kdr

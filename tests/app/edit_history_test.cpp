@@ -101,115 +101,137 @@ TEST(EditHistory, EveryTableOperationIsUndoneAndRedoneExactly) {
         Step act;
         Step setUp = {};  // the table the operation finds, when not the mixed one
     } cases[] = {
-        {"sort characters", [&](Workspace& ws) {
+        {"sort characters",
+         [&](Workspace& ws) {
              chars(ws, SortRows(ws.roster.chars, ws.roster.selectedChar, false, Collation(NoCase)));
          }},
-        {"sort characters under the lock", [&](Workspace& ws) {
+        {"sort characters under the lock",
+         [&](Workspace& ws) {
              chars(ws, SortRows(ws.roster.chars, ws.roster.selectedChar, true, Collation(NoCase)));
          }},
-        {"move a character up", [&](Workspace& ws) {
+        {"move a character up",
+         [&](Workspace& ws) {
              chars(ws, MoveRowUp(ws.roster.chars, ws.roster.selectedChar, false));
          }},
-        {"move a character down past a space under the lock", [&](Workspace& ws) {
+        {"move a character down past a space under the lock",
+         [&](Workspace& ws) {
              chars(ws, MoveRowDown(ws.roster.chars, ws.roster.selectedChar, true));
-         }, [](Workspace& ws) { ws.roster.selectedChar = 16; }},
-        {"drag characters", [&](Workspace& ws) {
+         },
+         [](Workspace& ws) { ws.roster.selectedChar = 16; }},
+        {"drag characters",
+         [&](Workspace& ws) {
              CharEdits done;
              const auto places = MoveRowsTo(ws.roster.chars, {5, 6, 30}, 1, locked, &done);
              ws.roster.selectedChar = places.front();
              chars(ws, std::move(done));
          }},
-        {"move characters past the spaces under the lock", [&](Workspace& ws) {
+        {"move characters past the spaces under the lock",
+         [&](Workspace& ws) {
              CharEdits done;
              MoveRowsBy(ws.roster.chars, {16, 18}, -1, true, &done);
              chars(ws, std::move(done));
          }},
-        {"insert a character", [&](Workspace& ws) {
+        {"insert a character",
+         [&](Workspace& ws) {
              chars(ws, InsertRow(ws.roster.chars, ws.roster.selectedChar, false, NewChar()));
          }},
-        {"insert a character under the lock", [&](Workspace& ws) {
+        {"insert a character under the lock",
+         [&](Workspace& ws) {
              chars(ws, InsertRow(ws.roster.chars, ws.roster.selectedChar, true, NewChar()));
          }},
-        {"insert under the lock in front of spaces at the end", [&](Workspace& ws) {
+        {"insert under the lock in front of spaces at the end",
+         [&](Workspace& ws) {
              chars(ws, InsertRow(ws.roster.chars, ws.roster.selectedChar, true, NewChar()));
-         }, [](Workspace& ws) {
+         },
+         [](Workspace& ws) {
              ws.roster.chars.resize(20);
              ws.roster.chars[18].def = "Blank";
              ws.roster.chars[19].def = " space ";
              ws.roster.selectedChar = 18;
          }},
-        {"insert into the empty table", [&](Workspace& ws) {
+        {"insert into the empty table",
+         [&](Workspace& ws) {
              chars(ws, InsertRow(ws.roster.chars, ws.roster.selectedChar, true, NewChar()));
-         }, [](Workspace& ws) {
+         },
+         [](Workspace& ws) {
              ws.roster.chars.assign(1, CharRow{});
              ws.roster.chars[0].source.lead = "; kept\r\n";
          }},
-        {"a button on the table without a row", [&](Workspace& ws) {
+        {"a button on the table without a row",
+         [&](Workspace& ws) {
              chars(ws, MoveRowUp(ws.roster.chars, ws.roster.selectedChar, false));
-         }, [](Workspace& ws) { ws.roster.chars.clear(); }},
-        {"change a character", [&](Workspace& ws) {
+         },
+         [](Workspace& ws) { ws.roster.chars.clear(); }},
+        {"change a character",
+         [&](Workspace& ws) {
              chars(ws, Adicionar(ws.roster.chars, ws.roster.selectedChar, false, "change", "N",
                                  "n/n.def", "", "", "", "X"));
          }},
-        {"delete a character", [&](Workspace& ws) {
+        {"delete a character",
+         [&](Workspace& ws) {
              chars(ws, DeleteRow(ws.roster.chars, ws.roster.selectedChar, false));
          }},
-        {"delete the last character", [&](Workspace& ws) {
+        {"delete the last character",
+         [&](Workspace& ws) {
              chars(ws, DeleteRow(ws.roster.chars, ws.roster.selectedChar, false));
-         }, [](Workspace& ws) { ws.roster.selectedChar = 39; }},
-        {"delete a character under the lock", [&](Workspace& ws) {
+         },
+         [](Workspace& ws) { ws.roster.selectedChar = 39; }},
+        {"delete a character under the lock",
+         [&](Workspace& ws) {
              chars(ws, DeleteRow(ws.roster.chars, ws.roster.selectedChar, true));
-         }, [](Workspace& ws) { ws.roster.selectedChar = 2; }},
-        {"delete several characters under the lock", [&](Workspace& ws) {
+         },
+         [](Workspace& ws) { ws.roster.selectedChar = 2; }},
+        {"delete several characters under the lock",
+         [&](Workspace& ws) {
              chars(ws, DeleteRows(ws.roster.chars, {1, 2, 20, 39}, ws.roster.selectedChar, true));
          }},
-        {"disable a character", [&](Workspace& ws) {
-             chars(ws, DisableRow(ws.roster.chars, ws.roster.selectedChar));
-         }},
-        {"enable a character", [&](Workspace& ws) {
-             chars(ws, EnableRow(ws.roster.chars, 25));
-         }},
-        {"sort stages", [&](Workspace& ws) {
+        {"disable a character",
+         [&](Workspace& ws) { chars(ws, DisableRow(ws.roster.chars, ws.roster.selectedChar)); }},
+        {"enable a character", [&](Workspace& ws) { chars(ws, EnableRow(ws.roster.chars, 25)); }},
+        {"sort stages",
+         [&](Workspace& ws) {
              stages(ws, SortRows(ws.roster.stages, ws.roster.selectedStage, Collation(NoCase)));
          }},
-        {"move a stage up", [&](Workspace& ws) {
-             stages(ws, MoveRowUp(ws.roster.stages, ws.roster.selectedStage));
-         }},
-        {"move a stage down", [&](Workspace& ws) {
+        {"move a stage up",
+         [&](Workspace& ws) { stages(ws, MoveRowUp(ws.roster.stages, ws.roster.selectedStage)); }},
+        {"move a stage down",
+         [&](Workspace& ws) {
              stages(ws, MoveRowDown(ws.roster.stages, ws.roster.selectedStage));
          }},
-        {"drag stages", [&](Workspace& ws) {
+        {"drag stages",
+         [&](Workspace& ws) {
              StageEdits done;
              const auto places = MoveRowsTo(ws.roster.stages, {0, 1}, 30, none, &done);
              ws.roster.selectedStage = places.front();
              stages(ws, std::move(done));
          }},
-        {"insert a stage", [&](Workspace& ws) {
+        {"insert a stage",
+         [&](Workspace& ws) {
              StageRow row;
              row.nome = "New";
              row.def = "stages/new.def";
              stages(ws, InsertRow(ws.roster.stages, ws.roster.selectedStage, row));
          }},
-        {"delete a stage", [&](Workspace& ws) {
-             stages(ws, DeleteRow(ws.roster.stages, ws.roster.selectedStage));
-         }},
-        {"delete the last stage", [&](Workspace& ws) {
-             stages(ws, DeleteRow(ws.roster.stages, ws.roster.selectedStage));
-         }, [](Workspace& ws) { ws.roster.selectedStage = 29; }},
-        {"delete the only stage", [&](Workspace& ws) {
-             stages(ws, DeleteRow(ws.roster.stages, ws.roster.selectedStage));
-         }, [](Workspace& ws) { ws.roster.stages.resize(1); }},
-        {"disable a stage", [&](Workspace& ws) {
-             stages(ws, DisableRow(ws.roster.stages, ws.roster.selectedStage));
-         }},
-        {"enable a stage", [&](Workspace& ws) {
-             stages(ws, EnableRow(ws.roster.stages, 4));
-         }},
+        {"delete a stage",
+         [&](Workspace& ws) { stages(ws, DeleteRow(ws.roster.stages, ws.roster.selectedStage)); }},
+        {"delete the last stage",
+         [&](Workspace& ws) { stages(ws, DeleteRow(ws.roster.stages, ws.roster.selectedStage)); },
+         [](Workspace& ws) { ws.roster.selectedStage = 29; }},
+        {"delete the only stage",
+         [&](Workspace& ws) { stages(ws, DeleteRow(ws.roster.stages, ws.roster.selectedStage)); },
+         [](Workspace& ws) { ws.roster.stages.resize(1); }},
+        {"disable a stage",
+         [&](Workspace& ws) { stages(ws, DisableRow(ws.roster.stages, ws.roster.selectedStage)); }},
+        {"enable a stage", [&](Workspace& ws) { stages(ws, EnableRow(ws.roster.stages, 4)); }},
         {"sort screenpacks", [](Workspace& ws) { SortPacks(ws.packs, Collation(NoCase)); }},
         {"move a screenpack up", [](Workspace& ws) { MovePackUp(ws.packs); }},
         {"move a screenpack down", [](Workspace& ws) { MovePackDown(ws.packs); }},
-        {"drag screenpacks", [](Workspace& ws) { MovePacksTo(ws.packs, {0, 3}, 5); }},
-        {"insert a screenpack", [](Workspace& ws) {
+        {"drag screenpacks",
+         [](Workspace& ws) {
+             MovePacksTo(ws.packs, {0, 3}, 5);
+         }},
+        {"insert a screenpack",
+         [](Workspace& ws) {
              InsertPack(ws.packs, {"New", "data/new/system.def"});
          }},
         {"delete a screenpack", [](Workspace& ws) { DeletePack(ws.packs); }},
@@ -218,7 +240,8 @@ TEST(EditHistory, EveryTableOperationIsUndoneAndRedoneExactly) {
              ws.packs.rows.resize(1);
              ws.packs.selected = 0;
          }},
-        {"rename the loaded screenpack", [](Workspace& ws) {
+        {"rename the loaded screenpack",
+         [](Workspace& ws) {
              ASSERT_TRUE(RenameActivePack(ws.packs, ws.state.MotifPath, "Renamed"));
          }},
     };

@@ -1,9 +1,9 @@
 #include "health/health_check.h"
+#include "engine/row_moves.h"
 #include "health/health_monitor.h"
 #include "roster/char_table.h"
-#include "roster/stage_table.h"
 #include "roster/select_def.h"
-#include "engine/row_moves.h"
+#include "roster/stage_table.h"
 
 #include <algorithm>
 #include <tuple>

@@ -81,8 +81,7 @@ std::size_t HealthView::CharsTaken() const {
 }
 
 std::size_t HealthView::StagesTaken() const {
-    return m_running ? std::min(m_runFromStages, m_monitor.StagesTaken())
-                     : m_monitor.StagesTaken();
+    return m_running ? std::min(m_runFromStages, m_monitor.StagesTaken()) : m_monitor.StagesTaken();
 }
 
 QIcon SeverityIcon(Severity severity) {
