@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "app/dropped_files.h"
+#include "archive/unpack.h"
 #include "app/ui/main_window.h"
 #include "app/ui/grid_tools.h"
 #include "app/ui/ui_texts.h"
@@ -41,14 +42,11 @@
 #include "roster/stage_table.h"
 #include "roster/ui/stages_window.h"
 #include "ui/qt_text.h"
+#include "ui/ui_language.h"
 
 namespace kdr {
 
 namespace {
-
-QString KeyText(const QKeySequence& keys) {
-    return keys.toString(QKeySequence::NativeText);
-}
 
 QAction* NewShortcut(QWidget* owner, const char* name, const QList<QKeySequence>& keys) {
     auto* action = new QAction(owner);
@@ -88,6 +86,8 @@ void TfMain::SetUpEditing() {
     connect(m_history, &UndoHub::dirtyChanged, this, [this] { UpdateCaption(); });
     // Every step, undo and redo changes the models the preview draws.
     connect(m_history->Stack(), &QUndoStack::indexChanged, fPreview, &TfPreview::FollowModels);
+    // The count of the grid's cells follows the roster and the motif's rows and columns.
+    connect(m_history->Stack(), &QUndoStack::indexChanged, fChars, &TfChars::ShowCells);
 
     // Undo and redo stand in the top bar in front of the navigation buttons.
     auto* top = qobject_cast<QHBoxLayout*>(btAbreChars->parentWidget()->layout());
@@ -125,8 +125,8 @@ void TfMain::SetUpEditing() {
             [this] { m_history->Undo(); });
     connect(NewShortcut(this, "acRefazer", redoKeys), &QAction::triggered, this,
             [this] { m_history->Redo(); });
-    btDesfazer->setToolTip(KeyText(undoKeys.front()));
-    btRefazer->setToolTip(KeyText(redoKeys.front()) + ", " + KeyText(redoKeys.back()));
+    SetKeysTip(btDesfazer, {undoKeys.front()});
+    SetKeysTip(btRefazer, redoKeys);
 
     const struct {
         QAbstractButton* button;
@@ -147,7 +147,7 @@ void TfMain::SetUpEditing() {
         QAbstractButton* button = b.button;
         connect(NewShortcut(this, b.name, {b.keys}), &QAction::triggered, button,
                 [button] { button->click(); });
-        button->setToolTip(KeyText(b.keys));
+        SetKeysTip(button, {b.keys});
     }
     connect(NewShortcut(this, "acAjuda", {QKeySequence(QKeySequence::HelpContents)}),
             &QAction::triggered, this, &TfMain::ShowHelp);
@@ -279,9 +279,9 @@ void TfMain::SetUpGrids() {
         {fScreenPacks->btDelete, fScreenPacks->btUP, fScreenPacks->btDown},
     };
     for (const auto& w : windows) {
-        w.remove->setToolTip(KeyText(deleteKey));
-        w.up->setToolTip(KeyText(upKey));
-        w.down->setToolTip(KeyText(downKey));
+        SetKeysTip(w.remove, {deleteKey});
+        SetKeysTip(w.up, {upKey});
+        SetKeysTip(w.down, {downKey});
     }
 
     // Find works in the grid of the editor shown.
@@ -398,6 +398,12 @@ void TfMain::DropChars(const QStringList& files, std::size_t row) {
         std::string refused;
         for (const QString& file : files) {
             const std::string native = PathFromQt(QDir::toNativeSeparators(file));
+            // A downloaded archive is added as the From archive button adds one.
+            if (IsArchiveName(native)) {
+                m_ws.roster.selectedChar = std::min(row, m_ws.roster.chars.size() - 1);
+                fChars->AddArchive(native);
+                continue;
+            }
             if (!DefFileBelow(native, chars)) {
                 refused += "\n" + FromQt(QDir::toNativeSeparators(file));
                 continue;
@@ -429,6 +435,11 @@ void TfMain::DropStages(const QStringList& files, std::size_t row) {
         std::string refused;
         for (const QString& file : files) {
             const std::string native = PathFromQt(QDir::toNativeSeparators(file));
+            if (IsArchiveName(native)) {
+                m_ws.roster.selectedStage = std::min(row, m_ws.roster.stages.size() - 1);
+                fStages->AddArchive(native);
+                continue;
+            }
             if (!DefFileBelow(native, m_ws.state.MugenPath)) {
                 refused += "\n" + FromQt(QDir::toNativeSeparators(file));
                 continue;

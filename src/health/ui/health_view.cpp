@@ -4,6 +4,7 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "health/ui/problems_dialog.h"
 #include "packs/screen_pack_list.h"
 #include "roster/roster_model.h"
 #include "ui/qt_text.h"
@@ -103,7 +104,7 @@ RowMarks MarksOf(HealthView& health, RowTable table) {
         const auto mark = health.Monitor().RowMark(table, row);
         if (!mark)
             return std::nullopt;
-        return RowMarks::Mark{SeverityIcon(mark->severity), ToQt(mark->messages)};
+        return RowMarks::Mark{SeverityIcon(mark->severity), ShownProblemText(mark->messages)};
     };
     marks.tableChanged = [&health] { health.TablesChanged(); };
     return marks;
