@@ -10,6 +10,7 @@
 
 #include "engine/row_moves.h"
 #include "packs/screen_pack_ops.h"
+#include "roster/archive_rows.h"
 #include "roster/char_table.h"
 #include "roster/stage_table.h"
 
@@ -223,6 +224,13 @@ TEST(EditHistory, EveryTableOperationIsUndoneAndRedoneExactly) {
         {"disable a stage",
          [&](Workspace& ws) { stages(ws, DisableRow(ws.roster.stages, ws.roster.selectedStage)); }},
         {"enable a stage", [&](Workspace& ws) { stages(ws, EnableRow(ws.roster.stages, 4)); }},
+        {"add the characters and stages of an archive under the lock",
+         [](Workspace& ws) {
+             AddedRows rows;
+             rows.chars = {{"a/a.def", "A"}, {"b/b.def", "B"}};
+             rows.stages = {{"stages/z.def", "Z"}};
+             InsertAddedRows(ws.roster, true, rows);
+         }},
         {"sort screenpacks", [](Workspace& ws) { SortPacks(ws.packs, Collation(NoCase)); }},
         {"move a screenpack up", [](Workspace& ws) { MovePackUp(ws.packs); }},
         {"move a screenpack down", [](Workspace& ws) { MovePackDown(ws.packs); }},
