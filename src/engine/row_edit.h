@@ -22,8 +22,6 @@ struct RowsEdit {
     std::size_t here = 0;
 
     bool IsReorder() const { return !from.empty(); }
-    // The rows the edit covers in the table it left.
-    std::size_t Extent() const { return IsReorder() ? from.size() : here; }
 };
 
 // What one operation did, its edits in the order it made them; nothing when it changed no row.
@@ -122,12 +120,6 @@ RowsEdit<Row> Swapped(std::size_t a, std::size_t b) {
         edit.from[i] = static_cast<std::uint32_t>(i);
     std::swap(edit.from.front(), edit.from.back());
     return edit;
-}
-
-// Whether `edit` can be reverted in a table of `size` rows.
-template <typename Row>
-bool Fits(const RowsEdit<Row>& edit, std::size_t size) {
-    return edit.at <= size && edit.Extent() <= size - edit.at;
 }
 
 // Undoes `edit` in `table`, which it left as it is, and gives the edit that does it again:
