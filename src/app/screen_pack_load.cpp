@@ -19,7 +19,7 @@ bool LoadScreenPack(Workspace& ws) {
 }
 
 void SetDefaultMotif(Workspace& ws) {
-    ws.config.edMotif = DefValue(ws.state.MotifPath);
+    ws.config.motif = DefValue(ws.state.MotifPath);
 }
 
 }  // namespace kdr

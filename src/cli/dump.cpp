@@ -23,8 +23,8 @@ nlohmann::ordered_json DumpConfig(const EngineConfig& config) {
         if (row.control == nullptr)
             continue;
         if (row.kind == KeyKind::CdaDevice) {
-            out[row.control] = {{"row", config.cbSoundCdaDevice.row},
-                                {"text", Utf8(config.cbSoundCdaDevice.text)}};
+            out[row.control] = {{"row", config.cdaDevice.row},
+                                {"text", Utf8(config.cdaDevice.text)}};
         } else if (row.text != nullptr) {
             out[row.control] = Utf8(config.*row.text);
         } else if (row.flag != nullptr) {
@@ -33,7 +33,7 @@ nlohmann::ordered_json DumpConfig(const EngineConfig& config) {
             out[row.control] = config.*row.number;
         }
     }
-    out["cbVideoRes"] = config.cbVideoRes;
+    out["cbVideoRes"] = config.resolutionPreset;
     return out;
 }
 

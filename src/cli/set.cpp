@@ -107,9 +107,9 @@ constexpr int kNoLimit = std::numeric_limits<int>::max();
 
 // The setup window's number fields, which have no limits.
 bool IsConfigNumberField(std::string EngineConfig::*text) {
-    return text == &EngineConfig::edOptionsLife || text == &EngineConfig::edOptionsVSLife ||
-           text == &EngineConfig::edConfigGameSpeed || text == &EngineConfig::edSoundPanning ||
-           text == &EngineConfig::edMiscCache;
+    return text == &EngineConfig::life || text == &EngineConfig::team1Vs2Life ||
+           text == &EngineConfig::configGameSpeed || text == &EngineConfig::panningWidth ||
+           text == &EngineConfig::playerCache;
 }
 
 // The lowest value of each of the motif window's preview number fields; their highest is 1000.
@@ -164,12 +164,12 @@ void SetConfig(EngineConfig& config, const FieldEdit& edit,
         const std::string_view part = parts.size() == 3 ? parts[2] : "";
         const std::string first = row.items.empty() ? std::string() : row.items[0];
         if (part == "text") {
-            config.cbSoundCdaDevice.text = KeyText(edit);
-            config.cbSoundCdaDevice.row = config.cbSoundCdaDevice.text == first ? 0 : -1;
+            config.cdaDevice.text = KeyText(edit);
+            config.cdaDevice.row = config.cdaDevice.text == first ? 0 : -1;
         } else if (part == "row") {
             const int index = Number(edit, -1, 0);
-            config.cbSoundCdaDevice.row = index;
-            config.cbSoundCdaDevice.text = index == 0 ? first : std::string();
+            config.cdaDevice.row = index;
+            config.cdaDevice.text = index == 0 ? first : std::string();
         } else {
             Refuse(edit, "no such field (cbSoundCdaDevice.text or cbSoundCdaDevice.row)");
         }
@@ -181,7 +181,7 @@ void SetConfig(EngineConfig& config, const FieldEdit& edit,
         config.*row.text = IsConfigNumberField(row.text)
                                ? WholeNumberText(edit, -kNoLimit - 1, kNoLimit)
                                : KeyText(edit);
-        if (row.text == &EngineConfig::edVideoWidth || row.text == &EngineConfig::edVideoHeight)
+        if (row.text == &EngineConfig::width || row.text == &EngineConfig::height)
             MatchResolutionPreset(config);
     } else if (row.flag != nullptr) {
         config.*row.flag = Flag(edit);

@@ -16,7 +16,7 @@ TEST(ConfigDump, ShowsStatesRawTextsInputsAndBackup) {
     Workspace ws;
     ws.state.MugenPath = dir.Path();
     ReadMugenCfg(ws.state, ws.options.Backup, ws.backups.mugen, ws.config);
-    ws.config.cbSoundWavDevice = -1;
+    ws.config.wavDevice = -1;
     const auto json = DumpWorkspace(ws, std::nullopt);
 
     const auto& config = json.at("config");

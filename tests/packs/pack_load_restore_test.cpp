@@ -62,7 +62,7 @@ TEST_F(PackTest, Load_OfAMissingFileDoesNothing) {
 TEST_F(PackTest, SetDefault_WithoutLoad_TakesTheMotifWithoutCommentOrQuotes) {
     ws.state.MotifPath = "\"data/system.def\" ; the default";
     SetDefaultMotif(ws);
-    EXPECT_EQ(ws.config.edMotif, "data/system.def");
+    EXPECT_EQ(ws.config.motif, "data/system.def");
     ASSERT_TRUE(Load(1));
     SetDefaultMotif(ws);
     SaveAll(ws);

@@ -315,7 +315,7 @@ TEST_F(LanguageTest, TranslateTexts_WinOverTheLanguage) {
     EXPECT_EQ(window->btJogar->text(), "Jouer");
     EXPECT_EQ(pages->tabText(1), "Regeln");
     EXPECT_EQ(pages->tabText(3), "Debug");
-    EXPECT_EQ(ws.config.cbOptionsLoseko, 1) << "the refilled list keeps the choice";
+    EXPECT_EQ(ws.config.teamLoseOnKo, 1) << "the refilled list keeps the choice";
     EXPECT_EQ(lose->currentIndex(), 1);
     EXPECT_EQ(lose->itemText(1), "AI keep fighting");
 }
