@@ -168,7 +168,7 @@ void SystemDef(std::string_view file, Ops ops) {
         else if (key.flag != nullptr)
             model.*key.flag = !(model.*key.flag);
         else
-            model.cbP2CurBlink = static_cast<signed char>(ops.Byte());
+            model.selectP2CursorBlink = static_cast<signed char>(ops.Byte());
     }
     kdr::WriteSystemDefKeys(doc, model);
     const std::string saved = doc.Serialize();

@@ -79,7 +79,7 @@ nlohmann::ordered_json DumpWorkspace(const Workspace& ws, const std::optional<st
         else if (key.flag != nullptr)
             motif[key.name] = ws.motif.*key.flag;
         else
-            motif[key.name] = ws.motif.cbP2CurBlink;
+            motif[key.name] = ws.motif.selectP2CursorBlink;
     }
     for (const MotifTextField& field : MotifPreviewFields())
         motif[field.name] = Utf8(ws.motif.*field.field);

@@ -114,10 +114,10 @@ bool IsConfigNumberField(std::string EngineConfig::*text) {
 
 // The lowest value of each of the motif window's preview number fields; their highest is 1000.
 int PreviewFieldMinimum(MotifText field) {
-    if (field == &MotifModel::edPrevIconCols || field == &MotifModel::edPrevIconRows)
+    if (field == &MotifModel::previewColumns || field == &MotifModel::previewRows)
         return 1;
-    if (field == &MotifModel::edPrevIconPosY || field == &MotifModel::edPrevIconSizeX ||
-        field == &MotifModel::edPrevIconSizeY || field == &MotifModel::edPrevIconEsp) {
+    if (field == &MotifModel::previewPosY || field == &MotifModel::previewCellSizeX ||
+        field == &MotifModel::previewCellSizeY || field == &MotifModel::previewCellSpacing) {
         return 0;
     }
     return -1000;
@@ -203,16 +203,16 @@ void SetMotif(Workspace& ws, const FieldEdit& edit, const std::vector<std::strin
             continue;
         if (key.text != nullptr) {
             motif.*key.text = KeyText(edit);
-            if (key.text == &MotifModel::edInfoName && !ws.state.Loading) {
+            if (key.text == &MotifModel::infoName && !ws.state.Loading) {
                 // As the window's name field: the selected screenpack row takes the name.
                 ScreenPackList& packs = ws.packs;
                 if (packs.selected >= 0 && packs.selected < static_cast<int>(packs.rows.size()))
-                    packs.rows[static_cast<std::size_t>(packs.selected)].name = motif.edInfoName;
+                    packs.rows[static_cast<std::size_t>(packs.selected)].name = motif.infoName;
             }
         } else if (key.flag != nullptr) {
             motif.*key.flag = Flag(edit);
         } else {
-            motif.cbP2CurBlink = Number(edit, -1, 1);
+            motif.selectP2CursorBlink = Number(edit, -1, 1);
         }
         return;
     }

@@ -75,18 +75,18 @@ TEST(EditHistory, ASelectionAloneIsNoStepAndFieldStepsJoin) {
     ws.roster.selectedChar = 2;
     EXPECT_TRUE(TakeChange(last, ws).Empty());
 
-    ws.motif.edInfoName = "N";
+    ws.motif.infoName = "N";
     ModelChange first = TakeChange(last, ws);
-    ws.motif.edInfoName = "Ne";
+    ws.motif.infoName = "Ne";
     ws.fight.sff = "fight.sff";
     ModelChange second = TakeChange(last, ws);
     ASSERT_TRUE(first.CanAbsorb(second));
     first.Absorb(std::move(second));
     UndoChange(ws, last, first);
-    EXPECT_EQ(ws.motif.edInfoName, "");
+    EXPECT_EQ(ws.motif.infoName, "");
     EXPECT_EQ(ws.fight.sff, "");
     RedoChange(ws, last, first);
-    EXPECT_EQ(ws.motif.edInfoName, "Ne");
+    EXPECT_EQ(ws.motif.infoName, "Ne");
     EXPECT_EQ(ws.fight.sff, "fight.sff");
 
     // A row's comments count: a step that only moved them is a step. A step that changes other

@@ -167,7 +167,7 @@ protected:
         // Something to write: every writer has a change.
         ws.roster.chars[0].nome = "Changed";
         ws.config.life = "120";
-        ws.motif.edInfoName = "Changed";
+        ws.motif.infoName = "Changed";
         for (const char* file : kEngineFiles)
             before.push_back(dir.Read(file));
     }
