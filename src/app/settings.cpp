@@ -44,7 +44,7 @@ std::string SettingsPath(const Workspace& ws) {
 void ReadSettings(const IniDocument& settings, Workspace& ws) {
     AppState& state = ws.state;
     state.MugenPath = settings.ReadText("Mugen", "Path", "erro");
-    state.Maximizado = settings.ReadText(kKdr, "Maximizado", "0");
+    state.Maximized = settings.ReadText(kKdr, "Maximizado", "0");
     state.Left = WholeNumberOr(settings, "Left", "-2");
     state.Top = WholeNumberOr(settings, "Top", "-2");
     state.WindowCode = settings.ReadText(kKdr, "Window", "0");
@@ -57,7 +57,7 @@ void ReadSettings(const IniDocument& settings, Workspace& ws) {
     ws.options.Language = settings.ReadText(kKdr, "Language", "original");
     ws.options.Link1 = settings.ReadText(kKdr, "Link1", "");
     ws.options.Link2 = settings.ReadText(kKdr, "Link2", "");
-    ws.view.TravaEspaco = settings.ReadFlag(kKdr, "TravaEspaco", false);
+    ws.view.LockSpaces = settings.ReadFlag(kKdr, "TravaEspaco", false);
     ws.view.ShowNames = settings.ReadFlag(kKdr, "ShowNames", true);
     ws.view.ShowSpaces = settings.ReadFlag(kKdr, "ShowSpaces", true);
     ws.view.AutoScale = settings.ReadFlag(kKdr, "AutoScale", true);
@@ -109,11 +109,11 @@ void WriteSettings(const Workspace& ws) {
     // so a kdr.ini of an older version stays as it was.
     if (ws.options.Language != "original" || settings.Find(kKdr, "Language"))
         settings.WriteText(kKdr, "Language", ws.options.Language);
-    settings.WriteText(kKdr, "Maximizado", state.Maximizado);
+    settings.WriteText(kKdr, "Maximizado", state.Maximized);
     settings.WriteText(kKdr, "Left", state.Left);
     settings.WriteText(kKdr, "Top", state.Top);
     flag("Backup", ws.options.Backup);
-    flag("TravaEspaco", ws.view.TravaEspaco);
+    flag("TravaEspaco", ws.view.LockSpaces);
     flag("ShowNames", ws.view.ShowNames);
     flag("ShowSpaces", ws.view.ShowSpaces);
     flag("AutoScale", ws.view.AutoScale);

@@ -62,9 +62,9 @@ nlohmann::ordered_json DumpWorkspace(const Workspace& ws, const std::optional<st
         {"WindowCode", Utf8(s.WindowCode)}, {"Loading", s.Loading},
     };
     out["options"] = {
-        {"AutoClose", ws.options.AutoClose},  {"AutoSave", ws.options.AutoSave},
-        {"Backup", ws.options.Backup},        {"ExtraInfo", ws.options.ExtraInfo},
-        {"TravaEspaco", ws.view.TravaEspaco}, {"Language", ws.options.Language},
+        {"AutoClose", ws.options.AutoClose}, {"AutoSave", ws.options.AutoSave},
+        {"Backup", ws.options.Backup},       {"ExtraInfo", ws.options.ExtraInfo},
+        {"TravaEspaco", ws.view.LockSpaces}, {"Language", ws.options.Language},
     };
     out["config"] = DumpConfig(ws.config);
     out["configRaw"] = DumpConfigRaw(ws.config, s);

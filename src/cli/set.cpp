@@ -271,9 +271,9 @@ void SetRoster(RosterModel& roster, const FieldEdit& edit,
 
 void SetOption(Workspace& ws, const FieldEdit& edit, const std::vector<std::string_view>& parts) {
     const std::pair<const char*, bool*> fields[] = {
-        {"AutoClose", &ws.options.AutoClose},  {"AutoSave", &ws.options.AutoSave},
-        {"Backup", &ws.options.Backup},        {"ExtraInfo", &ws.options.ExtraInfo},
-        {"TravaEspaco", &ws.view.TravaEspaco},
+        {"AutoClose", &ws.options.AutoClose}, {"AutoSave", &ws.options.AutoSave},
+        {"Backup", &ws.options.Backup},       {"ExtraInfo", &ws.options.ExtraInfo},
+        {"TravaEspaco", &ws.view.LockSpaces},
     };
     if (parts.size() == 2) {
         for (const auto& [name, field] : fields) {

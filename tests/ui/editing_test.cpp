@@ -264,12 +264,12 @@ TEST_F(EditingTest, DraggedRowsMoveAndDroppedFilesAreAddedOrRefused) {
     EXPECT_EQ(Names(ws.roster.chars), read);
 
     // The space lock keeps the spaces (rows 3 and 7) in place.
-    ws.view.TravaEspaco = true;
+    ws.view.LockSpaces = true;
     Drop(grid, GridTools::RowsData(grid, {8}), 0);
     EXPECT_EQ(ws.roster.chars[3].def, "blank");
     EXPECT_EQ(ws.roster.chars[7].def, "blank");
     EXPECT_EQ(ws.roster.chars[0].nome, read[8]);
-    ws.view.TravaEspaco = false;
+    ws.view.LockSpaces = false;
     window->History()->Undo();
 
     dir.Write("outside/far.def", "[Info]\nname = Far\n");

@@ -200,7 +200,7 @@ TEST_F(RosterWindowsTest, ButtonRunsItsOperationAndEnterOrSpaceRepeatsIt) {
 
 TEST_F(RosterWindowsTest, LockKeepsSpacesAndDisablesAddSpace) {
     chars->ckTrava->click();
-    EXPECT_TRUE(ws.view.TravaEspaco);
+    EXPECT_TRUE(ws.view.LockSpaces);
     EXPECT_FALSE(chars->btAddSpace->isEnabled());
 
     // A space cannot be selected under the lock: the remembered row is selected instead.

@@ -143,7 +143,7 @@ void TfMain::SetUpEditing() {
 void TfMain::SetUpGrids() {
     RosterModel& roster = m_ws.roster;
     auto charFixed = [this](const CharRow& row) {
-        return m_ws.view.TravaEspaco && IsLooseSpace(row);
+        return m_ws.view.LockSpaces && IsLooseSpace(row);
     };
     auto noneFixed = [](const auto&) { return false; };
 
@@ -157,7 +157,7 @@ void TfMain::SetUpGrids() {
         Guard(m_desktop, [&] {
             for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
                 std::size_t s = *row;
-                DeleteRow(roster.chars, s, m_ws.view.TravaEspaco);
+                DeleteRow(roster.chars, s, m_ws.view.LockSpaces);
             }
             roster.selectedChar = std::min(rows.front(), roster.chars.size() - 1);
             fChars->ShowModel();
@@ -364,7 +364,7 @@ void TfMain::DropChars(const QStringList& files, std::size_t row) {
             const std::size_t at = std::min(row, roster.chars.size() - 1);
             for (auto r = rows.rbegin(); r != rows.rend(); ++r) {
                 std::size_t s = at;
-                Adicionar(roster.chars, s, m_ws.view.TravaEspaco, "add", r->nome, r->def, r->music,
+                Adicionar(roster.chars, s, m_ws.view.LockSpaces, "add", r->nome, r->def, r->music,
                           r->stage, r->order, r->include);
             }
             roster.selectedChar = at;

@@ -319,7 +319,7 @@ void TfMain::FormShow() {
         }
         fOpcoes->btMugenPath->setText(ShownPathText(m_ws.state.MugenPath));
         PlaceSaved();
-        if (m_ws.state.Maximizado == "1")
+        if (m_ws.state.Maximized == "1")
             showMaximized();
     });
     // What the start-up read (up to an error) is what the files hold: no step to undo.
@@ -538,7 +538,7 @@ void TfMain::btJogarClick() {
         TakePlacement();
         if (m_ws.options.AutoClose) {
             showMinimized();
-            m_ws.state.Maximizado = "0";
+            m_ws.state.Maximized = "0";
         }
         m_history->Checkpoint();
         SaveAll(m_ws);
@@ -548,19 +548,19 @@ void TfMain::btJogarClick() {
     });
 }
 
-void TfMain::UpdateMaximizado() {
-    m_ws.state.Maximizado = isMaximized() && !isMinimized() ? "1" : "0";
+void TfMain::UpdateMaximized() {
+    m_ws.state.Maximized = isMaximized() && !isMinimized() ? "1" : "0";
 }
 
 void TfMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
-        UpdateMaximizado();
+        UpdateMaximized();
 }
 
 void TfMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    UpdateMaximizado();
+    UpdateMaximized();
 }
 
 void TfMain::End(int code) {

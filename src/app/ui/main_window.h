@@ -163,7 +163,7 @@ private:
     void TakePlacement();
     void PlaceSaved();
     void KeepTitleBarReachable();
-    void UpdateMaximizado();
+    void UpdateMaximized();
     void End(int code);
     void ShowHealth();
     void ShowProblemRow(RowTable table, std::size_t row);

@@ -308,7 +308,7 @@ void TfAddchar::AbrirAlterar() {
 void TfAddchar::Adicionar(const std::string& nome, const std::string& def, const std::string& music,
                           const std::string& stage, const std::string& order,
                           const std::string& include) {
-    kdr::Adicionar(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.TravaEspaco, AddcharMode,
+    kdr::Adicionar(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.LockSpaces, AddcharMode,
                    nome, def, music, stage, order, include);
     emit RosterChanged();
 }

@@ -344,7 +344,7 @@ void TfAutoSearch::btOKClick() {
         for (const SearchCandidate& item : TickedItems()) {
             switch (m_mode) {
                 case SearchMode::Characters:
-                    Adicionar(roster.chars, roster.selectedChar, m_ws.view.TravaEspaco, "add",
+                    Adicionar(roster.chars, roster.selectedChar, m_ws.view.LockSpaces, "add",
                               item.name, item.path, "", "random", "", "");
                     break;
                 case SearchMode::Stages:

@@ -242,7 +242,7 @@ void TfChars::BuildLayout() {
                 Guard(m_desktop, [&] { CurrentRowChanged(current.row()); });
             });
     connect(ckTrava, &QCheckBox::clicked, this, [this](bool checked) {
-        m_ws.view.TravaEspaco = checked;
+        m_ws.view.LockSpaces = checked;
         ckTravaClick();
     });
     connect(ckRetratos, &QCheckBox::clicked, this, [this](bool checked) {
@@ -276,7 +276,7 @@ void TfChars::ShowModel() {
     }
     {
         const QSignalBlocker blocker(ckTrava);
-        ckTrava->setChecked(m_ws.view.TravaEspaco);
+        ckTrava->setChecked(m_ws.view.LockSpaces);
     }
     ckTravaClick();
     {
@@ -336,7 +336,7 @@ void TfChars::CurrentRowChanged(int row) {
 void TfChars::sgCharsClick() {
     RosterModel& roster = m_ws.roster;
     const std::size_t to = RememberedRowClick(roster.chars, roster.selectedChar,
-                                              roster.RememberedRow, m_ws.view.TravaEspaco);
+                                              roster.RememberedRow, m_ws.view.LockSpaces);
     if (to == roster.selectedChar)
         return;
     roster.selectedChar = to;
@@ -346,7 +346,7 @@ void TfChars::sgCharsClick() {
 }
 
 void TfChars::ckTravaClick() {
-    btAddSpace->setEnabled(!m_ws.view.TravaEspaco);
+    btAddSpace->setEnabled(!m_ws.view.LockSpaces);
 }
 
 void TfChars::btAddCharClick() {
@@ -360,7 +360,7 @@ void TfChars::btAddCharClick() {
 void TfChars::btAddSpaceClick() {
     btFoco->Remember([this] { btAddSpaceClick(); });
     Guard(m_desktop, [&] {
-        if (m_ws.view.TravaEspaco)
+        if (m_ws.view.LockSpaces)
             return;
         const std::size_t before = m_ws.roster.selectedChar;
         InsertRow(m_ws.roster.chars, m_ws.roster.selectedChar, false, NewSpaceRow());
@@ -372,7 +372,7 @@ void TfChars::btAddRandomClick() {
     btFoco->Remember([this] { btAddRandomClick(); });
     Guard(m_desktop, [&] {
         const std::size_t before = m_ws.roster.selectedChar;
-        InsertRow(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.TravaEspaco,
+        InsertRow(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.LockSpaces,
                   NewRandomRow());
         ShowRows(before);
     });
@@ -382,7 +382,7 @@ void TfChars::btUPClick() {
     btFoco->Remember([this] { btUPClick(); });
     Guard(m_desktop, [&] {
         const std::size_t before = m_ws.roster.selectedChar;
-        MoveRowUp(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.TravaEspaco);
+        MoveRowUp(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.LockSpaces);
         ShowRows(before);
     });
 }
@@ -391,7 +391,7 @@ void TfChars::btDownClick() {
     btFoco->Remember([this] { btDownClick(); });
     Guard(m_desktop, [&] {
         const std::size_t before = m_ws.roster.selectedChar;
-        MoveRowDown(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.TravaEspaco);
+        MoveRowDown(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.LockSpaces);
         ShowRows(before);
     });
 }
@@ -400,7 +400,7 @@ void TfChars::btDeleteClick() {
     btFoco->Remember([this] { btDeleteClick(); });
     Guard(m_desktop, [&] {
         const std::size_t before = m_ws.roster.selectedChar;
-        DeleteRow(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.TravaEspaco);
+        DeleteRow(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.LockSpaces);
         ShowRows(before);
     });
 }
@@ -450,7 +450,7 @@ void TfChars::btSortClick() {
     btFoco->Remember([this] { btSortClick(); });
     Guard(m_desktop, [&] {
         const std::size_t before = m_ws.roster.selectedChar;
-        SortRows(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.TravaEspaco,
+        SortRows(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.LockSpaces,
                  LocaleCollation());
         ShowRows(before);
     });
