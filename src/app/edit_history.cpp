@@ -55,10 +55,10 @@ std::size_t HashTexts(std::initializer_list<const std::string*> texts) {
     return hash;
 }
 std::size_t RowHash(const CharRow& row) {
-    return HashTexts({&row.nome, &row.def, &row.source.line, &row.source.lead});
+    return HashTexts({&row.name, &row.def, &row.source.line, &row.source.lead});
 }
 std::size_t RowHash(const StageRow& row) {
-    return HashTexts({&row.nome, &row.def, &row.source.line, &row.source.lead});
+    return HashTexts({&row.name, &row.def, &row.source.line, &row.source.lead});
 }
 std::size_t RowHash(const ScreenPackEntry& row) {
     return HashTexts({&row.name, &row.path});

@@ -92,7 +92,7 @@ nlohmann::ordered_json DumpWorkspace(const Workspace& ws, const std::optional<st
     out["motifRaw"] = std::move(motifRaw);
     Json chars = Json::array();
     for (const CharRow& row : ws.roster.chars) {
-        chars.push_back({{"nome", Utf8(row.nome)},
+        chars.push_back({{"nome", Utf8(row.name)},
                          {"stage", Utf8(row.stage)},
                          {"order", Utf8(row.order)},
                          {"def", Utf8(row.def)},
@@ -102,7 +102,7 @@ nlohmann::ordered_json DumpWorkspace(const Workspace& ws, const std::optional<st
     }
     Json stages = Json::array();
     for (const StageRow& row : ws.roster.stages)
-        stages.push_back({{"nome", Utf8(row.nome)}, {"def", Utf8(row.def)}});
+        stages.push_back({{"nome", Utf8(row.name)}, {"def", Utf8(row.def)}});
     Json arcade = Json::array();
     Json team = Json::array();
     for (const std::string& text : ws.roster.ArcadeMaxMatches)

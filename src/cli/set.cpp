@@ -236,7 +236,7 @@ void SetRoster(RosterModel& roster, const FieldEdit& edit,
     if (table == "chars" && parts.size() == 4) {
         CharRow& row = roster.chars[RowIndex(edit, parts[2], roster.chars.size())];
         const std::pair<const char*, std::string CharRow::*> fields[] = {
-            {"nome", &CharRow::nome},   {"stage", &CharRow::stage}, {"order", &CharRow::order},
+            {"nome", &CharRow::name},   {"stage", &CharRow::stage}, {"order", &CharRow::order},
             {"def", &CharRow::def},     {"music", &CharRow::music}, {"include", &CharRow::include},
             {"extra", &CharRow::extra},
         };
@@ -258,7 +258,7 @@ void SetRoster(RosterModel& roster, const FieldEdit& edit,
             Refuse(edit, fault);
         }
         if (parts[3] == "nome") {
-            row.nome = Text(edit);
+            row.name = Text(edit);
             return;
         }
         if (parts[3] == "def") {

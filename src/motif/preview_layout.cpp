@@ -149,7 +149,7 @@ void LayoutSelect(const MotifModel& m, const CharTable& chars, const PreviewOpti
                 out.push_back(Filled(x1, y1, x2, y2, c::Gray, c::White));
                 continue;
             }
-            const std::string label = options.folders ? FolderLabel(row.def) : row.nome;
+            const std::string label = options.folders ? FolderLabel(row.def) : row.name;
             const std::string def = AsciiLower(row.def);
             if (def == "randomselect") {
                 font = kArial;

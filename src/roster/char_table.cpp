@@ -37,7 +37,7 @@ CharRow NewSpaceRow() {
 
 CharRow NewRandomRow() {
     CharRow row;
-    row.nome = "[ ? ]";
+    row.name = "[ ? ]";
     row.def = "randomselect";
     return row;
 }
@@ -56,7 +56,7 @@ std::size_t Clamp(std::size_t s, const CharTable& table) {
 // Adds the sort key of a row to `keys`: the name, then ",field=value@field" for each further
 // column.
 void AppendSortKey(std::string& keys, const CharRow& r) {
-    keys += r.nome;
+    keys += r.name;
     keys += "@nome,def=";
     keys += r.def;
     keys += "@def,stage=";
@@ -245,12 +245,13 @@ bool EnableRow(CharTable& table, std::size_t s) {
     return true;
 }
 
-void Adicionar(CharTable& table, std::size_t& s, bool lock, std::string_view mode,
-               const std::string& nome, const std::string& def, const std::string& music,
-               const std::string& stage, const std::string& order, const std::string& include) {
+void AddOrChangeCharRow(CharTable& table, std::size_t& s, bool lock, std::string_view mode,
+                        const std::string& name, const std::string& def, const std::string& music,
+                        const std::string& stage, const std::string& order,
+                        const std::string& include) {
     if (mode == "add") {
         CharRow row;
-        row.nome = nome;
+        row.name = name;
         row.stage = stage;
         row.order = order;
         row.def = def;
@@ -262,7 +263,7 @@ void Adicionar(CharTable& table, std::size_t& s, bool lock, std::string_view mod
     EnsureRow(table);
     s = Clamp(s, table);
     CharRow& row = table[s];
-    row.nome = nome;
+    row.name = name;
     row.stage = stage;
     row.order = order;
     row.def = def;

@@ -58,7 +58,7 @@ void SortRows(StageTable& table, std::size_t& s, const Collation& collate) {
     std::vector<std::string> keys;
     keys.reserve(table.size());
     for (const StageRow& row : table)
-        keys.push_back(row.nome + "@nome" + ",def=" + row.def + "@def");
+        keys.push_back(row.name + "@nome" + ",def=" + row.def + "@def");
     const std::vector<std::size_t> order =
         collate.Order(std::vector<std::string_view>(keys.begin(), keys.end()));
     table.Reorder(order);
@@ -98,7 +98,7 @@ bool EnableRow(StageTable& table, std::size_t s) {
 StageRow StageRowFor(const std::string& mugenPath, const std::string& chosenFile) {
     StageRow row;
     row.def = CutBasePath(chosenFile, mugenPath);
-    row.nome = DefTrim(DefValue(IniFile(chosenFile).ReadText("Info", "name", "erro")));
+    row.name = DefTrim(DefValue(IniFile(chosenFile).ReadText("Info", "name", "erro")));
     return row;
 }
 

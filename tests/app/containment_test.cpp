@@ -171,7 +171,7 @@ TEST(EngineWrites, SaveWhileAnotherHoldsTheLock_WaitsThenFailsWritingNothing) {
     ws.state.MugenPath = dir.Path();
     ws.state.StartPath = dir.Path();
     ReloadAll(ws);
-    ws.roster.chars[0].nome = "Changed";
+    ws.roster.chars[0].name = "Changed";
     const auto take = [&](const char* hold) {
         int ready[2];
         EXPECT_EQ(pipe(ready), 0);

@@ -16,7 +16,7 @@ Workspace Roster(std::size_t rows) {
     ws.roster.chars.clear();
     for (std::size_t i = 0; i < rows; ++i) {
         CharRow row;
-        row.nome = "Fighter " + std::to_string(i);
+        row.name = "Fighter " + std::to_string(i);
         row.def = "f" + std::to_string(i);
         row.source.lead = "; before " + std::to_string(i) + "\r\n";
         ws.roster.chars.push_back(row);
@@ -94,10 +94,10 @@ TEST(EditHistory, ASelectionAloneIsNoStepAndFieldStepsJoin) {
     ws.roster.chars[1].source.lead = "; moved\r\n";
     const ModelChange comments = TakeChange(last, ws);
     ASSERT_TRUE(comments.chars);
-    ws.roster.chars[2].nome = "renamed";
+    ws.roster.chars[2].name = "renamed";
     const ModelChange rename = TakeChange(last, ws);
     EXPECT_FALSE(comments.CanAbsorb(rename));
-    ws.roster.chars[2].nome = "renamed again";
+    ws.roster.chars[2].name = "renamed again";
     EXPECT_TRUE(rename.CanAbsorb(TakeChange(last, ws)));
 }
 
@@ -125,7 +125,7 @@ TEST(EditHistory, RowsThatOnlyMovedAreKeptByTheirPlaces) {
     CompactChange(reversal, ws);
     EXPECT_TRUE(reversal.chars->away.empty());
     std::rotate(ws.roster.chars.begin(), ws.roster.chars.begin() + 1, ws.roster.chars.end());
-    ws.roster.chars[10].nome = "renamed";
+    ws.roster.chars[10].name = "renamed";
     ModelChange turn = TakeChange(last, ws);
     CompactChange(turn, ws);
     ASSERT_TRUE(reversal.CanAbsorb(turn));

@@ -38,9 +38,9 @@ MotifModel Layout() {
 
 CharTable Roster(std::vector<std::pair<std::string, std::string>> rows) {
     CharTable table;
-    for (auto& [nome, def] : rows) {
+    for (auto& [name, def] : rows) {
         CharRow row;
-        row.nome = nome;
+        row.name = name;
         row.def = def;
         table.push_back(row);
     }

@@ -165,7 +165,7 @@ protected:
         stdfs::create_directories(dir.Path("kdr"));
         ReloadAll(ws);
         // Something to write: every writer has a change.
-        ws.roster.chars[0].nome = "Changed";
+        ws.roster.chars[0].name = "Changed";
         ws.config.life = "120";
         ws.motif.infoName = "Changed";
         for (const char* file : kEngineFiles)

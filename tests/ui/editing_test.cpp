@@ -35,7 +35,7 @@ namespace {
 std::vector<std::string> Names(const CharTable& table) {
     std::vector<std::string> names;
     for (const CharRow& row : table)
-        names.push_back(row.nome);
+        names.push_back(row.name);
     return names;
 }
 
@@ -268,7 +268,7 @@ TEST_F(EditingTest, DraggedRowsMoveAndDroppedFilesAreAddedOrRefused) {
     Drop(grid, GridTools::RowsData(grid, {8}), 0);
     EXPECT_EQ(ws.roster.chars[3].def, "blank");
     EXPECT_EQ(ws.roster.chars[7].def, "blank");
-    EXPECT_EQ(ws.roster.chars[0].nome, read[8]);
+    EXPECT_EQ(ws.roster.chars[0].name, read[8]);
     ws.view.LockSpaces = false;
     window->History()->Undo();
 

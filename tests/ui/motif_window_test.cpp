@@ -42,7 +42,7 @@ protected:
         ws.state.Loading = false;
         for (const char* def : {"kaito", "brenna/brenna.def", "randomselect", "blank", "oswin"}) {
             CharRow row;
-            row.nome = std::string("Name of ") + def;
+            row.name = std::string("Name of ") + def;
             row.def = def;
             ws.roster.chars.push_back(row);
         }

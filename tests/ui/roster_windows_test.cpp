@@ -220,7 +220,7 @@ TEST_F(RosterWindowsTest, LockKeepsSpacesAndDisablesAddSpace) {
     EXPECT_EQ(Defs()[4], "blank");
     EXPECT_EQ(Defs()[5], "oswin");
     chars->btAddRandom->click();
-    EXPECT_EQ(ws.roster.chars[4].nome, "[ ? ]");
+    EXPECT_EQ(ws.roster.chars[4].name, "[ ? ]");
     EXPECT_EQ(Cell(chars->sgChars, 4, 3), "randomselect");
 }
 
@@ -405,16 +405,16 @@ TEST_F(RosterWindowsTest, StagesButtonsAndRepeat) {
     EXPECT_EQ(Cell(stages->sgStages, 1, 0), "Bell Tower at Dusk");
 
     stages->btUP->click();
-    EXPECT_EQ(ws.roster.stages[0].nome, "Bell Tower at Dusk");
+    EXPECT_EQ(ws.roster.stages[0].name, "Bell Tower at Dusk");
     EXPECT_EQ(stages->sgStages->currentIndex().row(), 0);
     stages->btDelete->click();
     QTest::keyClick(stages->btFoco, Qt::Key_Return);
     ASSERT_EQ(ws.roster.stages.size(), 2u);
-    EXPECT_EQ(ws.roster.stages[0].nome, "Red Quarry");
+    EXPECT_EQ(ws.roster.stages[0].name, "Red Quarry");
 
     stages->btSort->click();
-    EXPECT_EQ(ws.roster.stages[0].nome, "Red Quarry");
-    EXPECT_EQ(ws.roster.stages[1].nome, "stages/belltower.def");
+    EXPECT_EQ(ws.roster.stages[0].name, "Red Quarry");
+    EXPECT_EQ(ws.roster.stages[1].name, "stages/belltower.def");
     EXPECT_EQ(Cell(stages->sgStages, 1, 0), "stages/belltower.def");
 }
 
@@ -552,7 +552,7 @@ TEST(RosterGridModels, PassTheModelTester) {
     charModel.Refresh();
     chars.resize(1);
     charModel.Refresh();
-    chars[0].nome = "B";
+    chars[0].name = "B";
     charModel.Refresh();
     EXPECT_EQ(charModel.rowCount(), 1);
     EXPECT_EQ(charModel.index(0, 0).data().toString(), "B");

@@ -364,8 +364,8 @@ void TfMain::DropChars(const QStringList& files, std::size_t row) {
             const std::size_t at = std::min(row, roster.chars.size() - 1);
             for (auto r = rows.rbegin(); r != rows.rend(); ++r) {
                 std::size_t s = at;
-                Adicionar(roster.chars, s, m_ws.view.LockSpaces, "add", r->nome, r->def, r->music,
-                          r->stage, r->order, r->include);
+                AddOrChangeCharRow(roster.chars, s, m_ws.view.LockSpaces, "add", r->name, r->def,
+                                   r->music, r->stage, r->order, r->include);
             }
             roster.selectedChar = at;
             fChars->ShowModel();

@@ -344,8 +344,8 @@ void TfAutoSearch::btOKClick() {
         for (const SearchCandidate& item : TickedItems()) {
             switch (m_mode) {
                 case SearchMode::Characters:
-                    Adicionar(roster.chars, roster.selectedChar, m_ws.view.LockSpaces, "add",
-                              item.name, item.path, "", "random", "", "");
+                    AddOrChangeCharRow(roster.chars, roster.selectedChar, m_ws.view.LockSpaces,
+                                       "add", item.name, item.path, "", "random", "", "");
                     break;
                 case SearchMode::Stages:
                     InsertRow(roster.stages, roster.selectedStage, StageRow{item.name, item.path});
