@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 const std::map<std::string, int> kLayers = {
     {"platform", 0}, {"deffile", 1}, {"engine", 2}, {"translation", 2}, {"ui", 3},
     {"roster", 4},   {"config", 4},  {"motif", 4},  {"fight", 4},       {"packs", 4},
-    {"portrait", 4}, {"app", 5},     {"health", 5}, {"cli", 5},
+    {"portrait", 4}, {"screen", 4}, {"app", 5},     {"health", 5}, {"cli", 5},
 };
 constexpr int kTop = 5;
 
