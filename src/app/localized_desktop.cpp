@@ -24,6 +24,10 @@ SaveChoice LocalizedDesktop::AskSave(const std::string& text) {
     return m_inner.AskSave(Current().ShownMessage(text));
 }
 
+bool LocalizedDesktop::Confirm(const std::string& text) {
+    return m_inner.Confirm(Current().ShownMessage(text));
+}
+
 void LocalizedDesktop::ShowError(const std::string& text) {
     m_inner.ShowError(Current().ShownMessage(text));
 }

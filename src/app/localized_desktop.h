@@ -22,6 +22,7 @@ public:
                       const std::string& workingFolder) override;
     bool OpenUrl(const std::string& url) override;
     SaveChoice AskSave(const std::string& text) override;
+    bool Confirm(const std::string& text) override;
 
 private:
     Translator Current() const;

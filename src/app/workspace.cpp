@@ -1,7 +1,9 @@
 #include "app/workspace.h"
 
-#include <functional>
+#include <vector>
 
+#include "app/engine_folder.h"
+#include "engine/engine_file_writer.h"
 #include "engine/engine_paths.h"
 #include "platform/error.h"
 #include "platform/fs.h"
@@ -15,11 +17,24 @@ namespace kdr {
 
 namespace {
 
+// A file that is there and cannot be read would read as empty; a save would then replace its
+// keys with the few the models set. It is an error, and the workspace read-only.
+void NoteUnreadable(Workspace& ws, const std::string& path) {
+    if (!ws.readOnly.empty() || !fs::FileExists(path) || fs::TryReadFile(path))
+        return;
+    try {
+        fs::ReadFile(path);
+    } catch (const Error& e) {
+        ws.readOnly = FileError(ws.state.MugenPath, path, e).what();
+    }
+}
+
 // Runs the reader `read` of the engine file at `path` (worked out before it runs, from the
 // state it reads), then notes the file's bytes as read; a reader that fails has read the file
 // all the same, and the models hold what came before the fault.
 template <typename Reader>
 void ReadNoted(Workspace& ws, const std::string& path, Reader read) {
+    NoteUnreadable(ws, path);
     try {
         read();
     } catch (...) {
@@ -52,42 +67,96 @@ void ReadFight(Workspace& ws) {
 
 }  // namespace
 
+// The first write a save would be refused, as its message: kdr.ini, then each engine file
+// that is there. Empty when every one may be written.
+std::string WriteRefusal(const Workspace& ws) {
+    std::vector<std::string> files = {SettingsPath(ws)};
+    if (EngineFolderKnown(ws.state)) {
+        for (const std::string& file :
+             {MugenCfgPath(ws.state.MugenPath), SystemDefPath(ws.state), RosterFile(ws.state),
+              FightFilePath(ws.state)}) {
+            if (fs::FileExists(file))
+                files.push_back(file);
+        }
+    }
+    for (const std::string& file : files) {
+        try {
+            fs::CheckWritable(file);
+        } catch (const Error& e) {
+            return file == files.front() ? std::string(e.what())
+                                         : FileError(ws.state.MugenPath, file, e).what();
+        }
+    }
+    return {};
+}
+
+// After the readers of a reload: an unreadable file is the reload's error; otherwise a file
+// that refuses writes makes the workspace read-only, without an error (it is shown).
+void FinishReading(Workspace& ws) {
+    if (!ws.readOnly.empty())
+        throw Error(ws.readOnly);
+    ws.readOnly = WriteRefusal(ws);
+}
+
 void ReloadAll(Workspace& ws) {
     ws.state.Loading = true;
     // What an earlier reading noted (of another engine folder, maybe) is of no more use.
     ws.readFiles.clear();
+    ws.readOnly.clear();
     // The engine readers run here in their fixed order: mugen.cfg, system.def, select.def,
     // fight.def.
     ReadConfig(ws);
-    ReadMotifFiles(ws);
-    ws.state.Loading = false;
-}
-
-void ReadMotifFiles(Workspace& ws) {
-    ws.state.Loading = true;
     ReadMotif(ws);
     ReadRoster(ws);
     ReadFight(ws);
     ws.state.Loading = false;
+    FinishReading(ws);
+}
+
+void ReadMotifFiles(Workspace& ws) {
+    ws.state.Loading = true;
+    // Noted afresh; mugen.cfg, which is not read again, only looked at.
+    ws.readOnly.clear();
+    NoteUnreadable(ws, MugenCfgPath(ws.state.MugenPath));
+    ReadMotif(ws);
+    ReadRoster(ws);
+    ReadFight(ws);
+    ws.state.Loading = false;
+    FinishReading(ws);
+}
+
+std::string SaveRefusal(const Workspace& ws) {
+    if (!ws.readOnly.empty())
+        return ws.readOnly;
+    if (!EngineFolderKnown(ws.state))
+        return {};
+    const std::vector<std::string> missing = MissingForSave(ws.state);
+    if (missing.empty())
+        return {};
+    return "The engine folder " + FileInMessage("", ws.state.MugenPath) + " has no " +
+           missing.front() + ", so nothing can be saved";
 }
 
 void SaveAll(Workspace& ws) {
+    if (const std::string refusal = SaveRefusal(ws); !refusal.empty())
+        throw Error(refusal);
     // One save at a time writes an installation; a second one waits for the first, then fails
     // before it has written anything.
     fs::FolderLock lock;
     if (EngineFolderKnown(ws.state))
         lock = LockEngineFolder(ws.state);
     // A save stopped halfway leaves temporary files beside the files it was writing: kdr.ini,
-    // the files of data\ and those of the screenpacks in its folders.
-    fs::RemoveStaleTemporaries(ws.state.StartPath);
+    // the files of data\ and those of the screenpacks in its folders. Only the tool's own,
+    // and only in folders reached without a link.
+    fs::RemoveStaleTemporaries(ws.state.StartPath, "");
     // Without an engine folder no engine file was read, and none is written.
     if (EngineFolderKnown(ws.state)) {
-        const std::string data = ws.state.MugenPath + "data\\";
-        fs::RemoveStaleTemporaries(data);
-        for (const std::string& pack : fs::ListFolders(data, "*"))
-            fs::RemoveStaleTemporaries(data + pack + "\\");
+        const std::string& engine = ws.state.MugenPath;
+        fs::RemoveStaleTemporaries(engine, "data");
+        for (const std::string& pack : fs::ListFolders(engine + "data\\", "*"))
+            fs::RemoveStaleTemporaries(engine, "data\\" + pack);
         if (!ws.state.MotifFolder.empty())
-            fs::RemoveStaleTemporaries(data + ws.state.MotifFolder);
+            fs::RemoveStaleTemporaries(engine, "data\\" + ws.state.MotifFolder);
         // The engine writers, in their fixed order: select.def, mugen.cfg, system.def,
         // fight.def. A writer keeps each line that reads as the model, so a line another
         // program changed since the reading would be turned back to the model's older value:
@@ -102,17 +171,23 @@ void SaveAll(Workspace& ws) {
                             "before saving");
             }
         }
+        // Every file the save will write is known, and each target checked, before the first
+        // is written: a refused one (outside the engine folder, read-only, a folder missing)
+        // then leaves every file as it was.
+        PlannedWrites plan(ws.state);
+        WriteSelectDef(ws.state, ws.roster);
+        WriteMugenCfg(ws.state, ws.config);
+        WriteSystemDef(ws.state, ws.motif);
+        WriteFightDef(ws.state, ws.fight);
+        plan.Stop();
+        plan.CheckAll();
+        if (!plan.Writes().empty())
+            fs::CheckWritable(SettingsPath(ws));
+        plan.WriteAll();
         // What a writer wrote is what the next save compares with.
-        const std::function<void()> writers[] = {
-            [&] { WriteSelectDef(ws.state, ws.roster); },
-            [&] { WriteMugenCfg(ws.state, ws.config); },
-            [&] { WriteSystemDef(ws.state, ws.motif); },
-            [&] { WriteFightDef(ws.state, ws.fight); },
-        };
-        for (std::size_t i = 0; i < std::size(files); ++i) {
-            writers[i]();
-            if (ws.readFiles.contains(files[i]))
-                NoteFileRead(ws.readFiles, files[i]);
+        for (const std::string& file : files) {
+            if (ws.readFiles.contains(file))
+                NoteFileRead(ws.readFiles, file);
         }
     }
     WriteSettings(ws);

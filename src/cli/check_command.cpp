@@ -1,5 +1,6 @@
 #include "cli/check_command.h"
 
+#include <algorithm>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -8,15 +9,29 @@
 #include "cli/read_engine.h"
 #include "health/health_check.h"
 #include "platform/codepage.h"
+#include "platform/fs.h"
 
 namespace kdr {
 
 namespace {
 
-constexpr const char* kCheckUsage = "Usage: kdr check [--engine DIR] [--json]\n";
+constexpr const char* kCheckUsage =
+    "Usage: kdr check [--engine DIR] [--json]\n"
+    "\n"
+    "Checks the installation as the window's health check does and lists its problems.\n"
+    "\n"
+    "Exit codes: 0 no errors or warnings (notes only), 1 a file could not be read (its\n"
+    "message on standard error), 2 no engine folder is known or DIR is not a folder, 3 errors\n"
+    "or warnings were found, 64 wrong usage.\n";
 
-// A reload that stopped at a missing motif, roster or fight file is what the check reports.
-bool Explains(const std::vector<Problem>& problems) {
+// A reload that stopped at a missing motif, roster or fight file is what the check reports;
+// a reload that stopped at a file that is there (a value it cannot read, a file it may not
+// read) is an error of its own. The reload's errors name their file first ("data/select.def:
+// ..." or "data/mugen.cfg, [Options] Difficulty: ...").
+bool Explains(const Workspace& ws, const std::vector<Problem>& problems, const std::string& error) {
+    const std::size_t end = error.find_first_of(",:");
+    if (end == std::string::npos || fs::FileExists(ws.state.MugenPath + error.substr(0, end)))
+        return false;
     for (const Problem& p : problems) {
         if (p.severity == Severity::Error &&
             (p.kind == ProblemKind::MissingMotif || p.kind == ProblemKind::MissingRoster ||
@@ -85,6 +100,10 @@ void PrintText(const std::vector<Problem>& problems) {
 int RunCheckCommand(const std::vector<std::string>& args) {
     CommandOptions options;
     std::string bad;
+    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+        std::cout << kCheckUsage;
+        return 0;
+    }
     if (!ParseCommandOptions(args, {"--json"}, options, bad) || !options.words.empty()) {
         std::cerr << "kdr: unexpected argument '" << (bad.empty() ? options.words[0] : bad) << "'\n"
                   << kCheckUsage;
@@ -94,6 +113,10 @@ int RunCheckCommand(const std::vector<std::string>& args) {
     Workspace ws;
     std::optional<std::string> error;
     std::vector<Problem> problems;
+    if (options.engine && !fs::FolderExists(*options.engine)) {
+        std::cerr << "kdr: " << *options.engine << " is not a folder\n";
+        return 2;
+    }
     try {
         if (!OpenEngineToRead(ws, options.engine)) {
             std::cerr << kNoEngineFolder;
@@ -109,7 +132,7 @@ int RunCheckCommand(const std::vector<std::string>& args) {
         std::cerr << "kdr: " << e.what() << "\n";
         return 1;
     }
-    if (error && !Explains(problems)) {
+    if (error && !Explains(ws, problems, *error)) {
         std::cerr << "kdr: " << *error << "\n";
         return 1;
     }

@@ -35,6 +35,9 @@ constexpr const char* kUsage =
     "           read as resave does, set each field named by its place in the dump's JSON\n"
     "           (config.tbOptionsDifficulty=5, roster.chars.4.music=sound/a.mp3), then save;\n"
     "           an unknown name or a value of the wrong kind exits 64 and writes nothing\n"
+    "  check [--json]\n"
+    "           list the installation's problems as the health check does (kdr check --help\n"
+    "           gives its exit codes)\n"
     "  portrait DEF [--big] --out FILE.png\n"
     "           write the small (or big) portrait of the character a roster row names\n"
     "  --help   show this text\n"
@@ -44,7 +47,8 @@ constexpr const char* kUsage =
     "  --engine DIR   use DIR as the engine folder instead of the one found\n"
     "\n"
     "Exit codes: 0 done, 1 an error ended the reading or the saving (its message is in the\n"
-    "JSON's \"error\"), 2 no engine folder is known, 64 wrong usage.\n";
+    "JSON's \"error\"; a save that would write nothing of what it holds, in a folder without\n"
+    "data/ for example, is such an error), 2 no engine folder is known, 64 wrong usage.\n";
 
 int Run(const std::string& command, const std::optional<std::string>& engine) {
     kdr::Workspace ws;

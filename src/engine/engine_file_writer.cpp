@@ -2,13 +2,20 @@
 
 #include <utility>
 
+#include "engine/app_state.h"
 #include "engine/engine_paths.h"
+#include "platform/error.h"
 
 namespace kdr {
 
+namespace {
+
+thread_local PlannedWrites* t_planned = nullptr;
+
+}  // namespace
+
 EngineFileWriter::EngineFileWriter(const AppState& state, std::string path)
-    : m_path(std::move(path)) {
-    CheckEngineWrite(state, m_path);
+    : m_state(state), m_path(std::move(path)) {
     m_lock = LockEngineFolder(state);
 }
 
@@ -57,11 +64,63 @@ bool EngineFileWriter::Commit() {
     // A save changes only what changed: the same bytes are not written again.
     if (bytes == m_original && (m_existed || bytes.empty()))
         return false;
-    fs::ReplaceFile(m_path, bytes);
+    if (t_planned != nullptr) {
+        t_planned->Add(m_path, bytes);
+    } else {
+        CheckEngineWrite(m_state, m_path);
+        fs::ReplaceFile(m_path, bytes);
+    }
     m_original = std::move(bytes);
     m_existed = true;
     m_doc.reset();
     return true;
+}
+
+PlannedWrites::PlannedWrites(const AppState& state) : m_state(state), m_previous(t_planned) {
+    t_planned = this;
+}
+
+PlannedWrites::~PlannedWrites() {
+    Stop();
+}
+
+void PlannedWrites::Stop() {
+    if (!m_active)
+        return;
+    m_active = false;
+    t_planned = m_previous;
+}
+
+void PlannedWrites::Add(const std::string& path, std::string bytes) {
+    // A second write of one file in the same save replaces the first.
+    for (Write& write : m_writes) {
+        if (write.path == path) {
+            write.bytes = std::move(bytes);
+            return;
+        }
+    }
+    m_writes.push_back({path, std::move(bytes)});
+}
+
+void PlannedWrites::CheckAll() const {
+    for (const Write& write : m_writes) {
+        try {
+            CheckEngineWrite(m_state, write.path);
+            fs::CheckWritable(write.path);
+        } catch (const Error& e) {
+            throw FileError(m_state.MugenPath, write.path, e);
+        }
+    }
+}
+
+void PlannedWrites::WriteAll() {
+    for (const Write& write : m_writes) {
+        try {
+            fs::ReplaceFile(write.path, write.bytes);
+        } catch (const Error& e) {
+            throw FileError(m_state.MugenPath, write.path, e);
+        }
+    }
 }
 
 }  // namespace kdr

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "deffile/ini_document.h"
 #include "platform/fs.h"
@@ -10,15 +11,16 @@ namespace kdr {
 
 struct AppState;
 
-// The one way an engine file is written. Opening checks the target (it must lie inside the
-// engine folder once links are followed; links inside it are the player's own), takes the
-// engine folder's lock; the file is loaded as it is then on first use. The new text is built in
-// memory, as a line-preserving document or as whole bytes, and nothing reaches the disk before
-// Commit(): a writer dropped or thrown out of before it leaves the target exactly as it was.
+// The one way an engine file is written. Opening takes the engine folder's lock; the file is
+// loaded as it is then on first use. The new text is built in memory, as a line-preserving
+// document or as whole bytes, and nothing reaches the disk before Commit(): a writer dropped or
+// thrown out of before it leaves the target exactly as it was. Only a file that will be written
+// has its target checked (it must lie inside the engine folder once links are followed; links
+// inside it are the player's own): a file a save leaves as it is may lie anywhere.
 class EngineFileWriter {
 public:
-    // Throws, naming the file, when `path` lies outside the engine folder, and "Another
-    // Kodrane is saving this installation" when another program holds the lock.
+    // Throws "Another Kodrane is saving this installation" when another program holds the
+    // lock.
     EngineFileWriter(const AppState& state, std::string path);
 
     const std::string& Path() const { return m_path; }
@@ -35,13 +37,16 @@ public:
     // Puts the new text in place as fs::ReplaceFile does: a fresh temporary file of this
     // write's own in the same folder, flushed, renamed over the target (which keeps its
     // permissions), the folder flushed. A text that is the file's own is not written at all
-    // (its modification time stays; a missing file stays missing). True when it wrote. Throws
-    // "Unable to write to %s" with the target left as it was.
+    // (its modification time stays; a missing file stays missing). True when it wrote (or, while
+    // a PlannedWrites lives, when it will write). Throws, naming the file, when the target lies
+    // outside the engine folder, and "Unable to write to %s: reason" with the target left as it
+    // was.
     bool Commit();
 
 private:
     void Load();
 
+    const AppState& m_state;
     std::string m_path;
     fs::FolderLock m_lock;
     bool m_loaded = false;
@@ -49,6 +54,42 @@ private:
     std::string m_original;
     std::optional<IniDocument> m_doc;
     std::optional<std::string> m_text;
+};
+
+// A save's writes, planned before the first is made. While one lives on this thread, Commit()
+// of every EngineFileWriter keeps its new text here in place of writing it; the save then
+// checks every target (inside the engine folder, writable) before it writes the first, so a
+// target that would be refused stops the save with nothing written.
+class PlannedWrites {
+public:
+    explicit PlannedWrites(const AppState& state);
+    ~PlannedWrites();
+    PlannedWrites(const PlannedWrites&) = delete;
+    PlannedWrites& operator=(const PlannedWrites&) = delete;
+
+    struct Write {
+        std::string path;
+        std::string bytes;
+    };
+    const std::vector<Write>& Writes() const { return m_writes; }
+
+    // Takes the writes that follow back to the disk at once (the plan is complete).
+    void Stop();
+    // Throws the first refusal, naming its file: a target outside the engine folder, or one
+    // that cannot be replaced ("data/system.def: Unable to write to ...: Permission denied").
+    void CheckAll() const;
+    // Writes each planned file in turn (each as fs::ReplaceFile does); throws, naming the
+    // file, at the first that fails, the ones before it written.
+    void WriteAll();
+
+private:
+    friend class EngineFileWriter;
+    void Add(const std::string& path, std::string bytes);
+
+    const AppState& m_state;
+    std::vector<Write> m_writes;
+    PlannedWrites* m_previous = nullptr;
+    bool m_active = true;
 };
 
 }  // namespace kdr

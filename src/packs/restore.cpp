@@ -4,6 +4,8 @@
 
 #include "engine/app_state.h"
 #include "engine/engine_file_writer.h"
+#include "engine/engine_files.h"
+#include "engine/engine_paths.h"
 #include "fight/fight_def.h"
 #include "motif/system_def.h"
 #include "platform/error.h"
@@ -44,14 +46,47 @@ std::string RestoredFile(const AppState& state, BackupKind kind) {
     return {};
 }
 
+std::string BeforeRestoreFile(const AppState& state, BackupKind kind) {
+    return RestoredFile(state, kind) + ".before-restore";
+}
+
+bool HasBackupFile(const Backups& backups, BackupKind kind) {
+    const std::string& backup = BackupOf(backups, kind);
+    return !backup.empty() && fs::FileExists(backup);
+}
+
+std::string RestoreQuestion(const AppState& state, BackupKind kind) {
+    return "Replace " + ShownPath(state.MugenPath, RestoredFile(state, kind)) +
+           " with its backup? The file as it is now is kept as " +
+           ShownPath(state.MugenPath, BeforeRestoreFile(state, kind)) + ".";
+}
+
 bool RestoreBackupFile(const AppState& state, const Backups& backups, BackupKind kind) {
     // The path as worked out, not the lower-case text the window shows: on a file system that
     // tells capitals apart only that one names the file.
-    const std::string& backup = BackupOf(backups, kind);
-    if (backup.empty() || !fs::FileExists(backup))
+    if (!HasBackupFile(backups, kind))
         return false;
+    const std::string& backup = BackupOf(backups, kind);
     const std::string target = RestoredFile(state, kind);
     std::string bytes = fs::ReadFile(backup);
+    try {
+        CheckEngineWrite(state, target);
+    } catch (const Error& e) {
+        throw FileError(state.MugenPath, target, e);
+    }
+    // The file as it is, so that the restore can be taken back; through the one writer, so
+    // that it is never written outside the engine folder nor torn.
+    if (fs::FileExists(target)) {
+        const std::string kept = BeforeRestoreFile(state, kind);
+        try {
+            std::string current = fs::ReadFile(target);
+            EngineFileWriter file(state, kept);
+            file.SetText(std::move(current));
+            file.Commit();
+        } catch (const Error& e) {
+            throw FileError(state.MugenPath, kept, e);
+        }
+    }
     try {
         EngineFileWriter file(state, target);
         file.SetText(std::move(bytes));

@@ -34,6 +34,9 @@ public:
     virtual bool OpenUrl(const std::string& url) = 0;
     // Asks whether to save the changes before they are lost: Save, Discard or Cancel.
     virtual SaveChoice AskSave(const std::string& text) = 0;
+    // Asks before an action that replaces a file: true for Yes, false for Cancel (the
+    // default answer).
+    virtual bool Confirm(const std::string& text) = 0;
 };
 
 // Runs one user action: an error ends it where it happened and reaches the user as a message

@@ -1,5 +1,7 @@
 #include "platform/error.h"
 
+#include <cstring>
+
 #include "platform/fs.h"
 
 namespace kdr {
@@ -16,8 +18,15 @@ std::string OneSeparator(std::string path) {
 
 }  // namespace
 
-Error WriteError(const std::string& path) {
-    return Error("Unable to write to " + QuotedValue(path));
+Error WriteError(const std::string& path, const std::string& reason) {
+    std::string message = "Unable to write to " + QuotedValue(path);
+    if (!reason.empty())
+        message += ": " + reason;
+    return Error(message);
+}
+
+std::string SystemReason(int code) {
+    return code == 0 ? std::string() : std::string(std::strerror(code));
 }
 
 std::string QuotedValue(std::string_view value) {

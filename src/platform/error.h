@@ -12,8 +12,12 @@ public:
     explicit Error(const std::string& message) : std::runtime_error(message) {}
 };
 
-// "Unable to write to %s" with the full path of the refused file.
-Error WriteError(const std::string& path);
+// "Unable to write to %s" with the full path of the refused file, followed by the system's
+// reason when there is one: "Unable to write to /games/mugen/kdr.ini: Permission denied".
+Error WriteError(const std::string& path, const std::string& reason = {});
+
+// The system's text for an error number ("No space left on device"), never translated.
+std::string SystemReason(int code);
 
 // How an error names the file it comes from: the path relative to the engine folder when it
 // lies there ("data/mugen.cfg"), else the whole path, with the system's one separator.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -81,6 +82,12 @@ int ErrnoOf(DWORD error) {
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION:
             return EACCES;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            return EEXIST;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
         default:
             return EIO;
     }
@@ -283,11 +290,38 @@ struct ReadResult {
     bool regular = true;
 };
 
+// The files whose opening for reading fails on purpose, with the error number it fails with
+// (SetReadFailureForTesting).
+struct ReadFailures {
+    std::mutex mutex;
+    std::map<stdfs::path, int> codes;
+};
+
+ReadFailures& Failures() {
+    static ReadFailures failures;
+    return failures;
+}
+
+int InjectedReadFailure(const stdfs::path& native) {
+    ReadFailures& failures = Failures();
+    std::lock_guard guard(failures.mutex);
+    if (failures.codes.empty())
+        return 0;
+    std::error_code ec;
+    const auto it = failures.codes.find(stdfs::absolute(native, ec).lexically_normal());
+    return it == failures.codes.end() ? 0 : it->second;
+}
+
 // A sized read: the file's size first, then its bytes in one call into `bytes`, resized to it
 // (its storage is reused).
 ReadResult ReadWhole(const stdfs::path& native, bool regularOnly, std::string& bytes) {
     ReadResult result;
     bytes.clear();
+    if (const int code = InjectedReadFailure(native); code != 0) {
+        result.status = ReadStatus::OpenFailed;
+        result.code = code;
+        return result;
+    }
 #ifdef _WIN32
     std::error_code ec;
     if (stdfs::is_directory(native, ec)) {
@@ -395,6 +429,17 @@ ReadResult ReadWhole(const stdfs::path& native, bool regularOnly, std::string& b
 }
 
 }  // namespace
+
+void SetReadFailureForTesting(const std::string& path, int code) {
+    ReadFailures& failures = Failures();
+    std::lock_guard guard(failures.mutex);
+    std::error_code ec;
+    const stdfs::path key = stdfs::absolute(NativePath(path), ec).lexically_normal();
+    if (code == 0)
+        failures.codes.erase(key);
+    else
+        failures.codes[key] = code;
+}
 
 std::optional<std::string> TryReadFile(const std::string& path) {
     const stdfs::path native = NativePath(path);
@@ -575,23 +620,32 @@ Prepared PrepareWrite(const std::string& path) {
 #ifdef _WIN32
     p.exists = p.exists && !IsLink(p.target);
 #endif
+    if (p.exists && stdfs::is_directory(status))
+        throw WriteError(path, SystemReason(EISDIR));
     if (p.exists && (!stdfs::is_regular_file(status) || !HasWriteBit(status.permissions())))
-        throw WriteError(path);
+        throw WriteError(path, SystemReason(EACCES));
     p.perms = status.permissions();
     p.folder = p.target.has_parent_path() ? p.target.parent_path() : stdfs::path(".");
-    if (!WritableFolder(p.folder))
-        throw WriteError(path);
+    if (!WritableFolder(p.folder)) {
+        const stdfs::file_status folder = stdfs::status(p.folder, ec);
+        const int code = !stdfs::exists(folder)        ? ENOENT
+                         : !stdfs::is_directory(folder) ? ENOTDIR
+                                                        : EACCES;
+        throw WriteError(path, SystemReason(code));
+    }
     return p;
 }
 
 #ifdef _WIN32
 // Creates `file` anew (never opening one that is there, nor following a link at its name) and
 // writes `bytes` into it; false when any step fails, with no file left behind.
-bool WriteNew(const stdfs::path& file, const std::string& bytes, stdfs::perms) {
+bool WriteNew(const stdfs::path& file, const std::string& bytes, stdfs::perms, int& code) {
     HANDLE h = ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
+    if (h == INVALID_HANDLE_VALUE) {
+        code = ErrnoOf(::GetLastError());
         return false;
+    }
     bool ok = true;
     std::size_t done = 0;
     while (ok && done < bytes.size()) {
@@ -603,27 +657,40 @@ bool WriteNew(const stdfs::path& file, const std::string& bytes, stdfs::perms) {
     }
     if (ok)
         ok = ::FlushFileBuffers(h) != 0;
+    if (!ok)
+        code = ErrnoOf(::GetLastError());
     ::CloseHandle(h);
     if (!ok)
         ::DeleteFileW(file.c_str());
     return ok;
 }
 
-bool PutInPlace(const stdfs::path& from, const stdfs::path& to) {
-    return RetryWhileBusy(
+bool PutInPlace(const stdfs::path& from, const stdfs::path& to, int& code) {
+    const bool moved = RetryWhileBusy(
         [&] {
             return ::MoveFileExW(from.c_str(), to.c_str(),
                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
         },
         true);
+    if (!moved)
+        code = ErrnoOf(::GetLastError());
+    return moved;
 }
 #else
-bool WriteNew(const stdfs::path& file, const std::string& bytes, stdfs::perms keep) {
+bool WriteNew(const stdfs::path& file, const std::string& bytes, stdfs::perms keep, int& code) {
     const bool keepMode = keep != stdfs::perms::none && keep != stdfs::perms::unknown;
     const mode_t mode = keepMode ? static_cast<mode_t>(keep) & 07777 : 0666;
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0)
+    if (fd < 0) {
+        code = errno;
         return false;
+    }
+    // The first failing step's reason: a full disk shows in write, or only in fsync or close.
+    const auto fail = [&] {
+        if (code == 0)
+            code = errno != 0 ? errno : EIO;
+        return false;
+    };
     bool ok = true;
     std::size_t done = 0;
     while (ok && done < bytes.size()) {
@@ -631,25 +698,27 @@ bool WriteNew(const stdfs::path& file, const std::string& bytes, stdfs::perms ke
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            ok = false;
+            ok = fail();
         else
             done += static_cast<std::size_t>(n);
     }
     // The mode given to open is narrowed by the umask; the old file's mode is set as it was.
-    if (ok && keepMode)
-        ok = ::fchmod(fd, mode) == 0;
-    if (ok)
-        ok = ::fsync(fd) == 0;
-    if (::close(fd) != 0)
-        ok = false;
+    if (ok && keepMode && ::fchmod(fd, mode) != 0)
+        ok = fail();
+    if (ok && ::fsync(fd) != 0)
+        ok = fail();
+    if (::close(fd) != 0 && ok)
+        ok = fail();
     if (!ok)
         ::unlink(file.c_str());
     return ok;
 }
 
-bool PutInPlace(const stdfs::path& from, const stdfs::path& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0)
+bool PutInPlace(const stdfs::path& from, const stdfs::path& to, int& code) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        code = errno;
         return false;
+    }
     // The rename is durable only once the folder itself is flushed.
     const stdfs::path folder = to.has_parent_path() ? to.parent_path() : stdfs::path(".");
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -689,43 +758,103 @@ void RemoveEntry(const stdfs::path& path) {
 
 }  // namespace
 
+void CheckWritable(const std::string& path) {
+    PrepareWrite(path);
+}
+
 void ReplaceFile(const std::string& path, const std::string& bytes) {
     const Prepared p = PrepareWrite(path);
     // A fresh name of this write's own: a file or link already at a name is never opened, and
     // two programs writing the same file at once do not take each other's temporary files.
+    int code = 0;
     for (int attempt = 0; attempt < 8; ++attempt) {
         const stdfs::path temp = TemporaryName(p.target);
-        if (WriteNew(temp, bytes, p.exists ? p.perms : stdfs::perms::none)) {
-            if (PutInPlace(temp, p.target))
+        code = 0;
+        if (WriteNew(temp, bytes, p.exists ? p.perms : stdfs::perms::none, code)) {
+            if (PutInPlace(temp, p.target, code))
                 return;
             RemoveEntry(temp);
             break;
         }
         std::error_code ec;
-        if (!stdfs::exists(stdfs::symlink_status(temp, ec)))
+        if (code != EEXIST || !stdfs::exists(stdfs::symlink_status(temp, ec)))
             break;  // the write itself failed, not the name
     }
-    throw WriteError(path);
+    throw WriteError(path, SystemReason(code));
 }
 
 void CopyFileOver(const std::string& from, const std::string& to) {
     ReplaceFile(to, ReadFile(from));
 }
 
-void RemoveStaleTemporaries(const std::string& folder) {
+namespace {
+
+// Whether `name` is a temporary file of this program: of TemporaryName's form
+// ("<file>.<pid>-<16 hex digits>.kdr-tmp"), or of the form an older version used, "<file>.kdr-tmp"
+// beside the very file `<file>` it was replacing. Any other name ending in ".kdr-tmp" is not
+// recognisably the tool's own and stays.
+bool IsOwnTemporary(const stdfs::path& folder, const std::string& name, long& owner) {
+    owner = 0;
+    if (name.size() <= kTempSuffix.size() || !name.ends_with(kTempSuffix))
+        return false;
+    const std::string stem = name.substr(0, name.size() - kTempSuffix.size());
+    const std::size_t dash = stem.rfind('-');
+    const std::size_t dot = dash == std::string::npos ? std::string::npos : stem.rfind('.', dash);
+    if (dash != std::string::npos && dot != std::string::npos && dot > 0 &&
+        stem.size() - dash - 1 == 16 &&
+        std::all_of(stem.begin() + static_cast<std::ptrdiff_t>(dash) + 1, stem.end(),
+                    [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; })) {
+        owner = TemporaryOwner(name);
+        if (owner > 0)
+            return true;
+    }
     std::error_code ec;
-    stdfs::directory_iterator it(NativePath(folder), ec);
+    return stdfs::is_regular_file(stdfs::symlink_status(folder / stem, ec));
+}
+
+}  // namespace
+
+void RemoveStaleTemporaries(const std::string& root, const std::string& folder) {
+    // Only folders reached without a link below `root`: a link to a folder outside (a shared
+    // screenpack kept elsewhere) must not lose another program's files, and a link back inside
+    // would be walked twice.
+    std::error_code ec;
+    stdfs::path native = NativePath(root);
+    if (!stdfs::is_directory(stdfs::status(native, ec)))
+        return;
+    std::string part;
+    const auto step = [&]() -> bool {
+        if (part.empty() || part == ".")
+            return true;
+        if (part == "..")
+            return false;
+        native = NativePath(ToEngineText(native) + std::string(1, Separator()) + part);
+        const stdfs::file_status status = stdfs::symlink_status(native, ec);
+        return stdfs::is_directory(status) && !stdfs::is_symlink(status);
+    };
+    for (const char c : folder) {
+        if (c == '\\' || c == '/') {
+            if (!step())
+                return;
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    if (!step())
+        return;
+    stdfs::directory_iterator it(native, ec);
     if (ec)
         return;
     for (const auto& entry : it) {
         const std::string name = entry.path().filename().string();
-        if (name.size() > kTempSuffix.size() &&
-            name.compare(name.size() - kTempSuffix.size(), kTempSuffix.size(), kTempSuffix) == 0) {
-            // A write of another program may be under way: its file stays.
-            if (ProcessRuns(TemporaryOwner(name)))
-                continue;
-            RemoveEntry(entry.path());
-        }
+        long owner = 0;
+        if (!IsOwnTemporary(native, name, owner))
+            continue;
+        // A write of another program may be under way: its file stays.
+        if (ProcessRuns(owner))
+            continue;
+        RemoveEntry(entry.path());
     }
 }
 
@@ -969,7 +1098,7 @@ std::optional<FolderLock> FolderLock::Take(const std::string& lockFile,
     }
     HeldLock lock;
     if (!OpenLockFile(file, lock))
-        throw WriteError(lockFile);
+        throw WriteError(lockFile, SystemReason(errno));
     for (;;) {
         if (TryTake(lock))
             break;

@@ -67,17 +67,31 @@ std::string ReadFile(const std::string& path);
 // over the old one, which keeps its permissions. A link at `path` is followed to the file it
 // names; a link that names nothing is replaced by the file. A file without any write
 // permission bit counts as read-only (even for root, as the read-only attribute on Windows
-// does), and so does a folder without one. Throws "Unable to write to %s" with `path` when the
-// write is refused; the file is then exactly as it was.
+// does), and so does a folder without one. Throws "Unable to write to %s: reason" with `path`
+// and the system's reason ("Permission denied", "No space left on device") when the write is
+// refused; the file is then exactly as it was.
 void ReplaceFile(const std::string& path, const std::string& bytes);
 
 // Copies `from` over `to` (created or replaced as ReplaceFile does). Throws kdr::Error when
 // `from` cannot be read or `to` cannot be written.
 void CopyFileOver(const std::string& from, const std::string& to);
 
-// Removes the temporary files (".kdr-tmp") that writes stopped halfway left in `folder`; one
-// whose program still runs stays, as its write may be under way.
-void RemoveStaleTemporaries(const std::string& folder);
+// Removes the temporary files that writes of this program stopped halfway left in the folder
+// `folder` (a path relative to `root`; empty for `root` itself): names of this program's own
+// form only ("<file>.<process>-<random>.kdr-tmp", or an older version's "<file>.kdr-tmp" beside
+// its `<file>`), never one whose program still runs, as its write may be under way. A folder
+// reached through a link below `root`, or by "..", is left alone; a link found is removed
+// itself, never followed.
+void RemoveStaleTemporaries(const std::string& root, const std::string& folder);
+
+// Checks, as ReplaceFile does before it writes, that the file at `path` may be replaced:
+// throws its "Unable to write to %s: reason" when not, and writes nothing.
+void CheckWritable(const std::string& path);
+
+// For tests, which run as root here: makes every read of the file at `path` fail as a file
+// without read permission does for another user, with the error number `code` (EACCES);
+// 0 lets it be read again.
+void SetReadFailureForTesting(const std::string& path, int code);
 
 // Removes a file; false when there was none or it could not be removed.
 bool RemoveFile(const std::string& path);

@@ -20,6 +20,7 @@ public:
     }
     bool OpenUrl(const std::string&) override { return false; }
     SaveChoice AskSave(const std::string&) override { return SaveChoice::Cancel; }
+    bool Confirm(const std::string&) override { return false; }
 };
 
 }  // namespace kdr

@@ -722,7 +722,9 @@ void WriteRosterFile(const AppState& state, const RosterModel& roster) {
     if (bytes == writer.Original())
         return;
     // Left by an earlier version that put the file in place through them, or planted as links:
-    // nothing needs them, and they are removed, never followed.
+    // nothing needs them, and they are removed, never followed; only beside a roster file the
+    // save may write.
+    CheckEngineWrite(state, writer.Path());
     fs::RemoveFile(folder + "select.kdr");
     fs::RemoveFile(folder + "select.old");
     writer.SetText(std::move(bytes));

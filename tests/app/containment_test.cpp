@@ -44,6 +44,10 @@ TEST(EngineWrites, TargetsOutsideTheEngineFolderAreRefusedAndKept) {
     ReadFightDef(ws.state, ws.options.Backup, ws.backups.fight, ws.fight);
     ws.state.MotifPath = "data/../../outside/system.def";
 
+    // Each model changed: only a file a save will write has its target checked.
+    ws.roster.chars[0].nome = "Kaito of the pack";
+    ws.fight.sff = "y.sff";
+    ws.motif.edInfoName = "renamed";
     dir.Write("outside/k.def", "[Info]\nname = K\n");
     const std::string def = dir.Read("outside/k.def");
     dir.Write("mugen/data/backup (fight.def).txt", "[Files]\n");

@@ -241,7 +241,8 @@ TEST_F(WriteSettingsTest, ReadOnlyFile_FailsAndKeepsFile) {
         WriteSettings(ws);
         FAIL() << "the write should be refused";
     } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()), "Unable to write to " + dir.Path("kdr.ini"));
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + dir.Path("kdr.ini") +
+                                             ": Permission denied");
     }
     EXPECT_EQ(dir.Read("kdr.ini"), test::Crlf("[KDR]\nWindow=2\n"));
 }

@@ -91,6 +91,29 @@ TEST_F(KdrCheckTest, ExitCodes_NoEngineWrongUsageAndAFailedRead) {
     EXPECT_EQ(RunKdr(dir.Path(), "check").code, 1);
     dir.Write("data/mugen.cfg", good, false);
 
+    // The same when the reading stops before the motif and the default one is not there: the
+    // reading's error, not the motif the reading never got to.
+    dir.Write("data/pack/system.def", dir.Read("data/system.def"), false);
+    std::filesystem::remove(dir.Path("data/system.def"));
+    cfg.replace(cfg.find("motif = data/system.def"), 23, "motif = data/pack/system.def");
+    dir.Write("data/mugen.cfg", cfg, false);
+    const KdrRun unread = RunKdr(dir.Path(), "check", true);
+    EXPECT_EQ(unread.code, 1) << unread.out;
+    EXPECT_NE(unread.out.find("data/mugen.cfg, [Options] Difficulty: 'x' is not a valid integer"),
+              std::string::npos)
+        << unread.out;
+    EXPECT_EQ(unread.out.find("is missing"), std::string::npos) << unread.out;
+    dir.Write("data/system.def", dir.Read("data/pack/system.def"), false);
+    dir.Write("data/mugen.cfg", good, false);
+
+    // An --engine that names no folder is no engine folder; the help gives every code.
+    EXPECT_EQ(RunKdr(dir.Path(), "check --engine '" + dir.Path("no such folder") + "'").code, 2);
+    const KdrRun help = RunKdr(dir.Path(), "check --help");
+    EXPECT_EQ(help.code, 0);
+    for (const char* code : {"0 no errors", "1 a file could not be read", "2 no engine folder",
+                             "3 errors", "64 wrong usage"})
+        EXPECT_NE(help.out.find(code), std::string::npos) << code << "\n" << help.out;
+
     // A missing roster file ends the reading, and the check tells why.
     std::filesystem::remove(dir.Path("data/select.def"));
     const KdrRun missing = RunKdr(dir.Path(), "check");

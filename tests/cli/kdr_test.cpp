@@ -64,7 +64,20 @@ TEST(Kdr, ResaveRefused_ReportsErrorInJson) {
     const KdrRun run = RunKdr(dir.Path(), "resave");
     EXPECT_EQ(run.code, 1);
     const auto json = nlohmann::json::parse(run.out);
-    EXPECT_EQ(json["error"], "Unable to write to " + dir.Path() + "kdr.ini");
+    EXPECT_EQ(json["error"], "Unable to write to " + dir.Path() + "kdr.ini: Permission denied");
+}
+
+// A folder without data/ has nothing a resave could write to: it says so and fails, instead
+// of exiting 0 with no error having written nothing.
+TEST(Kdr, ResaveWithoutDataFolder_FailsWithTheReason) {
+    test::TempFolder dir;
+    dir.Write("mugen.exe", "");
+    const KdrRun run = RunKdr(dir.Path(), "resave");
+    EXPECT_EQ(run.code, 1);
+    const auto json = nlohmann::json::parse(run.out);
+    EXPECT_EQ(json["error"], "The engine folder " + dir.Path() +
+                                 " has no data/, so nothing can be saved");
+    EXPECT_FALSE(dir.Exists("data"));
 }
 
 TEST(Kdr, UsageErrors) {

@@ -508,7 +508,7 @@ TEST(MugenCfg, WriteMugenCfg_ReadOnlyFile_FailsNamingTheFileAndKeepsIt) {
     ws.config.difficulty = 8;
     EXPECT_EQ(test::ErrorOf([&] { WriteMugenCfg(ws.state, ws.config); }),
               ShownPath("data/mugen.cfg") + ": Unable to write to " +
-                  ShownPath(dir.Path() + "data/mugen.cfg"));
+                  ShownPath(dir.Path() + "data/mugen.cfg") + ": Permission denied");
     EXPECT_EQ(dir.Read("data/mugen.cfg"), CfgText());
 }
 

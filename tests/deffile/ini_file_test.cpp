@@ -216,7 +216,7 @@ TEST(IniFile, Writes_ReadOnlyFile_FailAndKeepFile) {
     };
     for (const auto& [what, write] : writes) {
         SCOPED_TRACE(what);
-        EXPECT_EQ(ErrorOf(write), "Unable to write to " + path);
+        EXPECT_EQ(ErrorOf(write), "Unable to write to " + path + ": Permission denied");
         EXPECT_EQ(t.Read("data/mugen.cfg"), kCfg);
         EXPECT_EQ(Entries(t.Path("data")), std::vector<std::string>{"mugen.cfg"});
     }
@@ -231,12 +231,12 @@ TEST(IniFile, WriteText_MissingOrReadOnlyFolder_Fails) {
 
     const std::string missing = t.Path("nofolder/kdr.ini");
     EXPECT_EQ(ErrorOf([&] { IniFile(missing).WriteText("Mugen", "Path", "new"); }),
-              "Unable to write to " + missing);
+              "Unable to write to " + missing + ": No such file or directory");
     EXPECT_FALSE(t.Exists("nofolder"));
 
     const std::string locked = t.Path("locked/kdr.ini");
     EXPECT_EQ(ErrorOf([&] { IniFile(locked).WriteText("Mugen", "Path", "new"); }),
-              "Unable to write to " + locked);
+              "Unable to write to " + locked + ": Permission denied");
     EXPECT_EQ(t.Read("locked/kdr.ini"), Crlf("[Mugen]\nPath=old\n"));
     EXPECT_EQ(Entries(t.Path("locked")), std::vector<std::string>{"kdr.ini"});
 }

@@ -109,7 +109,8 @@ TEST_F(EngineFileWriterTest, UnchangedTextIsNotWritten) {
 
     EngineFileWriter file(state, Target());
     file.Document().WriteValue("Round", "x", "3");
-    EXPECT_EQ(ErrorOf([&] { file.Commit(); }), "Unable to write to " + Target());
+    EXPECT_EQ(ErrorOf([&] { file.Commit(); }),
+              "Unable to write to " + Target() + ": Permission denied");
     stdfs::permissions(path, stdfs::perms::owner_all);
     EXPECT_EQ(dir.Read("mugen/data/fight.def"),
               Crlf("[Files]\nsff = fight.sff ;bars\n[Round]\nx = 1\n"));
@@ -117,7 +118,7 @@ TEST_F(EngineFileWriterTest, UnchangedTextIsNotWritten) {
 
 #ifndef _WIN32
 // A target outside the engine folder, by its path or through a link, is refused when the
-// writer opens, before anything is read or written.
+// writer would write it, with nothing written; one it leaves as it is is read and left alone.
 TEST_F(EngineFileWriterTest, TargetsOutsideTheEngineFolderAreRefused) {
     dir.Write("outside/fight.def", "[Files]\n");
     stdfs::create_symlink(dir.Path("outside/fight.def"), dir.Path("mugen/data/linked.def"));
@@ -125,7 +126,12 @@ TEST_F(EngineFileWriterTest, TargetsOutsideTheEngineFolderAreRefused) {
     for (const std::string& target :
          {state.MugenPath + "data\\..\\..\\outside\\fight.def", state.MugenPath + "data/linked.def",
           state.MugenPath + "data\\pack\\fight.def", dir.Path("outside/new.def")}) {
-        EXPECT_EQ(ErrorOf([&] { EngineFileWriter file(state, target); }),
+        EngineFileWriter unchanged(state, target);
+        unchanged.Document();
+        EXPECT_EQ(ErrorOf([&] { EXPECT_FALSE(unchanged.Commit()); }), "<no error>");
+        EngineFileWriter file(state, target);
+        file.Document().WriteValue("Round", "x", "3");
+        EXPECT_EQ(ErrorOf([&] { file.Commit(); }),
                   "Refused to write " + ShownPath(target) +
                       ": the file lies outside the engine folder " + ShownPath(state.MugenPath));
     }

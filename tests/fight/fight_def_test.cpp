@@ -165,7 +165,7 @@ TEST_F(FightDefTest, ReadOnlyFile_WriteAndStoreFailWithTheMessageAndKeepTheFile)
     dir.Write("data/pack/fight.def", "[Files]\nsff = a.sff\n[Time]\npos = 1,1\n");
     MakeReadOnly(dir.Path("data/pack/fight.def"));
     const std::string message = ShownPath("data/pack/fight.def") + ": Unable to write to " +
-                                ShownPath(dir.Path() + "data/pack/fight.def");
+                                ShownPath(dir.Path() + "data/pack/fight.def") + ": Permission denied";
     ws.fight.sff = "b.sff";
     try {
         WriteFightDef(ws.state, ws.fight);

@@ -172,7 +172,7 @@ TEST(SystemDef, WriteRefused_LeavesTheFileAsItWas) {
     std::filesystem::permissions(dir.Path("data/system.def"), std::filesystem::perms::owner_read);
     EXPECT_EQ(ErrorOf([&] { WriteSystemDef(ws.state, ws.motif); }),
               ShownPath("data/system.def") + ": Unable to write to " +
-                  ShownPath(dir.Path() + "data/system.def"));
+                  ShownPath(dir.Path() + "data/system.def") + ": Permission denied");
     EXPECT_EQ(dir.Read("data/system.def"), before);
 }
 

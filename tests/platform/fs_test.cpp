@@ -249,11 +249,19 @@ TEST(Fs, ReplaceFile_RefusedWrite_FailsAndKeepsFile) {
     stdfs::permissions(t.Path("locked"), stdfs::perms::owner_read | stdfs::perms::owner_exec);
     t.Write("folder.cfg/x", "");
 
-    for (const char* name : {"ro\\mugen.cfg", "locked\\mugen.cfg", "locked\\new.cfg",
-                             "nofolder\\mugen.cfg", "folder.cfg"}) {
+    // Each refusal with the system's reason for it.
+    const std::pair<const char*, const char*> refusals[] = {
+        {"ro\\mugen.cfg", "Permission denied"},
+        {"locked\\mugen.cfg", "Permission denied"},
+        {"locked\\new.cfg", "Permission denied"},
+        {"nofolder\\mugen.cfg", "No such file or directory"},
+        {"folder.cfg", "Is a directory"},
+    };
+    for (const auto& [name, reason] : refusals) {
         SCOPED_TRACE(name);
         const std::string path = t.Path(name);
-        EXPECT_EQ(ErrorOf([&] { fs::ReplaceFile(path, "new\n"); }), "Unable to write to " + path);
+        EXPECT_EQ(ErrorOf([&] { fs::ReplaceFile(path, "new\n"); }),
+                  "Unable to write to " + path + ": " + reason);
     }
     EXPECT_EQ(t.Read("ro/mugen.cfg"), "old\n");
     EXPECT_EQ(Mode(t.Path("ro/mugen.cfg")), kReadOnly);
@@ -283,9 +291,30 @@ TEST(Fs, ReplaceFile_WriteBreaksOff_KeepsOldContent) {
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_EQ(message, "Unable to write to " + t.Path("mugen.cfg"));
+    EXPECT_EQ(message, "Unable to write to " + t.Path("mugen.cfg") + ": File too large");
     EXPECT_EQ(t.Read("mugen.cfg"), old);
     EXPECT_EQ(Entries(t.Path()), std::vector<std::string>{"mugen.cfg"});
+}
+#endif
+
+#ifdef __linux__
+// A full disk: a small memory file system, where the test may mount one (as root); the
+// refusal gives the system's reason and the old file stays whole.
+TEST(Fs, ReplaceFile_FullDisk_SaysSoAndKeepsOldContent) {
+    TempFolder t;
+    stdfs::create_directories(t.Path("disk"));
+    if (std::system(("mount -t tmpfs -o size=64k tmpfs '" + t.Path("disk") + "' 2>/dev/null")
+                        .c_str()) != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    const std::string path = t.Path("disk/mugen.cfg");
+    fs::ReplaceFile(path, "[Options]\r\n");
+    const std::string message = ErrorOf([&] { fs::ReplaceFile(path, std::string(256 * 1024, 'x')); });
+    const std::string after = t.Read("disk/mugen.cfg");
+    const std::vector<std::string> left = Entries(t.Path("disk"));
+    EXPECT_EQ(std::system(("umount '" + t.Path("disk") + "'").c_str()), 0);
+    EXPECT_EQ(message, "Unable to write to " + path + ": No space left on device");
+    EXPECT_EQ(after, "[Options]\r\n");
+    EXPECT_EQ(left, std::vector<std::string>{"mugen.cfg"});
 }
 #endif
 
@@ -309,7 +338,7 @@ TEST(Fs, CopyFileOver_ReplacesTargetOrFails) {
     stdfs::permissions(t.Path("data/mugen.cfg"), kReadOnly);
     const std::string target = t.Path("data\\mugen.cfg");
     EXPECT_EQ(ErrorOf([&] { fs::CopyFileOver(t.Path("data/copy.cfg"), target); }),
-              "Unable to write to " + target);
+              "Unable to write to " + target + ": Permission denied");
 }
 
 TEST(Fs, RemoveFile_RemovesFilesOnly) {
@@ -536,17 +565,44 @@ TEST(Fs, RemoveStaleTemporaries_RemovesOnlyTheToolsTemporaryFilesOfEndedPrograms
         _exit(0);
     ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
     const std::string running = std::to_string(getpid());
-    t.Write("data/a.def.kdr-tmp", "half", false);
-    t.Write("data/backup (select.def).txt.kdr-tmp", "half", false);
-    t.Write("data/b.def." + std::to_string(ended) + "-00ff00ff00ff00ff.kdr-tmp", "half", false);
-    t.Write("data/c.def." + running + "-00ff00ff00ff00ff.kdr-tmp", "being written", false);
-    stdfs::create_symlink(t.Path("data/a.def"), t.Path("data/link.def.kdr-tmp"));
+    const std::string stale = "." + std::to_string(ended) + "-00ff00ff00ff00ff.kdr-tmp";
     t.Write("data/a.def", "whole", false);
+    t.Write("data/a.def.kdr-tmp", "half", false);  // an older version's, beside its file
+    t.Write("data/b.def" + stale, "half", false);
+    t.Write("data/c.def." + running + "-00ff00ff00ff00ff.kdr-tmp", "being written", false);
+    stdfs::create_symlink(t.Path("data/a.def"), t.Path("data/link.def" + stale));
+    // Not recognisably the tool's: no file of that name beside it, or not its naming.
+    t.Write("data/lone.def.kdr-tmp", "a file of another program", false);
+    t.Write("data/d.def.123-xyz.kdr-tmp", "a file of another program", false);
     t.Write("data/notes.kdr-tmp.txt", "mine", false);
-    fs::RemoveStaleTemporaries(t.Path("data\\"));
+    fs::RemoveStaleTemporaries(t.Path(""), "data\\");
     EXPECT_EQ(Entries(t.Path("data")),
               (std::vector<std::string>{"a.def", "c.def." + running + "-00ff00ff00ff00ff.kdr-tmp",
+                                        "d.def.123-xyz.kdr-tmp", "lone.def.kdr-tmp",
                                         "notes.kdr-tmp.txt"}));
+}
+
+// A folder reached through a link (a screenpack kept outside the installation), or by "..",
+// keeps its files: the link is the player's, and what lies behind it is not the tool's.
+TEST(Fs, RemoveStaleTemporaries_NeverThroughALinkNorOutsideTheRoot) {
+    TempFolder t;
+    const pid_t ended = fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const std::string stale = "system.def." + std::to_string(ended) + "-00ff00ff00ff00ff.kdr-tmp";
+    t.Write("outside/pack/system.def", "pack", false);
+    t.Write("outside/pack/" + stale, "another installation's", false);
+    t.Write("outside/pack/system.def.kdr-tmp", "another installation's", false);
+    t.Write("engine/data/system.def", "pack", false);
+    stdfs::create_symlink(t.Path("outside/pack"), t.Path("engine/data/sharedpack"));
+    for (const std::string folder : {"data/sharedpack", "data/sharedpack/", "../outside/pack"})
+        fs::RemoveStaleTemporaries(t.Path("engine/"), folder);
+    stdfs::create_symlink(t.Path("outside"), t.Path("engine/linked"));
+    fs::RemoveStaleTemporaries(t.Path("engine/"), "linked/pack");
+    EXPECT_EQ(Entries(t.Path("outside/pack")),
+              (std::vector<std::string>{"system.def", stale, "system.def.kdr-tmp"}));
 }
 
 // The lock of an engine folder: a second program waits for it and gets it once the first

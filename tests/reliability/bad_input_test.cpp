@@ -218,15 +218,25 @@ TEST_F(EngineFolderTest, FullDisk_WriteFailsWithTheMessageAndTheOldFileStaysWhol
 }
 #endif
 
+#ifndef _WIN32
 TEST_F(EngineFolderTest, Save_RemovesTemporaryFilesAStoppedSaveLeft) {
+    // Of a program that ended (a child that exits at once), and an older version's beside the
+    // file it was replacing.
+    const pid_t ended = fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const std::string stale = "." + std::to_string(ended) + "-0123456789abcdef.kdr-tmp";
     dir.Write("data/select.def.kdr-tmp", "half a roster", false);
-    dir.Write("data/backup (fight.def).txt.kdr-tmp", "half a backup", false);
-    dir.Write("kdr/kdr.ini.kdr-tmp", "half the settings", false);
+    dir.Write("data/backup (fight.def).txt" + stale, "half a backup", false);
+    dir.Write("kdr/kdr.ini" + stale, "half the settings", false);
     SaveAll(ws);
     for (const std::string& name : test::Entries(dir.Path("data")))
         EXPECT_EQ(name.find(".kdr-tmp"), std::string::npos) << name;
     EXPECT_EQ(test::Entries(dir.Path("kdr")), std::vector<std::string>{"kdr.ini"});
 }
+#endif
 
 // A save of models read before another program changed a file would turn that file's changed
 // lines back to what was read: the save is refused, naming the file, before any file is

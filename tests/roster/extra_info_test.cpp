@@ -87,7 +87,8 @@ TEST(ExtraInfo, RefusedWrite) {
     } catch (const Error& e) {
         // The file named in front, as every engine writer's refusal names it.
         EXPECT_EQ(std::string(e.what()),
-                  "k.def: Unable to write to " + ShownPath(dir.Path("k.def")));
+                  "k.def: Unable to write to " + ShownPath(dir.Path("k.def")) +
+                      ": Permission denied");
     }
     EXPECT_EQ(dir.Read("k.def"), Crlf("[Info]\nname = K\n"));
 }

@@ -797,7 +797,7 @@ TEST_F(SelectDefFileTest, RefusedWrite_RosterUnchangedAndNoWorkFileLeft) {
     ws.roster.chars[0].def = "oswin";
     // The message names the file with the system's one separator, as the user reads paths.
     const std::string message = ShownPath("data/select.def") + ": Unable to write to " +
-                                ShownPath(dir.Path() + "data/select.def");
+                                ShownPath(dir.Path() + "data/select.def") + ": Permission denied";
 
     stdfs::permissions(dir.Path("data/select.def"), stdfs::perms::owner_read);
     EXPECT_EQ(ErrorOf([&] { WriteSelectDef(ws.state, ws.roster); }), message);
@@ -830,7 +830,7 @@ TEST_F(SelectDefFileTest, UnchangedRosterIsNotWritten) {
     ws.roster.chars[0].name = "Kung Fu Man";
     EXPECT_EQ(ErrorOf([&] { WriteSelectDef(ws.state, ws.roster); }),
               ShownPath("data/pack/select.def") + ": Unable to write to " +
-                  ShownPath(dir.Path() + "data/pack/select.def"));
+                  ShownPath(dir.Path() + "data/pack/select.def") + ": Permission denied");
     stdfs::permissions(file, stdfs::perms::owner_all);
     WriteSelectDef(ws.state, ws.roster);
     EXPECT_EQ(dir.Read("data/pack/select.def"),

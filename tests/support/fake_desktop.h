@@ -25,6 +25,9 @@ public:
     std::deque<std::optional<std::string>> pickAnswers;
     // The answers to the save question, in turn; Discard once they are used up.
     std::deque<SaveChoice> saveAnswers;
+    // The answers to the questions before a file is replaced, in turn; Yes once they are used
+    // up.
+    std::deque<bool> confirmAnswers;
     bool startSucceeds = true;
 
     std::vector<Pick> picks;
@@ -33,6 +36,7 @@ public:
     std::vector<Start> starts;
     std::vector<std::string> urls;
     std::vector<std::string> saveQuestions;
+    std::vector<std::string> confirmQuestions;
 
     std::optional<std::string> PickFile(const std::string& title, const std::string& filter,
                                         const std::string& startFolder) override {
@@ -60,6 +64,14 @@ public:
             return SaveChoice::Discard;
         const SaveChoice answer = saveAnswers.front();
         saveAnswers.pop_front();
+        return answer;
+    }
+    bool Confirm(const std::string& text) override {
+        confirmQuestions.push_back(text);
+        if (confirmAnswers.empty())
+            return true;
+        const bool answer = confirmAnswers.front();
+        confirmAnswers.pop_front();
         return answer;
     }
 };

@@ -274,7 +274,8 @@ TEST_F(FightWindowTest, RefusedWrite_ShowsTheMessage_DialogCloses_GridKeepsTheNe
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(desktop.errors, std::vector<std::string>{"data/fight.def: Unable to write to " +
-                                                       dir.Path() + "data/fight.def"});
+                                                       dir.Path() +
+                                                       "data/fight.def: Permission denied"});
     EXPECT_EQ(GridRows(), QStringList({"pos=1,2"}));
     EXPECT_EQ(dir.Read("data/fight.def"), test::Crlf(kFight));
 }

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "motif/ui/preview_window.h"
 #include "packs/ui/options_window.h"
 #include "packs/ui/screen_packs_window.h"
+#include "platform/fs.h"
 #include "roster/ui/addchar_dialog.h"
 #include "roster/ui/auto_search_dialog.h"
 #include "roster/ui/chars_window.h"
@@ -306,6 +308,77 @@ TEST_F(MainWindowTest, Translation_EveryControlShowsTheEnglishText) {
     EXPECT_EQ(Find<QGroupBox>(window->fSetup, "gbTeamMode")->title(), "Team Mode");
 }
 
+// A folder that does not look like an engine folder: the start says what it lacks, and Save
+// is off with the reason in its tip (instead of writing nothing and clearing the "*").
+TEST_F(MainWindowTest, NotAnEngineFolder_StartSaysWhatIsMissingAndSaveIsOff) {
+    dir.Write("mugen.exe", "");
+    Start();
+    EXPECT_EQ(desktop.errors, std::vector<std::string>{});
+    EXPECT_EQ(desktop.messages,
+              std::vector<std::string>{"The folder " + dir.Path() +
+                                       " does not look like an engine folder: it has no data/"});
+    EXPECT_FALSE(window->btSalvar->isEnabled());
+    EXPECT_EQ(window->btSalvar->toolTip().toStdString(),
+              "The engine folder " + dir.Path() + " has no data/, so nothing can be saved");
+}
+
+#ifndef _WIN32
+// A read-only installation started in its own folder (kdr.ini cannot be written): everything
+// is read and shown, in the locale's language, and Save is off with the reason in its tip.
+TEST_F(MainWindowTest, ReadOnlyFolder_OpensReadOnlyWithEverythingShown) {
+    namespace stdfs = std::filesystem;
+    Engine();
+    const auto readOnly = stdfs::perms::owner_read | stdfs::perms::owner_exec;
+    for (const char* file : {"data/mugen.cfg", "data/system.def", "data/select.def",
+                             "data/fight.def"})
+        stdfs::permissions(dir.Path(file), stdfs::perms::owner_read);
+    stdfs::permissions(dir.Path("data"), readOnly);
+    stdfs::permissions(dir.Path(), readOnly);
+    window = std::make_unique<TfMain>(ws, desktop, dir.Path());
+    window->SetLocaleName("es_ES");
+    window->SetExitHandler([this](int code) { exits.push_back(code); });
+    window->show();
+    QApplication::processEvents();
+    stdfs::permissions(dir.Path(), stdfs::perms::owner_all);
+    stdfs::permissions(dir.Path("data"), stdfs::perms::owner_all);
+
+    EXPECT_EQ(desktop.errors, std::vector<std::string>{});
+    EXPECT_EQ(exits, std::vector<int>{});
+    EXPECT_EQ(window->btJogar->text(), "Jugar");
+    ASSERT_FALSE(ws.roster.chars.empty());
+    EXPECT_EQ(ws.roster.chars[0].def, "kaito");
+    EXPECT_EQ(window->lbScreenPack->text(), "Harborlight (Mara Quill)");
+    const std::string reason = "Unable to write to " + dir.Path() + "kdr.ini: Permission denied";
+    // In the locale's language; the reason after the message as the system gave it.
+    EXPECT_EQ(desktop.messages, std::vector<std::string>{
+                                    "Abierto solo para lectura, no se guardar\xE1 nada: " + reason});
+    EXPECT_FALSE(window->btSalvar->isEnabled());
+    EXPECT_EQ(window->btSalvar->toolTip(),
+              QString::fromUtf8("No se puede escribir en ") +
+                  QString::fromStdString(dir.Path() + "kdr.ini: Permission denied"));
+    EXPECT_FALSE(dir.Exists("kdr.ini"));
+}
+#endif
+
+// An engine file that is there and cannot be read: the error names it with the reason, the
+// rest is shown, and nothing is saved.
+TEST_F(MainWindowTest, UnreadableFile_ErrorNamesItAndSaveIsOff) {
+    Engine("[KDR]\nWindow=0\n");
+    fs::SetReadFailureForTesting(dir.Path("data/fight.def"), EACCES);
+    Start();
+    fs::SetReadFailureForTesting(dir.Path("data/fight.def"), 0);
+    ASSERT_EQ(desktop.errors.size(), 1u);
+    EXPECT_EQ(desktop.errors[0].rfind("data/fight.def: Cannot open file ", 0), 0u)
+        << desktop.errors[0];
+    EXPECT_NE(desktop.errors[0].find("Permission denied"), std::string::npos);
+    EXPECT_EQ(ws.roster.chars[0].def, "kaito");
+    EXPECT_FALSE(window->btSalvar->isEnabled());
+    EXPECT_EQ(window->btSalvar->toolTip().toStdString(), desktop.errors[0]);
+    const std::string settings = dir.Read("kdr.ini");
+    window->btJogar->click();
+    EXPECT_EQ(dir.Read("kdr.ini"), settings) << "Play writes nothing either";
+}
+
 TEST_F(MainWindowTest, SaveRefused_ShowsTheMessage) {
     Engine("[KDR]\nWindow=0\n");
     Start();
@@ -314,7 +387,7 @@ TEST_F(MainWindowTest, SaveRefused_ShowsTheMessage) {
     std::filesystem::permissions(dir.Path("kdr.ini"), std::filesystem::perms::owner_read);
     window->btSalvar->click();
     ASSERT_EQ(desktop.errors.size(), 1u);
-    EXPECT_EQ(desktop.errors[0], "Unable to write to " + dir.Path() + "kdr.ini");
+    EXPECT_EQ(desktop.errors[0], "Unable to write to " + dir.Path() + "kdr.ini: Permission denied");
     std::filesystem::permissions(dir.Path("kdr.ini"), std::filesystem::perms::owner_all);
     window->btSalvar->click();
     EXPECT_NE(dir.Read("kdr.ini").find("Backup=0\r\n"), std::string::npos);

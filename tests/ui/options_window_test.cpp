@@ -80,10 +80,23 @@ TEST_F(OpcoesTest, RestoreButtons_BringTheFileBackAndReadItAgain) {
     QSignalSpy reloaded(&window, &TfOpcoes::reloaded);
     const std::string original = engine.Read("data/select.def");
     engine.Write("data/select.def", "[Characters]\nintruder\n");
+    const std::string edited = engine.Read("data/select.def");
     ws.roster.chars.clear();
+    // Asked first: Cancel leaves the file as it is.
+    desktop.confirmAnswers = {false, true};
+    window.btBackupSelect->click();
+    ASSERT_EQ(desktop.confirmQuestions.size(), 1u);
+    EXPECT_EQ(desktop.confirmQuestions[0],
+              "Replace data/select.def with its backup? The file as it is now is kept as "
+              "data/select.def.before-restore.");
+    EXPECT_EQ(engine.Read("data/select.def"), edited);
+    EXPECT_FALSE(engine.Exists("data/select.def.before-restore"));
+    EXPECT_TRUE(desktop.messages.empty());
     window.btBackupSelect->click();
     EXPECT_EQ(desktop.messages, std::vector<std::string>{"Backup Restaurado"});
     EXPECT_EQ(engine.Read("data/select.def"), original);
+    // The replaced file is kept, so the restore can be taken back.
+    EXPECT_EQ(engine.Read("data/select.def.before-restore"), edited);
     EXPECT_EQ(ws.roster.chars[0].def, "kaito") << "the restored roster is read again";
     EXPECT_EQ(reloaded.count(), 1);
 

@@ -36,6 +36,8 @@
 #include "packs/ui/options_window.h"
 #include "packs/ui/screen_packs_window.h"
 #include "platform/desktop.h"
+#include "platform/error.h"
+#include "platform/fs.h"
 #include "platform/shown_path.h"
 #include "roster/ui/addchar_dialog.h"
 #include "roster/ui/auto_search_dialog.h"
@@ -44,6 +46,7 @@
 #include "roster/ui/stages_window.h"
 #include "ui/qt_text.h"
 #include "ui/screen_place.h"
+#include "translation/translation.h"
 #include "ui/ui_language.h"
 
 namespace kdr {
@@ -53,6 +56,9 @@ namespace {
 const QColor kWhite(Qt::white);
 const QColor kSilver(0xC0, 0xC0, 0xC0);
 const QColor kMaroon(0x80, 0x00, 0x00);
+
+// Said at the start, before the reason, when the installation opened read-only.
+constexpr const char* kOpenedReadOnly = "Opened read-only, nothing will be saved: ";
 
 void SetTextColour(QLabel* label, const QColor& colour) {
     QPalette palette = label->palette();
@@ -290,8 +296,27 @@ void TfMain::showEvent(QShowEvent* event) {
 void TfMain::FormShow() {
     resize(802, 575);
     Guard(m_desktop, [&] {
-        TakeFirstStartLanguage(m_startFolder, m_localeName);
-        if (LoadStartupSettings(m_ws, m_desktop, m_startFolder, m_engineFolder)) {
+        // A kdr.ini that cannot be written (a read-only installation started in its own
+        // folder) does not end the start: the folder opens read-only, in the locale's language.
+        bool settingsWritten = true;
+        const auto writeSettings = [&](auto&& step) {
+            try {
+                step();
+            } catch (const Error&) {
+                settingsWritten = false;
+            }
+        };
+        writeSettings([&] { TakeFirstStartLanguage(m_startFolder, m_localeName); });
+        const bool firstStart = !fs::FileExists(m_startFolder + fs::Separator() + "kdr.ini") &&
+                                !fs::FileExists(m_startFolder + "kdr.ini");
+        ReadStartupSettings(m_ws, m_startFolder);
+        if (!settingsWritten && firstStart)
+            m_ws.options.Language = LanguageCode(LanguageForLocale(m_localeName));
+        if (m_engineFolder)
+            m_ws.state.MugenPath = EngineFolderArgument(*m_engineFolder);
+        else
+            writeSettings([&] { FindEngineFolder(m_ws, m_desktop); });
+        if (ReadStartupPacks(m_ws)) {
             m_translate = std::make_unique<IniDocument>(IniFile(SettingsPath(m_ws)).Load());
         }
         // No engine folder found and its dialog cancelled: the program ends here without a
@@ -303,14 +328,15 @@ void TfMain::FormShow() {
         UiTranslator().SetUserTexts(m_translate ? *m_translate : IniDocument());
         ShowLanguage();
         ShowModels();
+        // The rows read before an error are in the models, and the windows show them; the
+        // error is shown once the window is whole.
+        std::optional<std::string> readError;
         if (EngineFolderKnown(m_ws.state)) {
-            // The rows read before an error are in the models; Save writes them, so the
-            // windows show them too.
-            RefreshOnError([&] { ReloadAll(m_ws); },
-                           [&] {
-                               m_health->RunAllLater();
-                               ShowModels();
-                           });
+            try {
+                ReloadAll(m_ws);
+            } catch (const std::exception& e) {
+                readError = e.what();
+            }
             // Before the grids refill, so that they find their rows checked.
             m_health->RunAllLater();
             ShowModels();
@@ -321,12 +347,31 @@ void TfMain::FormShow() {
         PlaceSaved();
         if (m_ws.state.Maximized == "1")
             showMaximized();
+        UpdateSaveState();
+        if (readError)
+            throw Error(*readError);
+        if (const std::string missing = NotEngineFolderMessage(m_ws.state); !missing.empty())
+            m_desktop.ShowMessage(missing);
+        else if (!m_ws.readOnly.empty())
+            m_desktop.ShowMessage(kOpenedReadOnly + m_ws.readOnly);
     });
     // What the start-up read (up to an error) is what the files hold: no step to undo.
     m_history->Reset();
 }
 
+void TfMain::UpdateSaveState() {
+    if (m_saveKeysTip.isEmpty())
+        m_saveKeysTip = btSalvar->toolTip();
+    // Save, and Play's save, write nothing while the installation is read-only or lacks the
+    // files a save needs; the tip says why.
+    const std::string refusal = SaveRefusal(m_ws);
+    btSalvar->setEnabled(refusal.empty());
+    btSalvar->setToolTip(refusal.empty() ? m_saveKeysTip
+                                         : ToQt(UiTranslator().ShownMessage(refusal)));
+}
+
 void TfMain::AfterReload() {
+    UpdateSaveState();
     Guard(m_desktop, [&] {
         m_health->RunAllLater();
         ShowModels();
@@ -350,6 +395,7 @@ void TfMain::ShowLanguage() {
 
 void TfMain::AfterLanguage() {
     ShowLanguage();
+    UpdateSaveState();
     // Value labels and lists show their texts again in the new language.
     ShowModels();
 }
@@ -541,8 +587,11 @@ void TfMain::btJogarClick() {
             m_ws.state.Maximized = "0";
         }
         m_history->Checkpoint();
-        SaveAll(m_ws);
-        m_history->Saved();
+        // A read-only installation is played as it is.
+        if (SaveRefusal(m_ws).empty()) {
+            SaveAll(m_ws);
+            m_history->Saved();
+        }
         if (StartEngine(m_ws, m_desktop) && m_ws.options.AutoClose)
             End(0);
     });

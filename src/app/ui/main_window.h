@@ -167,6 +167,8 @@ private:
     void End(int code);
     void ShowHealth();
     void ShowProblemRow(RowTable table, std::size_t row);
+    // Save enabled, or disabled with the reason in its tip (SaveRefusal).
+    void UpdateSaveState();
 
     // Undo, unsaved changes, shortcuts, find and drag and drop (main_editing.cpp).
     void SetUpEditing();
@@ -190,6 +192,7 @@ private:
     HealthView* m_health = nullptr;
     std::function<void(int)> m_exit;
     bool m_started = false;
+    QString m_saveKeysTip;  // Save's tip while it may save: its keys
     bool m_ending = false;
     UndoHub* m_history = nullptr;
     GridTools* m_charsTools = nullptr;

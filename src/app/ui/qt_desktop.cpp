@@ -101,4 +101,10 @@ SaveChoice QtDesktop::AskSave(const std::string& text) {
     return SaveChoice::Cancel;
 }
 
+bool QtDesktop::Confirm(const std::string& text) {
+    return QMessageBox::question(DialogParent(), QApplication::applicationDisplayName(),
+                                 ToQt(text), QMessageBox::Yes | QMessageBox::Cancel,
+                                 QMessageBox::Cancel) == QMessageBox::Yes;
+}
+
 }  // namespace kdr

@@ -24,6 +24,7 @@ public:
                       const std::string& workingFolder) override;
     bool OpenUrl(const std::string& url) override;
     SaveChoice AskSave(const std::string& text) override;
+    bool Confirm(const std::string& text) override;
 
     // "desc|pattern|desc|pattern" as QFileDialog name filters ("desc (pattern)").
     static QStringList NameFilters(const std::string& filter);

@@ -224,6 +224,10 @@ void TfOpcoes::Restore(int kind) {
     Guard(m_desktop, [&] {
         if (m_unsavedCheck && !m_unsavedCheck())
             return;
+        // A restore replaces an engine file: asked first, Cancel the default answer.
+        if (!HasBackupFile(m_ws.backups, which) ||
+            !m_desktop.Confirm(RestoreQuestion(m_ws.state, which)))
+            return;
         if (!RestoreBackupFile(m_ws.state, m_ws.backups, which))
             return;
         m_desktop.ShowMessage("Backup Restaurado");
