@@ -63,7 +63,7 @@ Workspace RosterWorkspace(const Installation& in) {
 
 Workspace ReadRoster(const Installation& in) {
     Workspace ws = RosterWorkspace(in);
-    ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
+    ReadSelectDef(ws.state, ws.roster);
     return ws;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/health_input.h"
 #include "bench/bench_support.h"
 #include "health/health_check.h"
 #include "health/health_monitor.h"

@@ -44,7 +44,7 @@ void BM_ReadSelectDef(benchmark::State& state) {
     const std::string file = in.File("data/select.def");
     Paired(
         state, [&] { benchmark::DoNotOptimize(ReadLines(file)); },
-        [&] { ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster); });
+        [&] { ReadSelectDef(ws.state, ws.roster); });
 }
 
 // A save after one edit: an unchanged file is not written at all, so each write changes the

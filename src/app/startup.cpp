@@ -43,6 +43,9 @@ void FindEngineFolder(Workspace& ws, Desktop& desktop) {
     } else if (auto chosen =
                    desktop.PickFile("Localizar o Mugen", "mugen.exe|mugen.exe", state.StartPath)) {
         state.MugenPath = EngineFolderOf(*chosen);
+    } else {
+        // Cancelled: nothing was found, so nothing is stored; the next start asks again.
+        return;
     }
     IniFile(SettingsPath(ws)).WriteText("MUGEN", "Path", state.MugenPath);
 }

@@ -17,8 +17,9 @@ struct Workspace;
 void ReadStartupSettings(Workspace& ws, const std::string& currentFolder);
 
 // Finds the engine folder while MugenPath is "erro" or empty: the start folder when it holds
-// mugen.exe, else the file chosen in the dialog "Localizar o Mugen" (cancel keeps MugenPath).
-// The result is written to [MUGEN] Path at once. Throws when kdr.ini cannot be written.
+// mugen.exe, else the file chosen in the dialog "Localizar o Mugen". What was found is written
+// to [MUGEN] Path at once; a cancelled dialog keeps MugenPath and writes nothing. Throws when
+// kdr.ini cannot be written.
 void FindEngineFolder(Workspace& ws, Desktop& desktop);
 
 // True when the start found no engine folder and its dialog was cancelled (MugenPath "erro"):

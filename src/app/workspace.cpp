@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/engine_folder.h"
+#include "engine/backup.h"
 #include "engine/engine_file_writer.h"
 #include "engine/engine_paths.h"
 #include "platform/error.h"
@@ -29,40 +30,46 @@ void NoteUnreadable(Workspace& ws, const std::string& path) {
     }
 }
 
-// Runs the reader `read` of the engine file at `path` (worked out before it runs, from the
-// state it reads), then notes the file's bytes as read; a reader that fails has read the file
-// all the same, and the models hold what came before the fault.
+// Runs the reader `read` of the engine file of `kind`, then notes the file's bytes as read
+// (the path worked out before the reader runs, from the state it reads), works out where its
+// backup lies (after it: the system.def reader sets the motif's folder) and makes the backup
+// when the windows read. A reader that fails has read the file all the same, and the models
+// hold what came before the fault.
 template <typename Reader>
-void ReadNoted(Workspace& ws, const std::string& path, Reader read) {
+void ReadNoted(Workspace& ws, BackupKind kind, Reader read) {
+    const std::string path = BackedUpFile(ws.state, kind);
     NoteUnreadable(ws, path);
+    const auto after = [&] {
+        NoteFileRead(ws.readFiles, path);
+        std::string& backup = BackupOf(ws.backups, kind);
+        backup = BackupPath(ws.state, kind);
+        if (ws.backupOnRead && !backup.empty())
+            MakeBackup(ws.state, ws.options.Backup, path, backup);
+    };
     try {
         read();
     } catch (...) {
-        NoteFileRead(ws.readFiles, path);
+        after();
         throw;
     }
-    NoteFileRead(ws.readFiles, path);
+    after();
 }
 
 void ReadConfig(Workspace& ws) {
-    ReadNoted(ws, MugenCfgPath(ws.state.MugenPath),
-              [&] { ReadMugenCfg(ws.state, ws.options.Backup, ws.backups.mugen, ws.config); });
+    ReadNoted(ws, BackupKind::Mugen, [&] { ReadMugenCfg(ws.state, ws.config); });
 }
 
 void ReadMotif(Workspace& ws) {
-    ReadNoted(ws, SystemDefPath(ws.state), [&] {
-        ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system, ws.motif);
-    });
+    ReadNoted(ws, BackupKind::System,
+              [&] { ReadSystemDef(ws.state, ws.view.AutoScale, ws.motif); });
 }
 
 void ReadRoster(Workspace& ws) {
-    ReadNoted(ws, RosterFile(ws.state),
-              [&] { ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster); });
+    ReadNoted(ws, BackupKind::Select, [&] { ReadSelectDef(ws.state, ws.roster); });
 }
 
 void ReadFight(Workspace& ws) {
-    ReadNoted(ws, FightFilePath(ws.state),
-              [&] { ReadFightDef(ws.state, ws.options.Backup, ws.backups.fight, ws.fight); });
+    ReadNoted(ws, BackupKind::Fight, [&] { ReadFightDef(ws.state, ws.fight); });
 }
 
 }  // namespace
@@ -135,6 +142,15 @@ std::string SaveRefusal(const Workspace& ws) {
         return {};
     return "The engine folder " + FileInMessage("", ws.state.MugenPath) + " has no " +
            missing.front() + ", so nothing can be saved";
+}
+
+void MakeEngineBackups(const Workspace& ws, bool enabled) {
+    for (const BackupKind kind :
+         {BackupKind::Mugen, BackupKind::System, BackupKind::Select, BackupKind::Fight}) {
+        const std::string& backup = BackupOf(ws.backups, kind);
+        if (!backup.empty())
+            MakeBackup(ws.state, enabled, BackedUpFile(ws.state, kind), backup);
+    }
 }
 
 void SaveAll(Workspace& ws) {

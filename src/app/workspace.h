@@ -32,6 +32,10 @@ struct Workspace {
     // nothing), or a kdr.ini or engine file that cannot be written. Set by every reload; while
     // it is set a save writes nothing and says this.
     std::string readOnly;
+    // The windows' readings (the start, a screenpack load, a restore, another engine folder)
+    // make the first backup of each engine file they read, with the Backup option on; kdr's
+    // reading commands write nothing, and its saving ones make the backups before they save.
+    bool backupOnRead = false;
 };
 
 // Reads the engine's files into the models, each reader from what the one before it set:
@@ -42,11 +46,18 @@ struct Workspace {
 // read, and then the reload throws its error (the file named, with the system's reason) with
 // the workspace read-only. A reload that ran through also notes, in readOnly, a kdr.ini or an
 // engine file that refuses writes.
+// After each reader (also one that failed) its backup path is worked out into `backups` and,
+// with `backupOnRead`, its backup step runs.
 void ReloadAll(Workspace& ws);
 
 // The part of a reload that follows the motif (a screenpack load, a restored system.def):
 // system.def, then the select and fight files it names, each file's bytes noted as read.
 void ReadMotifFiles(Workspace& ws);
+
+// The backup step of each engine file the last reading found, in the readers' order, with
+// `enabled` as the Backup option, whatever `backupOnRead` says: what kdr's saving commands run
+// between their reading and their save.
+void MakeEngineBackups(const Workspace& ws, bool enabled);
 
 // Writes every engine file from its model, then kdr.ini. The save first works out every file
 // it will write, and checks each target (inside the engine folder, writable) and kdr.ini,

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "app/health_input.h"
 #include "app/workspace.h"
 #include "cli/read_engine.h"
 #include "health/health_check.h"

@@ -56,19 +56,25 @@ int Run(const std::string& command, const std::optional<std::string>& engine) {
     std::optional<std::string> error;
     int code = 0;
     try {
-        if (!kdr::FindCommandEngine(ws, engine, desktop)) {
+        // A dump only reads: it writes neither kdr.ini nor a backup.
+        const bool resave = command == "resave";
+        if (!(resave ? kdr::FindCommandEngine(ws, engine, desktop)
+                     : kdr::OpenEngineToRead(ws, engine))) {
             std::cerr << kdr::kNoEngineFolder;
             return 2;
         }
         // A resave holds the engine folder from the reading to the end of the save: a save
         // that ran in between would be turned back by this one, whose models are older.
         kdr::fs::FolderLock lock;
-        if (command == "resave")
+        if (resave) {
             lock = kdr::LockEngineFolder(ws.state);
-        kdr::ReadStartupPacks(ws);
+            kdr::ReadStartupPacks(ws);
+        }
         kdr::ReloadAll(ws);
-        if (command == "resave")
+        if (resave) {
+            kdr::MakeEngineBackups(ws, ws.options.Backup);
             kdr::SaveAll(ws);
+        }
     } catch (const std::exception& e) {
         error = e.what();
         code = 1;

@@ -8,7 +8,6 @@
 #include "cli/read_engine.h"
 #include "engine/app_state.h"
 #include "platform/fs.h"
-#include "platform/silent_desktop.h"
 #include "portrait/png_codec.h"
 #include "portrait/portrait.h"
 
@@ -43,10 +42,9 @@ int RunPortrait(const std::vector<std::string>& args) {
     }
 
     Workspace ws;
-    SilentDesktop desktop;
     bool found = false;
     try {
-        found = FindCommandEngine(ws, engine, desktop);
+        found = OpenEngineToRead(ws, engine);
     } catch (const std::exception& e) {
         std::cerr << "kdr: " << e.what() << "\n";
         return 1;

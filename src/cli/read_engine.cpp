@@ -28,7 +28,6 @@ bool OpenEngineToRead(Workspace& ws, const std::optional<std::string>& engine) {
     }
     if (!EngineFolderKnown(ws.state))
         return false;
-    ws.options.Backup = false;
     ReadStartupPacks(ws);
     return true;
 }

@@ -13,16 +13,16 @@ struct Workspace;
 inline constexpr const char* kNoEngineFolder =
     "kdr: no engine folder is known: start in the folder of mugen.exe, or give --engine DIR\n";
 
-// The start-up of the commands that read and may save (dump, resave, set, portrait): the
-// settings of kdr.ini in the current folder, then the engine folder: `engine`, else kdr.ini's
-// [Mugen] Path, else the current folder when it holds mugen.exe, which is stored in kdr.ini as
-// a first start stores it. False when no engine folder is known.
+// The start-up of the commands that save (resave, set): the settings of kdr.ini in the current
+// folder, then the engine folder: `engine`, else kdr.ini's [Mugen] Path, else the current
+// folder when it holds mugen.exe, which is stored in kdr.ini as a first start stores it. False
+// when no engine folder is known.
 bool FindCommandEngine(Workspace& ws, const std::optional<std::string>& engine, Desktop& desktop);
 
-// The start-up of the commands that only look at an installation (check, search): the
-// settings of kdr.ini in the current folder, the engine folder (`engine`, else kdr.ini's
-// [Mugen] Path, else the current folder when it holds mugen.exe) and the screenpack list.
-// Nothing is written: no backup is made and the engine folder is not stored in kdr.ini.
+// The start-up of the commands that only read (dump, check, search, portrait): the settings of
+// kdr.ini in the current folder, the engine folder (`engine`, else kdr.ini's [Mugen] Path, else
+// the current folder when it holds mugen.exe) and the screenpack list. Nothing is written: the
+// engine folder is not stored in kdr.ini, and their reading makes no backup.
 // False when no engine folder is known.
 bool OpenEngineToRead(Workspace& ws, const std::optional<std::string>& engine);
 

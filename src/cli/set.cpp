@@ -13,7 +13,6 @@
 #include "config/mugen_cfg.h"
 #include "deffile/def_value.h"
 #include "deffile/numbers.h"
-#include "engine/backup.h"
 #include "engine/engine_paths.h"
 #include "fight/fight_def.h"
 #include "fight/fight_files.h"
@@ -367,12 +366,10 @@ int RunSet(const std::vector<std::string>& arguments) {
         // ran in between would be turned back by this save, whose models were read before it.
         const fs::FolderLock lock = LockEngineFolder(ws.state);
         ReadStartupPacks(ws);
-        // A refused edit writes nothing, not even the backups the reading makes: they are made
-        // once every edit is accepted, with the Backup option the reading had.
-        const bool backup = ws.options.Backup;
-        ws.options.Backup = false;
+        // A refused edit writes nothing, not even the backups: they are made once every edit
+        // is accepted, with the Backup option the reading had.
         ReloadAll(ws);
-        ws.options.Backup = backup;
+        const bool backup = ws.options.Backup;
         // Every edit is checked against the model that was read before anything is saved.
         try {
             for (const FieldEdit& edit : edits)
@@ -381,12 +378,7 @@ int RunSet(const std::vector<std::string>& arguments) {
             std::cerr << e.what() << "\n";
             return 64;
         }
-        // The backup step of each reader, in their order.
-        MakeBackup(ws.state, backup, MugenCfgPath(ws.state.MugenPath), ws.backups.mugen);
-        MakeBackup(ws.state, backup, SystemDefPath(ws.state), ws.backups.system);
-        if (!ws.backups.select.empty())
-            MakeBackup(ws.state, backup, RosterFile(ws.state), ws.backups.select);
-        MakeBackup(ws.state, backup, FightFilePath(ws.state), ws.backups.fight);
+        MakeEngineBackups(ws, backup);
         SaveAll(ws);
     } catch (const std::exception& e) {
         error = e.what();

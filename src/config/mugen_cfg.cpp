@@ -8,7 +8,7 @@
 #include "deffile/ini_file.h"
 #include "deffile/numbers.h"
 #include "engine/app_state.h"
-#include "engine/backup.h"
+#include "engine/engine_paths.h"
 #include "engine/engine_file_writer.h"
 #include "platform/error.h"
 #include "platform/text.h"
@@ -216,13 +216,6 @@ std::string MugenCfgInMessage() {
     return FileInMessage("", "data\\mugen.cfg");
 }
 
-std::string MugenCfgPath(const std::string& mugenPath) {
-    return mugenPath + "data\\mugen.cfg";
-}
-
-std::string MugenCfgBackupPath(const std::string& mugenPath) {
-    return mugenPath + "data\\backup (mugen.cfg).txt";
-}
 
 void ReadEngineConfig(const IniDocument& doc, EngineConfig& config, std::string& motifPath) {
     const std::vector<ConfigKey>& keys = ConfigKeys();
@@ -275,11 +268,8 @@ void WriteEngineConfig(const EngineConfig& config, IniDocument& doc) {
     }
 }
 
-void ReadMugenCfg(AppState& state, bool backup, std::string& backupFile, EngineConfig& config) {
-    const std::string file = MugenCfgPath(state.MugenPath);
-    backupFile = MugenCfgBackupPath(state.MugenPath);
-    MakeBackup(state, backup, file, backupFile);
-    ReadEngineConfig(IniFile(file).Load(), config, state.MotifPath);
+void ReadMugenCfg(AppState& state, EngineConfig& config) {
+    ReadEngineConfig(IniFile(MugenCfgPath(state.MugenPath)).Load(), config, state.MotifPath);
 }
 
 void WriteMugenCfg(const AppState& state, const EngineConfig& config) {

@@ -9,9 +9,6 @@ namespace kdr {
 class IniDocument;
 struct AppState;
 
-// MugenPath + "data\mugen.cfg" and its backup beside it.
-std::string MugenCfgPath(const std::string& mugenPath);
-std::string MugenCfgBackupPath(const std::string& mugenPath);
 // How messages name the file: "data/mugen.cfg" with the system's separator.
 std::string MugenCfgInMessage();
 
@@ -32,10 +29,9 @@ void ReadEngineConfig(const IniDocument& doc, EngineConfig& config, std::string&
 // as. A coded list without a row is not written; GameType and the input sections never are.
 void WriteEngineConfig(const EngineConfig& config, IniDocument& doc);
 
-// The backup step (its path into `backupFile`, the copy made once when `backup`, the Backup
-// option, is on), then ReadEngineConfig over the file into `config` and state.MotifPath. A
-// missing file reads as one without keys: every state as before any read.
-void ReadMugenCfg(AppState& state, bool backup, std::string& backupFile, EngineConfig& config);
+// ReadEngineConfig over the file (MugenCfgPath) into `config` and state.MotifPath. A missing
+// file reads as one without keys: every state as before any read.
+void ReadMugenCfg(AppState& state, EngineConfig& config);
 
 // WriteEngineConfig into the file on disk, stored in one piece, and only when a line changed:
 // a refused write throws "data/mugen.cfg: Unable to write to %s" and leaves the file as it was.

@@ -1,5 +1,6 @@
 #include "engine/engine_paths.h"
 
+#include "deffile/def_value.h"
 #include "engine/app_state.h"
 #include "platform/desktop.h"
 #include "platform/error.h"
@@ -13,6 +14,24 @@ std::string MotifFileFolder(const AppState& state, const std::string& fileValue)
     if (fs::FileExists(data + state.MotifFolder + fileValue))
         return data + state.MotifFolder;
     return data;
+}
+
+std::string MugenCfgPath(const std::string& mugenPath) {
+    return mugenPath + "data\\mugen.cfg";
+}
+
+std::string SystemDefPath(const AppState& state) {
+    return state.MugenPath + DefValue(state.MotifPath);
+}
+
+std::string RosterFile(const AppState& state) {
+    const std::string name = DefValue(state.SelectFile);
+    return MotifFileFolder(state, name) + name;
+}
+
+std::string FightFilePath(const AppState& state) {
+    const std::string name = DefValue(state.FightFile);
+    return MotifFileFolder(state, name) + name;
 }
 
 void CheckEngineWrite(const AppState& state, const std::string& path) {

@@ -11,10 +11,23 @@ namespace kdr {
 class Desktop;
 struct AppState;
 
+// Where the engine finds each of its four files, worked out afresh at each call from the state
+// the readers before set, so that every reader, writer, backup and restore follows the file as
+// it lies on disk now.
+
 // The folder of a file the active motif names (its [Files] select or fight value):
 // MugenPath + "data\" + MotifFolder when the file lies there, else MugenPath + "data\".
-// Worked out afresh at each call; the roster and fight files and their backups use it.
 std::string MotifFileFolder(const AppState& state, const std::string& fileValue);
+
+// MugenPath + "data\mugen.cfg".
+std::string MugenCfgPath(const std::string& mugenPath);
+// The active motif: MugenPath + DefValue(MotifPath).
+std::string SystemDefPath(const AppState& state);
+// The roster file that [Files] select of the active system.def names, in its MotifFileFolder
+// (that folder alone when the motif names none).
+std::string RosterFile(const AppState& state);
+// The fight file that [Files] fight of the active system.def names, in its MotifFileFolder.
+std::string FightFilePath(const AppState& state);
 
 // Every write to an engine file goes through this first. The roster, fight and motif files are
 // found from texts inside downloaded screenpacks and rows: a "select = ../../x" must not make a

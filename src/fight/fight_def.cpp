@@ -3,7 +3,6 @@
 #include "deffile/def_value.h"
 #include "deffile/ini_file.h"
 #include "engine/app_state.h"
-#include "engine/backup.h"
 #include "engine/engine_file_writer.h"
 #include "engine/engine_paths.h"
 #include "platform/error.h"
@@ -29,15 +28,6 @@ const std::string& FightFiles::Field(std::size_t i) const {
         default:
             return fonts.at(i - kFirstFightFont);
     }
-}
-
-std::string FightFilePath(const AppState& state) {
-    const std::string name = DefValue(state.FightFile);
-    return MotifFileFolder(state, name) + name;
-}
-
-std::string FightBackupPath(const AppState& state) {
-    return MotifFileFolder(state, DefValue(state.FightFile)) + "backup (fight.def).txt";
 }
 
 FightFilePick FightFilePickFor(const AppState& state, std::size_t field) {
@@ -70,11 +60,8 @@ void WriteFightFiles(IniDocument& doc, const FightFiles& files) {
     }
 }
 
-void ReadFightDef(const AppState& state, bool backup, std::string& backupFile, FightFiles& files) {
-    const std::string file = FightFilePath(state);
-    backupFile = FightBackupPath(state);
-    MakeBackup(state, backup, file, backupFile);
-    ReadFightFiles(IniFile(file).Load(), files);
+void ReadFightDef(const AppState& state, FightFiles& files) {
+    ReadFightFiles(IniFile(FightFilePath(state)).Load(), files);
 }
 
 void WriteFightDef(const AppState& state, const FightFiles& files) {

@@ -10,12 +10,6 @@ namespace kdr {
 
 struct AppState;
 
-// The fight file that [Files] fight of the active system.def names: data\ + MotifFolder +
-// name when that file exists, else data\ + name. Worked out afresh at each call, so every
-// operation follows the file as it lies on disk now.
-std::string FightFilePath(const AppState& state);
-// "backup (fight.def).txt" beside the fight file.
-std::string FightBackupPath(const AppState& state);
 
 // What the "..." button of a [Files] field shows in the file dialog, and the folder that a
 // chosen path is made relative to before it goes into the field.
@@ -33,9 +27,8 @@ void ReadFightFiles(const IniDocument& doc, FightFiles& files);
 // alone. Every other line stays byte for byte.
 void WriteFightFiles(IniDocument& doc, const FightFiles& files);
 
-// The backup step (when `backup`, the Backup option, is on; its path into `backupFile`), then
-// the fields from the fight file. A missing fight file gives empty fields.
-void ReadFightDef(const AppState& state, bool backup, std::string& backupFile, FightFiles& files);
+// The fields from the fight file (FightFilePath). A missing fight file gives empty fields.
+void ReadFightDef(const AppState& state, FightFiles& files);
 // The fields into the fight file, in one piece, and only when a line changed; throws
 // "data/fight.def: Unable to write to %s" with the file's path when the write is refused, and the
 // file stays as it was. With no fight file named in the motif there is no file to write, and

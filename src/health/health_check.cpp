@@ -6,8 +6,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "app/settings.h"
-#include "app/workspace.h"
 #include "deffile/def_value.h"
 #include "deffile/ini_document.h"
 #include "deffile/numbers.h"
@@ -157,16 +155,6 @@ const char* KindName(ProblemKind kind) {
             return "no-portrait";
     }
     return "";
-}
-
-HealthInput HealthInputOf(const Workspace& ws) {
-    HealthInput input;
-    input.mugenPath = ws.state.MugenPath;
-    input.motifPath = ws.state.MotifPath;
-    input.settingsPath = SettingsPath(ws);
-    input.roster = &ws.roster;
-    input.packs = &ws.packs;
-    return input;
 }
 
 std::vector<Problem> CheckCharRow(const std::string& mugenPath, const CharRow& row) {

@@ -13,7 +13,6 @@
 namespace kdr {
 
 struct ScreenPackList;
-struct Workspace;
 
 enum class Severity { Error, Warning, Note };
 
@@ -64,8 +63,6 @@ struct HealthInput {
     const RosterModel* roster = nullptr;
     const ScreenPackList* packs = nullptr;
 };
-
-HealthInput HealthInputOf(const Workspace& ws);
 
 // What a roster row alone shows, from its own fields and the disk. The row's line in select.def
 // is not filled in (the caller knows it); problems in a character's .def name that file.

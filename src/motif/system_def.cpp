@@ -10,12 +10,10 @@
 #include "deffile/ini_file.h"
 #include "deffile/numbers.h"
 #include "engine/app_state.h"
-#include "engine/backup.h"
 #include "engine/engine_file_writer.h"
 #include "engine/engine_paths.h"
 #include "motif/preview_fields.h"
 #include "platform/error.h"
-#include "platform/fs.h"
 
 namespace kdr {
 
@@ -500,17 +498,8 @@ std::string MotifFolderOf(const std::string& motif) {
     return m;
 }
 
-std::string SystemDefPath(const AppState& state) {
-    return state.MugenPath + DefValue(state.MotifPath);
-}
-
 std::string SystemDefInMessage(const AppState& state) {
     return FileInMessage(state.MugenPath, SystemDefPath(state));
-}
-
-std::string SystemDefBackupPath(const AppState& state) {
-    const std::string folder = fs::FileExists(SystemDefPath(state)) ? state.MotifFolder : "";
-    return state.MugenPath + "data\\" + folder + "backup (system.def).txt";
 }
 
 std::pair<std::string, std::string> SplitPair(std::string_view value) {
@@ -601,13 +590,9 @@ const std::vector<std::string_view>& MotifSections() {
 
 }  // namespace
 
-void ReadSystemDef(AppState& state, bool backup, bool autoScale, std::string& backupFile,
-                   MotifModel& motif) {
+void ReadSystemDef(AppState& state, bool autoScale, MotifModel& motif) {
     state.MotifFolder = MotifFolderOf(DefValue(state.MotifPath));
-    const std::string file = SystemDefPath(state);
-    backupFile = SystemDefBackupPath(state);
-    MakeBackup(state, backup, file, backupFile);
-    const IniDocument doc = IniFile(file).LoadSections(MotifSections());
+    const IniDocument doc = IniFile(SystemDefPath(state)).LoadSections(MotifSections());
     ReadSystemDefKeys(doc, motif, state, autoScale);
 }
 

@@ -50,10 +50,6 @@ const std::vector<std::size_t>& MotifReadOrder();
 // empty.
 std::string MotifFolderOf(const std::string& motif);
 
-// Where the system.def backup lies: MugenPath + "data\" + MotifFolder (only when the motif
-// file exists) + "backup (system.def).txt".
-std::string SystemDefBackupPath(const AppState& state);
-
 // (x, y) of a value: x the text before its first ",", as it stands; y the text after it,
 // trimmed. Without a ",", x is empty and y the whole value trimmed.
 std::pair<std::string, std::string> SplitPair(std::string_view value);
@@ -83,16 +79,12 @@ void ReadSystemDefKeys(const IniDocument& doc, MotifModel& model, AppState& stat
 // them.
 void WriteSystemDefKeys(IniDocument& doc, const MotifModel& model);
 
-// MugenPath + DefValue(MotifPath).
-std::string SystemDefPath(const AppState& state);
 // The motif's system.def as an error of one of its keys names it ("data/pack/system.def").
 std::string SystemDefInMessage(const AppState& state);
 
-// Derives MotifFolder, makes the backup (when `backup`, the Backup option, is on; once), keeps
-// its path in `backupFile`, then reads the file's keys into `motif` (ReadSystemDefKeys, with
-// `autoScale`).
-void ReadSystemDef(AppState& state, bool backup, bool autoScale, std::string& backupFile,
-                   MotifModel& motif);
+// Derives MotifFolder, then reads the keys of the file (SystemDefPath) into `motif`
+// (ReadSystemDefKeys, with `autoScale`).
+void ReadSystemDef(AppState& state, bool autoScale, MotifModel& motif);
 // Writes the model into the motif's system.def in one piece; throws "Unable to write to %s"
 // and leaves the file as it was when it cannot be written.
 void WriteSystemDef(const AppState& state, const MotifModel& motif);

@@ -6,20 +6,19 @@
 #include "engine/engine_file_writer.h"
 #include "engine/engine_files.h"
 #include "engine/engine_paths.h"
-#include "fight/fight_def.h"
-#include "motif/system_def.h"
 #include "platform/error.h"
 #include "platform/fs.h"
-#include "roster/select_def.h"
 
 namespace kdr {
 
 namespace {
 
-const std::string& BackupOf(const Backups& backups, BackupKind kind) {
+// Backups or const Backups.
+template <typename AnyBackups>
+auto& Slot(AnyBackups& backups, BackupKind kind) {
     switch (kind) {
         case BackupKind::Mugen:
-            return backups.mugen;
+            break;
         case BackupKind::Select:
             return backups.select;
         case BackupKind::System:
@@ -32,22 +31,16 @@ const std::string& BackupOf(const Backups& backups, BackupKind kind) {
 
 }  // namespace
 
-std::string RestoredFile(const AppState& state, BackupKind kind) {
-    switch (kind) {
-        case BackupKind::Mugen:
-            return state.MugenPath + "data\\mugen.cfg";
-        case BackupKind::Select:
-            return RosterFile(state);
-        case BackupKind::System:
-            return SystemDefPath(state);
-        case BackupKind::Fight:
-            return FightFilePath(state);
-    }
-    return {};
+std::string& BackupOf(Backups& backups, BackupKind kind) {
+    return Slot(backups, kind);
+}
+
+const std::string& BackupOf(const Backups& backups, BackupKind kind) {
+    return Slot(backups, kind);
 }
 
 std::string BeforeRestoreFile(const AppState& state, BackupKind kind) {
-    return RestoredFile(state, kind) + ".before-restore";
+    return BackedUpFile(state, kind) + ".before-restore";
 }
 
 bool HasBackupFile(const Backups& backups, BackupKind kind) {
@@ -56,7 +49,7 @@ bool HasBackupFile(const Backups& backups, BackupKind kind) {
 }
 
 std::string RestoreQuestion(const AppState& state, BackupKind kind) {
-    return "Replace " + ShownPath(state.MugenPath, RestoredFile(state, kind)) +
+    return "Replace " + ShownPath(state.MugenPath, BackedUpFile(state, kind)) +
            " with its backup? The file as it is now is kept as " +
            ShownPath(state.MugenPath, BeforeRestoreFile(state, kind)) + ".";
 }
@@ -67,7 +60,7 @@ bool RestoreBackupFile(const AppState& state, const Backups& backups, BackupKind
     if (!HasBackupFile(backups, kind))
         return false;
     const std::string& backup = BackupOf(backups, kind);
-    const std::string target = RestoredFile(state, kind);
+    const std::string target = BackedUpFile(state, kind);
     std::string bytes = fs::ReadFile(backup);
     try {
         CheckEngineWrite(state, target);

@@ -2,16 +2,16 @@
 
 #include <string>
 
+#include "engine/backup.h"
 #include "packs/options.h"
 
 namespace kdr {
 
 struct AppState;
 
-enum class BackupKind { Mugen, Select, System, Fight };
-
-// The engine file a backup restores, worked out as its reader finds it.
-std::string RestoredFile(const AppState& state, BackupKind kind);
+// The backup path of `kind` among the four the readings worked out.
+const std::string& BackupOf(const Backups& backups, BackupKind kind);
+std::string& BackupOf(Backups& backups, BackupKind kind);
 
 // Where a restore keeps the engine file it replaces: "<file>.before-restore" beside it, so that
 // the restore can be taken back by copying it over the file again.
@@ -24,10 +24,10 @@ bool HasBackupFile(const Backups& backups, BackupKind kind);
 // content is kept.
 std::string RestoreQuestion(const AppState& state, BackupKind kind);
 
-// Copies the backup the reader worked out (in `backups`) over its engine file, through the
-// engine-file writer, after keeping the file as it is at BeforeRestoreFile (replacing an
-// earlier one). False, with nothing done, when there is no backup file. A copy that fails
-// throws (the file stays as it was), so a failed restore is never reported as done.
+// Copies the backup the reading worked out (in `backups`) over its engine file (BackedUpFile),
+// through the engine-file writer, after keeping the file as it is at BeforeRestoreFile
+// (replacing an earlier one). False, with nothing done, when there is no backup file. A copy
+// that fails throws (the file stays as it was), so a failed restore is never reported as done.
 bool RestoreBackupFile(const AppState& state, const Backups& backups, BackupKind kind);
 
 }  // namespace kdr

@@ -9,7 +9,6 @@
 #include "deffile/def_value.h"
 #include "deffile/ini_document.h"
 #include "engine/app_state.h"
-#include "engine/backup.h"
 #include "engine/engine_file_writer.h"
 #include "engine/engine_paths.h"
 #include "platform/error.h"
@@ -203,14 +202,6 @@ std::string JoinMaxMatches(const std::array<std::string, 10>& entries) {
 }
 
 }  // namespace
-
-std::string SelectFolder(const AppState& state) {
-    return MotifFileFolder(state, DefValue(state.SelectFile));
-}
-
-std::string RosterFile(const AppState& state) {
-    return SelectFolder(state) + DefValue(state.SelectFile);
-}
 
 namespace {
 
@@ -683,20 +674,13 @@ namespace {
 
 }  // namespace
 
-void ReadSelectDef(const AppState& state, bool backup, std::string& backupFile,
-                   RosterModel& roster) {
-    const std::string file = DefValue(state.SelectFile);
-    if (file.empty()) {
+void ReadSelectDef(const AppState& state, RosterModel& roster) {
+    if (DefValue(state.SelectFile).empty()) {
         roster.chars.assign(1, CharRow{});
         roster.stages.assign(1, StageRow{});
-        backupFile.clear();
         return;
     }
-    const std::string folder = MotifFileFolder(state, file);
-    const std::string path = folder + file;
-    // The backup keeps its name whatever the motif calls its roster file.
-    backupFile = folder + "backup (select.def).txt";
-    MakeBackup(state, backup, path, backupFile);
+    const std::string path = RosterFile(state);
     std::string text;
     try {
         text = fs::ReadFile(path);

@@ -9,11 +9,6 @@ namespace kdr {
 
 struct AppState;
 
-// The roster file of the active motif: the file its [Files] select value names, taken from
-// data\ + MotifFolder when it lies there, else from data\. Worked out afresh at each call.
-std::string SelectFolder(const AppState& state);
-std::string RosterFile(const AppState& state);
-
 // One line of [Characters] as a row: the field part before the first ";" split at every ","
 // into the character, its stage, then parameters (order=, music=, includestage=, the first of
 // each name kept; every other part goes to `extra` in its order); the comment is the name.
@@ -65,12 +60,10 @@ void ParseSelectText(std::string_view text, RosterModel& roster);
 // `text` back byte for byte. Kept lines keep their ends; new lines take the file's.
 std::string BuildSelectText(std::string_view text, const RosterModel& roster);
 
-// Reads the roster file into `roster`, after its backup step (made when `backup`, the Backup
-// option, is on; its path goes into `backupFile`). Throws the file system's text when the file
+// Reads the roster file (RosterFile) into `roster`. Throws the file system's text when the file
 // cannot be read; the model then keeps what it held. A motif that names no roster file leaves
 // the tables empty.
-void ReadSelectDef(const AppState& state, bool backup, std::string& backupFile,
-                   RosterModel& roster);
+void ReadSelectDef(const AppState& state, RosterModel& roster);
 
 // Rewrites the roster file from `roster` through the engine-file writer, in one piece. Any
 // failure throws and leaves the roster file as it was. The work files select.kdr and

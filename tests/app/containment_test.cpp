@@ -39,9 +39,9 @@ TEST(EngineWrites, TargetsOutsideTheEngineFolderAreRefusedAndKept) {
     ws.state.MugenPath = dir.Path() + "mugen/";
     ws.state.SelectFile = "../../outside/select.def";
     ws.state.FightFile = "../../outside/fight.def ; from the pack";
-    ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
+    ReadSelectDef(ws.state, ws.roster);
     EXPECT_EQ(ws.roster.chars[0].def, "kaito") << "reading stays allowed";
-    ReadFightDef(ws.state, ws.options.Backup, ws.backups.fight, ws.fight);
+    ReadFightDef(ws.state, ws.fight);
     ws.state.MotifPath = "data/../../outside/system.def";
 
     // Each model changed: only a file a save will write has its target checked.

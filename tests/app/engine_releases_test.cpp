@@ -184,8 +184,7 @@ TEST(EngineReleases, InvalidValue_StopsTheReadingNamingFileAndKey) {
     dir.Write("engine/data/night/system.def", "[Select Info]\nportrait.scale = 1,big\n");
     ws.state.MotifPath = "data/night/system.def";
     EXPECT_EQ(test::ErrorOf([&] {
-                  ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system,
-                                ws.motif);
+                  ReadSystemDef(ws.state, ws.view.AutoScale, ws.motif);
               }),
               ShownPath("data/night/system.def") +
                   ", [Select Info] portrait.scale: 'big' is not a valid floating point value");

@@ -84,7 +84,7 @@ TEST_F(StartupTest, KnownPath_IsKeptAndNothingIsWritten) {
               test::Crlf("[Mugen]\nPath=/games/mugen/\n[Translate]\nTranslate=1\n"));
 }
 
-TEST_F(StartupTest, DialogAnswers_SetAndWritePath) {
+TEST_F(StartupTest, DialogAnswers_SetAndWritePath_CancelWritesNothing) {
     const struct {
         std::optional<std::string> answer;
         std::optional<std::string> before;  // Path in kdr.ini, or no file
@@ -94,6 +94,7 @@ TEST_F(StartupTest, DialogAnswers_SetAndWritePath) {
         {std::string("/games/m/other.exe"), "erro", ""},
         {std::nullopt, std::nullopt, "erro"},
         {std::nullopt, "", ""},
+        {std::nullopt, "erro", "erro"},
     };
     for (const auto& c : cases) {
         test::TempFolder start;
@@ -108,7 +109,11 @@ TEST_F(StartupTest, DialogAnswers_SetAndWritePath) {
         EXPECT_EQ(d.picks[0].filter, "mugen.exe|mugen.exe");
         EXPECT_EQ(d.picks[0].startFolder, start.Path());
         EXPECT_EQ(w.state.MugenPath, c.after) << c.answer.value_or("cancel");
-        EXPECT_EQ(start.Read("kdr.ini"), "[MUGEN]\r\nPath=" + c.after + "\r\n");
+        // A cancelled dialog found nothing and stores nothing: kdr.ini stays as it was.
+        if (c.answer || c.before)
+            EXPECT_EQ(start.Read("kdr.ini"), "[MUGEN]\r\nPath=" + c.after + "\r\n");
+        else
+            EXPECT_FALSE(start.Exists("kdr.ini"));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/startup.h"
+#include "app/health_input.h"
 #include "app/workspace.h"
 #include "bench/engine_generator.h"
 #include "deffile/def_value.h"

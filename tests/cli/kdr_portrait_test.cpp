@@ -97,4 +97,16 @@ TEST(KdrPortrait, NoPortrait_ExitsOneWithTheReasonAndWritesNothing) {
     EXPECT_EQ(Kdr(start.Path(), "portrait kfm --engine '" + engine.Path() + "'").code, 64);
 }
 
+// Found in the current folder, the engine folder is not stored: the picture asked for is the
+// one file written.
+TEST(KdrPortrait, InTheEngineFolder_WritesThePictureAlone) {
+    kdr::test::TempFolder engine;
+    engine.CopySampleEngine();
+    const kdr::test::KdrRun run = Kdr(engine.Path(), "portrait kaito --out out.png");
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_TRUE(engine.Exists("out.png"));
+    EXPECT_FALSE(engine.Exists("kdr.ini"));
+    EXPECT_FALSE(engine.Exists("data/backup (mugen.cfg).txt"));
+}
+
 }  // namespace

@@ -147,12 +147,9 @@ TEST(KdrSet, UnknownNameOrWrongValue_ExitsUsageAndWritesNothing) {
     };
     test::TempFolder dir;
     dir.CopySampleEngine();
-    Dump(dir);  // kdr.ini, which the reading writes, is written once beforehand
-    // No backup exists yet: a refused command must not make the ones its reading would.
-    for (const char* backup : {"data/backup (mugen.cfg).txt", "data/backup (select.def).txt",
-                               "data/backup (system.def).txt", "data/backup (fight.def).txt"}) {
-        stdfs::remove(dir.Path(backup));
-    }
+    // kdr.ini names the engine folder, so that the reading need not store it. No backup exists
+    // yet: a refused command must not make them.
+    dir.Write("kdr.ini", "[MUGEN]\nPath=" + dir.Path() + "\n");
     dir.Write("kodrane.lock", "");  // the lock's own empty file, which stays once made
     const auto before = Files(dir);
     for (const char* arguments : refused) {
@@ -168,7 +165,7 @@ TEST(KdrSet, UnknownNameOrWrongValue_ExitsUsageAndWritesNothing) {
 TEST(KdrSet, ReadingError_ExitsOneAndWritesNothing) {
     test::TempFolder dir;
     dir.CopySampleEngine();
-    Dump(dir);
+    dir.Write("kdr.ini", "[MUGEN]\nPath=" + dir.Path() + "\n");
     std::string cfg = dir.Read("data/mugen.cfg");
     const std::size_t at = cfg.find("Difficulty = 4");
     ASSERT_NE(at, std::string::npos);

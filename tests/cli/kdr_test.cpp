@@ -12,7 +12,10 @@ namespace {
 using test::KdrRun;
 using test::RunKdr;
 
-TEST(Kdr, DumpInEngineFolder_FindsItAndWritesPath) {
+// A reading command writes nothing: the engine folder it found is not stored in kdr.ini (a
+// later first start of the windows then still takes the locale's language), and no backup is
+// made.
+TEST(Kdr, DumpInEngineFolder_FindsItAndWritesNothing) {
     test::TempFolder dir;
     dir.CopySampleEngine();
     const KdrRun run = RunKdr(dir.Path(), "dump");
@@ -24,7 +27,9 @@ TEST(Kdr, DumpInEngineFolder_FindsItAndWritesPath) {
     EXPECT_EQ(json["state"]["Loading"], false);
     EXPECT_EQ(json["options"]["Backup"], true);
     ASSERT_TRUE(json["packs"].is_array());
-    EXPECT_EQ(dir.Read("kdr.ini"), "[MUGEN]\r\nPath=" + dir.Path() + "\r\n");
+    EXPECT_FALSE(dir.Exists("kdr.ini"));
+    EXPECT_FALSE(dir.Exists("data/backup (mugen.cfg).txt"));
+    EXPECT_FALSE(dir.Exists("data/backup (select.def).txt"));
 }
 
 TEST(Kdr, TranslationKeys_ListTheTable) {

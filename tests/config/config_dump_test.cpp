@@ -15,8 +15,9 @@ TEST(ConfigDump, ShowsStatesRawTextsInputsAndBackup) {
     dir.CopySampleEngine();
     Workspace ws;
     ws.state.MugenPath = dir.Path();
-    ReadMugenCfg(ws.state, ws.options.Backup, ws.backups.mugen, ws.config);
+    ReadMugenCfg(ws.state, ws.config);
     ws.config.wavDevice = -1;
+    ws.backups.mugen = dir.Path() + "data\\backup (mugen.cfg).txt";
     const auto json = DumpWorkspace(ws, std::nullopt);
 
     const auto& config = json.at("config");

@@ -369,7 +369,7 @@ TEST(MugenCfg, RoundTripOfTheSample_ChangesNothingAndOneEditOneLine) {
     const auto stamp = std::filesystem::last_write_time(dir.Path("data/mugen.cfg"));
     Workspace ws;
     ws.state.MugenPath = dir.Path();
-    ReadMugenCfg(ws.state, ws.options.Backup, ws.backups.mugen, ws.config);
+    ReadMugenCfg(ws.state, ws.config);
     std::filesystem::last_write_time(dir.Path("data/mugen.cfg"), stamp - std::chrono::hours(1));
     const auto older = std::filesystem::last_write_time(dir.Path("data/mugen.cfg"));
     WriteMugenCfg(ws.state, ws.config);
@@ -459,25 +459,6 @@ TEST(MugenCfg, Write_P2JoystickTypeAndMissingSections) {
     EXPECT_NE(out.find("[Options]\r\nDifficulty=4\r\n"), std::string::npos) << out;
 }
 
-TEST(MugenCfg, ReadMugenCfg_MakesTheBackupOnceWithTheOption) {
-    test::TempFolder dir;
-    dir.Write("data/mugen.cfg", CfgText(), false);
-    Workspace ws;
-    ws.state.MugenPath = dir.Path();
-    ws.options.Backup = false;
-    ReadMugenCfg(ws.state, ws.options.Backup, ws.backups.mugen, ws.config);
-    EXPECT_EQ(ws.backups.mugen, dir.Path() + "data\\backup (mugen.cfg).txt");
-    EXPECT_FALSE(dir.Exists("data/backup (mugen.cfg).txt"));
-
-    ws.options.Backup = true;
-    ReadMugenCfg(ws.state, ws.options.Backup, ws.backups.mugen, ws.config);
-    EXPECT_EQ(dir.Read("data/backup (mugen.cfg).txt"), CfgText());
-    dir.Write("data/mugen.cfg", CfgText("Options", "Difficulty", "2"), false);
-    ReadMugenCfg(ws.state, ws.options.Backup, ws.backups.mugen, ws.config);
-    EXPECT_EQ(ws.config.difficulty, 2);
-    EXPECT_EQ(dir.Read("data/backup (mugen.cfg).txt"), CfgText());
-}
-
 // A missing file reads as one without keys: every state as before any read, and the reading
 // goes on to the motif; a save of it creates nothing.
 TEST(MugenCfg, MissingFile_ReadsTheInitialStatesAndASaveWritesNothing) {
@@ -485,7 +466,7 @@ TEST(MugenCfg, MissingFile_ReadsTheInitialStatesAndASaveWritesNothing) {
     Workspace ws;
     ws.state.MugenPath = dir.Path();
     ws.config.difficulty = 5;
-    ReadMugenCfg(ws.state, ws.options.Backup, ws.backups.mugen, ws.config);
+    ReadMugenCfg(ws.state, ws.config);
     EngineConfig initial;
     initial.raw = ws.config.raw;
     initial.inputs = ws.config.inputs;
@@ -501,7 +482,7 @@ TEST(MugenCfg, WriteMugenCfg_ReadOnlyFile_FailsNamingTheFileAndKeepsIt) {
     dir.Write("data/mugen.cfg", CfgText(), false);
     Workspace ws;
     ws.state.MugenPath = dir.Path();
-    ReadMugenCfg(ws.state, ws.options.Backup, ws.backups.mugen, ws.config);
+    ReadMugenCfg(ws.state, ws.config);
     std::filesystem::permissions(dir.Path("data/mugen.cfg"), std::filesystem::perms::owner_read);
     // Nothing changed: nothing is written, so nothing fails.
     EXPECT_EQ(test::ErrorOf([&] { WriteMugenCfg(ws.state, ws.config); }), "<no error>");

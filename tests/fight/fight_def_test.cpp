@@ -48,11 +48,8 @@ TEST_F(FightDefTest, FileInBothPlaces_EveryOperationUsesTheMotifFolder_ElseData)
         const std::string folder = engine.Path() + (inPack ? "data\\pack/" : "data\\");
 
         EXPECT_EQ(FightFilePath(ws.state), folder + "fight.def");
-        ReadFightDef(ws.state, ws.options.Backup, ws.backups.fight, ws.fight);
+        ReadFightDef(ws.state, ws.fight);
         EXPECT_EQ(ws.fight.sff, inPack ? "pack.sff" : "data.sff");
-        EXPECT_EQ(ws.backups.fight, folder + "backup (fight.def).txt");
-        EXPECT_EQ(engine.Read(used + "backup (fight.def).txt"), test::Crlf(inPack ? pack : data));
-        EXPECT_EQ(engine.Exists("data/backup (fight.def).txt"), !inPack);
 
         EXPECT_EQ(ReadFightSection(ws.state, "Lifebar"),
                   (std::vector<FightSectionRow>{{"p1.pos", inPack ? "1,1" : "2,2"}}));
@@ -67,22 +64,6 @@ TEST_F(FightDefTest, FileInBothPlaces_EveryOperationUsesTheMotifFolder_ElseData)
         else
             EXPECT_FALSE(engine.Exists("data/pack/fight.def"));
     }
-}
-
-TEST_F(FightDefTest, Backup_MadeOnceAndOnlyWithTheOption) {
-    dir.Write("data/pack/fight.def", "[Files]\nsff = a.sff\n");
-    ws.options.Backup = false;
-    ReadFightDef(ws.state, ws.options.Backup, ws.backups.fight, ws.fight);
-    EXPECT_FALSE(dir.Exists("data/pack/backup (fight.def).txt"));
-    EXPECT_EQ(ws.backups.fight, dir.Path() + "data\\pack/backup (fight.def).txt");
-
-    ws.options.Backup = true;
-    ReadFightDef(ws.state, ws.options.Backup, ws.backups.fight, ws.fight);
-    EXPECT_EQ(dir.Read("data/pack/backup (fight.def).txt"), test::Crlf("[Files]\nsff = a.sff\n"));
-    dir.Write("data/pack/fight.def", "[Files]\nsff = b.sff\n");
-    ReadFightDef(ws.state, ws.options.Backup, ws.backups.fight, ws.fight);
-    EXPECT_EQ(ws.fight.sff, "b.sff");
-    EXPECT_EQ(dir.Read("data/pack/backup (fight.def).txt"), test::Crlf("[Files]\nsff = a.sff\n"));
 }
 
 TEST_F(FightDefTest, Read_TakesValuesWithoutCommentsOrQuotes_MissingFileGivesEmptyFields) {
@@ -101,7 +82,7 @@ TEST_F(FightDefTest, Read_TakesValuesWithoutCommentsOrQuotes_MissingFileGivesEmp
     EXPECT_EQ(files, expected);
 
     ws.fight = expected;
-    ReadFightDef(ws.state, ws.options.Backup, ws.backups.fight, ws.fight);
+    ReadFightDef(ws.state, ws.fight);
     EXPECT_EQ(ws.fight, FightFiles{});
     EXPECT_FALSE(dir.Exists("data/backup (fight.def).txt"));
 }
@@ -140,7 +121,7 @@ TEST_F(FightDefTest, SampleFile_ReadAndWrittenUnchanged_KeepsEveryByte) {
     dir.CopySampleEngine();
     ws.state.MotifFolder.clear();
     const std::string original = dir.Read("data/fight.def");
-    ReadFightDef(ws.state, ws.options.Backup, ws.backups.fight, ws.fight);
+    ReadFightDef(ws.state, ws.fight);
     EXPECT_EQ(ws.fight.sff, "fight.sff");
     EXPECT_EQ(ws.fight.fonts[5], "font/hl-title.fnt");
     EXPECT_EQ(ws.fight.fonts[6], "");
@@ -149,7 +130,6 @@ TEST_F(FightDefTest, SampleFile_ReadAndWrittenUnchanged_KeepsEveryByte) {
     WriteFightDef(ws.state, ws.fight);
     EXPECT_EQ(dir.Read("data/fight.def"), original);
     EXPECT_EQ(stdfs::last_write_time(dir.Path("data/fight.def")), stamp);
-    EXPECT_EQ(dir.Read("data/backup (fight.def).txt"), original);
 
     ws.fight.sff = "other.sff";
     WriteFightDef(ws.state, ws.fight);
@@ -197,7 +177,6 @@ TEST_F(FightDefTest, ReloadAllAndSaveAll_RunTheFightReaderAndWriter) {
     ReloadAll(ws);
     EXPECT_FALSE(ws.state.Loading);
     EXPECT_EQ(ws.fight.fonts[0], "font/hl-small.fnt");
-    EXPECT_TRUE(dir.Exists("data/backup (fight.def).txt"));
 
     ws.fight.fonts[0] = "font/other.fnt";
     SaveAll(ws);

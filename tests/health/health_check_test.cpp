@@ -11,6 +11,7 @@
 #include <functional>
 #include <sstream>
 
+#include "app/health_input.h"
 #include "app/settings.h"
 #include "app/workspace.h"
 #include "bench/sprite_writer.h"

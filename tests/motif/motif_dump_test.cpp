@@ -14,7 +14,8 @@ TEST(MotifDump, FieldsByNameRawValuesAndTheBackup) {
     Workspace ws;
     ws.state.MugenPath = dir.Path();
     ws.state.MotifPath = "data/system.def";
-    ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system, ws.motif);
+    ReadSystemDef(ws.state, ws.view.AutoScale, ws.motif);
+    ws.backups.system = dir.Path() + "data\\backup (system.def).txt";
     const auto json = DumpWorkspace(ws, std::nullopt);
 
     const auto& motif = json.at("motif");

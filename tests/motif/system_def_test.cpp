@@ -57,37 +57,6 @@ TEST(SystemDef, MotifFolderOfTheMotifPath) {
         EXPECT_EQ(MotifFolderOf(motif), folder) << motif;
 }
 
-TEST(SystemDef, BackupLiesInThePackFolderOnlyWhenTheMotifExists) {
-    test::TempFolder dir;
-    dir.Write("data/kfm/system.def", "[Info]\nname = kfm\n");
-    Workspace ws = EngineWorkspace(dir, "data/kfm/system.def ;pack");
-    ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system, ws.motif);
-    EXPECT_EQ(ws.state.MotifFolder, "kfm/");
-    EXPECT_EQ(ws.backups.system, dir.Path() + "data\\kfm/backup (system.def).txt");
-    EXPECT_EQ(dir.Read("data/kfm/backup (system.def).txt"), test::Crlf("[Info]\nname = kfm\n"));
-
-    // A later read leaves the backup as it was, even after the file changed.
-    dir.Write("data/kfm/system.def", "[Info]\nname = changed\n");
-    ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system, ws.motif);
-    EXPECT_EQ(dir.Read("data/kfm/backup (system.def).txt"), test::Crlf("[Info]\nname = kfm\n"));
-
-    Workspace missing = EngineWorkspace(dir, "data/other/system.def");
-    ReadSystemDef(missing.state, missing.options.Backup, missing.view.AutoScale,
-                  missing.backups.system, missing.motif);
-    EXPECT_EQ(missing.backups.system, dir.Path() + "data\\backup (system.def).txt");
-    EXPECT_FALSE(dir.Exists("data/backup (system.def).txt"));
-}
-
-TEST(SystemDef, NoBackupWithoutTheOption) {
-    test::TempFolder dir;
-    dir.CopySampleEngine();
-    Workspace ws = EngineWorkspace(dir, "data/system.def");
-    ws.options.Backup = false;
-    ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system, ws.motif);
-    EXPECT_FALSE(dir.Exists("data/backup (system.def).txt"));
-    EXPECT_EQ(ws.backups.system, dir.Path() + "data\\backup (system.def).txt");
-}
-
 // The sample pack with quotes, a quoted value followed by a comment, other-case section and
 // keys, odd spacing, a flag of 2 and of "yes", a blink of 2, an empty and a missing font, and
 // neither the versus p1.scale nor the demo debuginfo key.
@@ -96,7 +65,7 @@ TEST(SystemDef, ReadThenWrite_GivesBackWhatTheRulesPredict) {
     dir.Write("data/system.def", Fixture("system_in.def"));
     Workspace ws = EngineWorkspace(dir, "data/system.def");
     ws.view.AutoScale = false;
-    ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system, ws.motif);
+    ReadSystemDef(ws.state, ws.view.AutoScale, ws.motif);
     const MotifModel& m = ws.motif;
 
     EXPECT_EQ(m.infoName, "Harborlight");
@@ -145,7 +114,7 @@ TEST(SystemDef, WriteTakesTheEditedFieldsAndAddsAMissingFile) {
     test::TempFolder dir;
     dir.CopySampleEngine();
     Workspace ws = EngineWorkspace(dir, "data/system.def");
-    ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system, ws.motif);
+    ReadSystemDef(ws.state, ws.view.AutoScale, ws.motif);
     ws.motif.filesSpr = "other.sff";
     ws.motif.filesFont4 = "";
     ws.motif.demoEnabled = false;
@@ -166,7 +135,7 @@ TEST(SystemDef, WriteRefused_LeavesTheFileAsItWas) {
     test::TempFolder dir;
     dir.CopySampleEngine();
     Workspace ws = EngineWorkspace(dir, "data/system.def");
-    ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system, ws.motif);
+    ReadSystemDef(ws.state, ws.view.AutoScale, ws.motif);
     ws.motif.infoName = "Renamed";
     const std::string before = dir.Read("data/system.def");
     std::filesystem::permissions(dir.Path("data/system.def"), std::filesystem::perms::owner_read);
@@ -180,7 +149,7 @@ TEST(SystemDef, NoMotifNamed_WritesNothing) {
     test::TempFolder dir;
     dir.CopySampleEngine();
     Workspace ws = EngineWorkspace(dir, "data/system.def");
-    ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system, ws.motif);
+    ReadSystemDef(ws.state, ws.view.AutoScale, ws.motif);
     ws.state.MotifPath = " ; only a comment";
     EXPECT_NO_THROW(WriteSystemDef(ws.state, ws.motif));
     EXPECT_FALSE(dir.Exists(".kdr-tmp"));
@@ -215,8 +184,7 @@ TEST(SystemDef, StoppedRead_KeepsTheFieldsAfterTheKey) {
             ws.motif.*f.field = "old";
         ws.motif.vsTime = "old";
         EXPECT_EQ(ErrorOf([&] {
-                      ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale,
-                                    ws.backups.system, ws.motif);
+                      ReadSystemDef(ws.state, ws.view.AutoScale, ws.motif);
                   }),
                   "system.def, [Select Info] " + c.message)
             << c.line;
@@ -235,8 +203,7 @@ TEST(SystemDef, MissingKeysAndFile_ReadThroughAndASaveAddsNothing) {
     ws.motif.selectPortraitScale = ws.motif.previewPortraitScaleX = "old";
     ws.motif.continueEnabled = ws.motif.musicTitleBgmLoop = true;
     EXPECT_EQ(ErrorOf([&] {
-                  ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system,
-                                ws.motif);
+                  ReadSystemDef(ws.state, ws.view.AutoScale, ws.motif);
               }),
               "<no error>");
     EXPECT_EQ(ws.motif.infoName, "");
@@ -255,8 +222,7 @@ TEST(SystemDef, MissingKeysAndFile_ReadThroughAndASaveAddsNothing) {
     // A scale that is there must still be numbers.
     dir.Write("data/system.def", "[Select Info]\np1.face.scale = ;none\n");
     EXPECT_EQ(ErrorOf([&] {
-                  ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system,
-                                ws.motif);
+                  ReadSystemDef(ws.state, ws.view.AutoScale, ws.motif);
               }),
               ShownPath("data/system.def") +
                   ", [Select Info] p1.face.scale: '' is not a valid floating point value");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/engine_folder.h"
 #include "app/play.h"
 #include "app/screen_pack_load.h"
 #include "app/workspace.h"
@@ -7,6 +8,7 @@
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/shown_path.h"
+#include "support/fake_desktop.h"
 #include "support/temp_folder.h"
 
 namespace kdr {
@@ -18,6 +20,7 @@ protected:
         dir.CopySampleEngine();
         ws.state.MugenPath = dir.Path();
         ws.state.StartPath = dir.Path();
+        ws.backupOnRead = true;
         ReloadAll(ws);
         ws.packs.rows = {{"Harborlight", "data/system.def"},
                          {"Nightfall", "data/nightfall/system.def"},
@@ -137,6 +140,7 @@ TEST(PackBackups, WithoutTheOptionNoneIsMade) {
     dir.CopySampleEngine();
     Workspace ws;
     ws.state.MugenPath = dir.Path();
+    ws.backupOnRead = true;
     ws.options.Backup = false;
     ReloadAll(ws);
     for (const char* backup : {"data/backup (mugen.cfg).txt", "data/backup (system.def).txt",
@@ -149,6 +153,115 @@ TEST(PackBackups, WithoutTheOptionNoneIsMade) {
                                "data/backup (select.def).txt", "data/backup (fight.def).txt"}) {
         EXPECT_TRUE(dir.Exists(backup)) << backup;
     }
+}
+
+// A motif in its own folder whose roster file, of another name, lies in data\ alone.
+void WritePackEngine(test::TempFolder& dir, const std::string& mark) {
+    dir.Write("mugen.exe", "", false);
+    dir.Write("data/mugen.cfg", "[Options]\nmotif = data/pack/system.def ;" + mark + "\n");
+    dir.Write("data/pack/system.def", "[Files]\nselect = roster.txt\nfight = fight.def ;" + mark +
+                                          "\n");
+    dir.Write("data/roster.txt", "[Characters]\nkfm ;" + mark + "\n");
+    dir.Write("data/pack/fight.def", "[Files]\nsff = a.sff ;" + mark + "\n");
+}
+
+// Where each backup lies and what it holds, for the windows' readings: made at the first
+// reading with the option on, beside the file the reader read, under its fixed name, and never
+// refreshed while it exists.
+TEST(PackBackups, EachLiesWhereItsFileIsAndHoldsTheFirstReading) {
+    test::TempFolder dir;
+    WritePackEngine(dir, "first");
+    Workspace ws;
+    ws.state.MugenPath = dir.Path();
+    ws.backupOnRead = true;
+    ReloadAll(ws);
+    const struct {
+        const std::string& path;
+        const char* backup;
+        const char* file;
+    } cases[] = {
+        {ws.backups.mugen, "data/backup (mugen.cfg).txt", "data/mugen.cfg"},
+        {ws.backups.system, "data/pack/backup (system.def).txt", "data/pack/system.def"},
+        {ws.backups.select, "data/backup (select.def).txt", "data/roster.txt"},
+        {ws.backups.fight, "data/pack/backup (fight.def).txt", "data/pack/fight.def"},
+    };
+    const std::string firstFiles[] = {dir.Read(cases[0].file), dir.Read(cases[1].file),
+                                      dir.Read(cases[2].file), dir.Read(cases[3].file)};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(ShownPath(cases[i].path), ShownPath(dir.Path(cases[i].backup)));
+        EXPECT_EQ(dir.Read(cases[i].backup), firstFiles[i]) << cases[i].backup;
+    }
+    EXPECT_FALSE(dir.Exists("data/backup (system.def).txt"));
+    EXPECT_FALSE(dir.Exists("data/backup (fight.def).txt"));
+
+    WritePackEngine(dir, "second");
+    ReloadAll(ws);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(dir.Read(cases[i].backup), firstFiles[i]) << cases[i].backup;
+}
+
+// A motif file that is missing has its backup path in data\, and nothing to copy; a roster
+// file that is missing ends the reading, its backup path worked out all the same.
+TEST(PackBackups, MissingFiles_GiveTheirPathsAndNoCopy) {
+    test::TempFolder dir;
+    WritePackEngine(dir, "x");
+    std::filesystem::remove(dir.Path("data/roster.txt"));
+    Workspace ws;
+    ws.state.MugenPath = dir.Path();
+    ws.backupOnRead = true;
+    EXPECT_THROW(ReloadAll(ws), Error);
+    EXPECT_EQ(ShownPath(ws.backups.select), ShownPath(dir.Path("data/backup (select.def).txt")));
+    EXPECT_FALSE(dir.Exists("data/backup (select.def).txt"));
+
+    dir.Write("data/mugen.cfg", "[Options]\nmotif = data/gone/system.def\n");
+    ReloadAll(ws);
+    EXPECT_EQ(ShownPath(ws.backups.system), ShownPath(dir.Path("data/backup (system.def).txt")));
+    EXPECT_FALSE(dir.Exists("data/backup (system.def).txt"));
+    EXPECT_EQ(ws.backups.select, "") << "a motif that names no roster file has no roster backup";
+}
+
+// kdr's readings (a dump, a check, a search) work out the same backup paths and write nothing.
+TEST(PackBackups, AReadingOutsideTheWindowsMakesNone) {
+    test::TempFolder dir;
+    WritePackEngine(dir, "x");
+    Workspace ws;
+    ws.state.MugenPath = dir.Path();
+    ReloadAll(ws);
+    EXPECT_EQ(ShownPath(ws.backups.fight), ShownPath(dir.Path("data/pack/backup (fight.def).txt")));
+    for (const char* backup : {"data/backup (mugen.cfg).txt", "data/pack/backup (system.def).txt",
+                               "data/backup (select.def).txt", "data/pack/backup (fight.def).txt"})
+        EXPECT_FALSE(dir.Exists(backup)) << backup;
+
+    // A saving command makes them before it saves, with the option the reading had.
+    MakeEngineBackups(ws, false);
+    EXPECT_FALSE(dir.Exists("data/backup (mugen.cfg).txt"));
+    MakeEngineBackups(ws, true);
+    for (const char* backup : {"data/backup (mugen.cfg).txt", "data/pack/backup (system.def).txt",
+                               "data/backup (select.def).txt", "data/pack/backup (fight.def).txt"})
+        EXPECT_TRUE(dir.Exists(backup)) << backup;
+}
+
+// Another engine folder chosen in the windows: its four files are read, and backed up there.
+TEST(PackBackups, AnotherEngineFolder_GetsTheBackupsOfItsOwnFiles) {
+    test::TempFolder start, first, second;
+    first.CopySampleEngine();
+    WritePackEngine(second, "second");
+    test::FakeDesktop desktop;
+    Workspace ws;
+    ws.state.StartPath = start.Path();
+    ws.state.MugenPath = first.Path();
+    ws.backupOnRead = true;
+    ReloadAll(ws);
+    ASSERT_TRUE(first.Exists("data/backup (mugen.cfg).txt"));
+
+    desktop.pickAnswers.push_back(second.Path("mugen.exe"));
+    ASSERT_TRUE(ChooseEngineFolder(ws, desktop));
+    ReloadAll(ws);
+    EXPECT_EQ(second.Read("data/backup (mugen.cfg).txt"), second.Read("data/mugen.cfg"));
+    EXPECT_EQ(second.Read("data/pack/backup (system.def).txt"),
+              second.Read("data/pack/system.def"));
+    EXPECT_EQ(second.Read("data/backup (select.def).txt"), second.Read("data/roster.txt"));
+    EXPECT_EQ(second.Read("data/pack/backup (fight.def).txt"), second.Read("data/pack/fight.def"));
 }
 
 }  // namespace

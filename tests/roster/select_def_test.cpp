@@ -742,58 +742,38 @@ TEST_F(SelectDefFileTest, RosterInMotifFolderWhenThere_ElseInData) {
     dir.Write("data/select.def", "[Characters]\nkfm\n");
     dir.Write("data/pack/select.def", "[Characters]\noswin\n");
     ws.state.MotifFolder = "pack/";
-    ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
+    ReadSelectDef(ws.state, ws.roster);
     EXPECT_EQ(ws.roster.chars[0].def, "oswin");
-    EXPECT_EQ(ws.backups.select, dir.Path() + "data\\pack/backup (select.def).txt");
-    EXPECT_TRUE(dir.Exists("data/pack/backup (select.def).txt"));
 
     ws.state.MotifFolder = "other/";
-    ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
+    ReadSelectDef(ws.state, ws.roster);
     EXPECT_EQ(ws.roster.chars[0].def, "kfm");
-    EXPECT_EQ(ws.backups.select, dir.Path() + "data\\backup (select.def).txt");
 }
 
-TEST_F(SelectDefFileTest, BackupMadeOnceWithTheOptionAndAlwaysNamedSelectDef) {
-    ws.state.SelectFile = "roster.txt";
-    dir.Write("data/roster.txt", "[Characters]\nkfm\n");
-    ws.options.Backup = false;
-    ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
-    EXPECT_FALSE(dir.Exists("data/backup (select.def).txt"));
-    EXPECT_EQ(ws.backups.select, dir.Path() + "data\\backup (select.def).txt");
-
-    ws.options.Backup = true;
-    ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
-    EXPECT_EQ(dir.Read("data/backup (select.def).txt"), Crlf("[Characters]\nkfm\n"));
-    dir.Write("data/roster.txt", "[Characters]\noswin\n");
-    ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
-    EXPECT_EQ(dir.Read("data/backup (select.def).txt"), Crlf("[Characters]\nkfm\n"));
-}
-
-TEST_F(SelectDefFileTest, MissingRoster_ThrowsAndKeepsModelAfterTheBackupStep) {
+TEST_F(SelectDefFileTest, MissingRoster_ThrowsAndKeepsModel) {
     ws.roster.chars = {CharRow{"K", "", "", "kfm", "", " ", ""}};
     const std::string message =
-        ErrorOf([&] { ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster); });
+        ErrorOf([&] { ReadSelectDef(ws.state, ws.roster); });
     EXPECT_EQ(message.rfind(ShownPath("data/select.def") + ": ", 0), 0u) << message;
     EXPECT_EQ(ws.roster.chars[0].def, "kfm");
-    EXPECT_EQ(ws.backups.select, dir.Path() + "data\\backup (select.def).txt");
 }
 
 TEST_F(SelectDefFileTest, WriteReplacesRosterInPlaceAndLeavesNoWorkFiles) {
     dir.Write("data/select.def", "[Characters]\nkfm\n[ExtraStages]\n");
     dir.Write("data/select.old", "stale");
-    ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
+    ReadSelectDef(ws.state, ws.roster);
     ws.roster.chars.push_back(CharRow{"O", "", "1", "oswin", "", "X", ""});
     WriteSelectDef(ws.state, ws.roster);
     EXPECT_EQ(dir.Read("data/select.def"),
               Crlf("[Characters]\nkfm\noswin,,order=1,includestage=1;O\n[ExtraStages]\n"));
     EXPECT_EQ(Entries(dir.Path("data")),
-              (std::vector<std::string>{"backup (select.def).txt", "select.def"}));
+              std::vector<std::string>{"select.def"});
 }
 
 TEST_F(SelectDefFileTest, RefusedWrite_RosterUnchangedAndNoWorkFileLeft) {
     const std::string before = Crlf("[Characters]\nkfm\n");
     dir.Write("data/select.def", "[Characters]\nkfm\n");
-    ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
+    ReadSelectDef(ws.state, ws.roster);
     ws.roster.chars[0].def = "oswin";
     // The message names the file with the system's one separator, as the user reads paths.
     const std::string message = ShownPath("data/select.def") + ": Unable to write to " +
@@ -803,7 +783,7 @@ TEST_F(SelectDefFileTest, RefusedWrite_RosterUnchangedAndNoWorkFileLeft) {
     EXPECT_EQ(ErrorOf([&] { WriteSelectDef(ws.state, ws.roster); }), message);
     EXPECT_EQ(dir.Read("data/select.def"), before);
     EXPECT_EQ(Entries(dir.Path("data")),
-              (std::vector<std::string>{"backup (select.def).txt", "select.def"}));
+              std::vector<std::string>{"select.def"});
 
     stdfs::permissions(dir.Path("data/select.def"), stdfs::perms::owner_all);
     stdfs::permissions(dir.Path("data"), stdfs::perms::owner_read | stdfs::perms::owner_exec);
@@ -811,7 +791,7 @@ TEST_F(SelectDefFileTest, RefusedWrite_RosterUnchangedAndNoWorkFileLeft) {
     EXPECT_EQ(dir.Read("data/select.def"), before);
     stdfs::permissions(dir.Path("data"), stdfs::perms::owner_all);
     EXPECT_EQ(Entries(dir.Path("data")),
-              (std::vector<std::string>{"backup (select.def).txt", "select.def"}));
+              std::vector<std::string>{"select.def"});
 }
 
 // A save that changes nothing leaves the file alone, its modification time included; a write
@@ -819,7 +799,7 @@ TEST_F(SelectDefFileTest, RefusedWrite_RosterUnchangedAndNoWorkFileLeft) {
 TEST_F(SelectDefFileTest, UnchangedRosterIsNotWritten) {
     ws.state.MotifFolder = "pack/";
     dir.Write("data/pack/select.def", "[Characters]\nkfm ;K\n[Options]\narcade.maxmatches = 1\n");
-    ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
+    ReadSelectDef(ws.state, ws.roster);
     const stdfs::path file = dir.Path("data/pack/select.def");
     const auto old = test::PastStamp(std::chrono::hours(24));
     stdfs::last_write_time(file, old);
@@ -840,11 +820,10 @@ TEST_F(SelectDefFileTest, UnchangedRosterIsNotWritten) {
 
 TEST_F(SelectDefFileTest, MotifWithoutRosterFile_EmptiesTablesAndWritesNothing) {
     dir.Write("data/select.def", "[Characters]\nkfm\n");
-    ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
+    ReadSelectDef(ws.state, ws.roster);
     ws.state.SelectFile = "";
-    ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
+    ReadSelectDef(ws.state, ws.roster);
     EXPECT_TRUE(CharTableEmpty(ws.roster.chars));
-    EXPECT_EQ(ws.backups.select, "");
     EXPECT_NO_THROW(WriteSelectDef(ws.state, ws.roster));
     EXPECT_EQ(dir.Read("data/select.def"), Crlf("[Characters]\nkfm\n"));
 }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/health_input.h"
 #include "app/ui/main_window.h"
 #include "app/workspace.h"
 #include "health/ui/health_view.h"
@@ -92,7 +93,7 @@ protected:
     test::TempFolder dir;
     test::FakeDesktop desktop;
     Workspace ws;
-    HealthView health{ws, nullptr};
+    HealthView health{[this] { return HealthInputOf(ws); }, nullptr};
     std::unique_ptr<TfChars> chars;
     std::unique_ptr<TfStages> stages;
 };

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/ui/main_window.h"
+#include "health/ui/health_view.h"
 #include "app/workspace.h"
 #include "config/engine_config.h"
 #include "config/ui/setup_window.h"
@@ -52,6 +53,8 @@ protected:
         window->SetExitHandler([](int) {});
         window->show();
         QApplication::processEvents();
+        // The start's health check runs off the interface thread; its counts are texts too.
+        window->Health()->WaitForDone();
     }
 
     void Choose(Language language) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/screen_pack_load.h"
 #include "app/ui/main_window.h"
 #include "app/workspace.h"
 #include "config/ui/setup_window.h"
@@ -138,6 +139,24 @@ TEST_F(MainWindowTest, FirstStartInEngineFolder_ShowsCharactersAndCreatesSetting
     EXPECT_TRUE(desktop.errors.empty());
 }
 
+// The windows' first reading backs up each engine file it reads, with the Backup option on;
+// a screenpack loaded later gets the backups of its own files.
+TEST_F(MainWindowTest, FirstStart_BacksUpTheEngineFilesItReads) {
+    Engine();
+    Start();
+    for (const char* backup : {"data/backup (mugen.cfg).txt", "data/backup (system.def).txt",
+                               "data/backup (select.def).txt", "data/backup (fight.def).txt"})
+        EXPECT_TRUE(dir.Exists(backup)) << backup;
+    EXPECT_EQ(dir.Read("data/backup (select.def).txt"), dir.Read("data/select.def"));
+    EXPECT_FALSE(dir.Exists("data/nightfall/backup (select.def).txt"));
+
+    ws.packs.rows = {{"Nightfall", "data/nightfall/system.def"}};
+    ws.packs.selected = 0;
+    ASSERT_TRUE(LoadScreenPack(ws));
+    EXPECT_EQ(dir.Read("data/nightfall/backup (select.def).txt"),
+              dir.Read("data/nightfall/select.def"));
+}
+
 TEST_F(MainWindowTest, WindowCode_ChoosesTheEditorShownAtStart) {
     const struct {
         std::string code;
@@ -210,13 +229,13 @@ TEST_F(MainWindowTest, NavigationButtons_ShowTheirEditorAndSwitchTheTimer) {
     }
 }
 
-TEST_F(MainWindowTest, NoEngineFolderAndDialogCancelled_EndsAtStartWritingNothingElse) {
+TEST_F(MainWindowTest, NoEngineFolderAndDialogCancelled_EndsAtStartWritingNothing) {
     Start();
     ASSERT_EQ(desktop.picks.size(), 1u);
     EXPECT_EQ(exits, std::vector<int>{1});
     window->repaint();
     EXPECT_EQ(exits, std::vector<int>{1}) << "the program ends once";
-    EXPECT_EQ(dir.Read("kdr.ini"), "[MUGEN]\r\nPath=erro\r\n");
+    EXPECT_FALSE(dir.Exists("kdr.ini")) << "a cancelled search stores no engine folder";
 }
 
 TEST_F(MainWindowTest, SaveAndPlay_WriteSettingsAndStartTheEngine) {

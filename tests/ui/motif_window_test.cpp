@@ -38,7 +38,7 @@ protected:
         ws.state.MugenPath = dir.Path();
         ws.state.MotifPath = "data/system.def";
         ws.state.Loading = true;
-        ReadSystemDef(ws.state, ws.options.Backup, ws.view.AutoScale, ws.backups.system, ws.motif);
+        ReadSystemDef(ws.state, ws.view.AutoScale, ws.motif);
         ws.state.Loading = false;
         for (const char* def : {"kaito", "brenna/brenna.def", "randomselect", "blank", "oswin"}) {
             CharRow row;

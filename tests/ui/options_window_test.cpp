@@ -24,6 +24,8 @@ protected:
                  desktop) {
         ws.state.StartPath = start.Path();
         ws.state.MugenPath = "/old/Mugen/";
+        // The readings of the windows make the backups that the restore buttons bring back.
+        ws.backupOnRead = true;
     }
 
     test::TempFolder start;

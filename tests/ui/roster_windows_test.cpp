@@ -52,7 +52,7 @@ protected:
         ws.state.MugenPath = dir.Path();
         ws.state.StartPath = dir.Path();
         ws.state.SelectFile = "select.def";
-        ReadSelectDef(ws.state, ws.options.Backup, ws.backups.select, ws.roster);
+        ReadSelectDef(ws.state, ws.roster);
         chars = std::make_unique<TfChars>(TfChars::Models{ws.roster, ws.state, ws.view}, desktop);
         stages = std::make_unique<TfStages>(TfStages::Models{ws.roster, ws.state}, desktop);
         dialog = std::make_unique<TfAddchar>(

@@ -43,7 +43,7 @@ protected:
     void ReadSample() {
         dir.CopySampleEngine();
         ws.state.MugenPath = dir.Path();
-        ReadMugenCfg(ws.state, ws.options.Backup, ws.backups.mugen, ws.config);
+        ReadMugenCfg(ws.state, ws.config);
         window.ShowModel();
     }
 
@@ -373,7 +373,7 @@ TEST_F(SetupWindowTest, FileWithoutMostKeys_ShownOnEveryPage_SavesNothing) {
         "[Video Win]\nWidth = 640\n[Sound Win]\nWavVolume = 128\n");
     dir.Write("data/mugen.cfg", cfg, false);
     ws.state.MugenPath = dir.Path();
-    ReadMugenCfg(ws.state, ws.options.Backup, ws.backups.mugen, ws.config);
+    ReadMugenCfg(ws.state, ws.config);
     const EngineConfig read = ws.config;
     window.ShowModel();
     window.show();

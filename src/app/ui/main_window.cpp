@@ -17,6 +17,7 @@
 #include <QWindow>
 
 #include "app/engine_folder.h"
+#include "app/health_input.h"
 #include "app/play.h"
 #include "app/screen_pack_load.h"
 #include "app/startup.h"
@@ -87,6 +88,8 @@ TfMain::TfMain(Workspace& ws, Desktop& desktop, std::string startFolder, QWidget
       m_localeName(QLocale::system().name().toStdString()) {
     setObjectName("TfMain");
     setWindowTitle("Kodrane 3.f");
+    // Every reading of the windows makes the first backup of the engine files it reads.
+    m_ws.backupOnRead = true;
     // Queued: the start-up may end the program before its event loop runs.
     m_exit = [](int code) {
         QMetaObject::invokeMethod(
@@ -253,13 +256,13 @@ void TfMain::CreateWindows() {
                       .reloadAll = [this] { ReloadAll(m_ws); },
                       .readRestored = [this](BackupKind kind) { ReadRestored(m_ws, kind); }},
                      m_desktop, m_client);
-    m_health = new HealthView(m_ws, this);
+    m_health = new HealthView([this] { return HealthInputOf(m_ws); }, this);
     fProblemas = new TfProblems(*m_health, this);
 
     fChars->SetAddchar(fAddchar);
     fChars->SetAutoSearch(fAutoSearch);
     fStages->SetAutoSearch(fAutoSearch);
-    fScreenPacks->SetAutoSearch(fAutoSearch);
+    fScreenPacks->SetAutoSearch([this] { return fAutoSearch->Open(SearchMode::Screenpacks); });
     fAutoSearch->SetAddchar(fAddchar);
     fMFight->SetFightEdit(fFightEdit);
     connect(fOpcoes, &TfOpcoes::reloaded, this, &TfMain::AfterReload);

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QStyle>
 
-#include "app/workspace.h"
 #include "packs/screen_pack_list.h"
 #include "roster/roster_model.h"
 #include "ui/qt_text.h"
@@ -17,7 +16,8 @@ struct HealthView::Job {
     HealthMonitor monitor;
 };
 
-HealthView::HealthView(const Workspace& ws, QObject* parent) : QObject(parent), m_ws(ws) {
+HealthView::HealthView(std::function<HealthInput()> input, QObject* parent)
+    : QObject(parent), m_input(std::move(input)) {
     m_pool.setMaxThreadCount(1);
 }
 
@@ -28,16 +28,16 @@ HealthView::~HealthView() {
 
 void HealthView::RunAll() {
     ++m_generation;
-    m_monitor.RunAll(HealthInputOf(m_ws));
+    m_monitor.RunAll(m_input());
     emit Changed();
 }
 
 void HealthView::RunAllLater() {
     const unsigned generation = ++m_generation;
     auto job = std::make_shared<Job>();
-    job->roster = m_ws.roster;
-    job->packs = m_ws.packs;
-    job->input = HealthInputOf(m_ws);
+    job->input = m_input();
+    job->roster = *job->input.roster;
+    job->packs = *job->input.packs;
     job->input.roster = &job->roster;
     job->input.packs = &job->packs;
     m_pool.start([this, job, generation] {
@@ -52,7 +52,7 @@ void HealthView::Take(const std::shared_ptr<Job>& job, unsigned generation) {
         return;
     m_monitor = std::move(job->monitor);
     // The tables as they are now: rows changed while the check ran are checked again.
-    m_monitor.Update(HealthInputOf(m_ws));
+    m_monitor.Update(m_input());
     emit Changed();
 }
 
@@ -62,7 +62,7 @@ void HealthView::WaitForDone() {
 }
 
 void HealthView::TablesChanged() {
-    if (m_monitor.Update(HealthInputOf(m_ws)))
+    if (m_monitor.Update(m_input()))
         emit Changed();
 }
 

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QObject>
 #include <QThreadPool>
+#include <functional>
 #include <memory>
 
 #include "health/health_monitor.h"
@@ -10,16 +11,14 @@
 
 namespace kdr {
 
-struct Workspace;
-
-// The health check of the workspace for the windows: the grids ask it for the marks of their
-// rows and tell it when their table changed; the main window runs the whole check after each
-// reload and shows the counts.
+// The health check for the windows: the grids ask it for the marks of their rows and tell it
+// when their table changed; the main window runs the whole check after each reload and shows
+// the counts. `input` gives what the check looks at as it is now, at every run.
 class HealthView : public QObject {
     Q_OBJECT
 
 public:
-    HealthView(const Workspace& ws, QObject* parent);
+    HealthView(std::function<HealthInput()> input, QObject* parent);
     ~HealthView() override;
 
     // The whole check, after a reload.
@@ -42,7 +41,7 @@ private:
     struct Job;
     void Take(const std::shared_ptr<Job>& job, unsigned generation);
 
-    const Workspace& m_ws;
+    std::function<HealthInput()> m_input;
     HealthMonitor m_monitor;
     QThreadPool m_pool;
     unsigned m_generation = 0;  // of the last check started; an older one's result is dropped

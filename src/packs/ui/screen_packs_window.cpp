@@ -12,8 +12,7 @@
 #include "engine/app_state.h"
 #include "packs/screen_pack_ops.h"
 #include "platform/desktop.h"
-#include "roster/ui/auto_search_dialog.h"
-#include "roster/ui/roster_tables_view.h"
+#include "ui/list_grid.h"
 #include "ui/locale_collation.h"
 #include "ui/qt_text.h"
 #include "ui/repeat_button.h"
@@ -77,7 +76,7 @@ void TfScreenPacks::BuildLayout() {
     auto* columns = new QHBoxLayout(this);
     auto* left = new QVBoxLayout();
     left->setSpacing(2);
-    sgScreenPacks = NewRosterGrid("sgScreenPacks", m_grid, {kNameWidth, kPathWidth}, 20, this);
+    sgScreenPacks = NewListGrid("sgScreenPacks", m_grid, {kNameWidth, kPathWidth}, 20, this);
     QFont bold("Arial");
     bold.setBold(true);
     sgScreenPacks->setFont(bold);
@@ -203,7 +202,7 @@ void TfScreenPacks::btDeleteClick() {
 void TfScreenPacks::btAutoClick() {
     btFoco->Remember([this] { btAutoClick(); });
     Guard(m_desktop, [&] {
-        if (m_autoSearch != nullptr && m_autoSearch->Open(SearchMode::Screenpacks))
+        if (m_autoSearch && m_autoSearch())
             ShowRows();
     });
 }

@@ -15,7 +15,6 @@ namespace kdr {
 struct AppState;
 class Desktop;
 class RepeatButton;
-class TfAutoSearch;
 
 // The screenpack list as its grid sees it: name and path, read in place.
 class PackGridModel : public QAbstractTableModel {
@@ -59,7 +58,9 @@ public:
                   QWidget* parent = nullptr);
 
     void ShowModel();
-    void SetAutoSearch(TfAutoSearch* dialog) { m_autoSearch = dialog; }
+    // The automatic search for screenpacks (the roster's search dialog, which the main window
+    // owns): true when it put rows into the list.
+    void SetAutoSearch(std::function<bool()> searchPacks) { m_autoSearch = std::move(searchPacks); }
     // Asked before Load reads another screenpack's files: false leaves everything as it is.
     void SetUnsavedCheck(std::function<bool()> check) { m_unsavedCheck = std::move(check); }
 
@@ -99,7 +100,7 @@ private:
     Sequences m_sequences;
     Desktop& m_desktop;
     PackGridModel* m_grid = nullptr;
-    TfAutoSearch* m_autoSearch = nullptr;
+    std::function<bool()> m_autoSearch;
     bool m_selecting = false;
     std::function<bool()> m_unsavedCheck;
 };

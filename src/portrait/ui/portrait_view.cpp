@@ -3,8 +3,8 @@
 #include <QPainter>
 
 #include "engine/app_state.h"
-#include "motif/preview_portraits.h"
-#include "roster/roster_model.h"
+#include "deffile/def_value.h"
+#include "engine/engine_files.h"
 
 namespace kdr {
 
@@ -118,14 +118,23 @@ void PortraitLoader::Decoded() {
         Qt::QueuedConnection);
 }
 
+namespace {
+
+// A row's def that names a character, not a space, a random cell or nothing.
+bool NamesCharacter(std::string_view def) {
+    return !IsRosterMarker(TrimView(def));
+}
+
+}  // namespace
+
 void PortraitDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
     QStyledItemDelegate::paint(painter, option, index);
-    const std::size_t row = static_cast<std::size_t>(index.row());
-    if (row >= m_ws.roster.chars.size() || !ShowsPortrait(m_ws.roster.chars[row]))
+    const std::string_view def = m_rows.defOf(static_cast<std::size_t>(index.row()));
+    if (!NamesCharacter(def))
         return;
-    const QImage image = PortraitLoader::Shared().Request(
-        m_ws.state.MugenPath, m_ws.roster.chars[row].def, PortraitSize::Small);
+    const QImage image = PortraitLoader::Shared().Request(m_rows.mugenPath, std::string(def),
+                                                          PortraitSize::Small);
     DrawNearest(*painter, FitInside(image.size(), option.rect.adjusted(1, 0, -1, 0)), image);
 }
 
@@ -147,9 +156,7 @@ void PortraitFrame::SetCharacter(const std::string& mugenPath, const std::string
 }
 
 void PortraitFrame::Update() {
-    CharRow row;
-    row.def = m_def;
-    m_image = ShowsPortrait(row)
+    m_image = NamesCharacter(m_def)
                   ? PortraitLoader::Shared().Request(m_mugenPath, m_def, PortraitSize::Big)
                   : QImage();
     update();

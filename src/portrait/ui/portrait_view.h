@@ -6,17 +6,16 @@
 #include <QStyledItemDelegate>
 #include <QThreadPool>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "portrait/portrait_cache.h"
 
 namespace kdr {
-
-struct AppState;
-struct RosterModel;
 
 // A portrait's pixels as an image that shares them; a null image when there is none.
 QImage ToQImage(const Portrait& portrait);
@@ -77,18 +76,20 @@ class PortraitDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
-    // The roster whose rows it paints and the engine folder their portraits lie in.
-    struct Models {
-        const RosterModel& roster;
-        const AppState& state;
+    // What it paints: the engine folder the portraits lie in (as it is at each paint), and the
+    // character file that a grid row names (empty past the table's end).
+    struct Rows {
+        const std::string& mugenPath;
+        std::function<std::string_view(std::size_t row)> defOf;
     };
 
-    PortraitDelegate(const Models& ws, QObject* parent) : QStyledItemDelegate(parent), m_ws(ws) {}
+    PortraitDelegate(Rows rows, QObject* parent)
+        : QStyledItemDelegate(parent), m_rows(std::move(rows)) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
 
 private:
-    Models m_ws;
+    Rows m_rows;
 };
 
 // One character's big portrait, as large as fits in the frame by the nearest-pixel rule.
@@ -98,7 +99,8 @@ class PortraitFrame : public QFrame {
 public:
     PortraitFrame(const char* name, QWidget* parent);
 
-    // The character whose portrait the frame shows; an empty def shows nothing.
+    // The character whose portrait the frame shows; an empty def, a space or a random cell
+    // shows nothing.
     void SetCharacter(const std::string& mugenPath, const std::string& def);
     // What the frame shows now (null while decoding or when there is no portrait).
     QImage Shown() const { return m_image; }

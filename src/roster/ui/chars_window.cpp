@@ -28,6 +28,7 @@
 #include "roster/char_table.h"
 #include "roster/roster_model.h"
 #include "roster/ui/roster_tables_view.h"
+#include "ui/list_grid.h"
 #include "ui/locale_collation.h"
 #include "ui/qt_text.h"
 #include "ui/repeat_button.h"
@@ -95,7 +96,7 @@ void TfChars::BuildLayout() {
 
     const std::array<int, 6> widths = ColumnWidths(this);
     sgChars =
-        NewRosterGrid("sgChars", m_grid,
+        NewListGrid("sgChars", m_grid,
                       {widths[0], widths[1], widths[2], widths[3], widths[4], widths[5]}, 18, this);
 
     // The headings are labels over the columns, as wide as their column or a little wider.
@@ -129,8 +130,13 @@ void TfChars::BuildLayout() {
     left->addWidget(headings);
     left->addWidget(sgChars, 1);
     m_gridWidth = sgChars->width();
-    sgChars->setItemDelegateForColumn(CharGridModel::kPortraitColumn,
-                                      new PortraitDelegate({m_ws.roster, m_ws.state}, sgChars));
+    const auto defOf = [this](std::size_t row) {
+        const CharTable& chars = m_ws.roster.chars;
+        return row < chars.size() ? std::string_view(chars[row].def) : std::string_view();
+    };
+    sgChars->setItemDelegateForColumn(
+        CharGridModel::kPortraitColumn,
+        new PortraitDelegate({m_ws.state.MugenPath, defOf}, sgChars));
     sgChars->setColumnWidth(CharGridModel::kPortraitColumn, kPortraitWidth);
     sgChars->horizontalHeader()->moveSection(CharGridModel::kPortraitColumn, 0);
     sgChars->setColumnHidden(CharGridModel::kPortraitColumn, true);

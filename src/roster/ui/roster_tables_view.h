@@ -72,9 +72,4 @@ private:
     RowMarks m_marks;
 };
 
-// A grid of the list windows: whole rows selected one at a time, no header row, fixed column
-// widths and row height, read only.
-QTableView* NewRosterGrid(const char* name, QAbstractItemModel* model,
-                          std::initializer_list<int> widths, int rowHeight, QWidget* parent);
-
 }  // namespace kdr

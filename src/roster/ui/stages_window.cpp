@@ -16,6 +16,7 @@
 #include "roster/roster_model.h"
 #include "roster/ui/roster_tables_view.h"
 #include "roster/stage_table.h"
+#include "ui/list_grid.h"
 #include "ui/locale_collation.h"
 #include "ui/repeat_button.h"
 
@@ -46,7 +47,7 @@ void TfStages::BuildLayout() {
     auto* columns = new QHBoxLayout(this);
     auto* left = new QVBoxLayout();
     left->setSpacing(2);
-    sgStages = NewRosterGrid("sgStages", m_grid, {kNameWidth, kPathWidth}, 16, this);
+    sgStages = NewListGrid("sgStages", m_grid, {kNameWidth, kPathWidth}, 16, this);
 
     auto* headings = new QHBoxLayout();
     headings->setSpacing(0);
