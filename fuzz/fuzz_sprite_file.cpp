@@ -1,13 +1,44 @@
 // A sprite file as it may come damaged: every lookup ends with a picture of the size its
 // pixels say, or with a reason, and never reads outside the input (the sanitizers watch).
+//
+// An input that begins with the byte 0xFF is a sparse file: the four bytes after it, times 256,
+// are zeros declared after the rest of the input, so the headers can declare counts, lengths
+// and offsets in the gigabytes over a few stored bytes. Then no lookup may read more than a
+// portrait's data can take (the largest picture's coding, 2048 x 2048 pixels, well under 64 MB).
 #include <cstdlib>
 #include <string_view>
 
 #include "portrait/sprite_file.h"
 
+namespace {
+
+class Counted : public kdr::ByteSource {
+public:
+    Counted(std::string_view bytes, std::uint64_t size) : m_file(bytes, size) {}
+    std::uint64_t Size() const override { return m_file.Size(); }
+    bool Read(std::uint64_t offset, void* out, std::size_t n) override {
+        bytes += n;
+        return m_file.Read(offset, out, n);
+    }
+    std::uint64_t bytes = 0;
+
+private:
+    kdr::SparseSource m_file;
+};
+
+constexpr std::uint64_t kMostRead = std::uint64_t{64} << 20;
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    kdr::MemorySource source(bytes);
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::uint64_t declared = size;
+    if (size >= 5 && data[0] == 0xFF) {
+        const std::uint64_t zeros = std::uint64_t{data[1]} | std::uint64_t{data[2]} << 8 |
+                                    std::uint64_t{data[3]} << 16 | std::uint64_t{data[4]} << 24;
+        bytes.remove_prefix(5);
+        declared = bytes.size() + zeros * 256;
+    }
     int wanted[3][2] = {{kdr::kPortraitGroup, kdr::kSmallPortraitImage},
                         {kdr::kPortraitGroup, kdr::kBigPortraitImage},
                         {0, 0}};
@@ -17,15 +48,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         wanted[2][1] = data[size - 2] | data[size - 1] << 8;
     }
     for (const auto& w : wanted) {
-        const kdr::SpriteResult r = kdr::ReadSprite(source, w[0], w[1]);
+        Counted source(bytes, declared);
+        const kdr::SpriteResult r = kdr::ReadSprite(source, w[0], w[1], {}, kdr::kPortraitMaxSide);
         if (r.ok()) {
             if (r.image.width <= 0 || r.image.height <= 0 ||
+                r.image.width > kdr::kPortraitMaxSide || r.image.height > kdr::kPortraitMaxSide ||
                 r.image.pixels.size() != static_cast<std::size_t>(r.image.width) *
                                              static_cast<std::size_t>(r.image.height) * 4)
                 std::abort();
         } else if (!r.image.pixels.empty()) {
             std::abort();
         }
+        if (source.bytes > kMostRead)
+            std::abort();
+        Counted again(bytes, declared);
+        kdr::CheckPortraits(again);
+        if (again.bytes > kMostRead)
+            std::abort();
     }
     return 0;
 }

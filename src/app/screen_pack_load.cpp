@@ -1,7 +1,7 @@
 #include "app/screen_pack_load.h"
 
 #include "app/workspace.h"
-#include "deffile/def_value.h"
+#include "packs/screen_pack_ops.h"
 #include "platform/fs.h"
 
 namespace kdr {
@@ -19,7 +19,8 @@ bool LoadScreenPack(Workspace& ws) {
 }
 
 void SetDefaultMotif(Workspace& ws) {
-    ws.config.motif = DefValue(ws.state.MotifPath);
+    if (const std::optional<std::string> motif = DefaultMotifOf(ws.packs, ws.state.MugenPath))
+        ws.config.motif = *motif;
 }
 
 }  // namespace kdr

@@ -10,8 +10,9 @@ struct Workspace;
 // row's file does not exist.
 bool LoadScreenPack(Workspace& ws);
 
-// Set default: the motif field of the engine configuration takes the current motif, so the
-// next save makes it the engine's own default.
+// Set default: the motif field of the engine configuration takes the selected row's motif, so
+// the next save makes it the engine's own default. Nothing when the row's system.def does not
+// exist (DefaultMotifOf).
 void SetDefaultMotif(Workspace& ws);
 
 }  // namespace kdr

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "app/number_check.h"
+
 #include "app/engine_folder.h"
 #include "engine/backup.h"
 #include "engine/engine_file_writer.h"
@@ -161,6 +163,9 @@ void SaveAll(Workspace& ws) {
     fs::FolderLock lock;
     if (EngineFolderKnown(ws.state))
         lock = LockEngineFolder(ws.state);
+    // A number the engine could not read is refused before any file is written.
+    if (EngineFolderKnown(ws.state))
+        CheckEditedNumbers(ws);
     // A save stopped halfway leaves temporary files beside the files it was writing: kdr.ini,
     // the files of data\ and those of the screenpacks in its folders. Only the tool's own,
     // and only in folders reached without a link.

@@ -92,9 +92,11 @@ ConfigKey WrittenAs(ConfigKey row, const char* writeKey) {
     return row;
 }
 
-ConfigKey Text(const char* section, const char* key, const char* control, std::string C::*state) {
+ConfigKey Text(const char* section, const char* key, const char* control, std::string C::*state,
+               NumberKind numbers = NumberKind::None) {
     ConfigKey row = Row(section, key, control, KeyKind::Text);
     row.text = state;
+    row.numbers = numbers;
     return row;
 }
 
@@ -135,22 +137,25 @@ std::vector<ConfigKey> BuildKeys() {
     const KeyKind unlessZero = KeyKind::FlagUnlessZero;
     std::vector<ConfigKey> keys = {
         Position("Options", "Difficulty", "tbOptionsDifficulty", &C::difficulty, 1, 8),
-        Text("Options", "Life", "edOptionsLife", &C::life),
+        Text("Options", "Life", "edOptionsLife", &C::life, NumberKind::Integer),
         Time("Options", "Time", "tbOptionsTime", &C::time),
         Position("Options", "GameSpeed", "tbOptionsSpeed", &C::optionsGameSpeed, -9, 9),
         Position("Options", "WavVolume", "tbOptionsWavVol", &C::optionsWavVolume, 0, 100),
         Position("Options", "MidiVolume", "tbOptionsMidiVol", &C::optionsMidiVolume, 0, 100),
-        Text("Options", "Team.1VS2Life", "edOptionsVSLife", &C::team1Vs2Life),
+        Text("Options", "Team.1VS2Life", "edOptionsVSLife", &C::team1Vs2Life, NumberKind::Integer),
         Index("Options", "Team.LoseOnKO", "cbOptionsLoseko", &C::teamLoseOnKo,
               {"O time perde", "CPU continua lutando"}),
         Text("Options", "motif", "edMotif", &C::motif),
 
         Row("Rules", "GameType", nullptr, KeyKind::Kept),
-        Text("Rules", "Default.Attack.LifeToPowerMul", "edDefAtk", &C::defaultAttackLifeToPowerMul),
-        Text("Rules", "Default.GetHit.LifeToPowerMul", "edDefGet", &C::defaultGetHitLifeToPowerMul),
-        Text("Rules", "Super.TargetDefenceMul", "edSupTar", &C::superTargetDefenceMul),
+        Text("Rules", "Default.Attack.LifeToPowerMul", "edDefAtk", &C::defaultAttackLifeToPowerMul,
+             NumberKind::Decimal),
+        Text("Rules", "Default.GetHit.LifeToPowerMul", "edDefGet", &C::defaultGetHitLifeToPowerMul,
+             NumberKind::Decimal),
+        Text("Rules", "Super.TargetDefenceMul", "edSupTar", &C::superTargetDefenceMul,
+             NumberKind::Decimal),
 
-        Text("Config", "GameSpeed", "edConfigGameSpeed", &C::configGameSpeed),
+        Text("Config", "GameSpeed", "edConfigGameSpeed", &C::configGameSpeed, NumberKind::Integer),
         Index("Config", "DrawShadows", "cbConfigDrawshad", &C::drawShadows),
         Index("Config", "HelperFrameEffects", "cbConfigHelper", &C::helperFrameEffects),
         Index("Config", "FirstRun", "cbConfigFirst", &C::firstRun),
@@ -161,8 +166,8 @@ std::vector<ConfigKey> BuildKeys() {
         Index("Debug", "Speedup", "cbDebugSpeed", &C::speedup),
         Text("Debug", "StartStage", "edDebugStage", &C::startStage),
 
-        Text("Video", "Width", "edVideoWidth", &C::width),
-        Text("Video", "Height", "edVideoHeight", &C::height),
+        Text("Video", "Width", "edVideoWidth", &C::width, NumberKind::Integer),
+        Text("Video", "Height", "edVideoHeight", &C::height, NumberKind::Integer),
         List("Video", "Depth", "cbVideoDepth", &C::depth, KeyKind::Depth, {"8", "16", "24", "32"}),
         Index("Video", "Stretch", "cbVideoStretch", &C::stretch),
         Index("Video", "DoubleRes", "cbVideoDouble", &C::doubleRes,
@@ -172,7 +177,7 @@ std::vector<ConfigKey> BuildKeys() {
 
         Index("Sound", "Sound", "cbSound", &C::sound),
         Index("Sound", "StereoEffects", "cbStereo", &C::stereoEffects),
-        Text("Sound", "PanningWidth", "edSoundPanning", &C::panningWidth),
+        Text("Sound", "PanningWidth", "edSoundPanning", &C::panningWidth, NumberKind::Integer),
         Index("Sound", "ReverseStereo", "cbSoundReverse", &C::reverseStereo),
         Coded("Sound", "WavDevice", "cbSoundWavDevice", &C::wavDevice, kWavDevices),
         List("Sound", "WavChannels", "cbSoundWavChan", &C::wavChannels, KeyKind::WavChannels,
@@ -192,10 +197,10 @@ std::vector<ConfigKey> BuildKeys() {
         Flag("Sound", "PlayCDA", "ckSoundPlayCda", &C::playCda, unlessZero),
         CdaDevice("Sound", "CDADevice", "cbSoundCdaDevice"),
 
-        Text("Misc", "PlayerCache", "edMiscCache", &C::playerCache),
+        Text("Misc", "PlayerCache", "edMiscCache", &C::playerCache, NumberKind::Integer),
         Index("Misc", "BufferedRead", "cbMiscBuffered", &C::bufferedRead),
         Index("Misc", "UnloadSystem", "cbMiscUnload", &C::unloadSystem),
-        Text("Misc", "Expires", "edMiscExpires", &C::expires),
+        Text("Misc", "Expires", "edMiscExpires", &C::expires, NumberKind::Integer),
 
         Index("Arcade", "AI.RandomColor", "cbArcadeAiRandcolor", &C::aiRandomColor),
         Index("Arcade", "AI.Cheat", "cbArcadeAiCheat", &C::aiCheat),

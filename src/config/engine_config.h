@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "deffile/engine_number.h"
+
 // The engine configuration held in memory: one state per setting of mugen.cfg, together with
 // the raw text each key had when it was last read, so that a save can put the comment behind a
 // value back in place. A state is named after its key in lower camel case, without the dots
@@ -159,6 +161,8 @@ struct ConfigKey {
     int EngineConfig::*number = nullptr;
     std::string EngineConfig::*text = nullptr;
     bool EngineConfig::*flag = nullptr;
+    // A Text key whose value the engine reads as a number.
+    NumberKind numbers = NumberKind::None;
 };
 
 // The 59 keys that are read, in reading and writing order (which is also the order in which a

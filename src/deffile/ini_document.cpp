@@ -410,6 +410,31 @@ void IniDocument::WriteText(std::string_view section, std::string_view key, std:
     InsertLine(lastKey + 1, std::string(key) + "=" + value);
 }
 
+std::optional<std::string> IniDocument::ValuePart(std::string_view section,
+                                                  std::string_view key) const {
+    const auto header = FindSection(section);
+    const auto line = header ? FindKey(*header, key) : std::nullopt;
+    if (!line)
+        return std::nullopt;
+    const std::string& text = m_lines[*line].text;
+    return text.substr(text.find('=') + 1);
+}
+
+bool IniDocument::SetValuePart(std::string_view section, std::string_view key,
+                               std::string_view part) {
+    const auto header = FindSection(section);
+    const auto line = header ? FindKey(*header, key) : std::nullopt;
+    if (!line)
+        return false;
+    std::string value(part);
+    std::replace_if(
+        value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::string& text = m_lines[*line].text;
+    text.resize(text.find('=') + 1);
+    text += value;
+    return true;
+}
+
 void IniDocument::WriteValue(std::string_view section, std::string_view key,
                              std::string_view value) {
     const std::optional<std::string> written = FindWritten(section, key);

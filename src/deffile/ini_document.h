@@ -55,6 +55,12 @@ public:
     // replaces, and in double quotes when that line held a quoted text (the engine reads many
     // texts quoted) and the value has none of its own. A key the file lacks is added bare.
     void WriteValue(std::string_view section, std::string_view key, std::string_view value);
+    // The text of the key's line after its "=", blanks and comment included, as it stands.
+    std::optional<std::string> ValuePart(std::string_view section, std::string_view key) const;
+    // Puts `part` after the "=" of the key's line, the key's spelling, the blanks before the
+    // "=" and the line's end kept. False, and nothing changed, when the file lacks the key. A
+    // line break in `part` becomes a blank.
+    bool SetValuePart(std::string_view section, std::string_view key, std::string_view part);
     // Removes every section of that name, header and lines up to the next header. False when
     // there was none.
     bool DropSection(std::string_view section);

@@ -5,6 +5,7 @@
 #include "engine/app_state.h"
 #include "engine/engine_file_writer.h"
 #include "engine/engine_paths.h"
+#include "fight/fight_sections.h"
 #include "platform/error.h"
 
 namespace kdr {
@@ -62,6 +63,8 @@ void WriteFightFiles(IniDocument& doc, const FightFiles& files) {
 
 void ReadFightDef(const AppState& state, FightFiles& files) {
     ReadFightFiles(IniFile(FightFilePath(state)).Load(), files);
+    // The file holds what was noted before: nothing waits for a save.
+    files.sectionValues.clear();
 }
 
 void WriteFightDef(const AppState& state, const FightFiles& files) {
@@ -72,6 +75,7 @@ void WriteFightDef(const AppState& state, const FightFiles& files) {
     try {
         EngineFileWriter file(state, path);
         WriteFightFiles(file.Document(), files);
+        WriteSectionValues(file.Document(), files);
         file.Commit();
     } catch (const Error& e) {
         throw FileError(state.MugenPath, path, e);

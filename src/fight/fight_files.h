@@ -3,13 +3,25 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace kdr {
 
+// A value of a display section changed in the value dialog, waiting for Save: the value alone,
+// without the comment and the blanks of its line, which stay as the file has them.
+struct FightSectionValue {
+    std::string section;
+    std::string key;
+    std::string value;
+
+    bool operator==(const FightSectionValue&) const = default;
+};
+
 // The fourteen file references of the [Files] section of fight.def, as the fight window's
-// fields show them: the values, without the comments that stood behind them in the file. Each
-// field is named after its key in camel case (fightfx.sff is fightfxSff; font1 to font9 are
-// `fonts`); the window's control names ("edFightSff") stay in kFightFileKeys, for kdr.
+// fields show them: the values, without the comments that stood behind them in the file; and
+// the display-section values edited since the file was read. A file field is named after its
+// key in camel case (fightfx.sff is fightfxSff; font1 to font9 are `fonts`); the window's
+// control names ("edFightSff") stay in kFightFileKeys, for kdr.
 struct FightFiles {
     static constexpr std::size_t kCount = 14;
 
@@ -19,6 +31,8 @@ struct FightFiles {
     std::string fightfxAir;
     std::string commonSnd;
     std::array<std::string, 9> fonts;
+    // In the order they were first edited; one entry per key of a section.
+    std::vector<FightSectionValue> sectionValues;
 
     // The field of row `i` of kFightFileKeys.
     std::string& Field(std::size_t i);

@@ -1,7 +1,9 @@
 #include "fight/fight_sections.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "deffile/def_value.h"
 #include "deffile/ini_file.h"
 #include "engine/app_state.h"
 #include "engine/engine_file_writer.h"
@@ -29,35 +31,91 @@ std::vector<FightSectionRow> SectionRows(const IniDocument& doc, std::string_vie
     return rows;
 }
 
-std::vector<FightSectionRow> ReadFightSection(const AppState& state, const std::string& section) {
-    return SectionRows(IniFile(FightFilePath(state)).Load(), section);
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
 }
 
-void StoreFightValue(const AppState& state, const std::string& section, const std::string& key,
-                     const std::string& value) {
-    if (key.empty())
-        return;
-    const std::string path = FightFilePath(state);
-    try {
-        EngineFileWriter file(state, path);
-        IniDocument& doc = file.Document();
-        // The dialog shows the line's raw text: given back unchanged, the line stays as it is.
-        // A key the file no longer has reads as empty and is added only with a value.
-        const std::optional<std::string> raw = doc.Find(section, key);
-        if (raw.value_or("") == value)
-            return;
-        // The dialog shows a quoted text without its quotes; the engine reads texts such as
-        // round.default.text = "Round %i" quoted, so a value typed without quotes gets them
-        // back.
-        const std::optional<std::string> written = doc.FindWritten(section, key);
-        const bool quoted =
-            written && written->size() >= 2 && written->front() == '"' && written->back() == '"';
-        doc.WriteText(section, key,
-                      quoted && value.find('"') == std::string::npos ? '"' + value + '"' : value);
-        file.Commit();
-    } catch (const Error& e) {
-        throw FileError(state.MugenPath, path, e);
+// Where the value of a value part lies: [begin, end), blanks excluded. A quoted text ends at
+// its closing quote, so a ";" inside it is no comment.
+std::pair<std::size_t, std::size_t> ValueSpan(std::string_view part) {
+    std::size_t begin = 0;
+    while (begin < part.size() && IsBlank(part[begin]))
+        ++begin;
+    std::size_t end = part.size();
+    if (begin < part.size() && part[begin] == '"') {
+        const std::size_t closing = part.find('"', begin + 1);
+        if (closing != std::string_view::npos) {
+            end = part.find(';', closing + 1);
+            if (end == std::string_view::npos)
+                end = part.size();
+        }
+    } else {
+        end = std::min(part.find(';', begin), part.size());
     }
+    while (end > begin && IsBlank(part[end - 1]))
+        --end;
+    return {begin, end};
+}
+
+}  // namespace
+
+std::string SectionValueOf(std::string_view raw) {
+    const auto [begin, end] = ValueSpan(raw);
+    return std::string(raw.substr(begin, end - begin));
+}
+
+std::string WithSectionValue(std::string_view part, std::string_view value) {
+    const auto [begin, end] = ValueSpan(part);
+    std::string out(part.substr(0, begin));
+    out += value;
+    out += part.substr(end);
+    return out;
+}
+
+void SetSectionValue(FightFiles& files, const std::string& section, const std::string& key,
+                     const std::string& raw, const std::string& value) {
+    std::vector<FightSectionValue>& values = files.sectionValues;
+    const auto noted = std::find_if(values.begin(), values.end(), [&](const FightSectionValue& v) {
+        return v.section == section && EqualsNoCase(v.key, key);
+    });
+    if (value == SectionValueOf(raw)) {
+        if (noted != values.end())
+            values.erase(noted);
+        return;
+    }
+    if (noted != values.end())
+        noted->value = value;
+    else
+        values.push_back({section, key, value});
+}
+
+void ShowSectionValues(std::vector<FightSectionRow>& rows, const FightFiles& files,
+                       std::string_view section) {
+    for (const FightSectionValue& v : files.sectionValues) {
+        if (v.section != section)
+            continue;
+        for (FightSectionRow& row : rows) {
+            if (!row.key.empty() && EqualsNoCase(row.key, v.key))
+                row.value = WithSectionValue(row.value, v.value);
+        }
+    }
+}
+
+void WriteSectionValues(IniDocument& doc, const FightFiles& files) {
+    for (const FightSectionValue& v : files.sectionValues) {
+        const std::optional<std::string> part = doc.ValuePart(v.section, v.key);
+        if (!part)
+            continue;
+        const std::string written = WithSectionValue(*part, v.value);
+        if (written != *part)
+            doc.SetValuePart(v.section, v.key, written);
+    }
+}
+
+std::vector<FightSectionRow> ReadFightSection(const AppState& state, const std::string& section) {
+    return SectionRows(IniFile(FightFilePath(state)).Load(), section);
 }
 
 }  // namespace kdr

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "deffile/ini_document.h"
+#include "fight/fight_files.h"
 
 namespace kdr {
 
@@ -38,12 +39,22 @@ std::vector<FightSectionRow> SectionRows(const IniDocument& doc, std::string_vie
 // The same over the fight file as it lies on disk now.
 std::vector<FightSectionRow> ReadFightSection(const AppState& state, const std::string& section);
 
-// Writes `value` at once, as the whole value part of the key's line, under `section` and
-// `key` of the fight file; the other lines stay as they are. Throws "Unable to write to %s"
-// with the fight file's path when the write is refused. A row without a key (the blank row
-// of an empty section) names no line, so nothing is written. Line breaks in `value` become
-// blanks: one would split the key's line and turn its tail into lines of their own.
-void StoreFightValue(const AppState& state, const std::string& section, const std::string& key,
-                     const std::string& value);
+// The value of a section row's raw text, as the value dialog edits it: the text before the
+// comment (a quoted text up to its closing quote), without the blanks around it.
+std::string SectionValueOf(std::string_view raw);
+// The value part of a line (all behind its "=") with its value replaced by `value`: the blanks
+// in front of and behind the value and the comment stay as they stand.
+std::string WithSectionValue(std::string_view part, std::string_view value);
+
+// Notes the dialog's `value` for the section's key, `raw` being the key's raw text in the file:
+// a value equal to the file's drops the note, so undoing by hand leaves nothing to save.
+void SetSectionValue(FightFiles& files, const std::string& section, const std::string& key,
+                     const std::string& raw, const std::string& value);
+// The rows with the noted values of `files` in place of the file's.
+void ShowSectionValues(std::vector<FightSectionRow>& rows, const FightFiles& files,
+                       std::string_view section);
+// Puts the noted values into the lines of their keys, each line's comment and blanks kept; a
+// key the file no longer has is not added.
+void WriteSectionValues(IniDocument& doc, const FightFiles& files);
 
 }  // namespace kdr

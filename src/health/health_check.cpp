@@ -14,7 +14,8 @@
 #include "packs/screen_pack_list.h"
 #include "platform/fs.h"
 #include "platform/text.h"
-#include "portrait/portrait.h"
+#include "platform/random_read_file.h"
+#include "portrait/sprite_file.h"
 
 namespace kdr {
 
@@ -101,6 +102,20 @@ bool IsWholeNumber(std::string_view text) {
 
 int SeverityRank(Severity severity) {
     return static_cast<int>(severity);
+}
+
+// "no portrait:" and why, for a sprite file whose portraits the select screen cannot show;
+// empty when it can. Their headers are checked, and a picture decoded only where that is cheap
+// (CheckPortraits), so that the check of every character stays near the cost of reading their
+// files whatever size their pictures declare.
+std::string PortraitProblem(const std::string& spriteFile) {
+    fs::RandomReadFile file;
+    std::string error;
+    if (!file.Open(spriteFile, error))
+        return "no portrait: the sprite file " + spriteFile + " cannot be read: " + error;
+    RandomReadSource source(file);
+    const std::string problem = CheckPortraits(source);
+    return problem.empty() ? problem : "no portrait: " + problem;
 }
 
 }  // namespace
@@ -193,7 +208,7 @@ std::vector<Problem> CheckCharRow(const std::string& mugenPath, const CharRow& r
                 // A sprite file that is there but shows no portrait: the select screen shows an
                 // empty cell for the character.
                 if (file.Exists() && std::string_view(key) == "sprite") {
-                    const std::string warning = SpriteFilePortraitWarning(file.path);
+                    const std::string warning = PortraitProblem(file.path);
                     if (!warning.empty()) {
                         out.push_back(Make(Severity::Warning, ProblemKind::NoPortrait, defShown,
                                            entry->line, warning));

@@ -9,7 +9,7 @@ namespace kdr {
 // The active screenpack's system.def as the motif window shows it: one field per key the tool
 // reads and writes; the raw value each key had at the last read, whose comment a write keeps
 // behind the new value; and the preview layout fields, whole numbers held as text, that the
-// read derives from some keys and Apply writes back.
+// read derives from some keys and that edit those keys.
 // A key's field is named after its section and key: the section's word (info, files, music,
 // title, select, vs, demo, continue, gameOver, win, ending, credits, option), then the key's
 // words in camel case ([Select Info] p1.face.offset is selectP1FaceOffset). A preview layout

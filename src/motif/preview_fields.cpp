@@ -203,6 +203,51 @@ void ApplyTemplate(MotifModel& model, int index, bool autoScale) {
     }
 }
 
+void ApplyPreviewField(MotifModel& m, MotifText field, const std::string& file) {
+    for (const MotifKey& key : MotifKeys()) {
+        if (field == nullptr || (key.previewX != field && key.previewY != field))
+            continue;
+        switch (key.kind) {
+            case MotifKind::Copy:
+                m.*key.text = m.*key.previewX;
+                return;
+            case MotifKind::Pair:
+                ApplyPair(m, key.text, key.previewX, key.previewY);
+                return;
+            case MotifKind::Scale:
+                ApplyScale(m, key.text, key.previewX, key.previewY, file);
+                return;
+            default:
+                return;
+        }
+    }
+}
+
+bool ShowInPreviewFields(MotifModel& m, MotifText field) {
+    for (const MotifKey& key : MotifKeys()) {
+        if (key.text != field || key.previewX == nullptr)
+            continue;
+        const std::string value = DefValue(m.*field);
+        if (key.kind == MotifKind::Copy) {
+            m.*key.previewX = value;
+        } else if (key.kind == MotifKind::Pair) {
+            auto [x, y] = SplitPair(value);
+            m.*key.previewX = x;
+            m.*key.previewY = y;
+        } else if (key.kind == MotifKind::Scale) {
+            auto [x, y] = SplitPair(value);
+            try {
+                std::string px = ScaleToPercent(x), py = ScaleToPercent(y);
+                m.*key.previewX = std::move(px);
+                m.*key.previewY = std::move(py);
+            } catch (const Error&) {
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
 void ApplySelectPreview(MotifModel& m, const std::string& file) {
     m.selectRows = m.previewRows;
     m.selectColumns = m.previewColumns;

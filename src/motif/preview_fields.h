@@ -9,8 +9,8 @@
 namespace kdr {
 
 // The rules of the motif window's preview layout fields, without the window: when a change
-// redraws the preview, the automatic cell scale, the layout templates and the two Apply
-// operations that copy the layout into the motif fields.
+// redraws the preview, the automatic cell scale, the layout templates and the copies of the
+// layout into the motif fields.
 
 // A preview field's whole number. Blanks around it are allowed, since a pair such as
 // "90 , 170" leaves one behind its first part. Throws "'%s' is not a valid integer value".
@@ -63,14 +63,29 @@ std::vector<PreviewAssignment> TemplateAssignments(int index);
 // `autoScale` is on.
 void ApplyTemplate(MotifModel& model, int index, bool autoScale);
 
-// The Select Preview page's Apply: rows, columns, pos, cell size and spacing, portrait scale,
-// the faces, the title and the names into their motif fields, scales through PercentToScale.
-// A key's two preview fields both empty (the file lacks the key) leave its motif field as it
-// is; one empty percentage reads as a scale of 1. A percentage that is not a number stops it
-// with its key's floating point message (`file` as for PreviewNumber); the fields set before
-// it keep their new values.
+// The preview fields are a second view of their keys' motif fields, kept alike both ways: a
+// change of a preview field (typing, a drag in the preview, a template, the automatic cell
+// scale) becomes its key's motif field at once, so that Save writes it; a change of the motif
+// field becomes its preview fields.
+
+// The motif field of the key whose preview field `field` is, from its preview fields as the
+// Apply below makes it for that one key (rows, columns and spacing as they stand, positions x
+// "," y, scales through PercentToScale). Nothing for a field that is no preview field. A
+// percentage that is not a number throws its key's floating point message; the motif field
+// keeps its value.
+void ApplyPreviewField(MotifModel& model, MotifText field, const std::string& file = {});
+// The preview fields of the key whose motif field `field` is, from it as the reader fills them.
+// A scale that is not a number leaves them as they are. Returns whether `field` has any.
+bool ShowInPreviewFields(MotifModel& model, MotifText field);
+
+// Every key of the Select Preview page at once, as ApplyPreviewField makes each: rows, columns,
+// pos, cell size and spacing, portrait scale, the faces, the title and the names into their motif
+// fields, scales through PercentToScale. A key's two preview fields both empty (the file lacks the
+// key) leave its motif field as it is; one empty percentage reads as a scale of 1. A percentage
+// that is not a number stops it with its key's floating point message (`file` as for
+// PreviewNumber); the fields set before it keep their new values.
 void ApplySelectPreview(MotifModel& model, const std::string& file = {});
-// The versus page's Apply: positions, scales and name positions of both players.
+// The same for the versus page: positions, scales and name positions of both players.
 void ApplyVersusPreview(MotifModel& model, const std::string& file = {});
 
 }  // namespace kdr

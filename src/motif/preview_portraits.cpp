@@ -58,7 +58,7 @@ void AddFaces(const CharTable& chars, int zoom, std::vector<PortraitDraw>& out, 
 }  // namespace
 
 bool ShowsPortrait(const CharRow& row) {
-    return !IsRosterMarker(TrimView(row.def));
+    return !row.disabled && !IsRosterMarker(TrimView(row.def));
 }
 
 std::vector<PortraitDraw> LayoutSelectPortraits(const MotifModel& m, const CharTable& chars,
@@ -75,20 +75,25 @@ std::vector<PortraitDraw> LayoutSelectPortraits(const MotifModel& m, const CharT
 
     std::vector<PortraitDraw> out;
     if (rows > 0 && cols > 0) {
-        const std::size_t cells =
-            std::min(chars.size(), static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
-        for (std::size_t k = 0; k < cells; ++k) {
-            if (!ShowsPortrait(chars[k]))
+        const std::size_t cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
+        // A disabled row is a comment of the file, no cell of the engine's grid: the cells are
+        // counted over the rows that are not, as the box layout counts them.
+        std::size_t k = 0;
+        for (std::size_t r = 0; r < chars.size() && k < cells; ++r) {
+            if (chars[r].disabled)
                 continue;
-            const int i = static_cast<int>(k / static_cast<std::size_t>(cols));
-            const int j = static_cast<int>(k % static_cast<std::size_t>(cols));
-            PortraitDraw cell;
-            cell.row = k;
-            cell.x = (gx + j * (w + e) + ox) * zoom;
-            cell.y = (gy + i * (h + e) + oy) * zoom;
-            cell.scaleX = sx;
-            cell.scaleY = sy;
-            out.push_back(cell);
+            const std::size_t cell = k++;
+            if (!ShowsPortrait(chars[r]))
+                continue;
+            const int i = static_cast<int>(cell / static_cast<std::size_t>(cols));
+            const int j = static_cast<int>(cell % static_cast<std::size_t>(cols));
+            PortraitDraw draw;
+            draw.row = r;
+            draw.x = (gx + j * (w + e) + ox) * zoom;
+            draw.y = (gy + i * (h + e) + oy) * zoom;
+            draw.scaleX = sx;
+            draw.scaleY = sy;
+            out.push_back(draw);
         }
     }
     const MotifText faces[2][5] = {

@@ -35,8 +35,8 @@ std::vector<PortraitDraw> LayoutSelectPortraits(const MotifModel& model, const C
 std::vector<PortraitDraw> LayoutVersusPortraits(const MotifModel& model, const CharTable& chars,
                                                 int zoom);
 
-// Whether a row names a character whose portrait the preview shows (not a random cell, a space
-// or an empty row).
+// Whether a row names a character whose portrait the preview shows (not a random cell, a space,
+// an empty row or a disabled row, which the engine does not read).
 bool ShowsPortrait(const CharRow& row);
 
 }  // namespace kdr

@@ -33,6 +33,23 @@ MotifKey Two(const char* s, const char* k, K kind, const char* n, MotifText f, M
     return {s, k, kind, n, f, nullptr, x, y};
 }
 
+// The keys whose value is a text or a file name; every other text field holds numbers.
+bool IsWordKey(const MotifKey& k) {
+    const std::string section = k.section, key = k.key;
+    if (section == "Info" || section == "Files" || section == "Music")
+        return true;
+    return key.starts_with("menu.itemname.") || key.ends_with("title.text") ||
+           key == "wintext.text" || key == "storyboard";
+}
+
+NumberKind NumbersOf(const MotifKey& k) {
+    if (k.kind == K::Flag || k.kind == K::Choice || IsWordKey(k))
+        return NumberKind::None;
+    if (k.kind == K::Scale)
+        return NumberKind::Decimals;
+    return NumberKind::Integers;
+}
+
 std::vector<MotifKey> BuildKeys() {
     const char* si = "Select Info";
     std::vector<MotifKey> keys = {
@@ -275,6 +292,7 @@ std::vector<MotifKey> BuildKeys() {
     for (MotifKey& key : keys) {
         if (std::string_view(key.section) == "VS Screen" && key.kind == K::Scale)
             key.defaultOneOne = true;
+        key.numbers = NumbersOf(key);
     }
     return keys;
 }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "deffile/engine_number.h"
 #include "motif/motif_model.h"
 
 namespace kdr {
@@ -34,6 +35,10 @@ struct MotifKey {
     MotifText previewY = nullptr;
     // The versus scales: an absent or empty key reads as "1,1".
     bool defaultOneOne = false;
+    // What the engine reads the value as: numbers for every key but the texts and file names
+    // (names, files, music, menu and team titles, the win text, storyboards); sprite, sound
+    // and font references are lists of numbers too.
+    NumberKind numbers = NumberKind::None;
 
     std::string RawName() const { return std::string(section) + "/" + key; }
 };

@@ -5,6 +5,7 @@
 #include "deffile/def_value.h"
 #include "deffile/ini_file.h"
 #include "engine/engine_paths.h"
+#include "platform/fs.h"
 
 namespace kdr {
 
@@ -65,6 +66,16 @@ void MovePackDown(ScreenPackList& list) {
         return;
     std::swap(list.rows[list.selected], list.rows[list.selected + 1]);
     ++list.selected;
+}
+
+std::optional<std::string> DefaultMotifOf(const ScreenPackList& list,
+                                          const std::string& mugenPath) {
+    if (list.selected < 0 || list.selected >= static_cast<int>(list.rows.size()))
+        return std::nullopt;
+    const std::string path = DefValue(list.rows[static_cast<std::size_t>(list.selected)].path);
+    if (path.empty() || !fs::FileExists(mugenPath + path))
+        return std::nullopt;
+    return path;
 }
 
 void SortPacks(ScreenPackList& list, const Collation& collate) {

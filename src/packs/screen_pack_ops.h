@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/collation.h"
@@ -25,5 +26,9 @@ void MovePackDown(ScreenPackList& list);
 void SortPacks(ScreenPackList& list, const Collation& collate);
 
 bool IsEmptyList(const ScreenPackList& list);
+
+// The motif that Set default makes the engine's own: the selected row's path, when that row's
+// system.def exists below `mugenPath`; nothing for the empty row or a file that is not there.
+std::optional<std::string> DefaultMotifOf(const ScreenPackList& list, const std::string& mugenPath);
 
 }  // namespace kdr

@@ -37,6 +37,17 @@ bool HasSignature(sprite::Bytes data) {
     return data.size() >= 8 && std::memcmp(data.data(), kSignature, 8) == 0;
 }
 
+bool HeaderSize(sprite::Bytes data, int& width, int& height) {
+    if (!HasSignature(data) || data.size() < 24 || std::memcmp(&data[12], "IHDR", 4) != 0)
+        return false;
+    const std::uint32_t w = Be32(&data[16]), h = Be32(&data[20]);
+    if (w > INT32_MAX || h > INT32_MAX)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 bool DecodeIndexes(sprite::Bytes data, int& width, int& height, sprite::Indexes& out,
                    std::string& error) {
     if (!HasSignature(data))
@@ -124,8 +135,9 @@ bool DecodeRgba(sprite::Bytes data, RgbaImage& out, std::string& error) {
         return Fail(error, "the PNG picture is too large");
     // The decoder copies each data chunk into a buffer it makes at the first one: an empty
     // first chunk would have it copy nothing from nowhere. Empty data chunks hold nothing, so
-    // the picture goes to it without them.
-    std::vector<std::uint8_t> cleaned(data.begin(), data.begin() + 8);
+    // the picture goes to it without them (copied only when it has some: the copy of a large
+    // picture's data is the largest piece of memory its decoding takes).
+    bool emptyData = false;
     for (std::size_t at = 8;;) {
         // Every chunk is whole up to the picture's end (IEND); bytes after it are not read.
         if (data.size() - at < 12)
@@ -135,16 +147,28 @@ bool DecodeRgba(sprite::Bytes data, RgbaImage& out, std::string& error) {
         // make room for the claimed size first.
         if (length > data.size() - at - 12)
             return Fail(error, "the PNG picture is cut short");
-        const std::size_t whole = 12 + static_cast<std::size_t>(length);
-        if (!(length == 0 && std::memcmp(&data[at + 4], "IDAT", 4) == 0))
-            cleaned.insert(cleaned.end(), data.begin() + at, data.begin() + at + whole);
+        emptyData = emptyData || (length == 0 && std::memcmp(&data[at + 4], "IDAT", 4) == 0);
         if (std::memcmp(&data[at + 4], "IEND", 4) == 0)
             break;
-        at += whole;
+        at += 12 + static_cast<std::size_t>(length);
     }
+    std::vector<std::uint8_t> cleaned;
+    if (emptyData) {
+        cleaned.assign(data.begin(), data.begin() + 8);
+        for (std::size_t at = 8;;) {
+            const std::uint32_t length = Be32(&data[at]);
+            const std::size_t whole = 12 + static_cast<std::size_t>(length);
+            if (!(length == 0 && std::memcmp(&data[at + 4], "IDAT", 4) == 0))
+                cleaned.insert(cleaned.end(), data.begin() + at, data.begin() + at + whole);
+            if (std::memcmp(&data[at + 4], "IEND", 4) == 0)
+                break;
+            at += whole;
+        }
+    }
+    const sprite::Bytes picture = emptyData ? sprite::Bytes(cleaned) : data;
     int w = 0, h = 0, channels = 0;
     std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> pixels(
-        stbi_load_from_memory(cleaned.data(), static_cast<int>(cleaned.size()), &w, &h, &channels,
+        stbi_load_from_memory(picture.data(), static_cast<int>(picture.size()), &w, &h, &channels,
                               4),
         &stbi_image_free);
     if (!pixels) {

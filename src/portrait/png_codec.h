@@ -12,6 +12,10 @@ constexpr int kMaxSide = sprite::kMaxSide;
 
 bool HasSignature(sprite::Bytes data);
 
+// The picture's size from its header chunk, which a PNG file begins with; false when the data
+// is too short or begins otherwise.
+bool HeaderSize(sprite::Bytes data, int& width, int& height);
+
 // A paletted PNG of 8 bits a pixel, not interlaced, as its palette indexes, so that the
 // sprite file's own palette colours it. False (with the reason) for any other PNG.
 bool DecodeIndexes(sprite::Bytes data, int& width, int& height, sprite::Indexes& out,

@@ -1,5 +1,9 @@
 #include "portrait/portrait_cache.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "deffile/ini_document.h"
 #include "engine/engine_files.h"
 #include "platform/fs.h"
 
@@ -10,13 +14,71 @@ namespace {
 // What an entry costs besides its pixels: the key, the problem text, the bookkeeping.
 constexpr std::size_t kEntryOverhead = 256;
 
-Portrait FromResult(SpriteResult&& r) {
+// The picture reduced by the nearest-pixel rule to fit `side` a side, as the windows draw it.
+RgbaImage Reduced(const RgbaImage& image, int side) {
+    const double scale =
+        std::min(static_cast<double>(side) / image.width, static_cast<double>(side) / image.height);
+    RgbaImage out;
+    out.width = std::max(1, static_cast<int>(image.width * scale));
+    out.height = std::max(1, static_cast<int>(image.height * scale));
+    out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+    std::uint8_t* to = out.pixels.data();
+    for (int y = 0; y < out.height; ++y) {
+        const std::size_t fromY = static_cast<std::size_t>(y) * image.height / out.height;
+        for (int x = 0; x < out.width; ++x, to += 4) {
+            const std::size_t fromX = static_cast<std::size_t>(x) * image.width / out.width;
+            std::memcpy(to, &image.pixels[(fromY * image.width + fromX) * 4], 4);
+        }
+    }
+    return out;
+}
+
+Portrait FromResult(SpriteResult&& r, PortraitSize size) {
     Portrait p;
-    if (r.ok())
-        p.image = std::make_shared<const RgbaImage>(std::move(r.image));
-    else
+    if (!r.ok()) {
         p.problem = std::move(r.problem);
+        return p;
+    }
+    p.width = r.image.width;
+    p.height = r.image.height;
+    const int side = ShownSide(size);
+    p.image = std::make_shared<const RgbaImage>(
+        r.image.width > side || r.image.height > side ? Reduced(r.image, side)
+                                                      : std::move(r.image));
     return p;
+}
+
+// The character's first palette file, for a version 1 sprite file that holds no palette.
+std::optional<sprite::Palette> CharPalette(const std::string& defFile) {
+    const std::optional<std::string> def = fs::TryReadFile(defFile);
+    if (!def)
+        return std::nullopt;
+    const std::string pal1 = CharFileValue(IniDocument::ParseText(*def), "pal1");
+    if (pal1.empty())
+        return std::nullopt;
+    // Its first 768 bytes, whatever size the file claims.
+    fs::RandomReadFile act;
+    std::string error;
+    std::uint8_t bytes[768];
+    sprite::Palette palette;
+    if (!act.Open(FindCharFile(defFile, pal1).path, error) || !act.Read(0, bytes, sizeof bytes) ||
+        !sprite::PaletteFromAct(sprite::Bytes(bytes, sizeof bytes), palette))
+        return std::nullopt;
+    return palette;
+}
+
+Portrait Decode(const CharSprite& sprite, PortraitSize size) {
+    fs::RandomReadFile file;
+    std::string error;
+    if (!file.Open(sprite.spriteFile, error)) {
+        Portrait p;
+        p.problem = "the sprite file " + sprite.spriteFile + " cannot be read: " + error;
+        return p;
+    }
+    RandomReadSource source(file);
+    return FromResult(ReadSprite(source, kPortraitGroup, PortraitImage(size),
+                                 [&] { return CharPalette(sprite.defFile); }, kPortraitMaxSide),
+                      size);
 }
 
 Portrait Missing(std::string problem) {
@@ -92,15 +154,15 @@ Portrait PortraitCache::Get(const std::string& mugenPath, const std::string& def
         auto it = m_images.find(key);
         if (it != m_images.end() && it->second.stamp == spriteStamp) {
             it->second.checked = m_round;
-            m_uses.splice(m_uses.begin(), m_uses, it->second.use);
+            if (it->second.use != m_uses.end())
+                m_uses.splice(m_uses.begin(), m_uses, it->second.use);
             return it->second.portrait;
         }
     }
     // Decoded without the lock held: other threads go on meanwhile.
-    Portrait portrait =
-        spriteStamp
-            ? FromResult(ReadSpriteFile(sprite.spriteFile, kPortraitGroup, PortraitImage(size)))
-            : Missing("the sprite file " + sprite.spriteFile + " does not exist");
+    Portrait portrait = spriteStamp
+                            ? Decode(sprite, size)
+                            : Missing("the sprite file " + sprite.spriteFile + " does not exist");
     std::lock_guard lock(m_mutex);
     Store(key, spriteNative, spriteStamp, portrait);
     return portrait;
@@ -110,12 +172,18 @@ void PortraitCache::Store(const std::string& key, const std::filesystem::path& n
                           const std::optional<fs::FileStamp>& stamp, const Portrait& portrait) {
     auto old = m_images.find(key);
     if (old != m_images.end()) {
-        m_bytes -= old->second.bytes;
-        m_uses.erase(old->second.use);
+        if (old->second.use != m_uses.end()) {
+            m_bytes -= old->second.bytes;
+            m_uses.erase(old->second.use);
+        }
         m_images.erase(old);
     }
-    const std::size_t bytes = kEntryOverhead + key.size() + portrait.problem.size() +
-                              (portrait.image ? portrait.image->pixels.size() : 0);
+    // A reason is a few hundred bytes: it stays, so that the file is not read again for it.
+    if (!portrait.image) {
+        m_images[key] = ImageEntry{native, stamp, m_round, portrait, 0, m_uses.end()};
+        return;
+    }
+    const std::size_t bytes = kEntryOverhead + key.size() + portrait.image->pixels.size();
     if (bytes > m_limit)
         return;
     while (m_bytes + bytes > m_limit && !m_uses.empty()) {

@@ -14,16 +14,30 @@
 namespace kdr {
 
 // A decoded portrait, shared by whoever shows it; `image` is null when there is none.
+// `width` and `height` are the sprite's own size, at which the engine draws it; `image` is that
+// picture, or, for one larger than any window shows a portrait of its kind (ShownSide), the
+// picture reduced to fit that by the nearest-pixel rule.
 struct Portrait {
     std::shared_ptr<const RgbaImage> image;
     std::string problem;
+    int width = 0;
+    int height = 0;
 
     bool ok() const { return image != nullptr; }
 };
 
+// The largest side a portrait is kept at: the grid shows small portraits at its rows' height
+// and the preview in its cells (drawn at the sprite's size times the cell scale, in a picture of
+// 640 x 480 at most); the big ones show in the add dialog's frame and as the preview's faces.
+inline int ShownSide(PortraitSize size) {
+    return size == PortraitSize::Big ? 512 : 128;
+}
+
 // Decoded portraits kept by file, size and modification time: a second look costs no reading
 // and no decoding, a changed .def or sprite file is read again. The pictures held stay under
-// a bound in bytes; the ones looked at longest ago go first. Safe to use from several threads.
+// a bound in bytes; the ones looked at longest ago go first. A portrait that cannot be shown is
+// kept with its reason outside that bound, so no file is decoded twice to fail twice. Safe to
+// use from several threads.
 class PortraitCache {
 public:
     static constexpr std::size_t kDefaultLimit = std::size_t{64} << 20;
@@ -61,7 +75,7 @@ private:
         std::uint64_t checked = 0;
         Portrait portrait;
         std::size_t bytes = 0;
-        std::list<std::string>::iterator use;
+        std::list<std::string>::iterator use;  // of a picture; m_uses.end() for a problem
     };
     static std::string ImageKey(const std::string& spriteFile, PortraitSize size);
     void Store(const std::string& key, const std::filesystem::path& native,

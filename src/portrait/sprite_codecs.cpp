@@ -17,22 +17,36 @@ bool Fail(std::string& error, const char* why) {
 
 }  // namespace
 
-bool DecodePcx(Bytes data, int& width, int& height, Indexes& out, std::string& error) {
+bool PcxSize(Bytes data, int& width, int& height, int& bytesPerLine, std::string& error) {
     if (data.size() < 128)
         return Fail(error, "the PCX header is cut short");
     if (data[0] != 0x0A || data[2] != 1 || data[3] != 8 || data[65] != 1)
         return Fail(error, "the picture is not an 8-bit run-length PCX of one plane");
     const int xmin = Le16(data, 4), ymin = Le16(data, 6), xmax = Le16(data, 8),
               ymax = Le16(data, 10);
-    const int bytesPerLine = Le16(data, 66);
+    bytesPerLine = Le16(data, 66);
     if (xmax < xmin || ymax < ymin)
         return Fail(error, "the PCX picture has no pixels");
     width = xmax - xmin + 1;
     height = ymax - ymin + 1;
-    if (width > kMaxSide || height > kMaxSide || bytesPerLine > 2 * kMaxSide)
-        return Fail(error, "the PCX picture is too large");
+    if (width > kMaxSide || height > kMaxSide) {
+        error = "the picture is " + std::to_string(width) + "x" + std::to_string(height) +
+                " pixels, larger than " + std::to_string(kMaxSide) + "x" +
+                std::to_string(kMaxSide);
+        return false;
+    }
     if (bytesPerLine < width)
         return Fail(error, "the PCX lines are shorter than the picture is wide");
+    if (bytesPerLine > 2 * kMaxSide)
+        return Fail(error, "the PCX lines are longer than any picture the engine shows");
+    return true;
+}
+
+bool DecodePcx(Bytes data, int& width, int& height, Indexes& out, std::string& error,
+               std::size_t* linesEnd) {
+    int bytesPerLine = 0;
+    if (!PcxSize(data, width, height, bytesPerLine, error))
+        return false;
     // Two bytes code at most 63 pixels: a picture larger than its data can hold is refused
     // before anything is made for it.
     if (static_cast<std::size_t>(bytesPerLine) * height > (data.size() - 128) * 32)
@@ -58,6 +72,8 @@ bool DecodePcx(Bytes data, int& width, int& height, Indexes& out, std::string& e
             lines[n++] = b;
         }
     }
+    if (linesEnd)
+        *linesEnd = at;
     out.resize(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y)
         std::copy_n(lines.begin() + static_cast<std::size_t>(y) * bytesPerLine, width,
@@ -185,6 +201,14 @@ bool DecodeLz5(Bytes data, std::size_t pixels, Indexes& out, std::string& error)
                 out[n] = out[n - offset];
         }
     }
+    return true;
+}
+
+bool PaletteFromAct(Bytes act, Palette& out) {
+    if (act.size() < out.size())
+        return false;
+    for (std::size_t colour = 0; colour < 256; ++colour)
+        std::copy_n(act.begin() + (255 - colour) * 3, 3, out.begin() + colour * 3);
     return true;
 }
 

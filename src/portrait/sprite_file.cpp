@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "portrait/png_codec.h"
@@ -17,8 +18,9 @@ using sprite::Indexes;
 using sprite::Palette;
 
 constexpr char kSignature[12] = {'E', 'l', 'e', 'c', 'b', 'y', 't', 'e', 'S', 'p', 'r', '\0'};
-// Larger sprites are refused before anything is allocated for them.
-constexpr int kMaxSide = png::kMaxSide;
+// A linked sprite names the sprite it reuses, and a version 2 sprite its palette, by a 16-bit
+// index: no file can use more sprites than that, whatever its header declares.
+constexpr std::uint64_t kMaxSprites = 65536;
 
 std::uint16_t Le16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | p[1] << 8);
@@ -34,8 +36,21 @@ SpriteResult Problem(std::string why) {
     return r;
 }
 
+SpriteResult Located(int width, int height) {
+    SpriteResult r;
+    r.image.width = width;
+    r.image.height = height;
+    return r;
+}
+
 std::string SpriteName(int group, int image) {
     return std::to_string(group) + "," + std::to_string(image);
+}
+
+std::string TooLarge(int width, int height, int maxSide) {
+    return "the sprite is " + std::to_string(width) + "x" + std::to_string(height) +
+           " pixels, larger than the " + std::to_string(maxSide) + "x" + std::to_string(maxSide) +
+           " the engine shows";
 }
 
 bool ReadBlock(ByteSource& file, std::uint64_t offset, std::uint64_t length,
@@ -46,97 +61,228 @@ bool ReadBlock(ByteSource& file, std::uint64_t offset, std::uint64_t length,
     return file.Read(offset, out.data(), out.size());
 }
 
-// --- Version 1 --------------------------------------------------------------------------
+// Small pieces of the file read through a window of its bytes: a walk over thousands of
+// sprite headers is then a few reads of the disk. The window reaches back a little before the
+// piece asked for, where the sprite before a header keeps its palette.
+class Window {
+public:
+    explicit Window(ByteSource& file) : m_file(file) {}
 
-struct V1Sprite {
-    std::uint64_t dataAt = 0;
-    std::uint32_t length = 0;  // 0: linked
-    std::uint16_t link = 0;
-    bool paletteBefore = false;
-    // Where the palette last met in the file stands once this sprite is read (its 256 triples,
-    // after the 0x0C marker), if any.
-    std::optional<std::uint64_t> lastPalette;
+    bool Read(std::uint64_t offset, void* out, std::size_t n) {
+        const std::uint64_t size = m_file.Size();
+        if (offset > size || n > size - offset)
+            return false;
+        if (n > kBytes - kBack)
+            return m_file.Read(offset, out, n);
+        if (offset < m_at || offset - m_at > m_bytes.size() ||
+            n > m_bytes.size() - (offset - m_at)) {
+            m_at = offset > kBack ? offset - kBack : 0;
+            m_bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kBytes, size - m_at)));
+            if (!m_file.Read(m_at, m_bytes.data(), m_bytes.size())) {
+                m_bytes.clear();
+                return false;
+            }
+        }
+        if (n != 0)
+            std::memcpy(out, m_bytes.data() + (offset - m_at), n);
+        return true;
+    }
+
+private:
+    static constexpr std::uint64_t kBytes = 8192;
+    static constexpr std::uint64_t kBack = 2048;
+    ByteSource& m_file;
+    std::vector<std::uint8_t> m_bytes;
+    std::uint64_t m_at = 0;
 };
 
-constexpr std::uint32_t kPcxHeader = 128;
-constexpr std::uint32_t kPcxPalette = 769;
+// --- Version 1 --------------------------------------------------------------------------
 
-SpriteResult ReadV1(ByteSource& file, const std::uint8_t* header, int group, int image,
-                    bool decode) {
-    const std::uint32_t count = Le32(header + 20);
-    std::uint64_t at = Le32(header + 24);
-    std::vector<V1Sprite> sprites;
-    std::optional<std::size_t> target;
-    // No file can hold more headers than fit in it: a list that loops back ends there.
-    const std::uint64_t most = std::min<std::uint64_t>(count, file.Size() / 32);
-    for (std::uint64_t i = 0; i < most; ++i) {
+constexpr std::uint32_t kPcxHeader = 128;
+constexpr std::uint32_t kPcxPalette = 769;  // 0x0C, then 256 colours
+
+struct V1Sprite {
+    // Its data runs up to the next sprite's header, or to the end of the file for the last one:
+    // the lengths the headers give are often wrong in real files.
+    std::uint64_t dataAt = 0;
+    std::uint64_t dataEnd = 0;
+    bool linked = false;  // a data length of 0
+    std::uint16_t link = 0;
+    bool paletteBefore = false;
+    // Where its own palette's 768 bytes stand, when found at the end of its data.
+    std::optional<std::uint64_t> palette;
+    // The palette last met in the file before it.
+    std::optional<std::uint64_t> before;
+};
+
+// The headers of a version 1 file, walked one at a time: at most as many as the header says
+// (and a link can name), never past the end of the file, each place once.
+class V1List {
+public:
+    V1List(ByteSource& file, const std::uint8_t* header)
+        : m_window(file),
+          m_size(file.Size()),
+          m_left(std::min<std::uint64_t>(Le32(header + 20), kMaxSprites)),
+          m_at(Le32(header + 24)) {}
+
+    // The next sprite, appended to sprites; false at the end of the list, or with `problem` set
+    // when the list is damaged.
+    bool Next(std::string& problem) {
+        // In almost every real file the last "next" offset is the file's size, not 0.
+        if (m_done || m_left == 0 || m_at >= m_size)
+            return false;
+        --m_left;
+        if (!m_seen.insert(m_at).second) {
+            problem = "the sprite list loops back on itself";
+            return false;
+        }
         std::uint8_t h[32];
-        if (!file.Read(at, h, sizeof h))
-            return Problem("a sprite header lies outside the file");
+        if (!m_window.Read(m_at, h, sizeof h)) {
+            problem = "a sprite header lies outside the file";
+            return false;
+        }
         V1Sprite s;
-        s.dataAt = at + 32;
-        s.length = Le32(h + 4);
+        s.dataAt = m_at + 32;
+        const std::uint32_t next = Le32(h);
+        const std::uint32_t length = Le32(h + 4);
+        if (next >= s.dataAt && next < m_size)
+            s.dataEnd = next;
+        else if (next == 0 || next >= m_size)
+            s.dataEnd = m_size;
+        else
+            s.dataEnd = s.dataAt + std::min<std::uint64_t>(length, m_size - s.dataAt);
+        s.linked = length == 0;
         s.link = Le16(h + 16);
         s.paletteBefore = h[18] == 1;
-        if (s.length > file.Size() - s.dataAt)
-            return Problem("a sprite's data goes past the end of the file");
-        if (s.length >= kPcxHeader + kPcxPalette && !s.paletteBefore)
-            s.lastPalette = s.dataAt + s.length - (kPcxPalette - 1);
-        else if (!sprites.empty())
-            s.lastPalette = sprites.back().lastPalette;
+        s.before = m_last;
+        if (!s.linked && !s.paletteBefore) {
+            s.palette = StoredPalette(s);
+            if (s.palette) {
+                m_last = s.palette;
+                if (!m_first)
+                    m_first = s.palette;
+            }
+        }
+        group = Le16(h + 12);
+        image = Le16(h + 14);
         sprites.push_back(s);
-        if (Le16(h + 12) == group && Le16(h + 14) == image) {
-            target = sprites.size() - 1;
+        if (next == 0)
+            m_done = true;
+        m_at = next;
+        return true;
+    }
+
+    Window& window() { return m_window; }
+    std::optional<std::uint64_t> firstPalette() const { return m_first; }
+
+    std::vector<V1Sprite> sprites;
+    int group = 0, image = 0;  // of the sprite read last
+
+private:
+    // A palette at the end of the sprite's data: its last 769 bytes, or, where the palette is
+    // followed by a copy of itself, the 769 bytes before that copy.
+    std::optional<std::uint64_t> StoredPalette(const V1Sprite& s) {
+        const std::uint64_t length = s.dataEnd - s.dataAt;
+        std::uint8_t mark = 0;
+        if (length >= kPcxHeader + kPcxPalette && m_window.Read(s.dataEnd - kPcxPalette, &mark, 1) &&
+            mark == 0x0C)
+            return s.dataEnd - (kPcxPalette - 1);
+        const std::uint64_t twice = kPcxPalette + 768;
+        std::uint8_t two[kPcxPalette + 768];
+        if (length >= kPcxHeader + twice && m_window.Read(s.dataEnd - twice, two, twice) &&
+            two[0] == 0x0C && std::memcmp(two + 1, two + kPcxPalette, 768) == 0)
+            return s.dataEnd - twice + 1;
+        return std::nullopt;
+    }
+
+    Window m_window;
+    std::uint64_t m_size;
+    std::uint64_t m_left;
+    std::uint64_t m_at;
+    bool m_done = false;
+    std::unordered_set<std::uint64_t> m_seen;
+    std::optional<std::uint64_t> m_last, m_first;
+};
+
+SpriteResult ReadV1(ByteSource& file, const std::uint8_t* header, int group, int image,
+                    bool decode, const PaletteFallback& fallback, int maxSide) {
+    V1List list(file, header);
+    std::string problem;
+    std::optional<std::size_t> target;
+    while (list.Next(problem)) {
+        if (list.group == group && list.image == image) {
+            target = list.sprites.size() - 1;
             break;
         }
-        const std::uint32_t next = Le32(h);
-        if (next == 0)
-            break;
-        at = next;
     }
+    if (!problem.empty())
+        return Problem(problem);
     if (!target)
         return Problem("the file has no sprite " + SpriteName(group, image));
 
-    auto before = [&](std::size_t i) -> std::optional<std::uint64_t> {
-        return i == 0 ? std::nullopt : sprites[i - 1].lastPalette;
-    };
     const std::size_t t = *target;
     std::size_t source = t;
-    for (std::size_t steps = 0; sprites[source].length == 0; ++steps) {
-        const std::size_t link = sprites[source].link;
-        if (link >= source || steps > sprites.size())
+    while (list.sprites[source].linked) {
+        const std::size_t link = list.sprites[source].link;
+        if (link >= source)
             return Problem("a linked sprite names a sprite that does not come before it");
         source = link;
     }
+    const V1Sprite picture = list.sprites[source];
+    std::uint8_t pcx[kPcxHeader];
+    if (picture.dataEnd - picture.dataAt < kPcxHeader ||
+        !file.Read(picture.dataAt, pcx, sizeof pcx))
+        return Problem("the sprite's PCX header is cut short");
+    int width = 0, height = 0, bytesPerLine = 0;
+    if (!sprite::PcxSize(Bytes(pcx, sizeof pcx), width, height, bytesPerLine, problem) &&
+        width <= maxSide && height <= maxSide)
+        return Problem(problem);
+    if (width > maxSide || height > maxSide)
+        return Problem(TooLarge(width, height, maxSide));
     if (!decode)
-        return {};
+        return Located(width, height);
+
+    // Two bytes code at least one pixel; a palette may follow the coded lines.
+    const std::uint64_t most =
+        kPcxHeader + 2 * static_cast<std::uint64_t>(bytesPerLine) * height + kPcxPalette;
+    std::vector<std::uint8_t> data;
+    if (!ReadBlock(file, picture.dataAt, std::min(picture.dataEnd - picture.dataAt, most), data))
+        return Problem("a sprite's data goes past the end of the file");
+    Indexes indexes;
+    std::size_t linesEnd = 0;
+    if (!sprite::DecodePcx(data, width, height, indexes, problem, &linesEnd))
+        return Problem(problem);
+
     // A linked sprite takes the picture, and with it the palette, of the sprite it names,
     // unless its own flag asks for the palette of the sprite before it.
-    std::optional<std::uint64_t> paletteAt;
-    const std::size_t owner = sprites[t].paletteBefore ? t : source;
-    if (sprites[owner].paletteBefore)
-        paletteAt = before(owner);
-    else if (sprites[owner].length >= kPcxHeader + kPcxPalette)
-        paletteAt = sprites[owner].lastPalette;
-    else
-        paletteAt = before(owner);
-    if (!paletteAt)
-        return Problem("the sprite has no palette");
-
-    std::uint8_t paletteBytes[kPcxPalette];
-    if (!file.Read(*paletteAt - 1, paletteBytes, sizeof paletteBytes) || paletteBytes[0] != 0x0C)
-        return Problem("the sprite's palette is damaged");
+    const V1Sprite& owner = list.sprites[t].paletteBefore ? list.sprites[t] : picture;
+    std::optional<std::uint64_t> paletteAt = owner.paletteBefore ? owner.before : owner.palette;
     Palette palette;
-    std::memcpy(palette.data(), paletteBytes + 1, palette.size());
-
-    std::vector<std::uint8_t> data;
-    if (!ReadBlock(file, sprites[source].dataAt, sprites[source].length, data))
-        return Problem("a sprite's data goes past the end of the file");
-    int width = 0, height = 0;
-    Indexes indexes;
-    std::string error;
-    if (!sprite::DecodePcx(data, width, height, indexes, error))
-        return Problem(error);
+    bool found = false;
+    if (paletteAt) {
+        found = list.window().Read(*paletteAt, palette.data(), palette.size());
+    } else if (linesEnd < data.size() && data.size() - linesEnd >= kPcxPalette &&
+               data[linesEnd] == 0x0C) {
+        // Real files flag sprites with a palette as using the one before, on the very first
+        // sprite too, and store palettes followed by a copy of themselves: the palette stored
+        // right after the coded lines.
+        std::memcpy(palette.data(), &data[linesEnd + 1], palette.size());
+        found = true;
+    } else {
+        // Else the file's first palette, which may come after the sprite.
+        while (!list.firstPalette() && list.Next(problem)) {
+        }
+        if (const auto first = list.firstPalette())
+            found = list.window().Read(*first, palette.data(), palette.size());
+        if (!found && fallback) {
+            if (const std::optional<Palette> own = fallback()) {
+                palette = *own;
+                found = true;
+            }
+        }
+    }
+    if (!found)
+        return Problem("the sprite has no palette");
     SpriteResult r;
     r.image = sprite::ApplyPalette(width, height, indexes, palette);
     return r;
@@ -180,9 +326,13 @@ bool ReadNode(ByteSource& file, const V2Header& h, std::uint64_t index, V2Node& 
 std::optional<std::string> ReadV2Palette(ByteSource& file, const V2Header& h, int index,
                                          Palette& palette) {
     std::uint8_t n[16];
-    for (std::uint64_t steps = 0;; ++steps) {
-        if (static_cast<std::uint64_t>(index) >= h.paletteCount || steps > h.paletteCount)
+    std::vector<bool> seen(static_cast<std::size_t>(std::min(h.paletteCount, kMaxSprites)));
+    while (true) {
+        if (static_cast<std::uint64_t>(index) >= seen.size())
             return std::string("the sprite names a palette the file does not have");
+        if (seen[static_cast<std::size_t>(index)])
+            return std::string("linked palettes form a loop");
+        seen[static_cast<std::size_t>(index)] = true;
         if (!file.Read(h.palettesAt + static_cast<std::uint64_t>(index) * 16, n, sizeof n))
             return std::string("a palette header lies outside the file");
         if (Le32(n + 12) != 0)
@@ -202,8 +352,30 @@ std::optional<std::string> ReadV2Palette(ByteSource& file, const V2Header& h, in
     return std::nullopt;
 }
 
+// The most bytes of a sprite's data, its 4-byte decoded length included, that its coding can
+// use for its size: every byte of a run-length or LZ5 coding adds pixels (a pixel takes at
+// most two bytes in RLE8, three in RLE5 and LZ5), and a PNG picture's compressed data is at most
+// a little longer than its pixels of eight bytes (a colour of four 16-bit channels) and a
+// filter byte a line, whatever else it carries. Data longer than that is never read.
+std::uint64_t MostData(int format, std::uint64_t width, std::uint64_t height) {
+    const std::uint64_t pixels = width * height;
+    switch (format) {
+        case 0:
+            return 4 + pixels;
+        case 2:
+            return 4 + 2 * pixels;
+        case 3:
+        case 4:
+            return 4 + 3 * pixels;
+        default: {
+            const std::uint64_t raw = (width * 8 + 1) * height;
+            return 4 + raw + raw / 64 + (std::uint64_t{1} << 20);
+        }
+    }
+}
+
 SpriteResult ReadV2(ByteSource& file, const std::uint8_t* header, int group, int image,
-                    bool decode) {
+                    bool decode, int maxSide) {
     V2Header h{Le32(header + 36), Le32(header + 40), Le32(header + 44), Le32(header + 48),
                Le32(header + 52), Le32(header + 56), Le32(header + 60), Le32(header + 64)};
     const std::uint64_t size = file.Size();
@@ -219,11 +391,12 @@ SpriteResult ReadV2(ByteSource& file, const std::uint8_t* header, int group, int
 
     // The list is read in pieces, so a large file's nodes after the portraits stay unread.
     constexpr std::uint64_t kChunk = 256;
+    const std::uint64_t scanned = std::min(h.spriteCount, kMaxSprites);
     std::vector<std::uint8_t> chunk;
     std::optional<std::uint64_t> target;
     V2Node node{};
-    for (std::uint64_t first = 0; first < h.spriteCount && !target; first += kChunk) {
-        const std::uint64_t n = std::min(kChunk, h.spriteCount - first);
+    for (std::uint64_t first = 0; first < scanned && !target; first += kChunk) {
+        const std::uint64_t n = std::min(kChunk, scanned - first);
         if (!ReadBlock(file, h.spritesAt + first * 28, n * 28, chunk))
             return Problem("the sprite list lies outside the file");
         for (std::uint64_t i = 0; i < n; ++i) {
@@ -235,40 +408,67 @@ SpriteResult ReadV2(ByteSource& file, const std::uint8_t* header, int group, int
             }
         }
     }
-    if (!target)
-        return Problem("the file has no sprite " + SpriteName(group, image));
+    if (!target) {
+        return Problem("the file has no sprite " + SpriteName(group, image) +
+                       (h.spriteCount > kMaxSprites ? " among its first 65536" : ""));
+    }
 
     // A linked sprite shows the picture of the sprite it names, in its own palette.
     const int paletteIndex = node.palette;
     V2Node source = node;
-    for (std::uint64_t steps = 0; source.dataLength == 0; ++steps) {
-        if (steps > h.spriteCount || !ReadNode(file, h, source.link, source))
+    std::vector<bool> seen(static_cast<std::size_t>(scanned));
+    seen[static_cast<std::size_t>(*target)] = true;
+    while (source.dataLength == 0) {
+        const auto link = static_cast<std::size_t>(source.link);
+        if (link >= seen.size() || !ReadNode(file, h, link, source))
             return Problem("a linked sprite names a sprite the file does not have");
+        if (seen[link])
+            return Problem("linked sprites form a loop");
+        seen[link] = true;
     }
     const int w = source.width, hgt = source.height;
     if (w == 0 || hgt == 0)
         return Problem("the sprite has no pixels");
-    if (w > kMaxSide || hgt > kMaxSide)
-        return Problem("the sprite is too large");
+    if (w > maxSide || hgt > maxSide || w > sprite::kMaxSide || hgt > sprite::kMaxSide)
+        return Problem(TooLarge(w, hgt, std::min(maxSide, sprite::kMaxSide)));
 
     const bool inTdata = (source.flags & 1) != 0;
     const std::uint64_t blockAt = inTdata ? h.tdataAt : h.ldataAt;
     const std::uint64_t blockLength = inTdata ? h.tdataLength : h.ldataLength;
     if (source.dataOffset > blockLength || source.dataLength > blockLength - source.dataOffset)
         return Problem("a sprite's data lies outside the file's data block");
-    if (source.dataLength < 4)
-        return Problem("a sprite's data is cut short");
-    if (!decode)
-        return {};
-    std::vector<std::uint8_t> data;
-    if (!ReadBlock(file, blockAt + source.dataOffset, source.dataLength, data))
-        return Problem("a sprite's data lies outside the file");
-    const Bytes coded = Bytes(data).subspan(4);  // after the decoded length
     const std::size_t pixels = static_cast<std::size_t>(w) * hgt;
+    // Raw data is found without its 4-byte length (the engine's own small font file).
+    const bool bareRaw = source.format == 0 && source.dataLength == pixels;
+    if (source.dataLength < 4 && !bareRaw)
+        return Problem("a sprite's data is cut short");
+    const bool isPng = source.format >= 10 && source.format <= 12;
+    if (!(source.format == 0 || (source.format >= 2 && source.format <= 4) || isPng))
+        return Problem("the sprite's format " + std::to_string(source.format) + " is not known");
     // No coding makes more than 256 pixels of a byte: a sprite larger than its data can hold is
     // refused before anything is made for it.
-    if (source.format >= 2 && source.format <= 4 && pixels > coded.size() * 256)
+    if (source.format >= 2 && source.format <= 4 &&
+        pixels > (std::uint64_t{source.dataLength} - 4) * 256)
         return Problem("a sprite's data is too short for its size");
+    const std::uint64_t dataAt = blockAt + source.dataOffset;
+    if (isPng) {
+        // The picture's own header says its size before anything is made for it.
+        std::uint8_t start[28];
+        int pw = 0, ph = 0;
+        if (source.dataLength < sizeof start || !file.Read(dataAt, start, sizeof start) ||
+            !png::HasSignature(Bytes(start + 4, 8)))
+            return Problem("the sprite's PNG picture has no PNG signature");
+        if (!png::HeaderSize(Bytes(start + 4, 24), pw, ph) || pw != w || ph != hgt)
+            return Problem("the sprite's PNG picture is not of the sprite's size");
+    }
+    if (!decode)
+        return Located(w, hgt);
+    std::vector<std::uint8_t> data;
+    const std::uint64_t length =
+        std::min<std::uint64_t>(source.dataLength, MostData(source.format, w, hgt));
+    if (!ReadBlock(file, dataAt, length, data))
+        return Problem("a sprite's data lies outside the file");
+    const Bytes coded = bareRaw ? Bytes(data) : Bytes(data).subspan(4);  // after the length
 
     std::string error;
     Indexes indexes;
@@ -291,11 +491,7 @@ SpriteResult ReadV2(ByteSource& file, const std::uint8_t* header, int group, int
             if (!sprite::DecodeLz5(coded, pixels, indexes, error))
                 return Problem(error);
             break;
-        case 10:
-        case 11:
-        case 12: {
-            if (!png::HasSignature(coded))
-                return Problem("the sprite's PNG picture has no PNG signature");
+        default: {
             int pw = 0, ph = 0;
             std::string paletted;
             const bool indexed =
@@ -312,9 +508,6 @@ SpriteResult ReadV2(ByteSource& file, const std::uint8_t* header, int group, int
                 return r;
             break;
         }
-        default:
-            return Problem("the sprite's format " + std::to_string(source.format) +
-                           " is not known");
     }
     Palette palette;
     if (auto problem = ReadV2Palette(file, h, paletteIndex, palette))
@@ -323,7 +516,8 @@ SpriteResult ReadV2(ByteSource& file, const std::uint8_t* header, int group, int
     return r;
 }
 
-SpriteResult ReadSpriteFrom(ByteSource& file, int group, int image, bool decode) {
+SpriteResult ReadSpriteFrom(ByteSource& file, int group, int image, bool decode,
+                            const PaletteFallback& fallback, int maxSide) {
     std::uint8_t header[68];
     if (!file.Read(0, header, 16))
         return Problem("the file is too short to be a sprite file");
@@ -333,11 +527,11 @@ SpriteResult ReadSpriteFrom(ByteSource& file, int group, int image, bool decode)
         case 1:
             if (!file.Read(0, header, 33))
                 return Problem("the sprite file's header is cut short");
-            return ReadV1(file, header, group, image, decode);
+            return ReadV1(file, header, group, image, decode, fallback, maxSide);
         case 2:
             if (!file.Read(0, header, sizeof header))
                 return Problem("the sprite file's header is cut short");
-            return ReadV2(file, header, group, image, decode);
+            return ReadV2(file, header, group, image, decode, maxSide);
         default:
             return Problem("the sprite file's version " + std::to_string(header[15]) +
                            " is not known");
@@ -346,12 +540,25 @@ SpriteResult ReadSpriteFrom(ByteSource& file, int group, int image, bool decode)
 
 }  // namespace
 
-SpriteResult ReadSprite(ByteSource& file, int group, int image) {
-    return ReadSpriteFrom(file, group, image, true);
+SpriteResult ReadSprite(ByteSource& file, int group, int image, const PaletteFallback& fallback,
+                        int maxSide) {
+    return ReadSpriteFrom(file, group, image, true, fallback, maxSide);
 }
 
-SpriteResult LocateSprite(ByteSource& file, int group, int image) {
-    return ReadSpriteFrom(file, group, image, false);
+SpriteResult LocateSprite(ByteSource& file, int group, int image, int maxSide) {
+    return ReadSpriteFrom(file, group, image, false, {}, maxSide);
+}
+
+std::string CheckPortraits(ByteSource& file) {
+    for (const int image : {kSmallPortraitImage, kBigPortraitImage}) {
+        SpriteResult r = LocateSprite(file, kPortraitGroup, image, kPortraitMaxSide);
+        if (r.ok() && image == kSmallPortraitImage && r.image.width <= kCheckedSide &&
+            r.image.height <= kCheckedSide)
+            r = ReadSprite(file, kPortraitGroup, image, {}, kPortraitMaxSide);
+        if (!r.ok())
+            return r.problem;
+    }
+    return {};
 }
 
 }  // namespace kdr

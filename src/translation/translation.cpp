@@ -153,7 +153,6 @@ const std::vector<TranslationRow>& TranslationTable() {
           {"TfMSystem", "lbScale3", " %"},
           {"TfMSystem", "lbScale4", " %"},
           {"TfMSystem", "lbScale5", " %"}}},
-        {"apply", {}, {{"TfMSystem", "btApplySelect", ""}, {"TfMSystem", "btApplyVersus", ""}}},
         {"templates", {}, {{"TfMSystem", "lbModelos", ""}}},
         {"restore",
          {},

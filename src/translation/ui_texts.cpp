@@ -192,6 +192,15 @@ const std::vector<UiText>& UiTexts() {
         {"load", "Carregar", "Load", "Cargar"},
         {"default", "Definir Padrão", "Set Default", "Predeterminar", nullptr, "Set default"},
         {"packs.pick", "Screen Pack", "Screenpack", "Screenpack"},
+        {"default.done", "Motif padrão do Mugen: %s (gravado no mugen.cfg ao Salvar).",
+         "The engine's default motif: %s (written into mugen.cfg on Save).",
+         "Motif predeterminado del motor: %s (se escribe en mugen.cfg al Guardar)."},
+        {"default.tip", "Torna o screenpack selecionado o motif padrão do Mugen",
+         "Makes the selected screenpack the engine's default motif",
+         "Hace del screenpack seleccionado el motif predeterminado del motor"},
+        {"default.missing", "Selecione um screenpack cujo system.def exista",
+         "Select a screenpack whose system.def exists",
+         "Seleccione un screenpack cuyo system.def exista"},
 
         // The options window.
         {"options.title", "Opizoni", "Options", "Opciones"},
@@ -480,7 +489,6 @@ const std::vector<UiText>& UiTexts() {
         {"system.valuespacing", "Value Spacing", "Value Spacing", "Espaciado de los valores"},
         {"system.preview", "Preview", "Preview", "Vista previa"},
         {"system.zoom", "Zoom", "Zoom", "Zoom"},
-        {"apply", "Aplicar", "Apply", "Aplicar"},
         {"templates", "Modelos", "Templates", "Plantillas"},
         {"system.template", "%d chars", "%d characters", "%d personajes"},
         {"system.template.trailing", "%d chars ", "%d characters", "%d personajes"},

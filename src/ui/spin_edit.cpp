@@ -33,7 +33,9 @@ void SpinEdit::SetLimits(int minimum, int maximum) {
 }
 
 bool SpinEdit::Allowed(QChar c) const {
-    return c.isDigit() || c == '+' || c == '-' || c == QLocale().decimalPoint().front();
+    const bool decimal = m_numbers == NumberKind::Decimal || m_numbers == NumberKind::Decimals;
+    return c.isDigit() || c == '+' || c == '-' ||
+           (decimal && c == QLocale().decimalPoint().front());
 }
 
 void SpinEdit::stepBy(int steps) {
@@ -54,6 +56,9 @@ QValidator::State SpinEdit::validate(QString& input, int& /*pos*/) const {
         if (!Allowed(c))
             return QValidator::Invalid;
     }
+    // "1-2" or "--" has only allowed characters and is still no number.
+    if (!MayBecomeNumber(input.toStdString(), m_numbers))
+        return QValidator::Invalid;
     if (!m_min && !m_max)
         return QValidator::Acceptable;
     bool ok = false;

@@ -59,8 +59,6 @@ TEST(EngineWrites, TargetsOutsideTheEngineFolderAreRefusedAndKept) {
     } writers[] = {
         {"select", RosterFile(ws.state), [&] { WriteSelectDef(ws.state, ws.roster); }},
         {"fight", FightFilePath(ws.state), [&] { WriteFightDef(ws.state, ws.fight); }},
-        {"fight value", FightFilePath(ws.state),
-         [&] { StoreFightValue(ws.state, "Lifebar", "x", "2"); }},
         {"system", SystemDefPath(ws.state), [&] { WriteSystemDef(ws.state, ws.motif); }},
         {"extra info", dir.Path("outside/k.def"),
          [&] { WriteExtraInfo(ws.state, dir.Path("outside/k.def"), ExtraInfo{}); }},

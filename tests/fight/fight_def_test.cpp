@@ -55,10 +55,10 @@ TEST_F(FightDefTest, FileInBothPlaces_EveryOperationUsesTheMotifFolder_ElseData)
                   (std::vector<FightSectionRow>{{"p1.pos", inPack ? "1,1" : "2,2"}}));
 
         ws.fight.sff = "new.sff";
+        ws.fight.sectionValues = {{"Lifebar", "p1.pos", "9,9"}};
         WriteFightDef(ws.state, ws.fight);
-        StoreFightValue(ws.state, "Lifebar", "p1.pos", "9,9");
         EXPECT_EQ(engine.Read(used + "fight.def"),
-                  test::Crlf("[Files]\nsff=new.sff\n[Lifebar]\np1.pos=9,9\n"));
+                  test::Crlf("[Files]\nsff=new.sff\n[Lifebar]\np1.pos = 9,9\n"));
         if (inPack)
             EXPECT_EQ(engine.Read("data/fight.def"), test::Crlf(data));
         else
@@ -141,7 +141,7 @@ TEST_F(FightDefTest, SampleFile_ReadAndWrittenUnchanged_KeepsEveryByte) {
     EXPECT_EQ(dir.Read("data/fight.def"), expected);
 }
 
-TEST_F(FightDefTest, ReadOnlyFile_WriteAndStoreFailWithTheMessageAndKeepTheFile) {
+TEST_F(FightDefTest, ReadOnlyFile_WriteFailsWithTheMessageAndKeepsTheFile) {
     dir.Write("data/pack/fight.def", "[Files]\nsff = a.sff\n[Time]\npos = 1,1\n");
     MakeReadOnly(dir.Path("data/pack/fight.def"));
     const std::string message = ShownPath("data/pack/fight.def") + ": Unable to write to " +
@@ -150,12 +150,6 @@ TEST_F(FightDefTest, ReadOnlyFile_WriteAndStoreFailWithTheMessageAndKeepTheFile)
     try {
         WriteFightDef(ws.state, ws.fight);
         ADD_FAILURE() << "the writer took a read-only file";
-    } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()), message);
-    }
-    try {
-        StoreFightValue(ws.state, "Time", "pos", "2,2");
-        ADD_FAILURE() << "the value dialog's store took a read-only file";
     } catch (const Error& e) {
         EXPECT_EQ(std::string(e.what()), message);
     }

@@ -41,60 +41,47 @@ TEST(SectionRows, KeysInFirstOrderWithFirstRawText_EmptyAndRepeatsDropped) {
         EXPECT_EQ(SectionRows(doc, c.section), c.rows) << c.section;
 }
 
-class StoreFightValueTest : public ::testing::Test {
-protected:
-    StoreFightValueTest() {
-        state.MugenPath = dir.Path();
-        state.FightFile = "fight.def";
-        dir.Write("data/fight.def", kFile);
+// The value dialog edits a value alone: the blanks around it and the comment behind it stay.
+TEST(SectionValues, TheValueAloneIsEditedAndWritten_TheLineKeepsItsBlanksAndComment) {
+    const struct {
+        const char* raw;
+        const char* value;
+        const char* with;  // the raw text with the value "9"
+    } cases[] = {
+        {"0,-127   ;full to empty", "0,-127", "9   ;full to empty"},
+        {" 140,12", "140,12", " 9"},
+        {"\"Round %i\" ; the text", "\"Round %i\"", "9 ; the text"},
+        {"\"a;b\"", "\"a;b\"", "9"},
+        {";only a comment", "", "9;only a comment"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SectionValueOf(c.raw), c.value) << c.raw;
+        EXPECT_EQ(WithSectionValue(c.raw, "9"), c.with) << c.raw;
     }
 
-    static constexpr const char* kFile =
-        "; fight screen\n[Files]\nsff = fight.sff ;sprites\n\n[Lifebar]\np1.pos = 140,12\n"
-        "p1.range.x = 0,-127   ;full to empty\n\n[Time]\npos = 160,9\n";
-    test::TempFolder dir;
-    AppState state;
-};
+    const std::string file =
+        "; fight screen\n[Lifebar]\np1.pos  =  140,12\np1.range.x = 0,-127   ;full to empty\n"
+        "[Round]\nround.default.text = \"Round %i\"\n";
+    IniDocument doc = IniDocument::Parse(file);
+    FightFiles files;
+    SetSectionValue(files, "Lifebar", "p1.range.x", "0,-127   ;full to empty", "0,-120");
+    SetSectionValue(files, "Lifebar", "p1.pos", "140,12", "1,1\n[Files]");
+    SetSectionValue(files, "Lifebar", "p1.gone", "", "5");
+    SetSectionValue(files, "Round", "round.default.text", "\"Round %i\"", "\"Rodada %i\"");
+    ASSERT_EQ(files.sectionValues.size(), 4u);
+    WriteSectionValues(doc, files);
+    EXPECT_EQ(doc.Serialize(),
+              "; fight screen\n[Lifebar]\np1.pos  =  1,1 [Files]\n"
+              "p1.range.x = 0,-120   ;full to empty\n[Round]\nround.default.text = \"Rodada %i\"\n")
+        << "a line break becomes a blank; a key the file lacks is not added";
 
-TEST_F(StoreFightValueTest, ValueLandsOnItsLineAndNothingElseChanges) {
-    StoreFightValue(state, "Lifebar", "p1.range.x", "0,-120 ;shorter");
-    EXPECT_EQ(dir.Read("data/fight.def"),
-              test::Crlf("; fight screen\n[Files]\nsff = fight.sff ;sprites\n\n[Lifebar]\n"
-                         "p1.pos = 140,12\np1.range.x=0,-120 ;shorter\n\n[Time]\npos = 160,9\n"));
-    EXPECT_EQ(ReadFightSection(state, "Lifebar"),
-              (Rows{{"p1.pos", "140,12"}, {"p1.range.x", "0,-120 ;shorter"}}));
-}
-
-TEST_F(StoreFightValueTest, BlankRowWritesNothing_LineBreaksBecomeBlanks) {
-    StoreFightValue(state, "Round", "", "x");
-    EXPECT_EQ(dir.Read("data/fight.def"), test::Crlf(kFile));
-
-    StoreFightValue(state, "Time", "pos", "1,1\r\n[Files]\nsff=evil.sff");
-    EXPECT_EQ(ReadFightSection(state, "Time"), (Rows{{"pos", "1,1  [Files] sff=evil.sff"}}));
-    EXPECT_EQ(ReadFightSection(state, "Files")[0], (FightSectionRow{"sff", "fight.sff ;sprites"}));
-}
-
-TEST_F(StoreFightValueTest, QuotedTextKeepsItsQuotes) {
-    dir.Write("data/fight.def", "[Round]\nround.default.text = \"Round %i\"\nctrl.time = 30\n");
-    ASSERT_EQ(ReadFightSection(state, "Round")[0],
-              (FightSectionRow{"round.default.text", "Round %i"}));
-    StoreFightValue(state, "Round", "round.default.text", "Rodada %i");
-    StoreFightValue(state, "Round", "ctrl.time", "40");
-    EXPECT_EQ(dir.Read("data/fight.def"),
-              test::Crlf("[Round]\nround.default.text=\"Rodada %i\"\nctrl.time=40\n"));
-}
-
-// The dialog gives back the line's raw text when the user changed nothing: the line, and the
-// file with its modification time, stay as they are. A key the file no longer has is added only
-// with a value.
-TEST_F(StoreFightValueTest, UnchangedValue_LeavesTheFileUnwritten) {
-    const std::string path = dir.Path("data/fight.def");
-    const auto stamp = test::PastStamp(std::chrono::hours(1));
-    std::filesystem::last_write_time(path, stamp);
-    StoreFightValue(state, "Lifebar", "p1.range.x", "0,-127   ;full to empty");
-    StoreFightValue(state, "Lifebar", "p1.gone", "");
-    EXPECT_EQ(dir.Read("data/fight.def"), test::Crlf(kFile));
-    EXPECT_EQ(std::filesystem::last_write_time(path), stamp);
+    // The file's own value typed back drops the note: nothing is left to save.
+    SetSectionValue(files, "Lifebar", "P1.RANGE.X", "0,-127   ;full to empty", "0,-127");
+    EXPECT_EQ(files.sectionValues.size(), 3u);
+    std::vector<FightSectionRow> rows = {{"p1.pos", "  140,12 ;c"}, {"p1.range.x", "0,-127"}};
+    ShowSectionValues(rows, files, "Lifebar");
+    EXPECT_EQ(rows[0].value, "  1,1\n[Files] ;c");
+    EXPECT_EQ(rows[1].value, "0,-127");
 }
 
 }  // namespace

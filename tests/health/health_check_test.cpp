@@ -49,6 +49,17 @@ constexpr const char* kKfm =
     "cmd = kfm.cmd\ncns = kfm.cns\nsprite = kfm.sff\n"  // 4-6
     "anim = kfm.air\nsound = kfm.snd\n";                // 7-8
 
+// Sprite 9000,0 of 4096 x 4096 pixels, whole and well coded, and a small 9000,1.
+std::string HugePortraitFile() {
+    std::vector<sprite_writer::V2Sprite> sprites(2);
+    sprites[0].group = sprites[1].group = 9000;
+    sprites[1].image = 1;
+    sprites[0].picture = {4096, 4096, std::vector<std::uint8_t>(4096 * 4096, 1)};
+    sprites[1].picture = {2, 2, {1, 1, 1, 1}};
+    sprites[0].format = sprites[1].format = sprite_writer::kRle8;
+    return sprite_writer::WriteSffV2(sprites, {sprite_writer::V2Palette{}});
+}
+
 // An installation where every file that something names exists (empty files do, but for the
 // character's sprite file, which holds its portraits).
 class HealthCheckTest : public ::testing::Test {
@@ -159,6 +170,9 @@ TEST_F(HealthCheckTest, EachPlantedFault_GivesItsProblemWithFileAndLine) {
         {"character's anim", [](auto& t) { t.Remove("chars/kfm/kfm.air"); }, "chars/kfm/kfm.def", 7,
          S::Error, K::MissingCharFile, 0},
         {"character without portraits", [](auto& t) { t.dir.Write("chars/kfm/kfm.sff", ""); },
+         "chars/kfm/kfm.def", 6, S::Warning, K::NoPortrait, 0},
+        {"character whose portrait is larger than the engine shows",
+         [](auto& t) { t.dir.Write("chars/kfm/kfm.sff", HugePortraitFile(), false); },
          "chars/kfm/kfm.def", 6, S::Warning, K::NoPortrait, 0},
         {"character's sound in another case",
          [](auto& t) { t.Rename("chars/kfm/kfm.snd", "chars/kfm/KFM.snd"); }, "chars/kfm/kfm.def",

@@ -52,6 +52,21 @@ TEST(PreviewPortraits, CellsInRosterOrderAtTheOffsetAndFacesOfTheFirstTwoCharact
     EXPECT_EQ(faces[2].row, 0u) << "one character shows on both faces";
 }
 
+TEST(PreviewPortraits, ADisabledRowTakesNoCellAndNoFace) {
+    // kfm | (disabled) | blank | ryu : the engine reads kfm, blank, ryu into cells 0, 1, 2.
+    CharRow off = Row("sol");
+    off.disabled = true;
+    const std::vector<PortraitDraw> got =
+        LayoutSelectPortraits(Grid(), {Row("kfm"), off, Row("blank"), Row("ryu")}, 1);
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0].row, 0u);
+    EXPECT_EQ(got[0].x, 10 + 1);
+    EXPECT_EQ(got[1].row, 3u);
+    EXPECT_EQ(got[1].x, 10 + 2 * 27 + 1) << "the third cell, as the boxes draw it";
+    EXPECT_EQ(got[2].row, 0u);
+    EXPECT_EQ(got[3].row, 3u) << "player 2's face skips the disabled row";
+}
+
 TEST(PreviewPortraits, VersusAtThePlayersPositionsWithTheirFacing) {
     MotifModel m;
     m.previewVsP1PosX = "20", m.previewVsP1PosY = "30";

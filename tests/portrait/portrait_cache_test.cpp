@@ -132,4 +132,93 @@ TEST(Portrait, CacheStaysWithinItsBoundDroppingTheOldestFirst) {
     EXPECT_TRUE(cache.Peek(t.Path(), "c", PortraitSize::Small));
 }
 
+// A picture larger than any window shows is kept reduced, with its own size: two of them no
+// longer push each other out of a cache that could not hold either whole.
+TEST(Portrait, CacheKeepsLargePicturesReducedWithTheirOwnSize) {
+    kdr::test::TempFolder t;
+    WriteChar(t, "a", Faces(7, 9, 1000));
+    WriteChar(t, "b", Faces(8, 9, 1000));
+    PortraitCache cache(1 << 20);  // a quarter of one such picture
+    for (const char* name : {"a", "b", "a", "b"}) {
+        const kdr::Portrait p = cache.Get(t.Path(), name, PortraitSize::Small);
+        ASSERT_TRUE(p.ok()) << p.problem;
+        EXPECT_EQ(p.width, 1000);
+        EXPECT_EQ(p.height, 1000);
+        EXPECT_EQ(p.image->width, kdr::ShownSide(PortraitSize::Small));
+        EXPECT_EQ(p.image->height, kdr::ShownSide(PortraitSize::Small));
+        EXPECT_EQ(RedOf(p), name[0] == 'a' ? 7 : 8);
+    }
+    EXPECT_TRUE(cache.Peek(t.Path(), "a", PortraitSize::Small));
+    EXPECT_TRUE(cache.Peek(t.Path(), "b", PortraitSize::Small));
+    EXPECT_LE(cache.BytesHeld(), std::size_t{1} << 20);
+    // The big portrait keeps more: the add dialog's frame and the preview's faces show it.
+    const kdr::Portrait big = cache.Get(t.Path(), "a", PortraitSize::Big);
+    EXPECT_EQ(big.image->width, kdr::ShownSide(PortraitSize::Big));
+    EXPECT_EQ(big.width, 1000);
+}
+
+// A refusal is kept as a picture is: the unchanged file is not read again for it.
+TEST(Portrait, CacheRefusesPicturesLargerThanTheEngineShowsOnce) {
+    kdr::test::TempFolder t;
+    std::string huge = Faces(7, 9, 4096);
+    WriteChar(t, "kfm", huge);
+    PortraitCache cache;
+    const kdr::Portrait refused = cache.Get(t.Path(), "kfm", PortraitSize::Small);
+    EXPECT_EQ(refused.problem,
+              "the sprite is 4096x4096 pixels, larger than the 2048x2048 the engine shows");
+    ASSERT_TRUE(cache.Peek(t.Path(), "kfm", PortraitSize::Small));
+
+    // Another picture in a file of the same size and time: still the refusal, unread.
+    const auto file = std::filesystem::path(t.Path("chars/kfm/sprites/kfm.sff"));
+    const auto time = std::filesystem::last_write_time(file);
+    std::string other = Faces(3, 9);
+    other.resize(huge.size(), '\0');
+    t.Write("chars/kfm/sprites/kfm.sff", other, false);
+    std::filesystem::last_write_time(file, time);
+    cache.Revalidate();
+    EXPECT_EQ(cache.Get(t.Path(), "kfm", PortraitSize::Small).problem, refused.problem);
+    // Changed, it is read again.
+    std::filesystem::last_write_time(file, time + std::chrono::seconds(5));
+    EXPECT_EQ(RedOf(cache.Get(t.Path(), "kfm", PortraitSize::Small)), 3);
+}
+
+// A version 1 file without any palette takes the character's first palette file.
+TEST(Portrait, Version1WithoutPalette_TakesTheCharactersPal1) {
+    kdr::test::TempFolder t;
+    sw::V1Sprite face;
+    face.group = 9000;
+    face.picture = {2, 1, {1, 2}};
+    face.paletteBefore = true;
+    t.Write("chars/kfm/kfm.def", "[Files]\nsprite = kfm.sff\npal1 = Pal\\kfm1.act\n");
+    t.Write("chars/kfm/kfm.sff", sw::WriteSffV1({face}), false);
+    std::string act(768, '\0');
+    act[(255 - 1) * 3] = 40;  // colour 1 is the last triple but one
+    act[(255 - 2) * 3] = 80;
+    t.Write("chars/kfm/pal/kfm1.act", act, false);
+    PortraitCache cache;
+    const kdr::Portrait p = cache.Get(t.Path(), "kfm", PortraitSize::Small);
+    ASSERT_TRUE(p.ok()) << p.problem;
+    EXPECT_EQ(p.image->pixels[0], 40);
+    EXPECT_EQ(p.image->pixels[4], 80);
+}
+
+// A sparse file on disk, a few KB stored and 4 GB long, whose header declares 150 million
+// sprites: the request looks at the first 65,536 and ends with the reason.
+TEST(Portrait, SparseSpriteFileOnDisk_EndsWithTheReason) {
+    kdr::test::TempFolder t;
+    std::string header = sw::WriteSffV2({}, {}).substr(0, 512);
+    const std::uint64_t size = std::uint64_t{4} << 30;
+    const auto set32 = [&](std::size_t at, std::uint64_t v) {
+        for (int i = 0; i < 4; ++i)
+            header[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    set32(36, 512);
+    set32(40, (size - 512) / 28);
+    WriteChar(t, "kfm", header);
+    std::filesystem::resize_file(t.Path("chars/kfm/sprites/kfm.sff"), size);
+    PortraitCache cache;
+    EXPECT_EQ(cache.Get(t.Path(), "kfm", PortraitSize::Small).problem,
+              "the file has no sprite 9000,0 among its first 65536");
+}
+
 }  // namespace

@@ -211,9 +211,15 @@ TEST(SpriteFile, TruncatedAnywhere_GivesNoPortrait) {
         files.push_back(V2File(format, MakePicture(true), format == sw::kLz5));
     for (const std::string& file : files) {
         ASSERT_TRUE(Read(file).ok());
-        for (std::size_t n = 0; n < file.size(); ++n)
+        // The last version 1 sprite's data runs to the end of the file: cut in its palette, it
+        // shows in the file's first palette.
+        const std::size_t whole = file == files[0] ? file.size() - 769 : file.size();
+        for (std::size_t n = 0; n < whole; ++n)
             ExpectNoPortrait(file.substr(0, n), ("cut at " + std::to_string(n)).c_str());
     }
+    for (std::size_t n = files[0].size() - 769; n < files[0].size(); ++n)
+        EXPECT_EQ(Read(files[0].substr(0, n)).image, Expected(MakePicture(false), MakePalette(1)))
+            << "cut at " << n;
 }
 
 // Finding a sprite without its picture: a file whose sprite data is gone still holds the
@@ -230,8 +236,11 @@ TEST(SpriteFile, Locate_FindsTheSpriteAndItsDataPlaceWithoutDecoding) {
         EXPECT_TRUE(found.image.pixels.empty());
         MemorySource again(file);
         EXPECT_FALSE(LocateSprite(again, 9000, 1).ok());
-        // Cut in the portrait's data: the place of the data lies past the file's end.
-        const std::string cut = file.substr(0, file.size() - 8);
+        // Cut in the portrait's data (version 2: the place of the data lies past the file's end)
+        // or in its PCX header (version 1, whose data runs to the end of the file).
+        const std::size_t pcx = sw::WriteSffV1({v1[0]}).size() + 32;
+        const std::string cut =
+            file[15] == 1 ? file.substr(0, pcx + 64) : file.substr(0, file.size() - 8);
         MemorySource short_(cut);
         EXPECT_FALSE(LocateSprite(short_, 9000, 0).ok());
     }
@@ -271,10 +280,8 @@ TEST(SpriteFile, DamagedFiles_GiveNoPortraitWithAReason) {
         {"unknown version", set16(v2, 14, 0x0300)},
         {"v1 first header past the end", set32(v1, 24, 1u << 30)},
         {"v1 next header past the end", set32(v1, 512, static_cast<std::uint32_t>(v1.size()))},
-        {"v1 data longer than the file", set32(v1, 512 + 4, 1u << 30)},
         {"v1 linked to itself", set16(set32(v1, header1 + 4, 0), header1 + 16, 1)},
         {"v1 linked to a later sprite", set16(set32(v1, header1 + 4, 0), header1 + 16, 5)},
-        {"v1 palette marker missing", set16(v1, v1.size() - 769, 0x0D)},
         {"v2 sprite list past the end", set32(v2, 40, 1u << 28)},
         {"v2 palette list past the end", set32(v2, 44, static_cast<std::uint32_t>(v2.size()))},
         {"v2 ldata past the end", set32(v2, 56, static_cast<std::uint32_t>(v2.size()))},
@@ -286,7 +293,7 @@ TEST(SpriteFile, DamagedFiles_GiveNoPortraitWithAReason) {
         {"v2 unknown format", set16(v2, node1 + 14, 0x0807)},
         {"v2 no pixels", set16(v2, node1 + 4, 0)},
         {"v2 too large", set16(set16(v2, node1 + 4, 9000), node1 + 6, 9000)},
-        {"v2 larger than its data holds", set16(set16(v2, node1 + 4, 4000), node1 + 6, 4000)},
+        {"v2 larger than its data holds", set16(set16(v2, node1 + 4, 2000), node1 + 6, 2000)},
         {"rle8 run longer than the picture", coded(sw::kRle8, "\x7F\x01")},
         {"rle8 too short", coded(sw::kRle8, "\x44\x01\x02")},
         {"rle5 run longer than the picture", coded(sw::kRle5, std::string("\x08\x00", 2))},
@@ -341,6 +348,285 @@ TEST(SpriteFile, PcxRunLongerThanThePicture_IsRefused) {
     bytes[67] = static_cast<std::uint8_t>(4000 >> 8);
     EXPECT_FALSE(kdr::sprite::DecodePcx(bytes, w, h, out, error));
     EXPECT_TRUE(out.empty()) << "nothing made for it";
+}
+
+// --- Real version 1 files and hostile ones ------------------------------------------------
+
+std::uint32_t Get32(const std::string& f, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(f[at]) |
+                                      static_cast<unsigned char>(f[at + 1]) << 8 |
+                                      static_cast<unsigned char>(f[at + 2]) << 16 |
+                                      static_cast<std::uint32_t>(static_cast<unsigned char>(f[at + 3]))
+                                          << 24);
+}
+void Set32(std::string& f, std::size_t at, std::uint64_t v) {
+    for (int i = 0; i < 4; ++i)
+        f[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+void Set16(std::string& f, std::size_t at, unsigned v) {
+    f[at] = static_cast<char>(v & 0xFF);
+    f[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+
+// The places of a version 1 file's sprite headers, in file order.
+std::vector<std::size_t> V1Headers(const std::string& f) {
+    std::vector<std::size_t> out;
+    for (std::size_t at = Get32(f, 24); at != 0 && at < f.size(); at = Get32(f, at))
+        out.push_back(at);
+    return out;
+}
+
+// `bytes` added at the end of sprite k's data, its length and the later offsets moved on.
+std::string InsertAfterData(std::string f, std::size_t k, const std::string& bytes) {
+    const std::vector<std::size_t> headers = V1Headers(f);
+    const std::size_t end = k + 1 < headers.size() ? headers[k + 1] : f.size();
+    f.insert(end, bytes);
+    Set32(f, headers[k] + 4, Get32(f, headers[k] + 4) + bytes.size());
+    for (std::size_t i = 0; i < headers.size(); ++i) {
+        const std::size_t at = headers[i] < end ? headers[i] : headers[i] + bytes.size();
+        if (Get32(f, at) >= end)
+            Set32(f, at, Get32(f, at) + bytes.size());
+    }
+    return f;
+}
+
+TEST(SpriteFile, RealVersion1Files_ShowTheirPortraits) {
+    const sw::Picture picture = MakePicture(false);
+    const sw::Palette p1 = MakePalette(1), p3 = MakePalette(3), p4 = MakePalette(4),
+                      p5 = MakePalette(5);
+    const std::string twoSprites =
+        sw::WriteSffV1({V1(0, 0, Solid(2, 2, 1), &p1), V1(9000, 0, picture, &p3)});
+    const std::size_t last = V1Headers(twoSprites)[1];
+    const std::string p3Bytes(p3.begin(), p3.end()), p1Bytes(p1.begin(), p1.end());
+
+    std::string flag1First = sw::WriteSffV1({V1(9000, 0, picture, &p3)});
+    flag1First[V1Headers(flag1First)[0] + 18] = 1;
+    std::string lengthPastTheEnd = twoSprites;
+    Set32(lengthPastTheEnd, last + 4, Get32(twoSprites, last + 4) + 1000);
+    std::string nextIsTheSize = twoSprites;
+    Set32(nextIsTheSize, last, twoSprites.size());
+    std::string noMarker = twoSprites;
+    noMarker[twoSprites.size() - 769] = 0x0D;
+    std::string flag1Chained =
+        sw::WriteSffV1({V1(0, 0, Solid(2, 2, 1), &p1), V1(9000, 0, picture, nullptr)});
+    flag1Chained = InsertAfterData(flag1Chained, 0, p1Bytes);
+    const std::string noPalette = sw::WriteSffV1({V1(9000, 0, picture, nullptr)});
+    const std::string paletteAfter =
+        sw::WriteSffV1({V1(9000, 0, picture, nullptr), V1(1, 0, Solid(2, 2, 1), &p4)});
+    const auto act = [&] {
+        // The character's pal1: colours in reverse order.
+        std::string bytes;
+        for (int c = 255; c >= 0; --c)
+            bytes.append(p5.begin() + c * 3, p5.begin() + c * 3 + 3);
+        kdr::sprite::Palette out;
+        EXPECT_TRUE(kdr::sprite::PaletteFromAct(
+            kdr::sprite::Bytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+            out));
+        return std::optional<kdr::sprite::Palette>(out);
+    };
+
+    const struct {
+        const char* name;
+        std::string file;
+        std::optional<sw::Palette> palette;  // nothing: no portrait
+        bool withPal1 = false;
+    } cases[] = {
+        {"flag 'previous' on the first sprite, its palette stored", flag1First, p3},
+        {"palette followed by a copy of itself", InsertAfterData(twoSprites, 1, p3Bytes), p3},
+        {"the sprite before: palette and its copy", flag1Chained, p1},
+        {"last length past the end of the file", lengthPastTheEnd, p3},
+        {"last next offset is the file's size", nextIsTheSize, p3},
+        {"own palette not found: the file's first", noMarker, p1},
+        {"no palette before: the first one after it", paletteAfter, p4},
+        {"no palette in the file", noPalette, std::nullopt},
+        {"no palette in the file: the character's pal1", noPalette, p5, true},
+    };
+    for (const auto& c : cases) {
+        MemorySource source(c.file);
+        const SpriteResult r =
+            ReadSprite(source, 9000, 0, c.withPal1 ? kdr::PaletteFallback(act) : nullptr);
+        if (c.palette) {
+            ASSERT_TRUE(r.ok()) << c.name << ": " << r.problem;
+            EXPECT_EQ(r.image, Expected(picture, *c.palette)) << c.name;
+        } else {
+            EXPECT_EQ(r.problem, "the sprite has no palette") << c.name;
+        }
+    }
+    // The list ends at the file's size: a sprite it lacks is not found there.
+    EXPECT_EQ(Read(nextIsTheSize, 9000, 1).problem, "the file has no sprite 9000,1");
+}
+
+// Reads out of a sparse file, counted.
+class CountedSource : public kdr::ByteSource {
+public:
+    CountedSource(std::string_view bytes, std::uint64_t size) : m_file(bytes, size) {}
+    std::uint64_t Size() const override { return m_file.Size(); }
+    bool Read(std::uint64_t offset, void* out, std::size_t n) override {
+        ++reads;
+        bytes += n;
+        largest = std::max<std::uint64_t>(largest, n);
+        return m_file.Read(offset, out, n);
+    }
+    std::uint64_t reads = 0, bytes = 0, largest = 0;
+
+private:
+    kdr::SparseSource m_file;
+};
+
+std::string PcxHeader(int w, int h) {
+    std::string pcx = sw::EncodePcx(Solid(1, 1, 1)).substr(0, 128);
+    Set16(pcx, 8, static_cast<unsigned>(w - 1));
+    Set16(pcx, 10, static_cast<unsigned>(h - 1));
+    Set16(pcx, 66, static_cast<unsigned>(w));
+    return pcx;
+}
+
+// A version 2 file's header and sprite list by hand: `nodes` at 512, the palette list after
+// them, ldata after that; the block lengths reach `size`.
+std::string V2ByHand(const std::vector<std::string>& nodes, std::uint64_t spriteCount,
+                     const std::vector<std::string>& paletteNodes, std::uint64_t paletteCount,
+                     std::uint64_t size) {
+    std::string f = sw::WriteSffV2({}, {}).substr(0, 512);
+    std::string list;
+    for (const std::string& n : nodes)
+        list += n;
+    const std::size_t palettesAt = 512 + list.size();
+    std::string palettes;
+    for (const std::string& n : paletteNodes)
+        palettes += n;
+    const std::size_t ldata = palettesAt + palettes.size() + 1024;
+    Set32(f, 36, 512);
+    Set32(f, 40, spriteCount);
+    Set32(f, 44, palettesAt);
+    Set32(f, 48, paletteCount);
+    Set32(f, 52, ldata);
+    Set32(f, 56, size - ldata);
+    Set32(f, 60, ldata);
+    Set32(f, 64, size - ldata);
+    return f + list + palettes + std::string(1024, '\0');
+}
+
+std::string Node(int group, int image, int w, int h, int link, int format, std::uint32_t length,
+                 int palette = 0) {
+    std::string n(28, '\0');
+    Set16(n, 0, static_cast<unsigned>(group));
+    Set16(n, 2, static_cast<unsigned>(image));
+    Set16(n, 4, static_cast<unsigned>(w));
+    Set16(n, 6, static_cast<unsigned>(h));
+    Set16(n, 12, static_cast<unsigned>(link));
+    n[14] = static_cast<char>(format);
+    Set32(n, 20, length);
+    Set16(n, 24, static_cast<unsigned>(palette));
+    return n;
+}
+
+std::string PaletteNode(int link, std::uint32_t length) {
+    std::string n(16, '\0');
+    Set16(n, 4, 256);
+    Set16(n, 6, static_cast<unsigned>(link));
+    Set32(n, 12, length);
+    return n;
+}
+
+// Files made by hand to cost time and memory: sparse (a few KB stored, hundreds of MB
+// declared) or dense with headers. Each ends with its reason, or its picture, having read no
+// more than its portrait can use.
+TEST(SpriteFile, HostileFiles_CostWhatTheirPortraitCanUse) {
+    constexpr std::uint64_t kSparse = std::uint64_t{256} << 20;
+    const sw::Palette p1 = MakePalette(1);
+
+    std::string loop = sw::WriteSffV1({V1(1, 0, Solid(2, 2, 1), &p1), V1(1, 1, {}, &p1, 0)});
+    Set32(loop, 20, 0xFFFFFFFFu);
+    Set32(loop, V1Headers(loop)[1], Get32(loop, 24));
+
+    std::string chain = sw::WriteSffV1({V1(1, 0, Solid(2, 2, 1), &p1)});
+    Set32(chain, 20, 0xFFFFFFFFu);
+    Set32(chain, V1Headers(chain)[0], chain.size());
+    for (int i = 0; i < 100000; ++i) {
+        std::string h(32, '\0');
+        Set32(h, 0, chain.size() + 32);
+        Set16(h, 12, 1);
+        Set16(h, 14, static_cast<unsigned>(i + 1));
+        chain += h;
+    }
+
+    std::string v1Large = sw::WriteSffV1({V1(9000, 0, Solid(1, 1, 1), &p1)});
+    const std::size_t pcxAt = V1Headers(v1Large)[0] + 32;
+    v1Large = v1Large.substr(0, pcxAt) + PcxHeader(2048, 2048);
+    Set32(v1Large, pcxAt - 32 + 4, 200u << 20);
+    std::string v1TooLarge = v1Large;
+    v1TooLarge.replace(pcxAt, 128, PcxHeader(4096, 4096));
+
+    const std::string v2LinkLoop = V2ByHand(
+        {Node(9000, 0, 2, 2, 1, 0, 0), Node(1, 0, 2, 2, 0, 0, 0)}, (kSparse - 600) / 28, {}, 0,
+        kSparse);
+    const std::string v2PaletteLoop =
+        V2ByHand({Node(9000, 0, 2, 2, 0, 0, 8)}, 1, {PaletteNode(1, 0), PaletteNode(0, 0)},
+                 (kSparse - 600) / 16, kSparse);
+    const std::string v2Zeros = V2ByHand({}, (kSparse - 600) / 28, {}, 0, kSparse);
+    const std::string v2LongData = V2ByHand({Node(9000, 0, 2048, 2048, 0, sw::kRle8, 200u << 20)},
+                                            1, {PaletteNode(0, 1024)}, 1, kSparse);
+    const std::string v2TooLarge = V2ByHand({Node(9000, 0, 4096, 4096, 0, sw::kRaw, 200u << 20)},
+                                            1, {PaletteNode(0, 1024)}, 1, kSparse);
+    const std::string larger = "larger than the 2048x2048 the engine shows";
+
+    const struct {
+        const char* name;
+        const std::string& file;
+        std::uint64_t size;
+        std::string problem;  // empty: the portrait shows
+    } cases[] = {
+        {"v1 header list that loops", loop, kSparse, "the sprite list loops back on itself"},
+        {"v1 chain of 100,000 headers", chain, chain.size(),
+         "the file has no sprite 9000,0"},
+        {"v1 data running to a sparse end", v1Large, kSparse, "the sprite has no palette"},
+        {"v1 4096 x 4096", v1TooLarge, kSparse, "the sprite is 4096x4096 pixels, " + larger},
+        {"v2 link into a loop of zero-length sprites", v2LinkLoop, kSparse,
+         "linked sprites form a loop"},
+        {"v2 palette chain that loops", v2PaletteLoop, kSparse, "linked palettes form a loop"},
+        {"v2 list of millions of empty sprites", v2Zeros, kSparse,
+         "the file has no sprite 9000,0 among its first 65536"},
+        {"v2 data longer than its picture", v2LongData, kSparse, ""},
+        {"v2 4096 x 4096", v2TooLarge, kSparse, "the sprite is 4096x4096 pixels, " + larger},
+    };
+    for (const auto& c : cases) {
+        CountedSource source(c.file, c.size);
+        const SpriteResult r = ReadSprite(source, 9000, 0, {}, kdr::kPortraitMaxSide);
+        EXPECT_EQ(r.problem, c.problem) << c.name;
+        if (c.problem.empty()) {
+            EXPECT_EQ(r.image.pixels.size(), 2048u * 2048 * 4) << c.name;
+        }
+        // A 2048 x 2048 picture's data takes up to 8 MB in these codings.
+        EXPECT_LE(source.largest, std::uint64_t{9} << 20) << c.name;
+        EXPECT_LE(source.bytes, std::uint64_t{12} << 20) << c.name;
+        EXPECT_LE(source.reads, 1000u) << c.name;
+    }
+}
+
+TEST(SpriteFile, CheckPortraits_ChecksHeadersAndDecodesOnlyCellSizedPictures) {
+    const auto file = [](int side, std::optional<std::string> coded = std::nullopt) {
+        std::vector<sw::V2Sprite> sprites(2);
+        sprites[0] = V2(9000, 0, Solid(side, side, 1), sw::kRle8, 0);
+        sprites[0].coded = std::move(coded);
+        sprites[1] = V2(9000, 1, Solid(side, side, 2), sw::kRle8, 0);
+        return sw::WriteSffV2(sprites, Palettes({0}));
+    };
+    // Large pictures: their headers only, a few kilobytes read.
+    const std::string large = file(2048);
+    CountedSource big(large, large.size());
+    EXPECT_EQ(kdr::CheckPortraits(big), "");
+    EXPECT_LE(big.bytes, 64u * 1024);
+    // A cell-sized small portrait is decoded: damage in its data is found.
+    const std::string damaged = file(25, std::string("\x7F\x01\x7F\x01\x7F\x01", 6));
+    CountedSource small(damaged, damaged.size());
+    EXPECT_EQ(kdr::CheckPortraits(small), "the RLE8 data ends before the picture is complete");
+    // A picture the engine cannot show is told by its header.
+    std::string tooLarge = file(2);
+    Set16(tooLarge, 512 + 4, 4096);
+    Set16(tooLarge, 512 + 6, 4096);
+    CountedSource refused(tooLarge, tooLarge.size());
+    EXPECT_EQ(kdr::CheckPortraits(refused),
+              "the sprite is 4096x4096 pixels, larger than the 2048x2048 the engine shows");
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST(TranslationTable, HasEveryKeyOnceWithItsTargets) {
         EXPECT_TRUE(keys.insert(row.key).second) << "twice: " << row.key;
         EXPECT_FALSE(row.targets.empty()) << row.key;
     }
-    EXPECT_EQ(keys.size(), 72u);
+    EXPECT_EQ(keys.size(), 71u);
 }
 
 TEST(TranslatedCaptions, MissingKeysGiveEnglishWithTheirEndings) {
@@ -85,7 +85,7 @@ TEST(UiTexts, KeysOnceOriginalsOnceAndTheSameMarksInEveryColumn) {
         EXPECT_EQ(Marks(row.spanish), Marks(row.original)) << row.key;
     }
     // Every key that sets named controls has its texts here, its English the one it always had.
-    EXPECT_EQ(TranslationTable().size(), 72u);
+    EXPECT_EQ(TranslationTable().size(), 71u);
     for (const TranslationRow& row : TranslationTable())
         EXPECT_TRUE(keys.count(Lower(row.key)) != 0) << row.key;
 }

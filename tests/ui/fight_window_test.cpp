@@ -87,7 +87,7 @@ protected:
     test::FakeDesktop desktop;
     Workspace ws;
     TfMFight window{{ws.fight, ws.state}, desktop};
-    TfFightEdit dialog{{ws.state, ws.readFiles}, desktop, &window};
+    TfFightEdit dialog{{ws.state}, desktop, &window};
 };
 
 TEST_F(FightWindowTest, ControlsHaveTheirNamesCaptionsAndSizes) {
@@ -224,25 +224,40 @@ TEST_F(FightWindowTest, ClickOnTheChosenSection_ReadsItAgain) {
     EXPECT_TRUE(desktop.errors.empty());
 }
 
-TEST_F(FightWindowTest, DoubleClickAndOk_StoresTheValueAndTheGridShowsIt) {
+TEST_F(FightWindowTest, DoubleClickAndOk_EditsTheValueAloneAndSaveWritesItKeepingTheLine) {
+    ReadFightDef(ws.state, ws.fight);
     ChooseSection("Lifebar");
     SelectRow(1);
     const bool opened = DoubleClick([](TfFightEdit& edit) {
         EXPECT_EQ(edit.lbChave->text(), "p1.range.x");
-        EXPECT_EQ(edit.edValor->text(), "0,-127 ;full to empty");
+        EXPECT_EQ(edit.edValor->text(), "0,-127") << "the comment is no part of the value";
         edit.edValor->setText("0,-100");
         edit.BitBtn1->click();
     });
     EXPECT_TRUE(opened);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(window.StringGrid1->item(1, 1)->text(), "0,-100");
-    EXPECT_EQ(dir.Read("data/fight.def"),
-              test::Crlf("[Files]\nsff = fight.sff ;sprites\nfont1 = font/one.fnt\n\n[Lifebar]\n"
-                         "p1.pos = 140,12\np1.bg0.spr =\np1.range.x=0,-100\np1.pos = 1,1\n\n"
-                         "[Time]\npos = 160,9\n"));
+    EXPECT_EQ(window.StringGrid1->item(1, 1)->text(), "0,-100 ;full to empty");
+    EXPECT_EQ(dir.Read("data/fight.def"), test::Crlf(kFight)) << "nothing is written at once";
+    EXPECT_EQ(ws.fight.sectionValues,
+              (std::vector<FightSectionValue>{{"Lifebar", "p1.range.x", "0,-100"}}));
     ChooseSection("Time");
     ChooseSection("Lifebar");
-    EXPECT_EQ(GridRows(), QStringList({"p1.pos=140,12", "p1.range.x=0,-100"}));
+    EXPECT_EQ(GridRows(), QStringList({"p1.pos=140,12", "p1.range.x=0,-100 ;full to empty"}));
+
+    // The file's own value typed back leaves nothing to save.
+    const FightFiles edited = ws.fight;
+    SelectRow(1);
+    DoubleClick([](TfFightEdit& edit) {
+        edit.edValor->setText("0,-127");
+        edit.BitBtn1->click();
+    });
+    EXPECT_TRUE(ws.fight.sectionValues.empty());
+
+    WriteFightDef(ws.state, edited);
+    EXPECT_EQ(dir.Read("data/fight.def"),
+              test::Crlf("[Files]\nsff = fight.sff ;sprites\nfont1 = font/one.fnt\n\n[Lifebar]\n"
+                         "p1.pos = 140,12\np1.bg0.spr =\np1.range.x = 0,-100 ;full to empty\n"
+                         "p1.pos = 1,1\n\n[Time]\npos = 160,9\n"));
 }
 
 TEST_F(FightWindowTest, Cancel_ChangesNothing) {
@@ -262,39 +277,6 @@ TEST_F(FightWindowTest, BlankRowOfAnEmptySection_OpensNothingAndWritesNothing) {
     EXPECT_FALSE(opened);
     EXPECT_EQ(dir.Read("data/fight.def"), test::Crlf(kFight));
     EXPECT_TRUE(desktop.errors.empty());
-}
-
-TEST_F(FightWindowTest, RefusedWrite_ShowsTheMessage_DialogCloses_GridKeepsTheNewText) {
-    ChooseSection("Time");
-    stdfs::permissions(dir.Path("data/fight.def"), stdfs::perms::owner_read);
-    dialog.Prepare("Time", "pos", "160,9");
-    dialog.show();
-    dialog.edValor->setText("1,2");
-    dialog.BitBtn1Click();
-    EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(desktop.errors, std::vector<std::string>{"data/fight.def: Unable to write to " +
-                                                       dir.Path() +
-                                                       "data/fight.def: Permission denied"});
-    EXPECT_EQ(GridRows(), QStringList({"pos=1,2"}));
-    EXPECT_EQ(dir.Read("data/fight.def"), test::Crlf(kFight));
-}
-
-// The dialog writes fight.def at once: the save that follows takes what it wrote as read, but a
-// change another program made before it stays a change.
-TEST_F(FightWindowTest, Ok_NotesWhatItWroteAsRead) {
-    const std::string path = FightFilePath(ws.state);
-    NoteFileRead(ws.readFiles, path);
-    for (const bool changedBefore : {false, true}) {
-        SCOPED_TRACE(changedBefore ? "changed by another program first" : "unchanged");
-        if (changedBefore)
-            dir.Write("data/fight.def", dir.Read("data/fight.def") + "; by hand\r\n", false);
-        dialog.Prepare("Time", "pos", "160,9");
-        dialog.edValor->setText(changedBefore ? "3,4" : "1,2");
-        dialog.BitBtn1Click();
-        EXPECT_TRUE(desktop.errors.empty());
-        EXPECT_EQ(FileChangedSinceRead(ws.readFiles, path), changedBefore);
-    }
 }
 
 TEST(FightNavigation, FightButton_SelectsLifebarAndLoadsItEachTime) {

@@ -455,7 +455,6 @@ TEST_F(MainWindowTest, RedrawAfterEveryReload_ReportsABadPreviewFieldAndGoesOn) 
         std::function<void()> run;
     } reloads[] = {
         {"Load", [&] { window->fScreenPacks->btLoad->click(); }},
-        {"Set default", [&] { window->fScreenPacks->btDefault->click(); }},
         {"restore of system.def", [&] { window->fOpcoes->btBackupSystem->click(); }},
         {"engine folder",
          [&] {

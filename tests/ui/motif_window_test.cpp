@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -105,8 +107,16 @@ TEST_F(MotifWindowTest, EveryFieldHasItsControlShowingTheModel) {
     for (int i = 0; i < inner.size(); ++i)
         EXPECT_EQ(motif->PageControl3->tabText(i), inner[i]);
 
+    // The versus positions, scales and name positions show in their number fields only.
+    const std::set<std::string> viaNumbers = {"edVersusP1Pos",     "edVersusP2Pos",
+                                              "edVersusP1Scale",   "edVersusP2Scale",
+                                              "edVersusP1NamePos", "edVersusP2NamePos"};
     for (const MotifTextField& f : MotifTextFields()) {
         const std::string name = f.name;
+        if (viaNumbers.contains(name)) {
+            EXPECT_EQ(motif->findChild<QLineEdit*>(QString::fromStdString(name)), nullptr) << name;
+            continue;
+        }
         const bool preview = name.rfind("edPrev", 0) == 0;
         const QString shown = preview ? Find<SpinEdit>(motif.get(), name)->Text()
                                       : Find<QLineEdit>(motif.get(), name)->text();
@@ -206,29 +216,33 @@ TEST_F(MotifWindowTest, ChoosingTheSameTemplateAgain_UndoesADrag) {
     EXPECT_EQ(preview->Picture(), applied);
 }
 
-TEST_F(MotifWindowTest, ApplyWritesTheLayoutIntoTheMotifFields) {
+TEST_F(MotifWindowTest, NumberFieldsAndTheirKeysFieldsShowOneValue) {
     motif->ckAutoScale->click();
     Type(motif->edPrevCellScaleX, "50");
     Type(motif->edPrevCellScaleY, "75");
-    motif->btApplySelect->click();
     EXPECT_EQ(motif->edSelectPortScale->text(), "0.5,0.75");
     EXPECT_EQ(ws.motif.selectPortraitScale, "0.5,0.75");
-    EXPECT_EQ(motif->edSelectPos->text(), "90,170");
+    Type(motif->edPrevIconPosX, "91");
+    EXPECT_EQ(ws.motif.selectPos, "91,170");
+    EXPECT_EQ(motif->edSelectPos->text(), "91,170");
 
-    // An empty percentage is the scale of 1 a missing key reads as; one that is no number
-    // stops Apply with its key's message.
-    Type(motif->edPrevVsP1ScaleX, "");
-    motif->btApplyVersus->click();
-    EXPECT_TRUE(desktop.errors.empty());
-    EXPECT_TRUE(ws.motif.vsP1Scale.starts_with("1,")) << ws.motif.vsP1Scale;
+    // A beginning of a number leaves the key; an empty percentage is the scale of 1 a missing
+    // key reads as.
     Type(motif->edPrevVsP1ScaleX, "-");
-    ws.motif.vsP2Pos = "old";
-    motif->btApplyVersus->click();
-    ASSERT_EQ(desktop.errors.size(), 1u);
-    EXPECT_TRUE(desktop.errors[0].ends_with(
-        "system.def, [VS Screen] p1.scale: '-' is not a valid floating point value"))
-        << desktop.errors[0];
-    EXPECT_EQ(ws.motif.vsP2Pos, "300,30");
+    EXPECT_TRUE(desktop.errors.empty());
+    Type(motif->edPrevVsP1ScaleX, "");
+    EXPECT_TRUE(ws.motif.vsP1Scale.starts_with("1,")) << ws.motif.vsP1Scale;
+    EXPECT_TRUE(desktop.errors.empty());
+
+    // Typed into the key's field, the number fields follow.
+    motif->edCellSize->setFocus();
+    motif->edCellSize->selectAll();
+    QTest::keyClicks(motif->edCellSize, "30,31");
+    EXPECT_EQ(ws.motif.previewCellSizeX, "30");
+    EXPECT_EQ(motif->edPrevIconSizeY->Text(), "31");
+    // The versus page shows each value once: its number fields.
+    EXPECT_EQ(motif->findChild<QLineEdit*>("edVersusP1Pos"), nullptr);
+    EXPECT_NE(motif->findChild<SpinEdit*>("edPrevVsP1PosX"), nullptr);
 }
 
 TEST_F(MotifWindowTest, PreviewOpensDrawsZoomsAndDrags) {

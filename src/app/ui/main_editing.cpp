@@ -70,6 +70,8 @@ void TfMain::SetUpEditing() {
     m_history = new UndoHub(m_ws, this, this);
     m_history->SetRefresh([this] { ShowAfterUndo(); });
     connect(m_history, &UndoHub::dirtyChanged, this, [this] { UpdateCaption(); });
+    // Every step, undo and redo changes the models the preview draws.
+    connect(m_history->Stack(), &QUndoStack::indexChanged, fPreview, &TfPreview::FollowModels);
 
     // Undo and redo stand in the top bar in front of the navigation buttons.
     auto* top = qobject_cast<QHBoxLayout*>(btAbreChars->parentWidget()->layout());

@@ -244,7 +244,7 @@ void TfMain::CreateWindows() {
     fAddchar = new TfAddchar({m_ws.roster, m_ws.state, m_ws.options, m_ws.view}, m_desktop, this);
     fAutoSearch =
         new TfAutoSearch({m_ws.roster, m_ws.state, m_ws.packs, m_ws.view}, m_desktop, this);
-    fFightEdit = new TfFightEdit({m_ws.state, m_ws.readFiles}, m_desktop, this);
+    fFightEdit = new TfFightEdit({m_ws.state}, m_desktop, this);
     fScreenPacks = new TfScreenPacks({m_ws.packs, m_ws.state},
                                      {.loadScreenPack = [this] { return LoadScreenPack(m_ws); },
                                       .setDefaultMotif = [this] { SetDefaultMotif(m_ws); }},
@@ -268,6 +268,7 @@ void TfMain::CreateWindows() {
     connect(fOpcoes, &TfOpcoes::reloaded, this, &TfMain::AfterReload);
     connect(fOpcoes, &TfOpcoes::languageChanged, this, &TfMain::AfterLanguage);
     connect(fScreenPacks, &TfScreenPacks::reloaded, this, &TfMain::AfterReload);
+    connect(fScreenPacks, &TfScreenPacks::defaultMotifSet, fSetup, &TfSetup::ShowModel);
     fChars->GridModel()->SetMarks(MarksOf(*m_health, RowTable::Chars));
     fStages->GridModel()->SetMarks(MarksOf(*m_health, RowTable::Stages));
     connect(m_health, &HealthView::Changed, this, &TfMain::ShowHealth);

@@ -24,6 +24,7 @@
 #include "engine/view_settings.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
+#include "ui/number_validator.h"
 #include "ui/qt_text.h"
 #include "ui/spin_edit.h"
 #include "ui/ui_language.h"
@@ -151,6 +152,16 @@ TfSetup::TfSetup(const Models& ws, Desktop& desktop, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(pgSetup);
+
+    // A field whose key the engine reads as a number takes only numbers.
+    for (const ConfigKey& key : ConfigKeys()) {
+        if (key.numbers == NumberKind::None || key.control == nullptr)
+            continue;
+        if (auto* spin = findChild<SpinEdit*>(key.control))
+            spin->SetNumbers(key.numbers);
+        else if (auto* edit = findChild<QLineEdit*>(key.control))
+            SetNumberValidator(edit, key.numbers);
+    }
 
     Bind();
     FormCreate();

@@ -72,17 +72,7 @@ void TfFightEdit::Prepare(const std::string& section, const std::string& key,
 }
 
 void TfFightEdit::BitBtn1Click() {
-    const QString text = edValor->text();
-    emit valueStored(text);
-    Guard(m_desktop, [&] {
-        // The value is written at once: the save that follows must not take the file this
-        // wrote for another program's change. One that another program did change stays so.
-        const std::string file = FightFilePath(m_ws.state);
-        const bool unchanged = !FileChangedSinceRead(m_ws.readFiles, file);
-        StoreFightValue(m_ws.state, m_section, m_key, FromQt(text));
-        if (unchanged && m_ws.readFiles.contains(file))
-            NoteFileRead(m_ws.readFiles, file);
-    });
+    emit valueStored(m_section, m_key, edValor->text());
     accept();
 }
 

@@ -3,8 +3,6 @@
 #include <QDialog>
 #include <string>
 
-#include "engine/files_read.h"
-
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -14,8 +12,8 @@ namespace kdr {
 class Desktop;
 struct AppState;
 
-// The value dialog of the fight screen window: one key of a display section and its raw
-// text, written into the fight file at once on OK.
+// The value dialog of the fight screen window: one key of a display section and its value
+// (without the line's comment), which OK hands to the fight window as an edit.
 class TfFightEdit : public QDialog {
     Q_OBJECT
 
@@ -23,13 +21,11 @@ public:
     // What the value dialog shows and changes.
     struct Models {
         const AppState& state;
-        // The value is written at once: what the dialog wrote is noted as read.
-        FilesRead& readFiles;
     };
 
     TfFightEdit(const Models& ws, Desktop& desktop, QWidget* parent = nullptr);
 
-    // The key and its raw text into the dialog, for the section they were read from.
+    // The key and its value into the dialog, for the section they were read from.
     void Prepare(const std::string& section, const std::string& key, const std::string& value);
 
     QLabel* lbChave = nullptr;
@@ -38,13 +34,11 @@ public:
     QPushButton* BitBtn2 = nullptr;
 
 signals:
-    // The text that OK takes, given before it is written, so the grid shows it whether or not
-    // the file takes it.
-    void valueStored(const QString& value);
+    // The value that OK takes for the section's key.
+    void valueStored(const std::string& section, const std::string& key, const QString& value);
 
 public slots:
-    // OK: the text of edValor, unchanged, becomes the key's whole value part in the file. A
-    // refused write is shown; the dialog closes all the same.
+    // OK: the text of edValor becomes the key's value, its comment kept; Save writes it.
     void BitBtn1Click();
     // Cancel: closes and changes nothing.
     void BitBtn2Click();

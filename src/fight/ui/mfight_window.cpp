@@ -21,6 +21,7 @@
 #include "fight/fight_sections.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
+#include "platform/text.h"
 #include "ui/qt_text.h"
 
 namespace kdr {
@@ -187,6 +188,13 @@ void TfMFight::ShowModel() {
         const QSignalBlocker blocker(m_fields[i]);
         m_fields[i]->setText(ToQt(m_ws.fight.Field(i)));
     }
+    // The values noted in the dialog change with an undo or a redo.
+    if (ListBox1->currentItem() != nullptr) {
+        const int row = StringGrid1->currentRow();
+        ListBox1Click();
+        if (row >= 0 && row < StringGrid1->rowCount())
+            StringGrid1->setCurrentCell(row, 1);
+    }
 }
 
 void TfMFight::ShowLifebar() {
@@ -202,8 +210,9 @@ void TfMFight::ListBox1Click() {
         const QListWidgetItem* section = ListBox1->currentItem();
         if (section == nullptr)
             return;
-        const std::vector<FightSectionRow> rows =
-            ReadFightSection(m_ws.state, FromQt(section->text()));
+        const std::string name = FromQt(section->text());
+        std::vector<FightSectionRow> rows = ReadFightSection(m_ws.state, name);
+        ShowSectionValues(rows, m_ws.fight, name);
         StringGrid1->setRowCount(static_cast<int>(rows.size()));
         const QBrush fixed = palette().button();
         for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
@@ -227,8 +236,9 @@ void TfMFight::StringGrid1DblClick() {
         const QString key = StringGrid1->item(row, 0)->text();
         if (key.isEmpty())
             return;
+        // The dialog edits the value alone; the line's comment and blanks are not its part.
         m_fightEdit->Prepare(FromQt(section->text()), FromQt(key),
-                             FromQt(StringGrid1->item(row, 1)->text()));
+                             SectionValueOf(FromQt(StringGrid1->item(row, 1)->text())));
         m_fightEdit->exec();
     });
 }
@@ -239,11 +249,23 @@ bool TfMFight::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TfMFight::ShowValueStored(const QString& value) {
+void TfMFight::ShowValueStored(const std::string& section, const std::string& key,
+                               const QString& value) {
     Guard(m_desktop, [&] {
+        // Compared with the file's own line, so that typing the old value back leaves nothing
+        // to save.
+        std::string raw;
+        for (const FightSectionRow& r : ReadFightSection(m_ws.state, section)) {
+            if (EqualsNoCase(r.key, key)) {
+                raw = r.value;
+                break;
+            }
+        }
+        SetSectionValue(m_ws.fight, section, key, raw, FromQt(value));
         const int row = StringGrid1->currentRow();
-        if (row >= 0 && StringGrid1->item(row, 1) != nullptr)
-            StringGrid1->item(row, 1)->setText(value);
+        ListBox1Click();
+        if (row >= 0 && row < StringGrid1->rowCount())
+            StringGrid1->setCurrentCell(row, 1);
     });
 }
 

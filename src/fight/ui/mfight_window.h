@@ -17,8 +17,8 @@ struct FightFiles;
 struct AppState;
 class TfFightEdit;
 
-// The fight screen window (fight.def): the [Files] references, which reach the file on Save,
-// and the display sections, whose values the value dialog writes at once.
+// The fight screen window (fight.def): the [Files] references and the display sections, whose
+// values the value dialog changes; both reach the file on Save.
 class TfMFight : public QWidget {
     Q_OBJECT
 
@@ -113,7 +113,7 @@ protected:
 
 private:
     void ChooseFile(std::size_t field);
-    void ShowValueStored(const QString& value);
+    void ShowValueStored(const std::string& section, const std::string& key, const QString& value);
 
     Models m_ws;
     Desktop& m_desktop;

@@ -29,6 +29,7 @@
 #include "platform/desktop.h"
 #include "platform/fs.h"
 #include "ui/qt_text.h"
+#include "ui/number_validator.h"
 #include "ui/spin_edit.h"
 
 namespace kdr {
@@ -205,6 +206,13 @@ TfMSystem::TfMSystem(const Models& ws, Desktop& desktop, QWidget* parent)
     edPrevVsP1ScaleY = SpinOf(&M::previewVsP1ScaleY);
     edPrevVsP2ScaleX = SpinOf(&M::previewVsP2ScaleX);
     edPrevVsP2ScaleY = SpinOf(&M::previewVsP2ScaleY);
+    // A field whose key the engine reads as numbers takes only numbers.
+    for (const MotifKey& key : MotifKeys()) {
+        if (key.numbers == NumberKind::None)
+            continue;
+        if (auto* edit = findChild<QLineEdit*>(key.name))
+            SetNumberValidator(edit, key.numbers);
+    }
     edPrevVsP1NameX = SpinOf(&M::previewVsP1NamePosX);
     edPrevVsP1NameY = SpinOf(&M::previewVsP1NamePosY);
     edPrevVsP2NameX = SpinOf(&M::previewVsP2NamePosX);
@@ -222,8 +230,10 @@ QLineEdit* TfMSystem::Text(MotifText field) {
     auto* edit = new QLineEdit;
     edit->setObjectName(QString::fromStdString(MotifFieldName(field)));
     m_texts.push_back({edit, field});
-    connect(edit, &QLineEdit::textEdited, this,
-            [this, field](const QString& text) { m_ws.motif.*field = FromQt(text); });
+    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
+        m_ws.motif.*field = FromQt(text);
+        KeyFieldChange(field);
+    });
     return edit;
 }
 
@@ -518,7 +528,6 @@ QWidget* TfMSystem::PageSelectPreview() {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btPreviewSelect = Button("btPreviewSelect", "Preview"));
     buttons->addWidget(btZoomSelect = Button("btZoomSelect", "Zoom"));
-    buttons->addWidget(btApplySelect = Button("btApplySelect", "Aplicar"));
     leftColumn->addLayout(buttons);
 
     auto* templates = new QHBoxLayout;
@@ -605,7 +614,6 @@ QWidget* TfMSystem::PageSelectPreview() {
 
     connect(btPreviewSelect, &QPushButton::clicked, this, &TfMSystem::btPreviewSelectClick);
     connect(btZoomSelect, &QPushButton::clicked, this, &TfMSystem::btZoomSelectClick);
-    connect(btApplySelect, &QPushButton::clicked, this, &TfMSystem::btApplySelectClick);
     // Every choice applies its template, also the one already shown: choosing it again undoes
     // a drag in the preview.
     connect(cbModelos, &QComboBox::activated, this, &TfMSystem::cbModelosChange);
@@ -631,14 +639,10 @@ QWidget* TfMSystem::PageVersus() {
         const bool one = p == 1;
         QGroupBox* group = Group(one ? "Player 1" : "Player 2");
         Form form(group);
-        form.Add("Pos", one ? (edVersusP1Pos = Text(&MotifModel::vsP1Pos))
-                            : (edVersusP2Pos = Text(&MotifModel::vsP2Pos)));
-        form.Add("Scale", one ? (edVersusP1Scale = Text(&MotifModel::vsP1Scale))
-                              : (edVersusP2Scale = Text(&MotifModel::vsP2Scale)));
+        // Pos, Scale and Name Pos are the number fields of the panel below, which the preview
+        // drags: one control per value.
         form.Add("Facing", one ? (edVersusP1Facing = Text(&MotifModel::vsP1Facing))
                                : (edVersusP2Facing = Text(&MotifModel::vsP2Facing)));
-        form.Add("Name Pos", one ? (edVersusP1NamePos = Text(&MotifModel::vsP1NamePos))
-                                 : (edVersusP2NamePos = Text(&MotifModel::vsP2NamePos)));
         form.Add("Name Font", one ? (edVersusP1NameFont = Text(&MotifModel::vsP1NameFont))
                                   : (edVersusP2NameFont = Text(&MotifModel::vsP2NameFont)));
         players->addWidget(group);
@@ -651,7 +655,6 @@ QWidget* TfMSystem::PageVersus() {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btPreviewVersus = Button("btPreviewVersus", "Preview"));
     buttons->addWidget(btZoomVersus = Button("btZoomVersus", "Zoom"));
-    buttons->addWidget(btApplyVersus = Button("btApplyVersus", "Aplicar"));
     buttons->addStretch(1);
     panelColumn->addLayout(buttons);
     auto* groups = new QHBoxLayout;
@@ -678,7 +681,6 @@ QWidget* TfMSystem::PageVersus() {
 
     connect(btPreviewVersus, &QPushButton::clicked, this, &TfMSystem::btPreviewVersusClick);
     connect(btZoomVersus, &QPushButton::clicked, this, &TfMSystem::btZoomSelectClick);
-    connect(btApplyVersus, &QPushButton::clicked, this, &TfMSystem::btApplyVersusClick);
     return page;
 }
 
@@ -806,10 +808,29 @@ void TfMSystem::SetPreviewField(MotifText field, const std::string& value) {
     PreviewFieldChange(field);
 }
 
+void TfMSystem::ShowKeyOf(MotifText preview) {
+    for (const MotifKey& key : MotifKeys()) {
+        if (key.previewX != preview && key.previewY != preview)
+            continue;
+        for (const TextBinding& b : m_texts) {
+            if (b.field == key.text) {
+                const QSignalBlocker block(b.edit);
+                b.edit->setText(ToQt(m_ws.motif.*key.text));
+            }
+        }
+    }
+}
+
 void TfMSystem::PreviewFieldChange(MotifText field) {
     if (m_ws.state.Loading)
         return;
     Guard(m_desktop, [&] {
+        // The number fields edit their key: a drag or a typed number is an edit Save writes. A
+        // beginning of a number ("-") leaves the key as it was until it is one.
+        if (ReadsAsNumber(m_ws.motif.*field, NumberKind::Integer)) {
+            ApplyPreviewField(m_ws.motif, field, SystemDefInMessage(m_ws.state));
+            ShowKeyOf(field);
+        }
         if (PreviewFieldRedraws(m_ws.motif, field))
             RefreshPreview();
         if (m_ws.view.AutoScale &&
@@ -818,8 +839,18 @@ void TfMSystem::PreviewFieldChange(MotifText field) {
             const MotifText scale = field == &M::previewCellSizeX ? &M::previewPortraitScaleX
                                                                   : &M::previewPortraitScaleY;
             SpinOf(scale)->SetText(ToQt(m_ws.motif.*scale));
+            ApplyPreviewField(m_ws.motif, scale, SystemDefInMessage(m_ws.state));
+            ShowKeyOf(scale);
         }
     });
+}
+
+void TfMSystem::KeyFieldChange(MotifText field) {
+    if (m_ws.state.Loading || !ShowInPreviewFields(m_ws.motif, field))
+        return;
+    for (const SpinBinding& b : m_spins)
+        b.spin->SetText(ToQt(m_ws.motif.*b.field));
+    Guard(m_desktop, [&] { RefreshPreview(); });
 }
 
 void TfMSystem::edInfoNameChange() {
@@ -922,16 +953,6 @@ void TfMSystem::btZoomSelectClick() {
     PreviewState& state = m_preview->State();
     state.zoom = state.zoom == 1 ? 2 : 1;
     Guard(m_desktop, [&] { RefreshPreview(); });
-}
-
-void TfMSystem::btApplySelectClick() {
-    Guard(m_desktop, [&] { ApplySelectPreview(m_ws.motif, SystemDefInMessage(m_ws.state)); });
-    ShowFields();
-}
-
-void TfMSystem::btApplyVersusClick() {
-    Guard(m_desktop, [&] { ApplyVersusPreview(m_ws.motif, SystemDefInMessage(m_ws.state)); });
-    ShowFields();
 }
 
 void TfMSystem::btPesqClick(int picker) {

@@ -24,7 +24,7 @@ class TfPreview;
 
 // The motif window: every field of the active screenpack's system.def on eight pages, a file
 // picker beside each file field, and the preview layout fields that drive the select and versus
-// preview, with their templates and the two Apply buttons.
+// preview, with their templates; each number field edits its key at once.
 class TfMSystem : public QWidget {
     Q_OBJECT
 
@@ -106,10 +106,9 @@ public:
               *edP2TeamValEmptyOffset = nullptr;
     QLineEdit *edP2TeamValEmptySpr = nullptr, *edP2TeamValueSpacing = nullptr,
               *edVersusTime = nullptr;
-    QLineEdit *edVersusP1Pos = nullptr, *edVersusP1Facing = nullptr, *edVersusP1Scale = nullptr;
-    QLineEdit *edVersusP2Pos = nullptr, *edVersusP2Facing = nullptr, *edVersusP2Scale = nullptr;
-    QLineEdit *edVersusP1NamePos = nullptr, *edVersusP1NameFont = nullptr,
-              *edVersusP2NamePos = nullptr;
+    // The versus positions, scales and name positions are edited in their number fields.
+    QLineEdit *edVersusP1Facing = nullptr, *edVersusP2Facing = nullptr;
+    QLineEdit* edVersusP1NameFont = nullptr;
     QLineEdit *edVersusP2NameFont = nullptr, *edWaitTime = nullptr, *edEndTime = nullptr;
     QLineEdit *edWaitCycles = nullptr, *edOverStoryboard = nullptr, *edWinText = nullptr;
     QLineEdit *edWinFont = nullptr, *edWinOffset = nullptr, *edWinDisplayTime = nullptr;
@@ -154,13 +153,16 @@ public:
     QPushButton *btPesqMusicTitle = nullptr, *btPesqMusicSelect = nullptr,
                 *btPesqMusicVersus = nullptr;
     QPushButton *btPesqGameOver = nullptr, *btPesqEnding = nullptr, *btPesqCredits = nullptr;
-    QPushButton *btPreviewSelect = nullptr, *btZoomSelect = nullptr, *btApplySelect = nullptr;
-    QPushButton *btPreviewVersus = nullptr, *btZoomVersus = nullptr, *btApplyVersus = nullptr;
+    QPushButton *btPreviewSelect = nullptr, *btZoomSelect = nullptr;
+    QPushButton *btPreviewVersus = nullptr, *btZoomVersus = nullptr;
 
 public slots:
     void edInfoNameChange();
-    // The change handler of every preview layout field; the field decides the redraw rule.
+    // The change handler of every preview layout field: its key's motif field follows it, and
+    // the field decides the redraw rule.
     void PreviewFieldChange(MotifText field);
+    // A typed motif field: the preview fields of its key follow it.
+    void KeyFieldChange(MotifText field);
     void ckShowNomesClick();
     void ckShowEspacosClick();
     void ckShowRetratosClick();
@@ -172,8 +174,6 @@ public slots:
     void btPreviewSelectClick();
     void btPreviewVersusClick();
     void btZoomSelectClick();
-    void btApplySelectClick();
-    void btApplyVersusClick();
     // One picker per "..." button; see the picker table in the source.
     void btPesqClick(int picker);
 
@@ -210,6 +210,8 @@ private:
     QWidget* PageOptions();
 
     void ShowFields();
+    // The motif field of the key whose preview field `preview` is, shown again.
+    void ShowKeyOf(MotifText preview);
     void RefreshPreview();
     void ShowCellScaleState();
 

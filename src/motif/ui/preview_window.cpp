@@ -214,6 +214,15 @@ void TfPreview::Redraw() {
         DrawVersus();
 }
 
+void TfPreview::FollowModels() {
+    if (!isVisible())
+        return;
+    try {
+        Redraw();
+    } catch (const std::exception&) {
+    }
+}
+
 void TfPreview::Refresh1Click() {
     Guard(m_desktop, [&] { Redraw(); });
 }

@@ -91,6 +91,10 @@ public:
     void Redraw();
 
 public slots:
+    // The models changed (an edit, an undo, a redo): an open preview draws them again, as the
+    // engine would show the files they save. A field that is no whole number stops the
+    // drawing there without a message: its own edit reported it.
+    void FollowModels();
     // The popup's commands, each one action of its own: an error ends up in a message box.
     void Refresh1Click();
     void Zoom1Click();

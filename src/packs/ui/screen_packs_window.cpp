@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <string_view>
 
 #include "engine/app_state.h"
 #include "packs/screen_pack_ops.h"
@@ -16,8 +17,20 @@
 #include "ui/locale_collation.h"
 #include "ui/qt_text.h"
 #include "ui/repeat_button.h"
+#include "ui/ui_language.h"
 
 namespace kdr {
+
+namespace {
+
+// What Set default did, in code-page bytes as every message.
+constexpr const char* kDefaultMotifSet =
+    "Motif padr\xE3o do Mugen: %s (gravado no mugen.cfg ao Salvar).";
+// The tips of Set default, in UTF-8 as the captions.
+constexpr const char* kDefaultTip = "Torna o screenpack selecionado o motif padrão do Mugen";
+constexpr const char* kDefaultMissing = "Selecione um screenpack cujo system.def exista";
+
+}  // namespace
 
 namespace {
 
@@ -122,6 +135,7 @@ void TfScreenPacks::BuildLayout() {
     right->addSpacing(16);
     btLoad = NewButton("btLoad", "Carregar", this);
     btDefault = NewButton("btDefault", QString::fromUtf8("Definir Padrão"), this);
+    btDefault->setToolTip(QString::fromUtf8(kDefaultTip));
     right->addWidget(btLoad);
     right->addWidget(btDefault);
     right->addStretch(1);
@@ -143,6 +157,7 @@ void TfScreenPacks::BuildLayout() {
             [this](const QModelIndex& current) {
                 if (!m_selecting && current.row() >= 0)
                     m_ws.packs.selected = current.row();
+                ShowDefaultState();
             });
 }
 
@@ -161,6 +176,13 @@ void TfScreenPacks::ShowRows() {
     sgScreenPacks->setCurrentIndex(index);
     sgScreenPacks->scrollTo(index);
     m_selecting = false;
+    ShowDefaultState();
+}
+
+void TfScreenPacks::ShowDefaultState() {
+    const bool ready = DefaultMotifOf(m_ws.packs, m_ws.state.MugenPath).has_value();
+    btDefault->setEnabled(ready);
+    btDefault->setToolTip(Tr(QString::fromUtf8(ready ? kDefaultTip : kDefaultMissing)));
 }
 
 void TfScreenPacks::btUPClick() {
@@ -231,8 +253,17 @@ void TfScreenPacks::btLoadClick() {
 void TfScreenPacks::btDefaultClick() {
     btFoco->Remember([this] { btDefaultClick(); });
     Guard(m_desktop, [&] {
+        const std::optional<std::string> motif = DefaultMotifOf(m_ws.packs, m_ws.state.MugenPath);
+        if (!motif) {
+            ShowDefaultState();
+            return;
+        }
         m_sequences.setDefaultMotif();
-        emit reloaded();
+        emit defaultMotifSet();
+        const std::string_view text = kDefaultMotifSet;
+        const std::size_t mark = text.find("%s");
+        m_desktop.ShowMessage(std::string(text.substr(0, mark)) + *motif +
+                              std::string(text.substr(mark + 2)));
     });
 }
 

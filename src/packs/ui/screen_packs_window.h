@@ -50,7 +50,7 @@ public:
         // Load: the selected pack's motif becomes the current one and its files are read;
         // false, with nothing changed, when its system.def does not exist.
         std::function<bool()> loadScreenPack;
-        // Set default: the engine configuration takes the current motif.
+        // Set default: the engine configuration takes the selected row's motif.
         std::function<void()> setDefaultMotif;
     };
 
@@ -81,6 +81,8 @@ public:
 signals:
     // A pack was loaded: its motif, roster and fight files were read.
     void reloaded();
+    // Set default changed the engine configuration's motif: an edit, saved by Save.
+    void defaultMotifSet();
 
 public slots:
     void btUPClick();
@@ -95,6 +97,8 @@ public slots:
 private:
     void BuildLayout();
     void ShowRows();
+    // Set default is offered only for a row whose system.def exists; its tip says why not.
+    void ShowDefaultState();
 
     Models m_ws;
     Sequences m_sequences;

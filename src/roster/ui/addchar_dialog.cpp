@@ -24,6 +24,7 @@
 #include "roster/extra_info.h"
 #include "roster/roster_model.h"
 #include "roster/select_def.h"
+#include "ui/number_validator.h"
 #include "ui/qt_text.h"
 #include "ui/ui_language.h"
 
@@ -102,6 +103,7 @@ void TfAddchar::BuildLayout() {
     edCharOrder = NewEdit("edCharOrder", this);
     edCharOrder->setText("0");
     edCharOrder->setFixedWidth(40);
+    SetNumberValidator(edCharOrder, NumberKind::Integer);
     lbCaminho2 = NewLabel("lbCaminho2", "Directory", this);
     edCharDef = NewEdit("edCharDef", this);
     lbMusica2 = NewLabel("lbMusica2", "Musica", this);
@@ -364,6 +366,12 @@ void TfAddchar::btOKClick() {
             if (const std::string fault = RosterFieldFault(field, value, false); !fault.empty())
                 throw Error(std::string("The character's ") + caption + " '" + QuotedValue(value) +
                             "' cannot be written to the roster: " + fault);
+        }
+        // The engine reads the order as a whole number.
+        try {
+            RequireNumber(order, NumberKind::Integer);
+        } catch (const Error& e) {
+            throw Error(std::string("The character's order: ") + e.what());
         }
         AddOrChangeCharRow(name, def, music, stage, order, ckCharInclude->isChecked() ? "X" : " ");
     });
