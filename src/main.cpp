@@ -60,8 +60,8 @@ int main(int argc, char* argv[]) {
 
     // QApplication takes its own options (-platform, -style ...) out of argv.
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Kodrane 3.f");
-    QApplication::setApplicationDisplayName("Kodrane 3.f");
+    QApplication::setApplicationName("Kodrane");
+    QApplication::setApplicationDisplayName("Kodrane");
     QApplication::setApplicationVersion(KDR_VERSION);
     // The installed menu entry and icon (the icon theme has it once the package is installed).
     QApplication::setDesktopFileName("org.kodrane.Kodrane");

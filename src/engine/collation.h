@@ -11,6 +11,12 @@
 
 namespace kdr {
 
+// Ends each field of a text that a sort makes of several fields (a row's name, then its path
+// ...). An order compares such texts field by field: a field that begins another sorts before
+// it whatever follows ("Kaito" before "Kaito Arashi"), as a person orders names. The byte sorts
+// before every character a field holds, so a plain byte order keeps this too.
+inline constexpr char kSortFieldEnd = '\x1f';
+
 // A locale ordering of texts: negative, zero or positive as a sorts before, with or after b.
 // The windows pass the user's locale order; tests and kdr pass a fixed one.
 //

@@ -66,4 +66,31 @@ ScreenPoint PlaceInside(const ScreenRect& inner, const FrameExtents& frame,
             Within(outer.y, outer.height, s.y, s.Bottom()) + frame.top};
 }
 
+ScreenPoint PlaceOnScreen(const ScreenRect& inner, const FrameExtents& frame,
+                          const std::vector<ScreenRect>& screens) {
+    if (screens.empty())
+        return {inner.x, inner.y};
+    const ScreenRect outer = FrameOf(inner, frame);
+    const ScreenRect& s = NearestScreen(outer, screens);
+    if (outer.width <= s.width && outer.height <= s.height)
+        return PlaceInside(inner, frame, screens);
+    return ReachablePlace(inner, frame, screens);
+}
+
+ScreenPoint PlaceBeside(const ScreenRect& anchor, const ScreenRect& inner,
+                        const FrameExtents& frame, const std::vector<ScreenRect>& screens) {
+    if (screens.empty())
+        return {inner.x, inner.y};
+    const ScreenRect outer = FrameOf(inner, frame);
+    const ScreenRect& s = NearestScreen(anchor, screens);
+    const int y = Within(anchor.y, outer.height, s.y, s.Bottom());
+    int x = anchor.Right();
+    if (x + outer.width > s.Right()) {
+        x = anchor.x - outer.width;
+        if (x < s.x)
+            x = Within(anchor.Right(), outer.width, s.x, s.Right());
+    }
+    return {x + frame.left, y + frame.top};
+}
+
 }  // namespace kdr

@@ -40,4 +40,17 @@ ScreenPoint ReachablePlace(const ScreenRect& inner, const FrameExtents& frame,
 ScreenPoint PlaceInside(const ScreenRect& inner, const FrameExtents& frame,
                         const std::vector<ScreenRect>& screens);
 
+// Where a window's inner area goes so that the window, frame included, stands beside `anchor`
+// (another window's outer area) on the anchor's screen: right of it where it fits there, else
+// left of it, its top level with the anchor's top as far as the screen allows. Where neither
+// side has the room, it lies inside the screen as near the anchor's right edge as it can.
+ScreenPoint PlaceBeside(const ScreenRect& anchor, const ScreenRect& inner,
+                        const FrameExtents& frame, const std::vector<ScreenRect>& screens);
+
+// Where a saved window goes: wholly inside the nearest screen (PlaceInside) when it fits there,
+// else where its title bar can be grabbed (ReachablePlace), so that a window larger than the
+// screen keeps the place the user gave it.
+ScreenPoint PlaceOnScreen(const ScreenRect& inner, const FrameExtents& frame,
+                          const std::vector<ScreenRect>& screens);
+
 }  // namespace kdr

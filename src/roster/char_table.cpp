@@ -53,21 +53,12 @@ std::size_t Clamp(std::size_t s, const CharTable& table) {
     return std::min(s, table.size() - 1);
 }
 
-// Adds the sort key of a row to `keys`: the name, then ",field=value@field" for each further
-// column.
+// Adds the sort key of a row to `keys`: its fields in the order the sort weighs them.
 void AppendSortKey(std::string& keys, const CharRow& r) {
-    keys += r.name;
-    keys += "@nome,def=";
-    keys += r.def;
-    keys += "@def,stage=";
-    keys += r.stage;
-    keys += "@stage,order=";
-    keys += r.order;
-    keys += "@order,music=";
-    keys += r.music;
-    keys += "@music,include=";
-    keys += r.include;
-    keys += "@include";
+    for (const std::string* field : {&r.name, &r.def, &r.stage, &r.order, &r.music, &r.include}) {
+        keys += *field;
+        keys += kSortFieldEnd;
+    }
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ void SortRows(StageTable& table, std::size_t& s, const Collation& collate) {
     std::vector<std::string> keys;
     keys.reserve(table.size());
     for (const StageRow& row : table)
-        keys.push_back(row.name + "@nome" + ",def=" + row.def + "@def");
+        keys.push_back(row.name + kSortFieldEnd + row.def + kSortFieldEnd);
     const std::vector<std::size_t> order =
         collate.Order(std::vector<std::string_view>(keys.begin(), keys.end()));
     table.Reorder(order);

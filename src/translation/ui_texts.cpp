@@ -12,7 +12,7 @@ namespace kdr {
 const std::vector<UiText>& UiTexts() {
     static const std::vector<UiText> texts = {
         // The main window.
-        {"main.title", "Kodrane 3.f", "Kodrane 3.f", "Kodrane 3.f"},
+        {"main.title", "Kodrane", "Kodrane", "Kodrane"},
         {"main.screenpack", "ScreenPack", "Screenpack", "Screenpack"},
         {"main.chars", "Personagens", "Characters", "Personajes"},
         {"main.stages", "Cenários", "Stages", "Escenarios"},
@@ -184,6 +184,8 @@ const std::vector<UiText>& UiTexts() {
         {"search.cancel", "Cancelar", "Cancel", "Cancelar"},
         {"search.missing", "Folder not found: %s", "Folder not found: %s",
          "Carpeta no encontrada: %s"},
+        {"search.nothingnew", "Nada novo encontrado.", "Nothing new was found.",
+         "No se encontró nada nuevo."},
 
         // The screenpacks window.
         {"packs.title", "fScreenPacks", "Screenpacks", "Screenpacks"},

@@ -18,10 +18,28 @@ namespace {
 QCollator MakeCollator() {
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    // Punctuation counts: the sort keys join the fields with "@" and ",", and a name that
-    // begins another must sort before it.
+    // Punctuation counts: "Oswin (boss)" is another name than "Oswin boss".
     collator.setIgnorePunctuation(false);
     return collator;
+}
+
+// Two texts field by field (kSortFieldEnd ends each): the first field that differs decides, and
+// a text whose fields run out first sorts before. Compared as one text, the name "Kaito Arashi"
+// would sort before "Kaito" whenever the character behind the name weighs more than a blank.
+int CompareFields(const QCollator& collator, QStringView a, QStringView b) {
+    constexpr QChar kEnd(static_cast<char16_t>(kSortFieldEnd));
+    for (;;) {
+        const qsizetype ea = a.indexOf(kEnd);
+        const qsizetype eb = b.indexOf(kEnd);
+        const QStringView fa = ea < 0 ? a : a.first(ea);
+        const QStringView fb = eb < 0 ? b : b.first(eb);
+        if (const int sign = collator.compare(fa, fb); sign != 0)
+            return sign;
+        if (ea < 0 || eb < 0)
+            return ea < 0 ? (eb < 0 ? 0 : -1) : 1;
+        a = a.sliced(ea + 1);
+        b = b.sliced(eb + 1);
+    }
 }
 
 // A comparison of two texts decodes them into buffers that keep their storage, so it
@@ -75,7 +93,7 @@ std::vector<std::size_t> LocaleOrder(std::size_t n, const Collation::TextOf& tex
         }
     };
     const auto less = [&](std::size_t piece, std::size_t a, std::size_t b) {
-        return collators[piece].compare(views[a], views[b]) < 0;
+        return CompareFields(collators[piece], views[a], views[b]) < 0;
     };
     return StableOrderInPieces(
         n, pieces,
@@ -96,7 +114,7 @@ Collation LocaleCollation() {
         [compare](std::string_view a, std::string_view b) {
             ToQt(a, compare->a);
             ToQt(b, compare->b);
-            return compare->collator.compare(QStringView(compare->a), QStringView(compare->b));
+            return CompareFields(compare->collator, compare->a, compare->b);
         },
         LocaleOrder);
 }

@@ -8,14 +8,20 @@
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVariant>
 #include <array>
+#include <functional>
+#include <vector>
 
 #include "translation/translation.h"
 
 namespace kdr {
 
 namespace {
+
+// The property (true) of a control whose caption carries an Alt-letter mark of AssignMnemonics.
+constexpr const char* kMnemonic = "kdrMnemonic";
 
 std::string Utf8(const QString& text) {
     return text.toStdString();
@@ -85,12 +91,21 @@ void VisitTexts(QWidget* root, const TextVisit& visit) {
             if (!current.isEmpty())
                 visit(w, holder, place, current, set);
         };
-        text(w, "title", w->windowTitle(), [w](const QString& t) { w->setWindowTitle(t); });
+        // A title the window makes of translated texts and data (ComposedTitle) is the window's
+        // own to set again.
+        if (!w->property(kComposedTitle).toBool())
+            text(w, "title", w->windowTitle(), [w](const QString& t) { w->setWindowTitle(t); });
         text(w, "tip", w->toolTip(), [w](const QString& t) { w->setToolTip(t); });
+        // An Alt-letter mark (AssignMnemonics) is no part of the caption.
+        const auto caption = [w](const QString& shown) {
+            return w->property(kMnemonic).toBool() ? WithoutMnemonic(shown) : shown;
+        };
         if (auto* label = qobject_cast<QLabel*>(w)) {
-            text(w, "text", label->text(), [label](const QString& t) { label->setText(t); });
+            text(w, "text", caption(label->text()),
+                 [label](const QString& t) { label->setText(t); });
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-            text(w, "text", button->text(), [button](const QString& t) { button->setText(t); });
+            text(w, "text", caption(button->text()),
+                 [button](const QString& t) { button->setText(t); });
         } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
             text(w, "text", group->title(), [group](const QString& t) { group->setTitle(t); });
         } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
@@ -109,6 +124,68 @@ void VisitTexts(QWidget* root, const TextVisit& visit) {
                      [action](const QString& t) { action->setText(t); });
             }
         }
+    }
+}
+
+QString WithoutMnemonic(const QString& text) {
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i;  // "&x" shows x, "&&" shows "&"
+        plain += text[i];
+    }
+    return plain;
+}
+
+void AssignMnemonics(QWidget* dialog) {
+    struct Caption {
+        QWidget* control;
+        QString text;  // without a mark
+        std::function<void(const QString&)> set;
+    };
+    std::vector<Caption> captions;
+    for (QWidget* w : dialog->findChildren<QWidget*>()) {
+        if (IsDataControl(w))
+            continue;
+        if (auto* button = qobject_cast<QAbstractButton*>(w);
+            button != nullptr && qobject_cast<QToolButton*>(w) == nullptr) {
+            const QString text = w->property(kMnemonic).toBool() ? WithoutMnemonic(button->text())
+                                                                 : button->text();
+            captions.push_back({w, text, [button](const QString& t) { button->setText(t); }});
+        } else if (auto* label = qobject_cast<QLabel*>(w); label != nullptr && label->buddy()) {
+            const QString text = w->property(kMnemonic).toBool() ? WithoutMnemonic(label->text())
+                                                                 : label->text();
+            captions.push_back({w, text, [label](const QString& t) { label->setText(t); }});
+        }
+    }
+    QString used;
+    const auto take = [&](const Caption& c, bool wordStartsOnly) -> qsizetype {
+        for (qsizetype i = 0; i < c.text.size(); ++i) {
+            const QChar ch = c.text[i];
+            if (!ch.isLetterOrNumber() || used.contains(ch.toLower()))
+                continue;
+            if (wordStartsOnly && i > 0 && c.text[i - 1].isLetterOrNumber())
+                continue;
+            return i;
+        }
+        return -1;
+    };
+    for (const Caption& c : captions) {
+        QString escaped = c.text;
+        escaped.replace("&", "&&");
+        qsizetype at = take(c, true);
+        if (at < 0)
+            at = take(c, false);
+        if (at >= 0) {
+            used += c.text[at].toLower();
+            // The place in the escaped text: each "&" before it became two.
+            const qsizetype shift = c.text.first(at).count('&');
+            escaped.insert(at + shift, '&');
+        }
+        c.control->setProperty(kMnemonic, true);
+        const QSignalBlocker blocker(c.control);
+        c.set(escaped);
     }
 }
 

@@ -20,6 +20,10 @@ QString Tr(const QString& original, const QString& control = {});
 // Controls that show the user's data (paths, names, the engine's key names): never translated.
 bool IsDataControl(const QWidget* widget);
 
+// The property (true) of a window whose title it makes itself from translated texts and data,
+// after every switch of the language: its title is no caption of the table.
+inline constexpr const char* kComposedTitle = "composedTitle";
+
 // Calls `visit` for every caption of `root` and of every widget inside it: window titles,
 // label, button and group texts, tool tips, page tabs, combo-box items and menu entries, with
 // the control, the object that holds the text (the control, or a menu's entry), the name of the
@@ -29,6 +33,16 @@ using TextSetter = std::function<void(const QString&)>;
 using TextVisit = std::function<void(QWidget* control, QObject* holder, const QByteArray& place,
                                      const QString& text, const TextSetter& set)>;
 void VisitTexts(QWidget* root, const TextVisit& visit);
+
+// Gives every button, check box and buddied label of `dialog` an Alt-letter shortcut of its
+// caption ("&" before a letter), no two of them the same letter: each takes the first free
+// letter that begins one of its words, else its first free letter. Run after every change of
+// the captions (a language switch, a caption the code sets); a caption keeps a mark only while
+// it has the same text, and VisitTexts and ApplyLanguage see the captions without the marks.
+void AssignMnemonics(QWidget* dialog);
+
+// A caption without its Alt-letter mark: "&Save" reads "Save", "&&" a shown "&".
+QString WithoutMnemonic(const QString& text);
 
 // Puts every caption of `root` and the widgets inside it into the translator's language. Each
 // control keeps the text it was built with, so the switch works in every direction; a text the

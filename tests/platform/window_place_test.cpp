@@ -58,5 +58,41 @@ TEST(WindowPlace, PlaceInside_PutsTheWholeFrameOnTheNearestScreen) {
         EXPECT_EQ(PlaceInside(c.inner, kFrame, c.screens), c.place) << c.what;
 }
 
+// A saved place partly off the screen comes back whole; a window larger than the screen only
+// keeps its title bar within reach.
+TEST(WindowPlace, PlaceOnScreen_WholeWhereItFitsElseTheTitleBarWithinReach) {
+    const struct {
+        const char* what;
+        ScreenRect inner;
+        ScreenPoint place;
+    } cases[] = {
+        {"inside already", {500, 300, 640, 480}, {500, 300}},
+        {"80 pixels of the title bar in the corner", {1200, 780, 802, 575}, {1280 - 803, 800 - 576}},
+        {"at the first start's corner", {-2, -2, 802, 575}, {1, 20}},
+        {"wider than the screen", {15, 25, 1400, 500}, {15, 25}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlaceOnScreen(c.inner, kFrame, kOneScreen), c.place) << c.what;
+}
+
+// A tool window beside the main window covers none of its fields while the screen has room.
+TEST(WindowPlace, PlaceBeside_RightElseLeftElseAsNearAsTheScreenAllows) {
+    const ScreenRect preview{0, 0, 320, 240};
+    const ScreenRect zoomed{0, 0, 640, 480};
+    const struct {
+        const char* what;
+        ScreenRect anchor;
+        ScreenRect inner;
+        ScreenPoint place;
+    } cases[] = {
+        {"right of it", {0, 0, 804, 600}, preview, {804 + 1, 20}},
+        {"left of it, no room on the right", {700, 100, 500, 600}, preview, {700 - 322 + 1, 120}},
+        {"no room on either side", {200, 300, 804, 600}, zoomed, {1280 - 642 + 1, 800 - 501 + 20}},
+        {"kept on the anchor's screen", {1300, 250, 900, 500}, preview, {1280 + 1024 - 322 + 1, 270}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlaceBeside(c.anchor, c.inner, kFrame, kTwoScreens), c.place) << c.what;
+}
+
 }  // namespace
 }  // namespace kdr

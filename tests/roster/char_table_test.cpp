@@ -166,13 +166,17 @@ TEST(CharTable, SortKeepsEqualRowsStableAndComparesFurtherFields) {
     EXPECT_EQ(table[2].def, "b");
 }
 
-// The sorting rule written out plainly: each row's fields joined into one text, a stable sort
-// of the rows that take part, written back into their places.
+// The sorting rule written out plainly: the rows that take part in a stable sort by their
+// fields, the first field that differs deciding, written back into their places.
 CharTable ReferenceSort(CharTable table, bool lock) {
-    auto key = [](const CharRow& r) {
-        return r.name + "@nome" + ",def=" + r.def + "@def" + ",stage=" + r.stage + "@stage" +
-               ",order=" + r.order + "@order" + ",music=" + r.music + "@music" +
-               ",include=" + r.include + "@include";
+    auto less = [](const CharRow& a, const CharRow& b) {
+        const std::string* fa[] = {&a.name, &a.def, &a.stage, &a.order, &a.music, &a.include};
+        const std::string* fb[] = {&b.name, &b.def, &b.stage, &b.order, &b.music, &b.include};
+        for (std::size_t i = 0; i < 6; ++i) {
+            if (const int sign = NoCase(*fa[i], *fb[i]); sign != 0)
+                return sign < 0;
+        }
+        return false;
     };
     std::vector<std::size_t> places;
     std::vector<CharRow> rows;
@@ -182,9 +186,7 @@ CharTable ReferenceSort(CharTable table, bool lock) {
             rows.push_back(table[i]);
         }
     }
-    std::stable_sort(rows.begin(), rows.end(), [&](const CharRow& a, const CharRow& b) {
-        return NoCase(key(a), key(b)) < 0;
-    });
+    std::stable_sort(rows.begin(), rows.end(), less);
     for (std::size_t k = 0; k < places.size(); ++k)
         table[places[k]] = rows[k];
     return table;
@@ -224,7 +226,7 @@ CharTable MixedTable(std::size_t rows, std::size_t longest, unsigned seed) {
     return table;
 }
 
-TEST(CharTable, SortMatchesTheJoinedKeysStableSort) {
+TEST(CharTable, SortMatchesTheFieldByFieldStableSort) {
     const struct {
         std::size_t rows, longest;
     } sizes[] = {{1, 4}, {2, 4}, {6, 4}, {7, 4}, {40, 20}, {500, 40}, {300, 400}};

@@ -10,6 +10,7 @@
 #include "roster/ui/auto_search_dialog.h"
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"
+#include "ui/ui_language.h"
 
 namespace kdr {
 namespace {
@@ -99,6 +100,27 @@ TEST_F(AutoSearchDialogTest, Screenpacks_TakenIntoTheList) {
     dialog.btOKClick();
     EXPECT_EQ(ws.packs.rows,
               (std::vector<ScreenPackEntry>{{"Nightfall", "data\\nightfall\\system.def"}}));
+}
+
+// The list shows paths as every window does, with the system's one separator, and the name
+// beside it; an empty "new only" list says that nothing new was found.
+TEST_F(AutoSearchDialogTest, ListShowsOnePathSeparatorAndSaysWhenNothingIsNew) {
+    dialog.FormShow(SearchMode::Characters);
+    ASSERT_TRUE(dialog.Items().empty());
+    EXPECT_FALSE(dialog.lbMissing->isHidden());
+    EXPECT_EQ(dialog.lbMissing->text(), Tr("Nada novo encontrado."));
+    dialog.brTodos->click();
+    EXPECT_TRUE(dialog.lbMissing->isHidden());
+    ASSERT_EQ(dialog.CheckListBox1->count(), 3);
+    const QString brenna = dialog.CheckListBox1->item(0)->text();
+    EXPECT_EQ(brenna, QString::fromUtf8("brenna/brenna.def \u2014 Brenna of the Quarry"));
+    for (int i = 0; i < dialog.CheckListBox1->count(); ++i) {
+        const QString text = dialog.CheckListBox1->item(i)->text();
+        EXPECT_FALSE(text.contains('\\')) << text.toStdString();
+        EXPECT_FALSE(text.contains('<')) << text.toStdString();
+    }
+    // What is taken over keeps the engine's own path.
+    EXPECT_EQ(dialog.Items()[0].path, "brenna\\brenna.def");
 }
 
 TEST(AutoSearchDialog, MissingFolder_IsNamed) {

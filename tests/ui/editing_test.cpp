@@ -74,7 +74,7 @@ protected:
         QApplication::processEvents();
         delete data;
     }
-    bool Dirty() const { return window->windowTitle() == "Kodrane 3.f*"; }
+    bool Dirty() const { return window->isWindowModified(); }
 
     test::TempFolder dir;
     test::FakeDesktop desktop;

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
+#include <QDialog>
+
+#include <QAbstractButton>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -10,6 +16,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -18,6 +25,7 @@
 #include "app/workspace.h"
 #include "config/engine_config.h"
 #include "config/ui/setup_window.h"
+#include "fight/ui/fight_edit_dialog.h"
 #include "motif/ui/msystem_window.h"
 #include "motif/ui/preview_window.h"
 #include "packs/ui/options_window.h"
@@ -56,6 +64,7 @@ protected:
         QApplication::processEvents();
         // The start's health check runs off the interface thread; its counts are texts too.
         window->Health()->WaitForDone();
+        QApplication::processEvents();
     }
 
     void Choose(Language language) {
@@ -116,7 +125,7 @@ protected:
         window->fAutoSearch->FormShow(SearchMode::Characters);
         EXPECT_EQ(ForeignTexts(), std::vector<std::string>{}) << language << ", search";
         for (PreviewMode mode : {PreviewMode::Select, PreviewMode::Versus}) {
-            window->fPreview->Abrir(mode, QPoint(0, 0));
+            window->fPreview->Abrir(mode, QRect());
             EXPECT_EQ(ForeignTexts(), std::vector<std::string>{}) << language << ", preview";
         }
         window->fPreview->close();
@@ -288,6 +297,38 @@ TEST_F(LanguageTest, OptionsSwitchAtOnceAndBack_ToTheSameTextsAsAtTheStart) {
     EXPECT_EQ(Texts(), atStart);
     window->btSalvarClick();
     EXPECT_NE(dir.Read("kdr.ini").find("Language=original\r\n"), std::string::npos);
+}
+
+// In every language each caption of a dialog has an Alt-letter shortcut of its own, no two
+// the same; the marks are no part of the texts the table holds.
+TEST_F(LanguageTest, DialogsHaveAltShortcutsWithoutClashesInEveryLanguage) {
+    Start("[KDR]\nLanguage=original\n");
+    for (Language language : {Language::Original, Language::English, Language::Spanish}) {
+        Choose(language);
+        for (QDialog* dialog : std::initializer_list<QDialog*>{
+                 window->fAddchar, window->fAutoSearch, window->fFightEdit}) {
+            QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+            dialog->exec();  // a showing gives the captions as they are now their marks
+            std::map<QChar, std::string> taken;
+            for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+                const QString text = button->text();
+                const bool letters = std::any_of(text.begin(), text.end(),
+                                                 [](QChar c) { return c.isLetterOrNumber(); });
+                // A picker's "..." has no letter to give.
+                if (qobject_cast<QToolButton*>(button) != nullptr || !letters ||
+                    button->objectName() == "btFoco")
+                    continue;
+                const std::string name = button->objectName().toStdString();
+                const QKeySequence key = QKeySequence::mnemonic(button->text());
+                ASSERT_FALSE(key.isEmpty()) << name << " \"" << button->text().toStdString() << "\"";
+                const QChar letter = key.toString().back().toLower();
+                EXPECT_TRUE(taken.emplace(letter, name).second)
+                    << name << " and " << taken[letter] << " share Alt+" << QString(letter).toStdString()
+                    << " in " << dialog->objectName().toStdString();
+            }
+        }
+        EXPECT_EQ(ForeignTexts(), std::vector<std::string>{}) << "the marks are no text of their own";
+    }
 }
 
 TEST_F(LanguageTest, FreeTextListsKeepTheUsersValueWhileTheirItemsChange) {

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLayout>
+#include <QDialog>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -18,6 +22,7 @@
 #include "app/ui/main_window.h"
 #include "app/workspace.h"
 #include "config/ui/setup_window.h"
+#include "fight/ui/fight_edit_dialog.h"
 #include "fight/ui/mfight_window.h"
 #include "motif/ui/msystem_window.h"
 #include "motif/ui/preview_window.h"
@@ -31,6 +36,7 @@
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"
 #include "translation/translation.h"
+#include "ui/ui_language.h"
 
 namespace kdr {
 namespace {
@@ -71,7 +77,6 @@ protected:
 TEST_F(MainWindowTest, ControlsHaveTheirNamesAndCaptions) {
     Engine();
     Start();
-    EXPECT_EQ(window->windowTitle(), "Kodrane 3.f");
     const struct {
         const char* name;
         QString caption;
@@ -229,6 +234,70 @@ TEST_F(MainWindowTest, NavigationButtons_ShowTheirEditorAndSwitchTheTimer) {
     }
 }
 
+// The title names the page and the engine folder once, then the program without a version
+// that --version does not print; "*" (Qt's [*] place) marks unsaved changes.
+TEST_F(MainWindowTest, Title_NamesThePageAndTheEngineFolderAndMarksUnsavedChanges) {
+    Engine();
+    Start();
+    const QString folder = QString::fromStdString(dir.Path()).chopped(1);
+    const QString dash = QString::fromUtf8(" \u2014 ");
+    EXPECT_EQ(window->windowTitle(), "Personaggi" + dash + folder + "[*]" + dash + "Kodrane");
+    EXPECT_FALSE(window->isWindowModified());
+    window->btAbreSystem->click();
+    EXPECT_EQ(window->windowTitle(), "System.def" + dash + folder + "[*]" + dash + "Kodrane");
+    window->btAbreChars->click();
+    QTest::mouseClick(window->fChars->btDown, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->isWindowModified());
+    window->btSalvar->click();
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_EQ(window->windowTitle().count("Kodrane"), 1);
+}
+
+// A long screenpack name takes the room the navigation leaves it and ends in "…", the whole
+// name in its tip: the window keeps its first size as its smallest.
+TEST_F(MainWindowTest, LongHeaderTexts_AreElidedAndNeverWidenTheWindow) {
+    Engine();
+    Start();
+    ws.state.PackName = std::string(200, 'W');
+    ws.state.PackAuthor = "an author with a long name as well";
+    window->Timer1Timer();
+    QApplication::processEvents();
+    EXPECT_LE(window->minimumSizeHint().width(), 802);
+    EXPECT_LE(window->centralWidget()->minimumSizeHint().width(), 802);
+    EXPECT_TRUE(window->lbScreenPack->text().endsWith(QChar(0x2026)))
+        << window->lbScreenPack->text().toStdString();
+    EXPECT_EQ(window->lbScreenPack->toolTip().toStdString(), PackCaption(ws.state));
+    EXPECT_EQ(window->btProblemas->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+    window->resize(1600, 600);
+    QApplication::processEvents();
+    EXPECT_GT(window->lbScreenPack->text().size(), 20) << "a wider window shows more of it";
+}
+
+// The dialogs look as dialogs: no minimise or maximise button, room along their borders, and
+// Enter presses a default button.
+TEST_F(MainWindowTest, Dialogs_HaveMarginsNoMinMaxButtonsAndADefaultButton) {
+    Engine();
+    Start();
+    for (QDialog* dialog : std::initializer_list<QDialog*>{window->fAddchar, window->fAutoSearch,
+                                                           window->fFightEdit}) {
+        const std::string name = dialog->objectName().toStdString();
+        const Qt::WindowFlags flags = dialog->windowFlags();
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << name;
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint)) << name;
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint)) << name;
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint)) << name;
+        ASSERT_NE(dialog->layout(), nullptr) << name;
+        const QMargins margins = dialog->layout()->contentsMargins();
+        EXPECT_GE(std::min({margins.left(), margins.top(), margins.right(), margins.bottom()}), 6)
+            << name;
+        const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+        EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(),
+                                [](const QPushButton* b) { return b->isDefault(); }))
+            << name << " has a default button";
+    }
+}
+
 TEST_F(MainWindowTest, NoEngineFolderAndDialogCancelled_EndsAtStartWritingNothing) {
     Start();
     ASSERT_EQ(desktop.picks.size(), 1u);
@@ -321,7 +390,8 @@ TEST_F(MainWindowTest, Translation_EveryControlShowsTheEnglishText) {
     EXPECT_EQ(lose->itemText(1), "AI keep fighting");
     EXPECT_EQ(Find<QLabel>(window->fMSystem, "lbScale3")->text(), "Scale %");
     EXPECT_EQ(Find<QPushButton>(window->fOpcoes, "btBackupSystem")->text(), "Restore System.def");
-    EXPECT_EQ(Find<QPushButton>(window->fAutoSearch, "btFiltro")->text(), "Filter >>");
+    EXPECT_EQ(WithoutMnemonic(Find<QPushButton>(window->fAutoSearch, "btFiltro")->text()),
+              "Filter >>");
     EXPECT_EQ(window->fAutoSearch->windowTitle(), "Automatic");
     EXPECT_EQ(Find<QRadioButton>(window->fMSystem, "ckPasta")->text(), "Folder");
     EXPECT_EQ(Find<QGroupBox>(window->fSetup, "gbTeamMode")->title(), "Team Mode");

@@ -140,6 +140,27 @@ TEST_F(MotifWindowTest, EveryFieldHasItsControlShowingTheModel) {
     EXPECT_EQ(ws.motif.selectP2CursorBlink, 0);
 }
 
+// In a wide window the fields of paths and names take the width; those of a few numbers keep
+// the width that shows them.
+TEST_F(MotifWindowTest, ShortValueFieldsDoNotStretchWithTheWindow) {
+    motif->resize(1600, 800);
+    motif->show();
+    const auto width = [&](const char* name, int page) {
+        motif->findChild<QTabWidget*>("pgSystem")->setCurrentIndex(page);
+        QApplication::processEvents();
+        auto* field = motif->findChild<QLineEdit*>(name);
+        EXPECT_NE(field, nullptr) << name;
+        return field == nullptr ? 0 : field->width();
+    };
+    EXPECT_GT(width("edFilesSpr", 0), 600);
+    motif->findChild<QTabWidget*>("PageControl3")->setCurrentIndex(1);  // player 1
+    const int offset = width("edP1FaceOffset", 3);
+    EXPECT_LT(offset, 250);
+    const QFontMetrics metrics(motif->font());
+    EXPECT_GE(offset, metrics.horizontalAdvance("-320,-240")) << "a value of numbers shows whole";
+    motif->hide();
+}
+
 TEST_F(MotifWindowTest, ActivePageFollowsTheViewSettings) {
     ws.view.WinSystem = 4;
     motif->ShowModel();

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QStringList>
+#include <QTimer>
+#include <functional>
+
+#include "support/temp_folder.h"
 
 namespace kdr {
 namespace {
@@ -24,6 +31,41 @@ TEST(QtDesktop, NameFilters_ShowEachPatternOnce) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(QtDesktop::NameFilters(c.filter), c.shown) << c.filter;
+}
+
+// Each picker opens with the name chosen last in it, and another picker's choice never shows in
+// its name field.
+TEST(QtDesktop, PickFile_OpensWithoutAnotherPickersFileName) {
+    test::TempFolder dir;
+    dir.Write("chars/kfm/kfm.def", "[Info]\n");
+    dir.Write("stages/harbor.def", "[Info]\n");
+    QtDesktop desktop;
+    QString shownName;
+    const auto pick = [&](const std::string& title, const std::string& folder,
+                          const std::function<void(QFileDialog*)>& answer) {
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            shownName = name->text();
+            answer(dialog);
+        });
+        return desktop.PickFile(title, "Def (*.def)|*.def", dir.Path() + folder);
+    };
+    const auto choose = [&](const std::string& file) {
+        return [&, file](QFileDialog* dialog) {
+            dialog->selectFile(QString::fromStdString(dir.Path() + file));
+            QMetaObject::invokeMethod(dialog, "accept");
+        };
+    };
+    const auto cancel = [](QFileDialog* dialog) { dialog->reject(); };
+
+    EXPECT_TRUE(pick("Add Character", "chars/kfm/", choose("chars/kfm/kfm.def")).has_value());
+    EXPECT_FALSE(pick("Add Stage", "stages/", cancel).has_value());
+    EXPECT_EQ(shownName, "") << "no character's file name in the stage picker";
+    EXPECT_FALSE(pick("Add Character", "chars/kfm/", cancel).has_value());
+    EXPECT_EQ(shownName, "kfm.def") << "the picker's own last choice stays preset";
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "roster/select_def.h"
 #include "roster/ui/stages_window.h"
 #include "support/fake_desktop.h"
+#include "ui/qt_text.h"
 #include "support/temp_folder.h"
 #include "ui/locale_collation.h"
 #include "ui/repeat_button.h"
@@ -135,14 +136,16 @@ TEST_F(RosterWindowsTest, CharsControlsHaveTheirNamesAndCaptions) {
     ASSERT_NE(grid, nullptr);
     const int widths[] = {110, 146, 19, 133, 128, 16, 20};
     ASSERT_EQ(grid->model()->columnCount(), 7);  // the six fields and the portrait
-    for (int c : {0, 1, 3, 4, 6})
+    for (int c : {1, 6})
         EXPECT_EQ(grid->columnWidth(c), widths[c]) << c;
+    // The name, the path and the music take the width a wider window gives.
+    for (int c : {0, 3, 4})
+        EXPECT_GE(grid->columnWidth(c), widths[c]) << c;
     // The order and include columns are as wide as given, or wider where the font needs it to
     // show "10" and "X" whole.
     EXPECT_GE(grid->columnWidth(2), 19);
     EXPECT_GE(grid->columnWidth(5), 16);
     EXPECT_EQ(grid->rowHeight(0), 18);
-    EXPECT_FALSE(grid->horizontalHeader()->isVisible());
     EXPECT_FALSE(grid->verticalHeader()->isVisible());
     EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
 }
@@ -238,6 +241,82 @@ TEST_F(RosterWindowsTest, SortInTheUserLocale) {
     const auto collate = LocaleCollation();
     EXPECT_EQ(collate("b", "B"), 0);
     EXPECT_LT(collate("\xE9t\xE9", "f"), 0);
+}
+
+// A larger window gives the grid its width: the names and paths grow with it, the buttons
+// stay at the right edge, and at the first size a long name shows whole (a scroll bar, not a
+// cut text).
+TEST_F(RosterWindowsTest, GridGrowsWithTheWindowAndShowsTheNamesWhole) {
+    ws.roster.chars[0].name = "Brenna of the Quarry, Keeper of the Harbor";
+    ws.roster.chars[1].name = "randomselect";
+    chars->ShowModel();
+    QTableView* grid = chars->sgChars;
+    chars->resize(802, 400);
+    chars->show();
+    QApplication::processEvents();
+    const QFontMetrics metrics(grid->font());
+    EXPECT_GE(grid->columnWidth(0), metrics.horizontalAdvance(ToQt(ws.roster.chars[0].name)));
+    const int narrowName = grid->columnWidth(0);
+    const int narrowPath = grid->columnWidth(3);
+    const int narrowGrid = grid->width();
+
+    chars->resize(1600, 900);
+    QApplication::processEvents();
+    EXPECT_GT(grid->width(), narrowGrid + 600);
+    EXPECT_GT(grid->columnWidth(0), narrowName);
+    EXPECT_GT(grid->columnWidth(3), narrowPath);
+    EXPECT_EQ(grid->columnWidth(1), 146) << "the stage column keeps its width";
+    EXPECT_GT(chars->btSort->geometry().left(), 1600 - 250) << "the buttons stay at the right";
+    // The columns fill the grid: no empty band right of the last one.
+    const int last = grid->horizontalHeader()->sectionViewportPosition(5) + grid->columnWidth(5);
+    EXPECT_GE(last, grid->viewport()->width() - 1);
+    // The heading row is shown, and dragging a column's edge resizes it; the column keeps the
+    // width given while the others fill the grid.
+    QHeaderView* header = grid->horizontalHeader();
+    ASSERT_TRUE(header->isVisible());
+    EXPECT_EQ(header->sectionResizeMode(1), QHeaderView::Interactive);
+    const int edge = header->sectionViewportPosition(1) + header->sectionSize(1) - 1;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(edge, 5));
+    QTest::mouseMove(header->viewport(), QPoint(edge + 60, 5));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(edge + 60, 5));
+    QApplication::processEvents();
+    EXPECT_NEAR(grid->columnWidth(1), 146 + 60, 2) << "the stage column as the user dragged it";
+    chars->resize(1500, 900);
+    QApplication::processEvents();
+    EXPECT_NEAR(grid->columnWidth(1), 146 + 60, 2) << "kept when the window changes size";
+    const int end = header->sectionViewportPosition(5) + grid->columnWidth(5);
+    EXPECT_GE(end, grid->viewport()->width() - 1) << "the others still fill the grid";
+    chars->hide();
+}
+
+// A name that begins another comes first, whatever character follows it there, and names
+// equal but for case stand together; under the lock the blanks keep their rows.
+TEST_F(RosterWindowsTest, SortOrdersNamesAsAPersonDoes) {
+    const QLocale before;
+    for (const char* locale : {"en_US", "pt_BR", "de_DE"}) {
+        QLocale::setDefault(QLocale(locale));
+        for (bool lock : {false, true}) {
+            ws.roster.chars = {CharRow{"Oswin (boss)", "", "", "oswin", "", " ", ""},
+                               CharRow{"Kaito Arashi", "", "", "kaito2", "", " ", ""},
+                               CharRow{"", "", "", "blank", "", " ", ""},
+                               CharRow{"kaito", "", "", "kaito", "", " ", ""},
+                               CharRow{"oswin", "", "", "oswin", "", " ", ""},
+                               CharRow{"Kaito", "", "", "kaito", "", " ", ""}};
+            ws.view.LockSpaces = lock;
+            chars->ShowModel();
+            chars->btSort->click();
+            std::vector<std::string> names;
+            for (const CharRow& row : ws.roster.chars)
+                names.push_back(row.name == "kaito" ? "Kaito" : row.name);
+            const std::vector<std::string> expected =
+                lock ? std::vector<std::string>{"Kaito", "Kaito", "", "Kaito Arashi", "oswin",
+                                                "Oswin (boss)"}
+                     : std::vector<std::string>{"", "Kaito", "Kaito", "Kaito Arashi", "oswin",
+                                                "Oswin (boss)"};
+            EXPECT_EQ(names, expected) << locale << (lock ? " locked" : "");
+        }
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(RosterWindowsTest, AddDialogInsertsAtTheSelection) {
@@ -501,11 +580,11 @@ TEST_F(RosterWindowsTest, PortraitsArriveInTheirColumnAndTheBigOneShowsForTheSel
     EXPECT_TRUE(chars->imRetrato->Shown().isNull());
 
     QCheckBox* box = Find<QCheckBox>(chars.get(), "ckRetratos");
-    const int width = grid->width();
+    const int width = grid->minimumWidth();
     box->click();
     EXPECT_FALSE(ws.view.Portraits);
     EXPECT_TRUE(grid->isColumnHidden(column));
-    EXPECT_EQ(grid->width(), width - 20);
+    EXPECT_EQ(grid->minimumWidth(), width - 20);
     EXPECT_FALSE(chars->imRetrato->isVisible());
 }
 

@@ -43,8 +43,9 @@ TEST_F(ScreenPacksTest, LayoutAsTheWindowShowsIt) {
     EXPECT_EQ(window->btAddpack->text(), "Aggiungere  chars");
     EXPECT_EQ(window->btDefault->text(), QString::fromUtf8("Definir Padrão"));
     EXPECT_EQ(window->lbCaminho4->text(), "Caminho");
-    EXPECT_EQ(window->sgScreenPacks->columnWidth(0), 258);
-    EXPECT_EQ(window->sgScreenPacks->columnWidth(1), 194);
+    // As given at the least; a wider window gives them more.
+    EXPECT_GE(window->sgScreenPacks->columnWidth(0), 258);
+    EXPECT_GE(window->sgScreenPacks->columnWidth(1), 194);
     EXPECT_EQ(window->sgScreenPacks->rowHeight(0), 20);
     EXPECT_TRUE(window->sgScreenPacks->font().bold());
     QAbstractItemModelTester tester(window->sgScreenPacks->model(),

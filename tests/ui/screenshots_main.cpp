@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName("Kodrane 3.f");
+    QApplication::setApplicationDisplayName("Kodrane");
 
     const QStringList args = QApplication::arguments();
     if (args.size() < 2)

@@ -32,6 +32,7 @@
 #include "packs/screen_pack_list.h"
 #include "packs/ui/screen_packs_window.h"
 #include "platform/desktop.h"
+#include "ui/ui_language.h"
 #include "roster/char_table.h"
 #include "roster/ui/chars_window.h"
 #include "roster/row_find.h"
@@ -283,11 +284,18 @@ void TfMain::SetUpGrids() {
     });
 }
 
+// As desktop programs title a document's window: what is shown, where, then the program;
+// "*" behind the engine folder while it has unsaved changes.
 void TfMain::UpdateCaption() {
-    QString caption = windowTitle();
-    while (caption.endsWith('*'))
-        caption.chop(1);
-    setWindowTitle(m_history->Dirty() ? caption + "*" : caption);
+    QString caption = EditorTitle(CurrentEditor());
+    if (EngineFolderKnown(m_ws.state)) {
+        QString folder = ShownPathText(m_ws.state.MugenPath);
+        while (folder.size() > 1 && (folder.endsWith('/') || folder.endsWith('\\')))
+            folder.chop(1);
+        caption += QString::fromUtf8(" \u2014 ") + folder;
+    }
+    setWindowTitle(caption + QString::fromUtf8("[*] \u2014 ") + Tr("Kodrane"));
+    setWindowModified(m_history != nullptr && m_history->Dirty());
 }
 
 void TfMain::ShowHelp() {
@@ -342,7 +350,7 @@ void TfMain::closeEvent(QCloseEvent* event) {
 
 void TfMain::ShowAfterUndo() {
     ShowModels();
-    if (fPreview->isVisible())
+    if (fPreview->State().open)
         Guard(m_desktop, [&] { fPreview->Redraw(); });
 }
 

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
@@ -44,7 +45,9 @@
 #include "roster/ui/auto_search_dialog.h"
 #include "roster/ui/chars_window.h"
 #include "roster/ui/roster_tables_view.h"
+#include "ui/list_grid.h"
 #include "roster/ui/stages_window.h"
+#include "ui/dialog_look.h"
 #include "ui/qt_text.h"
 #include "ui/screen_place.h"
 #include "translation/translation.h"
@@ -77,6 +80,23 @@ QFrame* BlackBar(int height, QWidget* parent) {
     return bar;
 }
 
+constexpr const char* kFullText = "fullText";
+
+// The header's texts take the room the navigation leaves them and never widen the window: a
+// text longer than its room ends in "…" (its whole text in the tip).
+void ShowElided(QWidget* widget, const QString& text) {
+    widget->setProperty(kFullText, text);
+    int room = widget->contentsRect().width();
+    if (qobject_cast<QPushButton*>(widget) != nullptr)
+        room -= 6;  // its right padding
+    const QString shown = widget->fontMetrics().elidedText(text, Qt::ElideRight, room);
+    widget->setToolTip(shown == text ? QString() : text);
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        label->setText(shown);
+    else if (auto* button = qobject_cast<QPushButton*>(widget))
+        button->setText(shown);
+}
+
 }  // namespace
 
 TfMain::TfMain(Workspace& ws, Desktop& desktop, std::string startFolder, QWidget* parent)
@@ -87,7 +107,8 @@ TfMain::TfMain(Workspace& ws, Desktop& desktop, std::string startFolder, QWidget
       m_startFolder(std::move(startFolder)),
       m_localeName(QLocale::system().name().toStdString()) {
     setObjectName("TfMain");
-    setWindowTitle("Kodrane 3.f");
+    setWindowTitle("Kodrane");
+    setProperty(kComposedTitle, true);
     // Every reading of the windows makes the first backup of the engine files it reads.
     m_ws.backupOnRead = true;
     // Queued: the start-up may end the program before its event loop runs.
@@ -121,6 +142,8 @@ void TfMain::BuildLayout() {
     SetTextColour(Label2, kWhite);
     lbScreenPack = new QLabel(topBar);
     lbScreenPack->setObjectName("lbScreenPack");
+    lbScreenPack->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lbScreenPack->installEventFilter(this);
     SetTextColour(lbScreenPack, kWhite);
     packColumn->addStretch(1);
     packColumn->addWidget(Label2);
@@ -132,13 +155,14 @@ void TfMain::BuildLayout() {
     btProblemas->setStyleSheet(
         "QPushButton { color: white; border: none; padding: 0 6px 0 0; text-align: left; }");
     btProblemas->hide();  // until a check has run
+    btProblemas->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    btProblemas->installEventFilter(this);
     connect(btProblemas, &QPushButton::clicked, this, &TfMain::btProblemasClick);
     // Under the screenpack's name, where it takes none of the navigation's width.
-    packColumn->addWidget(btProblemas, 0, Qt::AlignLeft);
+    packColumn->addWidget(btProblemas);
     packColumn->addStretch(1);
-    top->addLayout(packColumn);
+    top->addLayout(packColumn, 1);
     top->addSpacing(16);
-    top->addStretch(1);
 
     struct Nav {
         QToolButton** button;
@@ -279,6 +303,8 @@ void TfMain::CreateWindows() {
                                                            fMFight, fScreenPacks, fOpcoes}) {
         m_client->addWidget(editor);
     }
+    for (QDialog* dialog : std::initializer_list<QDialog*>{fAddchar, fAutoSearch, fFightEdit, fProblemas})
+        LookAsDialog(*dialog);
     for (QWidget* hidden :
          std::initializer_list<QWidget*>{fAddchar, fAutoSearch, fFightEdit, fPreview, fProblemas}) {
         hidden->hide();
@@ -298,6 +324,12 @@ void TfMain::showEvent(QShowEvent* event) {
 }
 
 void TfMain::FormShow() {
+    // The first size is the smallest the windows are laid out for; a larger one gives the grids
+    // and tables the room.
+    QSize smallest(802, 575);
+    if (const QScreen* screen = this->screen())
+        smallest = smallest.boundedTo(screen->availableSize());
+    setMinimumSize(smallest);
     resize(802, 575);
     Guard(m_desktop, [&] {
         // A kdr.ini that cannot be written (a read-only installation started in its own
@@ -344,7 +376,7 @@ void TfMain::FormShow() {
             // Before the grids refill, so that they find their rows checked.
             m_health->RunAllLater();
             ShowModels();
-            lbScreenPack->setText(ToQt(PackCaption(m_ws.state)));
+            ShowElided(lbScreenPack, ToQt(PackCaption(m_ws.state)));
             ShowEditorByCode(m_ws.state.WindowCode);
         }
         fOpcoes->btMugenPath->setText(ShownPathText(m_ws.state.MugenPath));
@@ -361,6 +393,7 @@ void TfMain::FormShow() {
     });
     // What the start-up read (up to an error) is what the files hold: no step to undo.
     m_history->Reset();
+    UpdateCaption();
 }
 
 void TfMain::UpdateSaveState() {
@@ -380,10 +413,11 @@ void TfMain::AfterReload() {
         m_health->RunAllLater();
         ShowModels();
         m_history->Reset();
-        lbScreenPack->setText(ToQt(PackCaption(m_ws.state)));
+        UpdateCaption();
+        ShowElided(lbScreenPack, ToQt(PackCaption(m_ws.state)));
         // An open preview shows the newly read motif and roster at once; a preview field that
         // is no whole number stops that drawing with its message, as a redraw always does.
-        if (fPreview->isVisible())
+        if (fPreview->State().open)
             fPreview->Redraw();
     });
 }
@@ -393,8 +427,11 @@ void TfMain::ShowLanguage() {
     ApplyLanguage(this);
     if (m_translate)
         Traduzir(*m_translate);
+    for (QWidget* dialog : std::initializer_list<QWidget*>{fAddchar, fAutoSearch, fFightEdit})
+        AssignMnemonics(dialog);
     if (!lbTitulo->text().isEmpty())
         lbTitulo->setText(EditorTitle(CurrentEditor()));
+    UpdateCaption();
 }
 
 void TfMain::AfterLanguage() {
@@ -463,6 +500,8 @@ void TfMain::OpenEditor(const char* code) {
 void TfMain::ShowEditor(QWidget* editor, const QString& title) {
     m_client->setCurrentWidget(editor);
     lbTitulo->setText(title);
+    fPreview->PageShown(editor == fMSystem);
+    UpdateCaption();
 }
 
 void TfMain::btAbreCharsClick() {
@@ -496,16 +535,19 @@ void TfMain::btAbreOpcoesClick() {
 
 void TfMain::Timer1Timer() {
     Guard(m_desktop, [&] {
-        lbScreenPack->setText(ToQt(PackCaption(m_ws.state)));
+        ShowElided(lbScreenPack, ToQt(PackCaption(m_ws.state)));
         const bool white = lbScreenPack->palette().color(QPalette::WindowText) == kWhite;
         SetTextColour(lbScreenPack, white ? kSilver : kWhite);
     });
 }
 
 void TfMain::ShowHealth() {
-    btProblemas->setText(ProblemCountText(m_health->Monitor().CountProblems()));
+    ShowElided(btProblemas, ProblemCountText(m_health->Monitor().CountProblems()));
     btProblemas->show();
-    // A whole check that ended after the grids were drawn: their marks show now.
+    // A whole check that ended after the grids were drawn: their marks show now, and the names
+    // beside them keep room enough to show whole.
+    FitColumnsToTexts(fChars->sgChars);
+    FitColumnsToTexts(fStages->sgStages);
     fChars->sgChars->viewport()->update();
     fStages->sgStages->viewport()->update();
     if (fProblemas->isVisible())
@@ -550,31 +592,35 @@ void TfMain::PlaceSaved() {
     ScreenRect inner = InnerOf(*this);
     inner.x = TryStrToInt(m_ws.state.Left).value_or(-2);
     inner.y = TryStrToInt(m_ws.state.Top).value_or(-2);
-    // A place whose title bar lies off every screen (a screen since removed, or a place that
-    // crept up) is brought back where the bar can be grabbed. The frame is not known before the
-    // window is on the screen: here the window's own top row is brought onto a screen, and
-    // once the window is shown its title bar (KeepTitleBarReachable).
-    const ScreenPoint place = ReachablePlace(inner, FrameExtents{}, AvailableScreens());
+    // A place partly or wholly off every screen (a screen since removed, a smaller screen, a
+    // place that crept up) comes back whole onto the nearest screen. The frame is not known
+    // before the window is on the screen: here the inner window is placed, and once the window
+    // is shown its frame too (KeepOnScreen).
+    const ScreenPoint place = PlaceOnScreen(inner, FrameExtents{}, AvailableScreens());
     setGeometry(place.x, place.y, inner.width, inner.height);
     if (QWindow* handle = windowHandle())
         handle->installEventFilter(this);
 }
 
-void TfMain::KeepTitleBarReachable() {
+void TfMain::KeepOnScreen() {
     if (isMaximized() || isMinimized() || isFullScreen())
         return;
     const ScreenRect inner = InnerOf(*this);
-    const ScreenPoint place = ReachablePlace(inner, FrameOf(*this), AvailableScreens());
+    const ScreenPoint place = PlaceOnScreen(inner, FrameOf(*this), AvailableScreens());
     if (place.x != inner.x || place.y != inner.y)
         setGeometry(place.x, place.y, inner.width, inner.height);
 }
 
 bool TfMain::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == lbScreenPack || watched == btProblemas) && event->type() == QEvent::Resize) {
+        auto* widget = static_cast<QWidget*>(watched);
+        ShowElided(widget, widget->property(kFullText).toString());
+    }
     // The first exposure comes once the window manager has framed the window.
     if (watched == windowHandle() && event->type() == QEvent::Expose &&
         windowHandle()->isExposed()) {
         windowHandle()->removeEventFilter(this);
-        KeepTitleBarReachable();
+        KeepOnScreen();
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -162,7 +162,7 @@ private:
     QString EditorTitle(QWidget* editor) const;
     void TakePlacement();
     void PlaceSaved();
-    void KeepTitleBarReachable();
+    void KeepOnScreen();
     void UpdateMaximized();
     void End(int code);
     void ShowHealth();

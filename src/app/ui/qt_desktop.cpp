@@ -49,24 +49,24 @@ QStringList QtDesktop::NameFilters(const std::string& filter) {
 
 std::optional<std::string> QtDesktop::PickFile(const std::string& title, const std::string& filter,
                                                const std::string& startFolder) {
-    if (m_openDialog == nullptr) {
-        m_openDialog = new QFileDialog();
-        m_openDialog->setObjectName("OpenDialog");
-        m_openDialog->setFileMode(QFileDialog::ExistingFile);
-        m_openDialog->setAcceptMode(QFileDialog::AcceptOpen);
-        m_openDialog->setOption(QFileDialog::DontUseNativeDialog, true);
-    }
+    // A fresh dialog for each pick: the name field keeps no other picker's file name.
+    delete m_openDialog;
+    m_openDialog = new QFileDialog();
+    m_openDialog->setObjectName("OpenDialog");
+    m_openDialog->setFileMode(QFileDialog::ExistingFile);
+    m_openDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    m_openDialog->setOption(QFileDialog::DontUseNativeDialog, true);
     m_openDialog->setWindowTitle(ToQt(title));
     m_openDialog->setNameFilters(NameFilters(filter));
     m_openDialog->setDirectory(PathToQt(fs::NativePath(startFolder).string()));
-    if (!m_lastChosen.isEmpty())
-        m_openDialog->selectFile(m_lastChosen);
+    if (const auto last = m_lastChosen.find(title); last != m_lastChosen.end())
+        m_openDialog->selectFile(last->second);
     if (m_openDialog->exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList chosen = m_openDialog->selectedFiles();
     if (chosen.isEmpty())
         return std::nullopt;
-    m_lastChosen = QFileInfo(chosen.first()).fileName();
+    m_lastChosen[title] = QFileInfo(chosen.first()).fileName();
     return PathFromQt(QDir::toNativeSeparators(chosen.first()));
 }
 

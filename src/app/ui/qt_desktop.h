@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include <QPointer>
 #include <QString>
 
@@ -33,7 +35,9 @@ private:
     QWidget* DialogParent() const;
 
     QFileDialog* m_openDialog = nullptr;  // the one shared file-open dialog
-    QString m_lastChosen;
+    // The file chosen last in each picker, by the picker's title: a picker opens with its own
+    // last choice, never with another picker's file.
+    std::map<std::string, QString> m_lastChosen;
 };
 
 }  // namespace kdr

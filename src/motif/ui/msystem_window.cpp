@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 
@@ -97,11 +98,14 @@ public:
 // Rows of caption and control (and an optional button) in a grid.
 class Form {
 public:
-    explicit Form(QWidget* owner) : m_grid(new QGridLayout(owner)) {}
+    // The fields' column takes the width: a field of a few numbers stays beside its caption.
+    explicit Form(QWidget* owner) : m_grid(new QGridLayout(owner)) { m_grid->setColumnStretch(1, 1); }
     Form& Add(const QString& caption, QWidget* field, QWidget* extra = nullptr) {
         m_last = new QLabel(caption);
         m_grid->addWidget(m_last, m_row, 0);
-        m_grid->addWidget(field, m_row, 1);
+        // A field of a few numbers keeps to the left of its cell, beside its caption.
+        const bool narrow = field->maximumWidth() < QWIDGETSIZE_MAX;
+        m_grid->addWidget(field, m_row, 1, narrow ? Qt::AlignLeft : Qt::Alignment());
         if (extra != nullptr)
             m_grid->addWidget(extra, m_row, 2);
         ++m_row;
@@ -226,9 +230,31 @@ TfMSystem::TfMSystem(const Models& ws, Desktop& desktop, QWidget* parent)
     layout->addWidget(pgSystem);
 }
 
+namespace {
+
+// A key of names, file paths or texts; the others hold a few numbers ("-20,30", "1,0,0").
+bool HoldsLongText(MotifText field) {
+    for (const MotifKey& k : MotifKeys()) {
+        if (k.text != field)
+            continue;
+        const std::string_view section = k.section;
+        const std::string_view key = k.key;
+        return section == "Info" || section == "Files" || key.ends_with(".bgm") ||
+               key.ends_with(".text");
+    }
+    return true;
+}
+
+}  // namespace
+
 QLineEdit* TfMSystem::Text(MotifText field) {
     auto* edit = new QLineEdit;
     edit->setObjectName(QString::fromStdString(MotifFieldName(field)));
+    // A field of a few numbers keeps the width that shows them, however wide the window.
+    if (!HoldsLongText(field)) {
+        edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance("-0000,-0000,-0000") + 16);
+        edit->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
     m_texts.push_back({edit, field});
     connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
         m_ws.motif.*field = FromQt(text);
@@ -933,17 +959,25 @@ void TfMSystem::cbModelosChange(int index) {
     });
 }
 
+QRect TfMSystem::MainWindowFrame() const {
+    const QWidget* main = window();
+    // The window system's own answer: QWidget::frameGeometry() may lag behind it.
+    if (const QWindow* handle = main->windowHandle(); handle != nullptr && handle->isVisible())
+        return handle->frameGeometry();
+    return main->frameGeometry();
+}
+
 void TfMSystem::btPreviewSelectClick() {
     Guard(m_desktop, [&] {
         if (m_preview != nullptr)
-            m_preview->Abrir(PreviewMode::Select, mapToGlobal(QPoint(380, 290)));
+            m_preview->Abrir(PreviewMode::Select, MainWindowFrame());
     });
 }
 
 void TfMSystem::btPreviewVersusClick() {
     Guard(m_desktop, [&] {
         if (m_preview != nullptr)
-            m_preview->Abrir(PreviewMode::Versus, mapToGlobal(QPoint(400, 260)));
+            m_preview->Abrir(PreviewMode::Versus, MainWindowFrame());
     });
 }
 

@@ -178,6 +178,8 @@ public slots:
     void btPesqClick(int picker);
 
 private:
+    // Where the preview stands beside: the main window with its frame.
+    QRect MainWindowFrame() const;
     struct TextBinding {
         QLineEdit* edit;
         MotifText field;

@@ -91,12 +91,19 @@ TfPreview::TfPreview(const Models& ws, Desktop& desktop, QWidget* parent)
     Resize();
 }
 
-void TfPreview::Abrir(PreviewMode mode, const QPoint& place) {
+void TfPreview::Abrir(PreviewMode mode, const QRect& beside) {
     m_state.open = true;
+    m_awayFromPage = false;
     m_state.mode = mode;
     setWindowTitle(
         Tr(mode == PreviewMode::Select ? "Preview - Select Screen" : "Preview - Versus Screen"));
-    move(place);
+    if (!beside.isEmpty()) {
+        // Beside the main window, so that it covers none of the fields it follows.
+        const ScreenPoint place =
+            PlaceBeside({beside.x(), beside.y(), beside.width(), beside.height()},
+                        InnerOf(*this), FrameOf(*this), AvailableScreens());
+        move(place.x, place.y);
+    }
     KeepOnScreen();
     m_state.dragged.clear();
     m_state.zoom = 1;
@@ -106,6 +113,17 @@ void TfPreview::Abrir(PreviewMode mode, const QPoint& place) {
     Guard(m_desktop, [&] { Redraw(); });
     show();
     KeepOnScreen();  // the frame may be known now
+}
+
+void TfPreview::PageShown(bool shown) {
+    if (!shown && isVisible()) {
+        m_awayFromPage = true;
+        hide();
+    } else if (shown && m_awayFromPage) {
+        m_awayFromPage = false;
+        if (m_state.open)
+            show();
+    }
 }
 
 void TfPreview::Resize() {
@@ -215,7 +233,8 @@ void TfPreview::Redraw() {
 }
 
 void TfPreview::FollowModels() {
-    if (!isVisible())
+    // Also while hidden with another page of the main window: it comes back current.
+    if (!m_state.open)
         return;
     try {
         Redraw();

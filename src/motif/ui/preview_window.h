@@ -68,9 +68,14 @@ public:
     // The motif window whose fields a drag sets and whose zoom the popup menu runs.
     void SetMotifWindow(TfMSystem* motif) { m_motif = motif; }
 
-    // Opens the preview of one screen at `place` (screen coordinates): open flag, mode,
-    // caption, place, no drag, zoom 1, normal state, a drawing, then shown.
-    void Abrir(PreviewMode mode, const QPoint& place);
+    // Opens the preview of one screen beside `beside` (the outer area of the window whose
+    // fields it shows, in screen coordinates; empty: where it was): open flag, mode, caption,
+    // place, no drag, zoom 1, normal state, a drawing, then shown.
+    void Abrir(PreviewMode mode, const QRect& beside);
+
+    // The main window shows the page the preview belongs to, or another one: an open preview
+    // floats above the main window only with its page, and comes back with it.
+    void PageShown(bool shown);
 
     // Draw the select or versus screen; nothing while the preview is closed. A field that is
     // not a whole number stops the drawing with its message, what was drawn before it shown.
@@ -113,6 +118,7 @@ private:
     Desktop& m_desktop;
     TfMSystem* m_motif = nullptr;
     PreviewState m_state;
+    bool m_awayFromPage = false;  // open, hidden while another page is shown
 };
 
 }  // namespace kdr

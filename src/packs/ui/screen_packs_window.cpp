@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
@@ -89,7 +90,7 @@ void TfScreenPacks::BuildLayout() {
     auto* columns = new QHBoxLayout(this);
     auto* left = new QVBoxLayout();
     left->setSpacing(2);
-    sgScreenPacks = NewListGrid("sgScreenPacks", m_grid, {kNameWidth, kPathWidth}, 20, this);
+    sgScreenPacks = NewListGrid("sgScreenPacks", m_grid, {kNameWidth, kPathWidth}, 20, this, {0, 1});
     QFont bold("Arial");
     bold.setBold(true);
     sgScreenPacks->setFont(bold);
@@ -110,7 +111,11 @@ void TfScreenPacks::BuildLayout() {
     headings->addWidget(lbCaminho4, 1);
     left->addLayout(headings);
     left->addWidget(sgScreenPacks, 1);
-    columns->addLayout(left);
+    columns->addLayout(left, 1);
+    // The grid's heading row shows the labels' texts; its column edges resize the columns.
+    ShowHeadings(sgScreenPacks, {{lbNome4}, {lbCaminho4}});
+    lbNome4->hide();
+    lbCaminho4->hide();
 
     auto* right = new QVBoxLayout();
     auto* mover = new QHBoxLayout();
@@ -140,7 +145,6 @@ void TfScreenPacks::BuildLayout() {
     right->addWidget(btDefault);
     right->addStretch(1);
     columns->addLayout(right);
-    columns->addStretch(1);
 
     btFoco = new RepeatButton(sgScreenPacks);
 
@@ -165,6 +169,7 @@ void TfScreenPacks::ShowModel() {
     if (m_ws.packs.rows.empty())
         m_ws.packs.rows.emplace_back();
     ShowRows();
+    FitColumnsToTexts(sgScreenPacks);
 }
 
 void TfScreenPacks::ShowRows() {

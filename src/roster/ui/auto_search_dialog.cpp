@@ -270,10 +270,28 @@ void TfAutoSearch::PesqPack() {
     List(Scan(SearchMode::Screenpacks, std::nullopt));
 }
 
+namespace {
+
+// The item's candidate, kept beside the text the list shows.
+constexpr int kPathRole = Qt::UserRole;
+constexpr int kNameRole = Qt::UserRole + 1;
+
+SearchCandidate CandidateOf(const QListWidgetItem* item) {
+    return {item->data(kPathRole).toByteArray().toStdString(),
+            item->data(kNameRole).toByteArray().toStdString()};
+}
+
+}  // namespace
+
 void TfAutoSearch::List(const SearchResult& result) {
     CheckListBox1->clear();
     for (const SearchCandidate& candidate : result.items) {
-        auto* item = new QListWidgetItem(ToQt(SearchItemText(candidate)), CheckListBox1);
+        // The path as every other path of the windows shows it, then the name it gives.
+        const QString shown =
+            ToQt(ShownPath(candidate.path)) + QString::fromUtf8(" \u2014 ") + ToQt(candidate.name);
+        auto* item = new QListWidgetItem(shown, CheckListBox1);
+        item->setData(kPathRole, QByteArray::fromStdString(candidate.path));
+        item->setData(kNameRole, QByteArray::fromStdString(candidate.name));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
     }
@@ -281,15 +299,17 @@ void TfAutoSearch::List(const SearchResult& result) {
     for (const std::string& folder : result.missingFolders) {
         missing << Tr("Folder not found: " + PathToQt(ShownPath(folder)));
     }
+    // An empty list says why: nothing in the folders that the roster does not hold already.
+    if (missing.isEmpty() && result.items.empty() && m_newOnly)
+        missing << Tr("Nada novo encontrado.");
     lbMissing->setText(missing.join('\n'));
     lbMissing->setVisible(!missing.isEmpty());
 }
 
 std::vector<SearchCandidate> TfAutoSearch::Items() const {
     std::vector<SearchCandidate> items;
-    for (int i = 0; i < CheckListBox1->count(); ++i) {
-        items.push_back(SearchItemFromText(FromQt(CheckListBox1->item(i)->text())));
-    }
+    for (int i = 0; i < CheckListBox1->count(); ++i)
+        items.push_back(CandidateOf(CheckListBox1->item(i)));
     return items;
 }
 
@@ -298,7 +318,7 @@ std::vector<SearchCandidate> TfAutoSearch::TickedItems() const {
     for (int i = 0; i < CheckListBox1->count(); ++i) {
         const QListWidgetItem* item = CheckListBox1->item(i);
         if (item->checkState() == Qt::Checked)
-            items.push_back(SearchItemFromText(FromQt(item->text())));
+            items.push_back(CandidateOf(item));
     }
     return items;
 }

@@ -97,9 +97,10 @@ void TfChars::BuildLayout() {
     const std::array<int, 6> widths = ColumnWidths(this);
     sgChars =
         NewListGrid("sgChars", m_grid,
-                      {widths[0], widths[1], widths[2], widths[3], widths[4], widths[5]}, 18, this);
+                    {widths[0], widths[1], widths[2], widths[3], widths[4], widths[5]}, 18, this,
+                    {0, 3, 4});
 
-    // The headings are labels over the columns, as wide as their column or a little wider.
+    // The headings' texts, which the grid's heading row shows (the translation sets them).
     auto* headings = new QWidget(this);
     headings->setObjectName("pnHeadings");
     headings->setFixedHeight(30);
@@ -110,26 +111,14 @@ void TfChars::BuildLayout() {
     lbMusica = NewLabel("lbMusica", "Musica", headings);
     lbInclude = NewLabel("lbInclude", "Includere", headings);
     lbCenario3 = NewLabel("lbCenario3", "stage", headings);
-    const int frame = sgChars->frameWidth();
-    int x = frame;
-    QLabel* const overColumns[] = {lbNome, lbCenario, lbOrdem, lbCaminho, lbMusica};
-    for (int i = 0; i < 5; ++i) {
-        overColumns[i]->move(x + 2, 12);
-        x += widths[static_cast<std::size_t>(i)];
-    }
-    lbOrdem->setFont(SmallFont(lbOrdem));
-    lbOrdem->move(lbOrdem->x() - 6, 0);
-    for (QLabel* label : {lbInclude, lbCenario3})
-        label->setFont(SmallFont(label));
-    // The last column is narrow: its two labels end at the grid's edge at the latest.
-    for (QLabel* label : {lbInclude, lbCenario3})
-        label->adjustSize();
-    lbInclude->move(std::min(x - 10, sgChars->width() - lbInclude->width()), 0);
-    lbCenario3->move(std::min(x - 2, sgChars->width() - lbCenario3->width()), 14);
+    // The grid's heading row shows the labels' texts; its column edges resize the columns.
+    ShowHeadings(sgChars, {{lbNome}, {lbCenario}, {lbOrdem}, {lbCaminho}, {lbMusica},
+                           {lbInclude, lbCenario3}, {}});
+    headings->hide();
 
     left->addWidget(headings);
     left->addWidget(sgChars, 1);
-    m_gridWidth = sgChars->width();
+    m_gridWidth = sgChars->minimumWidth();
     const auto defOf = [this](std::size_t row) {
         const CharTable& chars = m_ws.roster.chars;
         return row < chars.size() ? std::string_view(chars[row].def) : std::string_view();
@@ -176,7 +165,7 @@ void TfChars::BuildLayout() {
     }
     matches->setColumnStretch(10, 1);
     left->addLayout(matches);
-    columns->addLayout(left);
+    columns->addLayout(left, 1);
 
     auto* right = new QVBoxLayout();
     auto* mover = new QHBoxLayout();
@@ -227,7 +216,6 @@ void TfChars::BuildLayout() {
     right->addWidget(imRetrato, 0, Qt::AlignHCenter);
     right->addStretch(1);
     columns->addLayout(right);
-    columns->addStretch(1);
 
     btFoco = new RepeatButton(sgChars);
 
@@ -273,6 +261,7 @@ void TfChars::ShowModel() {
     // A reload may come with changed sprite files: the portraits are looked at again.
     PortraitLoader::Shared().Revalidate();
     m_grid->Refresh();
+    FitColumnsToTexts(sgChars);
     SelectRow(roster.selectedChar);
     for (std::size_t k = 0; k < 10; ++k) {
         const QSignalBlocker arcade(edArcadeOrd[k]);
@@ -299,11 +288,8 @@ void TfChars::ckRetratosClick() {
         // The portrait column comes first: the grid widens by it and the headings move over.
         m_portraitsShown = show;
         sgChars->setColumnHidden(CharGridModel::kPortraitColumn, !show);
-        sgChars->setFixedWidth(m_gridWidth + (show ? kPortraitWidth : 0));
-        const int by = show ? kPortraitWidth : -kPortraitWidth;
-        for (QLabel* label :
-             {lbNome, lbCenario, lbOrdem, lbCaminho, lbMusica, lbInclude, lbCenario3})
-            label->move(label->x() + by, label->y());
+        sgChars->setMinimumWidth(m_gridWidth + (show ? kPortraitWidth : 0));
+        FitColumnsToTexts(sgChars);
     }
     ShowRetrato();
 }

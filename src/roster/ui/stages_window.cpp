@@ -1,6 +1,7 @@
 #include "roster/ui/stages_window.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
@@ -47,7 +48,7 @@ void TfStages::BuildLayout() {
     auto* columns = new QHBoxLayout(this);
     auto* left = new QVBoxLayout();
     left->setSpacing(2);
-    sgStages = NewListGrid("sgStages", m_grid, {kNameWidth, kPathWidth}, 16, this);
+    sgStages = NewListGrid("sgStages", m_grid, {kNameWidth, kPathWidth}, 16, this, {0, 1});
 
     auto* headings = new QHBoxLayout();
     headings->setSpacing(0);
@@ -61,7 +62,11 @@ void TfStages::BuildLayout() {
     headings->addWidget(lbCaminho3, 1);
     left->addLayout(headings);
     left->addWidget(sgStages, 1);
-    columns->addLayout(left);
+    columns->addLayout(left, 1);
+    // The grid's heading row shows the labels' texts; its column edges resize the columns.
+    ShowHeadings(sgStages, {{lbNome3}, {lbCaminho3}});
+    lbNome3->hide();
+    lbCaminho3->hide();
 
     auto* right = new QVBoxLayout();
     auto* mover = new QHBoxLayout();
@@ -87,7 +92,6 @@ void TfStages::BuildLayout() {
         right->addWidget(button);
     right->addStretch(1);
     columns->addLayout(right);
-    columns->addStretch(1);
 
     btFoco = new RepeatButton(sgStages);
 
@@ -110,6 +114,7 @@ void TfStages::ShowModel() {
     if (m_ws.roster.stages.empty())
         m_ws.roster.stages.emplace_back();
     ShowRows();
+    FitColumnsToTexts(sgStages);
 }
 
 void TfStages::ShowRows() {

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 #include <algorithm>
 #include <memory>
@@ -105,23 +106,21 @@ TEST_F(WindowManagerTest, SaveAndRestart_PutTheWindowBackWhereItWas) {
     EXPECT_TRUE(desktop.errors.empty());
 }
 
-TEST_F(WindowManagerTest, TitleBarOffEveryScreen_IsBroughtBackAndStays) {
-    for (const char* place :
-         {"Left=100\nTop=-400\n", "Left=-2000\nTop=300\n", "Left=5000\nTop=5000\n", ""}) {
+TEST_F(WindowManagerTest, PlaceOffTheScreen_IsBroughtBackWholeAndStays) {
+    for (const char* place : {"Left=100\nTop=-400\n", "Left=-2000\nTop=300\n",
+                              "Left=5000\nTop=5000\n", "Left=1200\nTop=700\n", ""}) {
         dir.Write("kdr.ini", std::string("[KDR]\n") + place);
         Start();
         const QRect frame = Frame(window.get());
-        const QRect bar(frame.x(), frame.y(), frame.width(), window->geometry().y() - frame.y());
-        const QRect shown = bar.intersected(Screen());
-        EXPECT_EQ(shown.height(), bar.height()) << place << " the whole title bar's height";
-        EXPECT_GE(shown.width(), 64) << place;
+        EXPECT_TRUE(Screen().contains(frame))
+            << place << " the whole window with its frame on the screen";
         window->btSalvar->click();
         Start();
         EXPECT_EQ(Frame(window.get()), frame) << place << " the place it was brought to stays";
     }
 }
 
-TEST_F(WindowManagerTest, PreviewStaysAboveTheMainWindowBelowDialogsAndOnTheScreen) {
+TEST_F(WindowManagerTest, PreviewBesideTheMainWindowAboveItOnItsPageBelowDialogsOnTheScreen) {
     dir.Write("kdr.ini", "[KDR]\nLeft=400\nTop=250\nWindow=3\n");
     Start();
     TfMSystem* motif = window->fMSystem;
@@ -129,6 +128,16 @@ TEST_F(WindowManagerTest, PreviewStaysAboveTheMainWindowBelowDialogsAndOnTheScre
     motif->btPreviewSelect->click();
     WaitForFrame(preview);
     EXPECT_TRUE(Screen().contains(Frame(preview))) << "zoom 1";
+    EXPECT_FALSE(Frame(preview).intersects(Frame(window.get())))
+        << "beside the main window, over none of its fields";
+
+    // Another page of the main window: the preview does not float above it; it comes back
+    // with its page.
+    window->btAbreChars->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->isVisible(); }, 2000));
+    window->btAbreSystem->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->isVisible(); }, 2000));
+    WaitForFrame(preview);
     motif->btZoomSelect->click();
     WaitForFrame(preview);
     EXPECT_EQ(preview->size(), QSize(640, 480));
@@ -144,8 +153,13 @@ TEST_F(WindowManagerTest, PreviewStaysAboveTheMainWindowBelowDialogsAndOnTheScre
     TfFightEdit* dialog = window->fFightEdit;
     dialog->Prepare("Lifebar", "p1.pos", "1,1");
     std::ptrdiff_t dialogLevel = -1, previewLevel = -1;
+    QString actions;
     QTimer::singleShot(0, [&] {
         WaitForFrame(dialog);
+        QProcess xprop;
+        xprop.start("xprop", {"-id", QString::number(dialog->winId()), "_NET_WM_ALLOWED_ACTIONS", "_MOTIF_WM_HINTS"});
+        xprop.waitForFinished(5000);
+        actions = QString::fromLatin1(xprop.readAllStandardOutput());
         (void)QTest::qWaitFor(
             [&] {
                 const std::vector<WId> stacking = Stacking();
@@ -159,6 +173,15 @@ TEST_F(WindowManagerTest, PreviewStaysAboveTheMainWindowBelowDialogsAndOnTheScre
     dialog->exec();
     ASSERT_GE(dialogLevel, 0) << "the dialog is stacked by the window manager";
     EXPECT_GT(dialogLevel, previewLevel) << "the tool's own dialogs come up above the preview";
+    EXPECT_TRUE(actions.contains("_NET_WM_ACTION_CLOSE")) << actions.toStdString();
+    EXPECT_FALSE(actions.contains("MAXIMIZE")) << "a dialog is not maximised";
+    // The frame's buttons, as the window asks the window manager for them: the decorations of
+    // _MOTIF_WM_HINTS hold neither the minimise (0x20) nor the maximise (0x40) button.
+    const QRegularExpression hints("_MOTIF_WM_HINTS\\S* = (0x[0-9a-f]+), (0x[0-9a-f]+), (0x[0-9a-f]+)");
+    const QRegularExpressionMatch match = hints.match(actions);
+    ASSERT_TRUE(match.hasMatch()) << actions.toStdString();
+    const unsigned decorations = match.captured(3).toUInt(nullptr, 16);
+    EXPECT_EQ(decorations & 0x60u, 0u) << "no minimise or maximise button on a dialog's frame";
 }
 
 }  // namespace
