@@ -168,10 +168,10 @@ void BM_SelectPreviewPortraits(benchmark::State& state) {
         state.counters["limit_ms"] = 100;
 }
 
-// The characters window's sort, lock off and on, in the order it sorts in: the user's locale,
-// without regard to case (the core's benchmark of the sort takes a plain byte order). Held to
-// one frame, 16 ms; the copy of the table before each sort is not timed.
-void BM_SortRowsLocale(benchmark::State& state) {
+// The characters window's sort, lock off and on, through the collation the window sorts with:
+// the user's locale, without regard to case. A one-off action, held to 50 ms; the copy of the
+// table before each sort is not timed, and the sort meets the table out of the caches.
+void BM_SortRows(benchmark::State& state) {
     const Installation& in = Installation::For(static_cast<int>(state.range(0)));
     const bool lock = state.range(1) != 0;
     const CharTable table = ReadRoster(in).roster.chars;
@@ -183,8 +183,9 @@ void BM_SortRowsLocale(benchmark::State& state) {
         [&] {
             work = table;
             s = 0;
+            EvictCaches();
         },
-        [&] { SortRows(work, s, lock, collate); }, 16);
+        [&] { SortRows(work, s, lock, collate); }, 50);
 }
 
 // The events that follow a user's action (the undo step's timers among them) handled.
@@ -254,24 +255,30 @@ void Quiet(TfMain& main, PaintWatch& drawn) {
 
 // A button of the characters window as the user presses it, on the whole program: the
 // operation, the grid shown again and drawn, the health marks updated, and the undo step taken
-// and made small, until the event loop is idle again. Operation 0: the sort; 1: a space added
-// at row 1; 2: row 1 deleted; 3: the row in the middle moved up. The second argument is the
-// lock of the spaces, off or on. Each press is undone afterwards, untimed, so that every press
-// meets the table as read. Held to one frame, 16 ms.
+// and made small, until the event loop is idle again. Operation 0: the sort; 1: a row added at
+// row 1 (a space without the lock; under the lock, whose space button is disabled, a random
+// cell); 2: row 1 deleted; 3: the row in the middle moved up. The second argument is the lock
+// of the spaces, off or on. Each press is undone afterwards, untimed, so that every press
+// meets the table as read. A one-off action, held to 50 ms.
 void BM_RosterButtonWithStep(benchmark::State& state) {
     CharsShown shown(Installation::For(static_cast<int>(state.range(0))));
     TfMain* main = shown.main.get();
     QAbstractItemView* grid = shown.grid;
     TfChars* chars = main->fChars;
     const int operation = static_cast<int>(state.range(1));
+    const bool lock = state.range(2) != 0;
     QPushButton* button = operation == 0   ? chars->btSort
-                          : operation == 1 ? chars->btAddSpace
+                          : operation == 1 ? (lock ? chars->btAddRandom : chars->btAddSpace)
                           : operation == 2 ? chars->btDelete
                                            : chars->btUP;
     const int row = operation == 3 ? static_cast<int>(state.range(0)) / 2 : 1;
-    if (chars->ckTrava->isChecked() != (state.range(2) != 0))
+    if (chars->ckTrava->isChecked() != lock)
         chars->ckTrava->click();
     Settle();
+    if (!button->isEnabled()) {
+        state.SkipWithError("the button to press is disabled");
+        return;
+    }
     PaintWatch drawn(grid->viewport());
     auto press = [&] {
         PressButton(button);
@@ -289,7 +296,7 @@ void BM_RosterButtonWithStep(benchmark::State& state) {
             Settle();
             Quiet(*main, drawn);
         },
-        press, 16);
+        press, 50);
 }
 
 // A keystroke in the find field of the characters grid, as the user types it: the whole
@@ -328,7 +335,7 @@ void BM_FindKeystrokeTyped(benchmark::State& state) {
         16);
 }
 
-BENCHMARK(BM_SortRowsLocale)
+BENCHMARK(BM_SortRows)
     ->Args({5000, 0})
     ->Args({5000, 1})
     ->Args({20000, 0})

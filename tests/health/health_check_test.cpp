@@ -135,6 +135,11 @@ TEST_F(HealthCheckTest, CleanInstallation_HasNothingToSay) {
     const std::vector<Problem> problems = Check();
     EXPECT_TRUE(problems.empty()) << Describe(problems);
     EXPECT_EQ(reloadError, "");
+
+    // The engine's random stage is no file, however it is spelled.
+    Replace("data/pack/select.def", "kfm, stages/kfm.def", "kfm, Random");
+    const std::vector<Problem> random = Check();
+    EXPECT_TRUE(random.empty()) << Describe(random);
 }
 
 // One fault planted at a time, and the one problem it must give.
@@ -395,12 +400,9 @@ TEST_F(HealthCheckTest, Monitor_ChecksAgainOnlyTheChangedRowsWhereverTheyMove) {
                   "the roster names this character 5 times");
     std::rotate(chars.begin() + 8, chars.begin() + 10, chars.end());
 
-    // Turned round by their handles, as the window's sort does: each row is found where it
-    // stands in memory, but one changed there at the same time is checked again.
-    std::vector<std::size_t> reversed(chars.size());
-    for (std::size_t i = 0; i < reversed.size(); ++i)
-        reversed[i] = reversed.size() - 1 - i;
-    chars.Reorder(reversed);
+    // Turned round, with one row changed in the same action: the moved rows keep their
+    // problems, the changed one is checked again.
+    std::reverse(chars.begin(), chars.end());
     const std::string stage = chars[1].stage;
     chars[1].stage = "stages/gone2.def";
     EXPECT_TRUE(monitor.Update(HealthInputOf(ws)));
@@ -410,7 +412,7 @@ TEST_F(HealthCheckTest, Monitor_ChecksAgainOnlyTheChangedRowsWhereverTheyMove) {
     std::sort(changed.begin(), changed.end());
     EXPECT_EQ(turned, changed);
     chars[1].stage = stage;
-    chars.Reorder(reversed);
+    std::reverse(chars.begin(), chars.end());
     EXPECT_TRUE(monitor.Update(HealthInputOf(ws)));
     EXPECT_EQ(errorRows(), Rows{"kfm stages/gone.def"});
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/settings.h"
 #include "app/screen_pack_load.h"
 #include "app/ui/main_window.h"
 #include "app/workspace.h"
@@ -73,6 +75,32 @@ protected:
     std::unique_ptr<TfMain> window;
     std::vector<int> exits;
 };
+
+#ifndef _WIN32
+// The core finds the user's settings folder from the environment; the desktop program names
+// the same folder to Qt (its application name): both give one place.
+TEST(SettingsLocation, CoreAndQtNameTheSameUserFolder) {
+    const QString appName = QCoreApplication::applicationName();
+    const QString orgName = QCoreApplication::organizationName();
+    const QByteArray xdg = qgetenv("XDG_CONFIG_HOME"), home = qgetenv("HOME");
+    QCoreApplication::setApplicationName(kSettingsAppName);
+    QCoreApplication::setOrganizationName(QString());
+    test::TempFolder user;
+    for (const bool withXdg : {true, false}) {
+        qputenv("HOME", QByteArray::fromStdString(user.Path()));
+        if (withXdg)
+            qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(user.Path() + "conf"));
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+        const QString qt = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+        EXPECT_EQ(UserSettingsFolder(), qt.toStdString() + "/") << withXdg;
+    }
+    qputenv("XDG_CONFIG_HOME", xdg);
+    qputenv("HOME", home);
+    QCoreApplication::setApplicationName(appName);
+    QCoreApplication::setOrganizationName(orgName);
+}
+#endif
 
 TEST_F(MainWindowTest, ControlsHaveTheirNamesAndCaptions) {
     Engine();
@@ -305,6 +333,7 @@ TEST_F(MainWindowTest, NoEngineFolderAndDialogCancelled_EndsAtStartWritingNothin
     window->repaint();
     EXPECT_EQ(exits, std::vector<int>{1}) << "the program ends once";
     EXPECT_FALSE(dir.Exists("kdr.ini")) << "a cancelled search stores no engine folder";
+    EXPECT_FALSE(kdr::fs::FileExists(UserSettingsFolder() + "kdr.ini"));
 }
 
 TEST_F(MainWindowTest, SaveAndPlay_WriteSettingsAndStartTheEngine) {
@@ -333,6 +362,28 @@ TEST_F(MainWindowTest, SaveAndPlay_WriteSettingsAndStartTheEngine) {
     window->btJogar->click();
     ASSERT_EQ(desktop.errors.size(), 1u);
     EXPECT_EQ(desktop.errors[0], "Unable to start " + desktop.starts[1].program);
+}
+
+// `kdr set options.AutoClose=true` while the window is open writes kdr.ini; the window's Save
+// keeps that value (the window left the option as it was), writes its own change, and the
+// options window shows the value now in the file.
+TEST_F(MainWindowTest, SettingsChangedByAnotherProgram_SaveKeepsThemAndShowsThem) {
+    Engine("[KDR]\nAutoClose=0\nExtraInfo=0\n");
+    Start();
+    ASSERT_FALSE(window->fOpcoes->ckAutoClose->isChecked());
+    std::string ini = dir.Read("kdr.ini");
+    const std::size_t at = ini.find("AutoClose=0");
+    ASSERT_NE(at, std::string::npos) << ini;
+    ini.replace(at, 11, "AutoClose=1");
+    dir.Write("kdr.ini", ini, false);
+    window->fOpcoes->ckExtraInfo->click();
+    window->btSalvar->click();
+    EXPECT_TRUE(desktop.errors.empty()) << desktop.errors.front();
+    ini = dir.Read("kdr.ini");
+    EXPECT_NE(ini.find("AutoClose=1\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("ExtraInfo=1\r\n"), std::string::npos) << ini;
+    EXPECT_TRUE(ws.options.AutoClose);
+    EXPECT_TRUE(window->fOpcoes->ckAutoClose->isChecked());
 }
 
 TEST_F(MainWindowTest, PlayWithAutoClose_MinimisesSavesNotMaximisedAndEnds) {

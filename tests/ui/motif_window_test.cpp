@@ -193,16 +193,22 @@ TEST_F(MotifWindowTest, PickersFillTheirFieldRelativeToTheirBase) {
     EXPECT_EQ(desktop.picks[2].filter, "M\xfasicas (*.mp3;*.mid;*.mod)|*.mp3;*.mid;*.mod|");
 }
 
-TEST_F(MotifWindowTest, NameRenamesTheSelectedScreenpackUnlessLoading) {
-    ws.packs.rows = {{"First", "data/system.def"}, {"Second", "data/nightfall/system.def"}};
-    ws.packs.selected = 1;
+// The name belongs to the loaded pack: its row takes it whichever row is selected (found by its
+// path in another spelling), and a list without that pack keeps every name.
+TEST_F(MotifWindowTest, NameRenamesTheLoadedScreenpackOnlyUnlessLoading) {
+    ws.packs.rows = {{"Other", "data/nightfall/system.def"}, {"Loaded", "DATA\\System.def"}};
+    ws.packs.selected = 0;
     QTest::keyClicks(motif->edInfoName, "X");
     EXPECT_EQ(ws.packs.rows[1].name, "HarborlightX");
-    EXPECT_EQ(ws.packs.rows[0].name, "First");
+    EXPECT_EQ(ws.packs.rows[0].name, "Other");
     ws.state.Loading = true;
     QTest::keyClicks(motif->edInfoName, "Y");
     EXPECT_EQ(ws.motif.infoName, "HarborlightXY");
     EXPECT_EQ(ws.packs.rows[1].name, "HarborlightX");
+    ws.state.Loading = false;
+    ws.packs.rows = {{"Other", "data/nightfall/system.def"}};
+    QTest::keyClicks(motif->edInfoName, "Z");
+    EXPECT_EQ(ws.packs.rows[0].name, "Other");
 }
 
 TEST_F(MotifWindowTest, TemplateAndAutoScale) {

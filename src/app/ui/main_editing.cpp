@@ -158,45 +158,28 @@ void TfMain::SetUpGrids() {
             return;
         }
         Guard(m_desktop, [&] {
-            for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-                std::size_t s = *row;
-                DeleteRow(roster.chars, s, m_ws.view.LockSpaces);
-            }
-            roster.selectedChar = std::min(rows.front(), roster.chars.size() - 1);
+            DeleteRows(roster.chars, rows, roster.selectedChar, m_ws.view.LockSpaces);
             fChars->ShowModel();
         });
     };
-    chars.moveTo = [this, &roster, charFixed](const std::vector<std::size_t>& rows,
-                                              std::size_t to) {
-        Guard(m_desktop, [&] {
-            const std::vector<std::size_t> places = MoveRowsTo(roster.chars, rows, to, charFixed);
-            if (places.empty())
-                return;
-            roster.selectedChar = places.front();
-            fChars->ShowModel();
-            m_charsTools->SelectRows(places);
-        });
+    auto showMoved = [this, &roster](const std::vector<std::size_t>& places) {
+        if (places.empty())
+            return;
+        roster.selectedChar = places.front();
+        fChars->ShowModel();
+        m_charsTools->SelectRows(places);
     };
-    chars.move = [this, &roster, charFixed, moveTo = chars.moveTo](
-                     const std::vector<std::size_t>& rows, int step) {
+    chars.moveTo = [this, &roster, charFixed, showMoved](const std::vector<std::size_t>& rows,
+                                                         std::size_t to) {
+        Guard(m_desktop, [&] { showMoved(MoveRowsTo(roster.chars, rows, to, charFixed)); });
+    };
+    chars.move = [this, &roster, showMoved](const std::vector<std::size_t>& rows, int step) {
         if (rows.size() <= 1) {
             (step < 0 ? fChars->btUP : fChars->btDown)->click();
             return;
         }
-        // The set moves past the nearest row that is not a space under the lock, as Up and
-        // Down jump over them.
-        const CharTable& table = roster.chars;
-        if (step < 0) {
-            for (std::size_t p = rows.front(); p-- > 0;) {
-                if (!charFixed(table[p]))
-                    return moveTo(rows, p);
-            }
-        } else {
-            for (std::size_t q = rows.back() + 1; q < table.size(); ++q) {
-                if (!charFixed(table[q]))
-                    return moveTo(rows, q + 1);
-            }
-        }
+        Guard(m_desktop,
+              [&] { showMoved(MoveRowsBy(roster.chars, rows, step, m_ws.view.LockSpaces)); });
     };
     chars.find = [&roster](const std::string& text, std::size_t from) {
         return FindCharRow(roster.chars, TextFinder(text), from);
@@ -216,6 +199,7 @@ void TfMain::SetUpGrids() {
             return;
         roster.selectedStage = places.front();
         fStages->ShowModel();
+        m_stagesTools->SelectRows(places);
     };
     stages.find = [&roster](const std::string& text, std::size_t from) {
         return FindStageRow(roster.stages, TextFinder(text), from);
@@ -236,8 +220,23 @@ void TfMain::SetUpGrids() {
             return;
         m_ws.packs.selected = static_cast<int>(places.front());
         fScreenPacks->ShowModel();
+        m_packsTools->SelectRows(places);
     };
     m_packsTools = new GridTools(fScreenPacks->sgScreenPacks, 1, packs, this);
+
+    const GridTools* const grids[] = {m_charsTools, m_stagesTools, m_packsTools};
+    m_history->SetGridRows(
+        [grids] {
+            UndoHub::GridRows rows;
+            for (const GridTools* tools : grids)
+                rows.push_back(tools->SelectedRows());
+            return rows;
+        },
+        [this](const UndoHub::GridRows& rows) {
+            GridTools* const tools[] = {m_charsTools, m_stagesTools, m_packsTools};
+            for (std::size_t i = 0; i < rows.size() && i < std::size(tools); ++i)
+                tools[i]->SelectRows(rows[i]);
+        });
 
     const QKeySequence deleteKey(QKeySequence::Delete);
     const QKeySequence upKey(Qt::CTRL | Qt::Key_Up);
@@ -321,9 +320,17 @@ bool TfMain::SaveNow() {
     return Guard(m_desktop, [&] {
         TakePlacement();
         m_history->Checkpoint();
-        SaveAll(m_ws);
+        SaveAllAndShowSettings();
         m_history->Saved();
     });
+}
+
+void TfMain::SaveAllAndShowSettings() {
+    const int adoptions = m_ws.settingsRead.adoptions;
+    SaveAll(m_ws);
+    // Settings another program wrote into kdr.ini meanwhile were kept and taken in.
+    if (m_ws.settingsRead.adoptions != adoptions)
+        ShowModels();
 }
 
 bool TfMain::MayDiscardChanges() {

@@ -343,8 +343,7 @@ void TfMain::FormShow() {
             }
         };
         writeSettings([&] { TakeFirstStartLanguage(m_startFolder, m_localeName); });
-        const bool firstStart = !fs::FileExists(m_startFolder + fs::Separator() + "kdr.ini") &&
-                                !fs::FileExists(m_startFolder + "kdr.ini");
+        const bool firstStart = !fs::FileExists(SettingsFolderFor(m_startFolder) + "kdr.ini");
         ReadStartupSettings(m_ws, m_startFolder);
         if (!settingsWritten && firstStart)
             m_ws.options.Language = LanguageCode(LanguageForLocale(m_localeName));
@@ -639,7 +638,7 @@ void TfMain::btJogarClick() {
         m_history->Checkpoint();
         // A read-only installation is played as it is.
         if (SaveRefusal(m_ws).empty()) {
-            SaveAll(m_ws);
+            SaveAllAndShowSettings();
             m_history->Saved();
         }
         if (StartEngine(m_ws, m_desktop) && m_ws.options.AutoClose)

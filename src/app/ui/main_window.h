@@ -157,6 +157,8 @@ private:
     void FormShow();
     // Refills every editor window from its model, after a read.
     void ShowModels();
+    // SaveAll, then the windows show again the settings of another program that it took in.
+    void SaveAllAndShowSettings();
     void ShowEditorByCode(const std::string& code);
     void ShowEditor(QWidget* editor, const QString& title);
     QString EditorTitle(QWidget* editor) const;

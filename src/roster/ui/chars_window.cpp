@@ -312,7 +312,10 @@ void TfChars::ShowRows(std::size_t before) {
 void TfChars::SelectRow(std::size_t row) {
     m_selecting = true;
     const QModelIndex index = m_grid->index(static_cast<int>(row), 0);
-    sgChars->setCurrentIndex(index);
+    // The row alone, whatever keys are held: a plain setCurrentIndex under Ctrl (Ctrl+Z,
+    // Ctrl+Down) would add it to the rows selected before.
+    sgChars->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     sgChars->scrollTo(index);
     m_selecting = false;
 }

@@ -123,7 +123,10 @@ void TfStages::ShowRows() {
     m_grid->Refresh();
     m_selecting = true;
     const QModelIndex index = m_grid->index(static_cast<int>(roster.selectedStage), 0);
-    sgStages->setCurrentIndex(index);
+    // The row alone, whatever keys are held: a plain setCurrentIndex under Ctrl (Ctrl+Z,
+    // Ctrl+Down) would add it to the rows selected before.
+    sgStages->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     sgStages->scrollTo(index);
     m_selecting = false;
 }
