@@ -11,6 +11,7 @@
 #include "cli/dump.h"
 #include "cli/portrait_command.h"
 #include "cli/read_engine.h"
+#include "cli/screen_command.h"
 #include "cli/search_command.h"
 #include "cli/set.h"
 #include "engine/engine_paths.h"
@@ -113,6 +114,8 @@ int main(int argc, char* argv[]) {
         return kdr::RunSet(std::vector<std::string>(args.begin() + 1, args.end()));
     if (command == "portrait")
         return kdr::cli::RunPortrait({args.begin() + 1, args.end()});
+    if (command == "screen")
+        return kdr::cli::RunScreen({args.begin() + 1, args.end()});
     if (command != "dump" && command != "resave") {
         std::cerr << "kdr: unknown command '" << command << "'\n\n" << kUsage;
         return 64;

@@ -292,8 +292,9 @@ void SetOption(Workspace& ws, const FieldEdit& edit, const std::vector<std::stri
             }
         }
         if (parts[1] == "Language") {
-            if (edit.value != "original" && edit.value != "en" && edit.value != "es")
-                Refuse(edit, "the language is original, en or es");
+            if (edit.value != "original" && edit.value != "en" && edit.value != "es" &&
+                edit.value != "pt_BR" && edit.value != "it")
+                Refuse(edit, "the language is original, en, es, pt_BR or it");
             ws.options.Language = edit.value;
             return;
         }

@@ -86,6 +86,7 @@ void Item(std::vector<PreviewBox>& out, bool labelled, int z, int x1, int y1, in
     if (labelled) {
         out.push_back(
             Text(x1 * z, y1 * z, x2 * z, y2 * z, fill, text, label, font, z == 2 ? 8 : 6, tx, ty));
+        out.back().ownLabel = true;
     } else {
         out.push_back(Filled(x1 * z, y1 * z, x2 * z, y2 * z, fill, fill));
     }

@@ -49,6 +49,9 @@ struct PreviewBox {
     Rgb fill;
     Rgb pen;
     std::string label;  // code-page bytes
+    // The label is the preview's own word for a field ("Titulo", "P1 Nome"), shown in the
+    // language of the interface; a cell's label is a character's name or folder and stays.
+    bool ownLabel = false;
     std::string font;   // "Arial" or "Arial Narrow"
     int fontSize = 0;   // points
     int textX = 0, textY = 0;

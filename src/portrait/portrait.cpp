@@ -1,9 +1,12 @@
 #include "portrait/portrait.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "deffile/def_value.h"
+#include "deffile/ini_document.h"
 #include "deffile/ini_file.h"
 #include "engine/engine_files.h"
 #include "platform/random_read_file.h"
@@ -63,7 +66,14 @@ CharSprite FindCharSprite(const std::string& mugenPath, const std::string& def) 
         found.problem = "the character's file " + defFile.path + " does not exist";
         return found;
     }
-    const std::string sprite = CharFileValue(IniFile(defFile.path).Load(), "sprite");
+    const IniDocument doc = IniFile(defFile.path).Load();
+    found.displayName = DefValue(doc.ReadText("Info", "displayname", ""));
+    if (found.displayName.empty())
+        found.displayName = DefValue(doc.ReadText("Info", "name", ""));
+    const std::string localcoord = DefValue(doc.ReadText("Info", "localcoord", ""));
+    if (const long w = std::strtol(localcoord.c_str(), nullptr, 10); w > 0 && w <= 100000)
+        found.localWidth = static_cast<int>(w);
+    const std::string sprite = CharFileValue(doc, "sprite");
     if (sprite.empty()) {
         found.problem = "the character's file names no sprite file";
         return found;

@@ -21,6 +21,9 @@ struct CharSprite {
     std::string defFile;
     std::string spriteFile;
     std::string problem;
+    // [Info] localcoord's width (320 when absent) and displayname (else name) of the .def.
+    int localWidth = 320;
+    std::string displayName;
 };
 CharSprite FindCharSprite(const std::string& mugenPath, const std::string& def);
 

@@ -41,6 +41,8 @@ Portrait FromResult(SpriteResult&& r, PortraitSize size) {
     }
     p.width = r.image.width;
     p.height = r.image.height;
+    p.axisX = r.axisX;
+    p.axisY = r.axisY;
     const int side = ShownSide(size);
     p.image = std::make_shared<const RgbaImage>(
         r.image.width > side || r.image.height > side ? Reduced(r.image, side)
@@ -140,7 +142,13 @@ Portrait PortraitCache::Get(const std::string& mugenPath, const std::string& def
     }
     if (!sprite.problem.empty())
         return Missing(sprite.problem);
+    Portrait got = GetImage(sprite, size);
+    got.localWidth = sprite.localWidth;
+    got.displayName = sprite.displayName;
+    return got;
+}
 
+Portrait PortraitCache::GetImage(const CharSprite& sprite, PortraitSize size) {
     const std::string key = ImageKey(sprite.spriteFile, size);
     std::filesystem::path spriteNative;
     {
@@ -217,7 +225,10 @@ std::optional<Portrait> PortraitCache::Peek(const std::string& mugenPath, const 
         return std::nullopt;
     if (checked)
         *checked = *checked && it->second.checked == m_round;
-    return it->second.portrait;
+    Portrait got = it->second.portrait;
+    got.localWidth = d->second.sprite.localWidth;
+    got.displayName = d->second.sprite.displayName;
+    return got;
 }
 
 void PortraitCache::Revalidate() {

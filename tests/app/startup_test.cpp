@@ -142,8 +142,9 @@ TEST_F(StartupTest, FirstStart_TakesTheLanguageOfTheLocale_StoredSettingsKeepThe
               "[KDR]\r\nLanguage=es\r\n[MUGEN]\r\nPath=" + dir.Path() + "\r\n");
 
     test::TempFolder portuguese;
+    portuguese.Write("mugen.exe", "", false);
     TakeFirstStartLanguage(portuguese.Path(), "pt_BR");
-    EXPECT_FALSE(portuguese.Exists("kdr.ini")) << "the original captions need no key";
+    EXPECT_EQ(portuguese.Read("kdr.ini"), "[KDR]\r\nLanguage=pt_BR\r\n");
 
     test::TempFolder stored;
     stored.Write("kdr.ini", "[Mugen]\nPath=/games/mugen/\n");

@@ -61,6 +61,8 @@ TEST(KdrSet, EachKindOfField_ChangesTheModelAndOnlyItsFile) {
         {"fight.edFightSff=x.sff", "/fight/edFightSff", "x.sff", "data/fight.def"},
         {"options.Backup=false", "/options/Backup", false, "kdr.ini"},
         {"options.Language=es", "/options/Language", "es", "kdr.ini"},
+        {"options.Language=pt_BR", "/options/Language", "pt_BR", "kdr.ini"},
+        {"options.Language=it", "/options/Language", "it", "kdr.ini"},
         {"roster.arcade.2=3", "/roster/arcade/2", "3", "data/select.def"},
         {"roster.chars.4.music=sound/a.mp3", "/roster/chars/4/music", "sound/a.mp3",
          "data/select.def"},

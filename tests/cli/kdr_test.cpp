@@ -38,7 +38,7 @@ TEST(Kdr, TranslationKeys_ListTheTable) {
     test::TempFolder dir;
     const KdrRun run = RunKdr(dir.Path(), "--translation-keys");
     ASSERT_EQ(run.code, 0);
-    EXPECT_NE(run.out.find("\nplay\tJogar\tPlay\tJugar\n"), std::string::npos);
+    EXPECT_NE(run.out.find("\nplay\tJogar\tPlay\tJugar\tJogar\tGioca\n"), std::string::npos);
     EXPECT_EQ(run.out, TranslationKeyList());
     EXPECT_FALSE(dir.Exists("kdr.ini"));
 }

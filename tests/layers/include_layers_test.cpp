@@ -32,13 +32,14 @@ const std::map<std::string, int> kLayers = {
 // The subjects: the roster's dialogs read the options and put screenpacks into their list
 // (the automatic search) and show portraits; the motif's preview draws the roster's rows with
 // their portraits and lists the screenpacks; the engine's screens are drawn into the
-// portraits' RGBA pictures with their sprite decoders. The top: app/ runs the health check for
-// the windows, kdr runs app/'s sequences and the check.
+// portraits' RGBA pictures with their sprite decoders, and fill the grid from the roster. The
+// top: app/ runs the health check for the windows, kdr runs app/'s sequences and the check.
 using Sideways = std::set<std::pair<std::string, std::string>>;
 const Sideways kSideways = {
-    {"roster", "packs"},   {"roster", "portrait"}, {"motif", "roster"},
-    {"motif", "portrait"}, {"motif", "packs"},     {"screen", "portrait"},
-    {"app", "health"},     {"cli", "app"},         {"cli", "health"},
+    {"roster", "packs"},     {"roster", "portrait"}, {"motif", "roster"},
+    {"motif", "portrait"},   {"motif", "packs"},     {"screen", "portrait"},
+    {"screen", "roster"},    {"app", "health"},      {"cli", "app"},
+    {"cli", "health"},
 };
 
 // A file of the windows: under src/ui/ or under a subject's ui/.

@@ -176,7 +176,7 @@ TEST_F(HealthMarksTest, MainWindow_CountsProblemsAndShowsTheRowOfOne) {
     Workspace main;
     test::FakeDesktop mainDesktop;
     TfMain window(main, mainDesktop, dir.Path());
-    window.SetLocaleName("pt_BR");  // a first start in the original captions
+    window.SetLocaleName("pt_BR");  // a first start in Brazilian Portuguese
     window.show();
     QApplication::processEvents();
     window.Health()->WaitForDone();  // the whole check runs beside the window
@@ -190,7 +190,8 @@ TEST_F(HealthMarksTest, MainWindow_CountsProblemsAndShowsTheRowOfOne) {
     QTreeWidget* list = window.fProblemas->lvProblemas;
     ASSERT_EQ(list->topLevelItemCount(), 2);
     EXPECT_EQ(list->topLevelItem(0)->text(1).toStdString(), "data/select.def:4");
-    EXPECT_EQ(list->topLevelItem(1)->text(2).toStdString(), "stage stages/gone.def is missing");
+    EXPECT_EQ(list->topLevelItem(1)->text(2).toStdString(),
+              "O cenário stages/gone.def não foi encontrado");
 
     main.roster.selectedChar = 0;
     window.fProblemas->lvProblemasDblClick(1);

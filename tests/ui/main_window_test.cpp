@@ -62,7 +62,7 @@ protected:
 
     void Start() {
         window = std::make_unique<TfMain>(ws, desktop, dir.Path());
-        // A first start in a Portuguese locale keeps the windows' own captions.
+        // A first start in a Brazilian locale: the windows speak Brazilian Portuguese.
         window->SetLocaleName("pt_BR");
         window->SetExitHandler([this](int code) { exits.push_back(code); });
         window->show();
@@ -125,7 +125,7 @@ TEST_F(MainWindowTest, ControlsHaveTheirNamesAndCaptions) {
     }
     EXPECT_EQ(Find<QPushButton>(window.get(), "btJogar")->text(), "Jogar");
     EXPECT_EQ(Find<QPushButton>(window.get(), "btSalvar")->text(), "Salvar");
-    EXPECT_EQ(Find<QLabel>(window.get(), "Label2")->text(), "ScreenPack");
+    EXPECT_EQ(Find<QLabel>(window.get(), "Label2")->text(), "Screenpack");
     Find<QLabel>(window.get(), "lbScreenPack");
     Find<QLabel>(window.get(), "lbTitulo");
     EXPECT_EQ(window->Timer1->interval(), 1000);
@@ -135,20 +135,20 @@ TEST_F(MainWindowTest, ControlsHaveTheirNamesAndCaptions) {
         const char* name;
         const char* caption;
     } forms[] = {
-        {window->fChars, "TfChars", "Personaggi"},
-        {window->fStages, "TfStages", "Stage"},
+        {window->fChars, "TfChars", "Personagens"},
+        {window->fStages, "TfStages", "Cenários"},
         {window->fSetup, "TfSetup", "mugen.cfg"},
         {window->fMSystem, "TfMSystem", "system.def"},
         {window->fMFight, "TfMFight", "fight.def"},
-        {window->fScreenPacks, "TfScreenPacks", "fScreenPacks"},
-        {window->fOpcoes, "TfOpcoes", "Opizoni"},
-        {window->fAddchar, "TfAddchar", "Aggiungere"},
-        {window->fPreview, "TfPreview", "Anteprima"},
+        {window->fScreenPacks, "TfScreenPacks", "Screenpacks"},
+        {window->fOpcoes, "TfOpcoes", "Opções"},
+        {window->fAddchar, "TfAddchar", "Adicionar"},
+        {window->fPreview, "TfPreview", "Prévia"},
     };
     for (const auto& f : forms) {
         ASSERT_NE(f.form, nullptr) << f.name;
         EXPECT_EQ(f.form->objectName(), f.name);
-        EXPECT_EQ(f.form->windowTitle(), f.caption);
+        EXPECT_EQ(f.form->windowTitle(), QString::fromUtf8(f.caption));
     }
     EXPECT_FALSE(window->fAddchar->isVisible());
     EXPECT_FALSE(window->fPreview->isVisible());
@@ -158,9 +158,10 @@ TEST_F(MainWindowTest, ControlsHaveTheirNamesAndCaptions) {
 TEST_F(MainWindowTest, FirstStartInEngineFolder_ShowsCharactersAndCreatesSettings) {
     Engine();
     Start();
-    EXPECT_EQ(dir.Read("kdr.ini"), "[MUGEN]\r\nPath=" + dir.Path() + "\r\n");
+    EXPECT_EQ(dir.Read("kdr.ini"),
+              "[MUGEN]\r\nPath=" + dir.Path() + "\r\n[KDR]\r\nLanguage=pt_BR\r\n");
     EXPECT_EQ(window->CurrentEditor(), window->fChars);
-    EXPECT_EQ(window->lbTitulo->text(), "Personaggi");
+    EXPECT_EQ(window->lbTitulo->text(), "Personagens");
     EXPECT_EQ(window->size(), QSize(802, 575));
     // The offscreen platform keeps windows on its screen, so -2, -2 shows as the state only.
     EXPECT_EQ(ws.state.Left, "-2");
@@ -245,13 +246,13 @@ TEST_F(MainWindowTest, NavigationButtons_ShowTheirEditorAndSwitchTheTimer) {
         std::string code;
         bool timer;
     } cases[] = {
-        {window->btAbreScreenpacks, window->fScreenPacks, "Screen Packs", "5", true},
-        {window->btAbreStages, window->fStages, "Stage", "1", false},
-        {window->btAbreOpcoes, window->fOpcoes, "Opizoni", "6", true},
+        {window->btAbreScreenpacks, window->fScreenPacks, "Screenpacks", "5", true},
+        {window->btAbreStages, window->fStages, QString::fromUtf8("Cenários"), "1", false},
+        {window->btAbreOpcoes, window->fOpcoes, QString::fromUtf8("Opções"), "6", true},
         {window->btAbreMugen, window->fSetup, "Mugen.cfg", "2", false},
         {window->btAbreSystem, window->fMSystem, "System.def", "3", false},
         {window->btAbreFight, window->fMFight, "Fight.def", "4", false},
-        {window->btAbreChars, window->fChars, "Personaggi", "0", false},
+        {window->btAbreChars, window->fChars, "Personagens", "0", false},
     };
     for (const auto& c : cases) {
         c.button->click();
@@ -269,7 +270,7 @@ TEST_F(MainWindowTest, Title_NamesThePageAndTheEngineFolderAndMarksUnsavedChange
     Start();
     const QString folder = QString::fromStdString(dir.Path()).chopped(1);
     const QString dash = QString::fromUtf8(" \u2014 ");
-    EXPECT_EQ(window->windowTitle(), "Personaggi" + dash + folder + "[*]" + dash + "Kodrane");
+    EXPECT_EQ(window->windowTitle(), "Personagens" + dash + folder + "[*]" + dash + "Kodrane");
     EXPECT_FALSE(window->isWindowModified());
     window->btAbreSystem->click();
     EXPECT_EQ(window->windowTitle(), "System.def" + dash + folder + "[*]" + dash + "Kodrane");
@@ -455,11 +456,11 @@ TEST_F(MainWindowTest, NotAnEngineFolder_StartSaysWhatIsMissingAndSaveIsOff) {
     Start();
     EXPECT_EQ(desktop.errors, std::vector<std::string>{});
     EXPECT_EQ(desktop.messages,
-              std::vector<std::string>{"The folder " + dir.Path() +
-                                       " does not look like an engine folder: it has no data/"});
+              std::vector<std::string>{"A pasta " + dir.Path() +
+                                       " n\xE3o parece uma pasta do motor: n\xE3o tem data/"});
     EXPECT_FALSE(window->btSalvar->isEnabled());
     EXPECT_EQ(window->btSalvar->toolTip().toStdString(),
-              "The engine folder " + dir.Path() + " has no data/, so nothing can be saved");
+              "A pasta do motor " + dir.Path() + " não tem data/, então nada pode ser salvo");
 }
 
 #ifndef _WIN32

@@ -39,14 +39,11 @@
 #include "roster/stage_table.h"
 #include "roster/ui/stages_window.h"
 #include "ui/qt_text.h"
+#include "ui/ui_language.h"
 
 namespace kdr {
 
 namespace {
-
-QString KeyText(const QKeySequence& keys) {
-    return keys.toString(QKeySequence::NativeText);
-}
 
 QAction* NewShortcut(QWidget* owner, const char* name, const QList<QKeySequence>& keys) {
     auto* action = new QAction(owner);
@@ -110,8 +107,8 @@ void TfMain::SetUpEditing() {
             [this] { m_history->Undo(); });
     connect(NewShortcut(this, "acRefazer", redoKeys), &QAction::triggered, this,
             [this] { m_history->Redo(); });
-    btDesfazer->setToolTip(KeyText(undoKeys.front()));
-    btRefazer->setToolTip(KeyText(redoKeys.front()) + ", " + KeyText(redoKeys.back()));
+    SetKeysTip(btDesfazer, {undoKeys.front()});
+    SetKeysTip(btRefazer, redoKeys);
 
     const struct {
         QAbstractButton* button;
@@ -132,7 +129,7 @@ void TfMain::SetUpEditing() {
         QAbstractButton* button = b.button;
         connect(NewShortcut(this, b.name, {b.keys}), &QAction::triggered, button,
                 [button] { button->click(); });
-        button->setToolTip(KeyText(b.keys));
+        SetKeysTip(button, {b.keys});
     }
     connect(NewShortcut(this, "acAjuda", {QKeySequence(QKeySequence::HelpContents)}),
             &QAction::triggered, this, &TfMain::ShowHelp);
@@ -249,9 +246,9 @@ void TfMain::SetUpGrids() {
         {fScreenPacks->btDelete, fScreenPacks->btUP, fScreenPacks->btDown},
     };
     for (const auto& w : windows) {
-        w.remove->setToolTip(KeyText(deleteKey));
-        w.up->setToolTip(KeyText(upKey));
-        w.down->setToolTip(KeyText(downKey));
+        SetKeysTip(w.remove, {deleteKey});
+        SetKeysTip(w.up, {upKey});
+        SetKeysTip(w.down, {downKey});
     }
 
     // Find works in the grid of the editor shown.

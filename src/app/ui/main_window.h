@@ -129,6 +129,7 @@ public slots:
     void AfterReload();
     // After the options window changed the language.
     void AfterLanguage();
+    void AfterLanguageShown();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -194,7 +195,6 @@ private:
     HealthView* m_health = nullptr;
     std::function<void(int)> m_exit;
     bool m_started = false;
-    QString m_saveKeysTip;  // Save's tip while it may save: its keys
     bool m_ending = false;
     UndoHub* m_history = nullptr;
     GridTools* m_charsTools = nullptr;

@@ -145,6 +145,7 @@ void TfPreview::KeepOnScreen() {
 
 void TfPreview::Paint(const std::vector<PreviewBox>& boxes,
                       const std::vector<PortraitDraw>& portraits) {
+    m_ownLabels.clear();
     QPainter p(&Image->Picture());
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
@@ -159,13 +160,17 @@ void TfPreview::Paint(const std::vector<PreviewBox>& boxes,
                 if (box.width() > 0 && box.height() > 0)
                     p.drawRect(box.adjusted(0, 0, -1, -1));
                 break;
-            case PreviewBox::Shape::TextBox:
+            case PreviewBox::Shape::TextBox: {
                 p.fillRect(box, ToColour(b.fill));
                 p.setClipRect(box);
                 p.setFont(PreviewFont(b.font, b.fontSize));
+                const QString label = b.ownLabel ? Tr(ToQt(b.label)) : ToQt(b.label);
+                if (b.ownLabel)
+                    m_ownLabels << label;
                 p.drawText(QRect(b.textX, b.textY, 2000, 2000), Qt::AlignLeft | Qt::AlignTop,
-                           ToQt(b.label));
+                           label);
                 break;
+            }
             case PreviewBox::Shape::Frame:
                 if (box.width() > 0 && box.height() > 0)
                     p.drawRect(box.adjusted(0, 0, -1, -1));

@@ -105,6 +105,9 @@ public slots:
     void Zoom1Click();
     void ImageMouseMove(Qt::MouseButtons buttons, int x, int y);
 
+    // The preview's own labels of the last drawing, as drawn.
+    const QStringList& OwnLabels() const { return m_ownLabels; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -119,6 +122,7 @@ private:
     TfMSystem* m_motif = nullptr;
     PreviewState m_state;
     bool m_awayFromPage = false;  // open, hidden while another page is shown
+    QStringList m_ownLabels;
 };
 
 }  // namespace kdr
