@@ -361,7 +361,7 @@ TEST_F(LanguageTest, EveryTextOfEveryWindowIsFromTheTable_InEachLanguage) {
     // Rows with a fault of each kind, for the problem list and the rows' tips.
     const auto row = [](std::string def, std::string stage, std::string music, std::string order) {
         CharRow r;
-        r.nome = "Gone";
+        r.name = "Gone";
         r.def = std::move(def);
         r.stage = std::move(stage);
         r.music = std::move(music);
