@@ -13,9 +13,10 @@
 #include "health/def_lines.h"
 #include "packs/screen_pack_list.h"
 #include "platform/fs.h"
-#include "platform/text.h"
 #include "platform/random_read_file.h"
+#include "platform/text.h"
 #include "portrait/sprite_file.h"
+#include "screen/screen_def.h"
 
 namespace kdr {
 
@@ -168,6 +169,8 @@ const char* KindName(ProblemKind kind) {
             return "unlisted-chars";
         case ProblemKind::NoPortrait:
             return "no-portrait";
+        case ProblemKind::GridOffScreen:
+            return "grid-off-screen";
     }
     return "";
 }
@@ -322,8 +325,33 @@ EngineChain CheckEngineChain(const HealthInput& input) {
     const std::vector<KeyLine> grid = SectionKeyLines(systemText, "Select Info");
     const std::optional<int> rows = TryStrToInt(ValueOf(grid, "rows"));
     const std::optional<int> columns = TryStrToInt(ValueOf(grid, "columns"));
-    if (rows && columns && *rows > 0 && *columns > 0)
+    chain.systemFile = systemShown;
+    if (rows && columns && *rows > 0 && *columns > 0) {
         chain.gridCells = static_cast<std::size_t>(*rows) * static_cast<std::size_t>(*columns);
+        // The grid's place as the engine reads it (numbers as far as they go, localcoord the
+        // first one anywhere in the file).
+        const screen::MotifScreens screens = screen::ReadMotifScreens(systemText);
+        const screen::SelectScreen& select = screens.select;
+        GridPlace& place = chain.grid;
+        place.known = true;
+        place.posX = select.pos.x;
+        place.posY = select.pos.y;
+        place.cellWidth = select.cellSize.x;
+        place.cellHeight = select.cellSize.y;
+        place.spacingX = select.cellSpacing.x;
+        place.spacingY = select.cellSpacing.y;
+        place.columns = *columns;
+        place.screenWidth = screens.localWidth;
+        place.screenHeight = screens.localHeight;
+        place.size = ValueOf(grid, "cell.size");
+        place.spacing = ValueOf(grid, "cell.spacing");
+        place.pos = ValueOf(grid, "pos");
+        place.line = LineOf(grid, "cell.size");
+        if (place.line == 0)
+            place.line = LineOf(grid, "pos");
+        if (screens.hasLocalcoord)
+            chain.beyondGridSeverity = Severity::Note;
+    }
 
     // The roster and the fight file: without either the engine does not start.
     const auto named = [&](const char* key, ProblemKind kind) -> std::optional<FoundFile> {
@@ -382,10 +410,8 @@ std::vector<Problem> CheckRosterAsWhole(const EngineChain& chain, const RosterMo
                 continue;
             const std::size_t line = lineOf(chain.charLines, i);
             if (chain.gridCells > 0 && cell++ >= chain.gridCells) {
-                Problem p = Make(Severity::Warning, ProblemKind::BeyondGrid, chain.rosterFile, line,
-                                 "row " + std::to_string(i + 1) + " lies beyond the " +
-                                     std::to_string(chain.gridCells) +
-                                     " cells of the select grid: the engine never shows it");
+                Problem p = Make(chain.beyondGridSeverity, ProblemKind::BeyondGrid,
+                                 chain.rosterFile, line, BeyondGridMessage(chain, i));
                 p.table = RowTable::Chars;
                 p.row = i;
                 out.push_back(std::move(p));
@@ -406,6 +432,13 @@ std::vector<Problem> CheckRosterAsWhole(const EngineChain& chain, const RosterMo
             }
         }
     }
+    if (!CharTableEmpty(roster.chars)) {
+        const std::size_t used = static_cast<std::size_t>(
+            std::count_if(roster.chars.begin(), roster.chars.end(),
+                          [](const CharRow& row) { return !row.disabled; }));
+        if (std::optional<Problem> off = CheckGridOnScreen(chain, used))
+            out.push_back(std::move(*off));
+    }
     const auto maxMatches = [&](const std::array<std::string, 10>& entries, const char* key,
                                 std::size_t line) {
         for (std::size_t k = 0; k < entries.size(); ++k) {
@@ -421,6 +454,41 @@ std::vector<Problem> CheckRosterAsWhole(const EngineChain& chain, const RosterMo
     maxMatches(roster.ArcadeMaxMatches, "arcade.maxmatches", chain.arcadeLine);
     maxMatches(roster.TeamMaxMatches, "team.maxmatches", chain.teamLine);
     return out;
+}
+
+std::string BeyondGridMessage(const EngineChain& chain, std::size_t row) {
+    return "row " + std::to_string(row + 1) + " lies beyond the " +
+           std::to_string(chain.gridCells) +
+           " cells of the select grid: the engine never shows it nor lets it be picked";
+}
+
+std::optional<Problem> CheckGridOnScreen(const EngineChain& chain, std::size_t usedCells) {
+    const GridPlace& g = chain.grid;
+    usedCells = std::min(usedCells, chain.gridCells);
+    if (!g.known || usedCells == 0 || g.columns <= 0)
+        return std::nullopt;
+    const std::size_t columns = static_cast<std::size_t>(g.columns);
+    // A cell off the screen is one no pixel of which lands on it; one cut at an edge still
+    // shows (screenpacks hide a row that way on purpose).
+    const auto off = [](double from, double size, double screen) {
+        return from >= screen || from + size <= 0;
+    };
+    std::size_t offCells = 0;
+    for (std::size_t k = 0; k < usedCells; ++k) {
+        const double x = g.posX + static_cast<double>(k % columns) * (g.cellWidth + g.spacingX);
+        const double y = g.posY + static_cast<double>(k / columns) * (g.cellHeight + g.spacingY);
+        if (off(x, g.cellWidth, g.screenWidth) || off(y, g.cellHeight, g.screenHeight))
+            ++offCells;
+    }
+    if (offCells == 0)
+        return std::nullopt;
+    const auto shown = [](const std::string& v) { return v.empty() ? std::string("(none)") : v; };
+    return Make(Severity::Warning, ProblemKind::GridOffScreen, chain.systemFile, g.line,
+                "cell.size = " + shown(g.size) + " and cell.spacing = " + shown(g.spacing) +
+                    " (from pos = " + shown(g.pos) + ") put " + std::to_string(offCells) +
+                    " of the " + std::to_string(usedCells) + " cells the roster fills off the " +
+                    std::to_string(g.screenWidth) + "x" + std::to_string(g.screenHeight) +
+                    " screen");
 }
 
 std::vector<Problem> CheckUnlistedChars(const std::string& mugenPath, const RosterModel& roster) {

@@ -282,7 +282,10 @@ HealthMonitor::Counts HealthMonitor::CountProblems() const {
     for (const Problem& p : m_unlisted)
         Add(counts, p.severity, 1);
     if (m_chain.gridCells > 0 && m_enabled > m_chain.gridCells)
-        counts.warnings += m_enabled - m_chain.gridCells;
+        Add(counts, m_chain.beyondGridSeverity, static_cast<long>(m_enabled - m_chain.gridCells));
+    if (m_chain.rosterRead && m_input.roster != nullptr && !CharTableEmpty(m_input.roster->chars) &&
+        CheckGridOnScreen(m_chain, m_enabled))
+        counts.warnings += 1;
     counts.notes += m_duplicates;
     if (m_input.roster != nullptr && m_chain.rosterRead) {
         // The max-matches entries are few: they are looked at afresh.
@@ -315,9 +318,7 @@ std::optional<HealthMonitor::Mark> HealthMonitor::RowMark(RowTable table, std::s
         add(p.severity, p.message);
     if (table == RowTable::Chars) {
         if (m_chain.gridCells > 0 && !check.disabled && m_cells[row] >= m_chain.gridCells) {
-            add(Severity::Warning, "row " + std::to_string(row + 1) + " lies beyond the " +
-                                       std::to_string(m_chain.gridCells) +
-                                       " cells of the select grid: the engine never shows it");
+            add(m_chain.beyondGridSeverity, BeyondGridMessage(m_chain, row));
         }
         if (!check.charKey.empty()) {
             const auto it = m_charKeys.find(check.charKey);

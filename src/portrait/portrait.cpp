@@ -9,6 +9,7 @@
 #include "deffile/ini_document.h"
 #include "deffile/ini_file.h"
 #include "engine/engine_files.h"
+#include "platform/fs.h"
 #include "platform/random_read_file.h"
 
 namespace kdr {
@@ -82,6 +83,24 @@ CharSprite FindCharSprite(const std::string& mugenPath, const std::string& def) 
     return found;
 }
 
+std::optional<sprite::Palette> CharPalette(const std::string& defFile) {
+    const std::optional<std::string> def = fs::TryReadFile(defFile);
+    if (!def)
+        return std::nullopt;
+    const std::string pal1 = CharFileValue(IniDocument::ParseText(*def), "pal1");
+    if (pal1.empty())
+        return std::nullopt;
+    // Its first 768 bytes, whatever size the file claims.
+    fs::RandomReadFile act;
+    std::string error;
+    std::uint8_t bytes[768];
+    sprite::Palette palette;
+    if (!act.Open(FindCharFile(defFile, pal1).path, error) || !act.Read(0, bytes, sizeof bytes) ||
+        !sprite::PaletteFromAct(sprite::Bytes(bytes, sizeof bytes), palette))
+        return std::nullopt;
+    return palette;
+}
+
 SpriteResult ReadSpriteFile(const std::string& path, int group, int image) {
     fs::RandomReadFile file;
     std::string error;
@@ -101,22 +120,19 @@ SpriteResult ReadPortrait(const std::string& mugenPath, const std::string& def, 
         r.problem = sprite.problem;
         return r;
     }
-    return ReadSpriteFile(sprite.spriteFile, kPortraitGroup, PortraitImage(size));
-}
-
-std::string SpriteFilePortraitWarning(const std::string& spriteFile) {
     fs::RandomReadFile file;
     std::string error;
-    if (!file.Open(spriteFile, error))
-        return "no portrait: the sprite file " + spriteFile + " cannot be read: " + error;
-    FileStartSource source(file);
-    // The small portrait is decoded; the big one, forty times its size, only found with its
-    // data inside the file, so that a check of every character stays near the cost of
-    // reading their files.
-    SpriteResult r = ReadSprite(source, kPortraitGroup, kSmallPortraitImage);
-    if (r.ok())
-        r = LocateSprite(source, kPortraitGroup, kBigPortraitImage);
-    return r.ok() ? std::string() : "no portrait: " + r.problem;
+    if (!file.Open(sprite.spriteFile, error)) {
+        SpriteResult r;
+        r.problem = "the sprite file " + sprite.spriteFile + " cannot be read: " + error;
+        return r;
+    }
+    FileSource source(file);
+    // As the windows read it: within the size the engine shows, a version 1 file without a
+    // palette taking the character's pal1.
+    return ReadSprite(
+        source, kPortraitGroup, PortraitImage(size), [&] { return CharPalette(sprite.defFile); },
+        kPortraitMaxSide);
 }
 
 std::string PortraitWarning(const std::string& mugenPath, const std::string& def) {
@@ -125,7 +141,13 @@ std::string PortraitWarning(const std::string& mugenPath, const std::string& def
     const CharSprite sprite = FindCharSprite(mugenPath, def);
     if (!sprite.problem.empty())
         return "no portrait: " + sprite.problem;
-    return SpriteFilePortraitWarning(sprite.spriteFile);
+    fs::RandomReadFile file;
+    std::string error;
+    if (!file.Open(sprite.spriteFile, error))
+        return "no portrait: the sprite file " + sprite.spriteFile + " cannot be read: " + error;
+    FileStartSource source(file);
+    const std::string problem = CheckPortraits(source);
+    return problem.empty() ? std::string() : "no portrait: " + problem;
 }
 
 }  // namespace kdr

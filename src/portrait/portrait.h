@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "portrait/sprite_file.h"
@@ -27,6 +28,10 @@ struct CharSprite {
 };
 CharSprite FindCharSprite(const std::string& mugenPath, const std::string& def);
 
+// The character's first palette file (its .def's pal1), for a version 1 sprite file that holds
+// no palette; nothing when there is none or it cannot be read.
+std::optional<sprite::Palette> CharPalette(const std::string& defFile);
+
 // One sprite of a sprite file on disk (ReadSprite over the file's bytes, read piece by piece).
 SpriteResult ReadSpriteFile(const std::string& path, int group, int image);
 
@@ -37,7 +42,5 @@ SpriteResult ReadPortrait(const std::string& mugenPath, const std::string& def, 
 // and the reason, for the small portrait first, then the big one; empty when both show (and
 // for a row that names no character).
 std::string PortraitWarning(const std::string& mugenPath, const std::string& def);
-// The same for a sprite file already found, opened once for both portraits.
-std::string SpriteFilePortraitWarning(const std::string& spriteFile);
 
 }  // namespace kdr

@@ -50,25 +50,6 @@ Portrait FromResult(SpriteResult&& r, PortraitSize size) {
     return p;
 }
 
-// The character's first palette file, for a version 1 sprite file that holds no palette.
-std::optional<sprite::Palette> CharPalette(const std::string& defFile) {
-    const std::optional<std::string> def = fs::TryReadFile(defFile);
-    if (!def)
-        return std::nullopt;
-    const std::string pal1 = CharFileValue(IniDocument::ParseText(*def), "pal1");
-    if (pal1.empty())
-        return std::nullopt;
-    // Its first 768 bytes, whatever size the file claims.
-    fs::RandomReadFile act;
-    std::string error;
-    std::uint8_t bytes[768];
-    sprite::Palette palette;
-    if (!act.Open(FindCharFile(defFile, pal1).path, error) || !act.Read(0, bytes, sizeof bytes) ||
-        !sprite::PaletteFromAct(sprite::Bytes(bytes, sizeof bytes), palette))
-        return std::nullopt;
-    return palette;
-}
-
 Portrait Decode(const CharSprite& sprite, PortraitSize size) {
     fs::RandomReadFile file;
     std::string error;

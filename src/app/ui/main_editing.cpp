@@ -70,6 +70,8 @@ void TfMain::SetUpEditing() {
     connect(m_history, &UndoHub::dirtyChanged, this, [this] { UpdateCaption(); });
     // Every step, undo and redo changes the models the preview draws.
     connect(m_history->Stack(), &QUndoStack::indexChanged, fPreview, &TfPreview::FollowModels);
+    // The count of the grid's cells follows the roster and the motif's rows and columns.
+    connect(m_history->Stack(), &QUndoStack::indexChanged, fChars, &TfChars::ShowCells);
 
     // Undo and redo stand in the top bar in front of the navigation buttons.
     auto* top = qobject_cast<QHBoxLayout*>(btAbreChars->parentWidget()->layout());

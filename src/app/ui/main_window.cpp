@@ -1,4 +1,8 @@
 #include "app/ui/main_window.h"
+#include "app/ui/preview_screens.h"
+#include "deffile/def_value.h"
+#include "deffile/numbers.h"
+#include "screen/screen_scene.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -285,6 +289,15 @@ void TfMain::CreateWindows() {
     fProblemas = new TfProblems(*m_health, this);
 
     fChars->SetAddchar(fAddchar);
+    fChars->SetCellCount([this] {
+        const auto whole = [](const std::string& text) {
+            return std::max(0, TryStrToInt(std::string(TrimView(text))).value_or(0));
+        };
+        const std::size_t cells = static_cast<std::size_t>(whole(m_ws.motif.selectRows)) *
+                                  static_cast<std::size_t>(whole(m_ws.motif.selectColumns));
+        return std::pair<std::size_t, std::size_t>(screen::RosterCells(m_ws.roster).size(),
+                                                   cells);
+    });
     fChars->SetAutoSearch(fAutoSearch);
     fStages->SetAutoSearch(fAutoSearch);
     fScreenPacks->SetAutoSearch([this] { return fAutoSearch->Open(SearchMode::Screenpacks); });
@@ -300,6 +313,10 @@ void TfMain::CreateWindows() {
     connect(fProblemas, &TfProblems::ShowRow, this, &TfMain::ShowProblemRow);
     fMSystem->SetPreview(fPreview);
     fPreview->SetMotifWindow(fMSystem);
+    m_previewScreens = std::make_unique<PreviewScreens>(m_ws);
+    fPreview->SetEngineScreens([this](PreviewMode mode, int width, int height) {
+        return m_previewScreens->Draw(mode, width, height);
+    });
     for (QWidget* editor : std::initializer_list<QWidget*>{fChars, fStages, fSetup, fMSystem,
                                                            fMFight, fScreenPacks, fOpcoes}) {
         m_client->addWidget(editor);

@@ -43,6 +43,8 @@ class GridTools;
 // The main window: the top bar with the screenpack label and the navigation buttons, the
 // title bar with Play and Save, and the client area that shows one editor window at a time.
 // Its first showing runs the start-up sequence.
+class PreviewScreens;
+
 class TfMain : public QMainWindow {
     Q_OBJECT
 
@@ -191,6 +193,7 @@ private:
     std::string m_localeName;
     // kdr.ini as read at the start when [Translate] Translate is on.
     std::unique_ptr<IniDocument> m_translate;
+    std::unique_ptr<PreviewScreens> m_previewScreens;
     QStackedWidget* m_client = nullptr;
     HealthView* m_health = nullptr;
     std::function<void(int)> m_exit;

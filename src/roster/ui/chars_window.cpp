@@ -31,6 +31,7 @@
 #include "ui/list_grid.h"
 #include "ui/locale_collation.h"
 #include "ui/qt_text.h"
+#include "ui/ui_language.h"
 #include "ui/repeat_button.h"
 
 namespace kdr {
@@ -163,6 +164,10 @@ void TfChars::BuildLayout() {
                     [value](const QString& text) { *value = FromQt(text); });
         }
     }
+    // Beside the max-matches heading, where it takes no height of the window's.
+    lbCells = NewLabel("lbCells", QString(), this);
+    lbCells->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    matches->addWidget(lbCells, 0, 10);
     matches->setColumnStretch(10, 1);
     left->addLayout(matches);
     columns->addLayout(left, 1);
@@ -279,6 +284,7 @@ void TfChars::ShowModel() {
         ckRetratos->setChecked(m_ws.view.Portraits);
     }
     ckRetratosClick();
+    ShowCells();
 }
 
 void TfChars::ckRetratosClick() {
@@ -301,10 +307,20 @@ void TfChars::ShowRetrato() {
                             any ? roster.chars[roster.selectedChar].def : std::string());
 }
 
+void TfChars::ShowCells() {
+    const auto [used, cells] = m_cellCount ? m_cellCount() : std::pair<std::size_t, std::size_t>();
+    lbCells->setVisible(cells > 0);
+    if (cells > 0) {
+        // Rows past the grid take no cell: the health check tells of them.
+        lbCells->setText(Tr(QString("%1 of %2 cells used").arg(std::min(used, cells)).arg(cells)));
+    }
+}
+
 void TfChars::ShowRows(std::size_t before) {
     m_grid->Refresh();
     SelectRow(m_ws.roster.selectedChar);
     ShowRetrato();
+    ShowCells();
     if (m_ws.roster.selectedChar != before)
         sgCharsClick();
 }

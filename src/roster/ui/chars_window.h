@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <array>
 #include <cstddef>
+#include <functional>
+#include <utility>
 
 class QCheckBox;
 class QLabel;
@@ -76,6 +78,14 @@ public:
     RepeatButton* btFoco = nullptr;
     QCheckBox* ckRetratos = nullptr;     // the portraits are shown
     PortraitFrame* imRetrato = nullptr;  // the selected row's big portrait
+    QLabel* lbCells = nullptr;           // "N of M cells used" of the active screenpack's grid
+
+    // How many of the select grid's cells the roster takes, and how many the grid has (0 when
+    // the screenpack gives none): the grid belongs to the motif, which this window does not see.
+    using CellCount = std::function<std::pair<std::size_t, std::size_t>()>;
+    void SetCellCount(CellCount count) { m_cellCount = std::move(count); }
+    // Shows the count again (after a change of the roster or of the motif's grid).
+    void ShowCells();
 
 public slots:
     void btAddCharClick();
@@ -108,6 +118,7 @@ private:
     CharGridModel* m_grid = nullptr;
     TfAddchar* m_addchar = nullptr;
     TfAutoSearch* m_autoSearch = nullptr;
+    CellCount m_cellCount;
     bool m_selecting = false;
     int m_gridWidth = 0;  // without the portrait column
     bool m_portraitsShown = false;
