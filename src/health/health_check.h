@@ -66,6 +66,10 @@ struct HealthInput {
     const ScreenPackList* packs = nullptr;
 };
 
+// The key by which two rows name the same character: CharDefKey, or for a zipped character
+// ZipRowKey ("x.zip" and "X.ZIP:x.def" have one key); empty for a marker.
+std::string RowCharKey(const std::string& def);
+
 // What a roster row alone shows, from its own fields and the disk. The row's line in select.def
 // is not filled in (the caller knows it); problems in a character's .def name that file.
 std::vector<Problem> CheckCharRow(const std::string& mugenPath, const CharRow& row);

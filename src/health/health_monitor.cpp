@@ -135,7 +135,7 @@ void Add(HealthMonitor::Counts& counts, Severity severity, long sign) {
 
 HealthMonitor::RowCheck HealthMonitor::CheckRow(const CharRow& row) const {
     return {CheckCharRow(m_input.mugenPath, row), 0,
-            row.disabled ? std::string() : CharDefKey(row.def), row.disabled};
+            row.disabled ? std::string() : RowCharKey(row.def), row.disabled};
 }
 
 HealthMonitor::RowCheck HealthMonitor::CheckRow(const StageRow& row) const {

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "archive/zip_row.h"
+#include "archive/zipped_char.h"
 #include "deffile/def_value.h"
 #include "deffile/ini_document.h"
 #include "deffile/ini_file.h"
@@ -53,12 +55,45 @@ private:
     std::vector<std::uint8_t> m_start;
 };
 
+// The [Info] facts of the .def the screens draw with.
+void TakeInfo(const IniDocument& doc, CharSprite& found) {
+    found.displayName = DefValue(doc.ReadText("Info", "displayname", ""));
+    if (found.displayName.empty())
+        found.displayName = DefValue(doc.ReadText("Info", "name", ""));
+    const std::string localcoord = DefValue(doc.ReadText("Info", "localcoord", ""));
+    if (const long w = std::strtol(localcoord.c_str(), nullptr, 10); w > 0 && w <= 100000)
+        found.localWidth = static_cast<int>(w);
+}
+
 }  // namespace
 
 CharSprite FindCharSprite(const std::string& mugenPath, const std::string& def) {
     CharSprite found;
     if (IsRosterMarker(def)) {
         found.problem = "the row names no character";
+        return found;
+    }
+    if (const std::optional<ZipRow> zip = ParseZipRow(def)) {
+        const ZippedChar zipped = OpenZippedChar(mugenPath, *zip);
+        if (!zipped.archive.Exists()) {
+            found.problem = "the character's archive " + zipped.archive.path + " does not exist";
+        } else if (!zipped.error.empty()) {
+            found.problem = "the character's archive " + zipped.archive.path +
+                            " cannot be read: " + zipped.error;
+        } else if (zipped.defEntry.empty()) {
+            found.problem = zip->defName + " is missing in " + zipped.archive.path;
+        } else {
+            found.archive = zipped.ArchiveOnDisk();
+            found.defFile = zipped.defEntry;
+            const IniDocument doc = IniDocument::ParseText(zipped.defBytes);
+            TakeInfo(doc, found);
+            const std::string sprite = CharFileValue(doc, "sprite");
+            found.spriteFile = FindZipFile(zipped.names, zipped.defEntry, sprite);
+            if (sprite.empty())
+                found.problem = "the character's file names no sprite file";
+            else if (found.spriteFile.empty())
+                found.problem = "the sprite file " + sprite + " is missing in " + found.archive;
+        }
         return found;
     }
     const FoundFile defFile = FindCharDef(mugenPath, def);
@@ -68,12 +103,7 @@ CharSprite FindCharSprite(const std::string& mugenPath, const std::string& def) 
         return found;
     }
     const IniDocument doc = IniFile(defFile.path).Load();
-    found.displayName = DefValue(doc.ReadText("Info", "displayname", ""));
-    if (found.displayName.empty())
-        found.displayName = DefValue(doc.ReadText("Info", "name", ""));
-    const std::string localcoord = DefValue(doc.ReadText("Info", "localcoord", ""));
-    if (const long w = std::strtol(localcoord.c_str(), nullptr, 10); w > 0 && w <= 100000)
-        found.localWidth = static_cast<int>(w);
+    TakeInfo(doc, found);
     const std::string sprite = CharFileValue(doc, "sprite");
     if (sprite.empty()) {
         found.problem = "the character's file names no sprite file";
@@ -113,6 +143,23 @@ SpriteResult ReadSpriteFile(const std::string& path, int group, int image) {
     return ReadSprite(source, group, image);
 }
 
+SpriteResult ReadCharSprite(const CharSprite& sprite, int group, int image, int maxSide) {
+    if (sprite.archive.empty())
+        return ReadSpriteFile(sprite.spriteFile, group, image);
+    ZippedChar zipped;
+    zipped.archive.path = sprite.archive;
+    zipped.archive.found = Found::Exact;
+    std::string error;
+    const std::optional<std::string> bytes = ReadZippedFile(zipped, sprite.spriteFile, error);
+    if (!bytes) {
+        SpriteResult r;
+        r.problem = "the sprite file " + sprite.spriteFile + " cannot be read: " + error;
+        return r;
+    }
+    MemorySource source(*bytes);
+    return ReadSprite(source, group, image, {}, maxSide);
+}
+
 SpriteResult ReadPortrait(const std::string& mugenPath, const std::string& def, PortraitSize size) {
     const CharSprite sprite = FindCharSprite(mugenPath, def);
     if (!sprite.problem.empty()) {
@@ -120,6 +167,10 @@ SpriteResult ReadPortrait(const std::string& mugenPath, const std::string& def, 
         r.problem = sprite.problem;
         return r;
     }
+    // A zipped character's sprite file is read from its archive; its palette file is not
+    // looked for there.
+    if (!sprite.archive.empty())
+        return ReadCharSprite(sprite, kPortraitGroup, PortraitImage(size), kPortraitMaxSide);
     fs::RandomReadFile file;
     std::string error;
     if (!file.Open(sprite.spriteFile, error)) {
@@ -141,6 +192,18 @@ std::string PortraitWarning(const std::string& mugenPath, const std::string& def
     const CharSprite sprite = FindCharSprite(mugenPath, def);
     if (!sprite.problem.empty())
         return "no portrait: " + sprite.problem;
+    if (!sprite.archive.empty()) {
+        ZippedChar zipped;
+        zipped.archive.path = sprite.archive;
+        zipped.archive.found = Found::Exact;
+        std::string error;
+        const std::optional<std::string> bytes = ReadZippedFile(zipped, sprite.spriteFile, error);
+        if (!bytes)
+            return "no portrait: the sprite file " + sprite.spriteFile + " cannot be read: " + error;
+        MemorySource source(*bytes);
+        const std::string problem = CheckPortraits(source);
+        return problem.empty() ? std::string() : "no portrait: " + problem;
+    }
     fs::RandomReadFile file;
     std::string error;
     if (!file.Open(sprite.spriteFile, error))

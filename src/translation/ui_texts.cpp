@@ -156,6 +156,50 @@ const std::vector<UiText>& UiTexts() {
         {.key = "stages.pick", .original = "Adicionar Cenário", .english = "Add Stage",
          .spanish = "Añadir escenario", .portuguese = "Adicionar cenário",
          .italian = "Aggiungi stage"},
+
+        // Adding from a downloaded archive, on the characters and the stages windows.
+        {.key = "archive.from", .original = "From archive…", .english = "From archive…",
+         .spanish = "Desde archivo…", .portuguese = "De arquivo…", .italian = "Da archivio…"},
+        {.key = "archive.pick.filter", .original = "Archives (%s)", .english = "Archives (%s)",
+         .spanish = "Archivos comprimidos (%s)", .portuguese = "Arquivos compactados (%s)",
+         .italian = "Archivi (%s)"},
+        {.key = "archive.title", .original = "Add from archive", .english = "Add from Archive",
+         .spanish = "Añadir desde un archivo comprimido",
+         .portuguese = "Adicionar de um arquivo compactado", .italian = "Aggiungi da un archivio"},
+        {.key = "archive.zipped", .original = "Keep the zip zipped in chars/",
+         .english = "Keep the zip zipped in chars/", .spanish = "Dejar el zip comprimido en chars/",
+         .portuguese = "Manter o zip compactado em chars/",
+         .italian = "Tieni lo zip compresso in chars/"},
+        {.key = "archive.unpacking", .original = "Unpacking…", .english = "Unpacking…",
+         .spanish = "Descomprimiendo…", .portuguese = "Descompactando…",
+         .italian = "Estrazione in corso…"},
+        {.key = "archive.nochar", .original = "The archive holds no character.",
+         .english = "The archive holds no character.",
+         .spanish = "El archivo comprimido no contiene ningún personaje.",
+         .portuguese = "O arquivo compactado não contém nenhum personagem.",
+         .italian = "L'archivio non contiene alcun personaggio."},
+        {.key = "archive.nostage", .original = "The archive holds no stage.",
+         .english = "The archive holds no stage.",
+         .spanish = "El archivo comprimido no contiene ningún escenario.",
+         .portuguese = "O arquivo compactado não contém nenhum cenário.",
+         .italian = "L'archivio non contiene alcuno stage."},
+        {.key = "archive.replace", .original = "These are there already. Replace them?%s",
+         .english = "These are there already. Replace them?%s",
+         .spanish = "Estos ya existen. ¿Reemplazarlos?%s",
+         .portuguese = "Estes já existem. Substituí-los?%s",
+         .italian = "Questi esistono già. Sostituirli?%s"},
+        {.key = "archive.extrainfo",
+         .original = "Extra Info is not written into an archive: this character is read zipped "
+                     "from chars/. Unpack it to keep its Extra Info.",
+         .english = "Extra Info is not written into an archive: this character is read zipped "
+                    "from chars/. Unpack it to keep its Extra Info.",
+         .spanish = "Extra Info no se escribe dentro de un archivo comprimido: este personaje se "
+                    "lee comprimido desde chars/. Descomprímalo para guardar su Extra Info.",
+         .portuguese = "O Extra Info não é gravado dentro de um arquivo compactado: este "
+                       "personagem é lido compactado de chars/. Descompacte-o para guardar seu "
+                       "Extra Info.",
+         .italian = "Extra Info non viene scritto dentro un archivio: questo personaggio è letto "
+                    "compresso da chars/. Estrailo per conservarne l'Extra Info."},
         // The add or change character dialog.
         {.key = "addchar.title", .original = "Adicionar Personagem", .english = "Add Character",
          .spanish = "Añadir personaje", .portuguese = "Adicionar personagem",

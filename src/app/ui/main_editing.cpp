@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "app/dropped_files.h"
+#include "archive/unpack.h"
 #include "app/ui/main_window.h"
 #include "app/ui/grid_tools.h"
 #include "app/ui/ui_texts.h"
@@ -367,6 +368,12 @@ void TfMain::DropChars(const QStringList& files, std::size_t row) {
         std::string refused;
         for (const QString& file : files) {
             const std::string native = PathFromQt(QDir::toNativeSeparators(file));
+            // A downloaded archive is added as the From archive button adds one.
+            if (IsArchiveName(native)) {
+                m_ws.roster.selectedChar = std::min(row, m_ws.roster.chars.size() - 1);
+                fChars->AddArchive(native);
+                continue;
+            }
             if (!DefFileBelow(native, chars)) {
                 refused += "\n" + FromQt(QDir::toNativeSeparators(file));
                 continue;
@@ -397,6 +404,11 @@ void TfMain::DropStages(const QStringList& files, std::size_t row) {
         std::string refused;
         for (const QString& file : files) {
             const std::string native = PathFromQt(QDir::toNativeSeparators(file));
+            if (IsArchiveName(native)) {
+                m_ws.roster.selectedStage = std::min(row, m_ws.roster.stages.size() - 1);
+                fStages->AddArchive(native);
+                continue;
+            }
             if (!DefFileBelow(native, m_ws.state.MugenPath)) {
                 refused += "\n" + FromQt(QDir::toNativeSeparators(file));
                 continue;

@@ -23,9 +23,12 @@
 #include "engine/app_state.h"
 #include "engine/view_settings.h"
 #include "platform/desktop.h"
+#include "platform/fs.h"
 #include "portrait/ui/portrait_view.h"
 #include "roster/ui/addchar_dialog.h"
+#include "roster/archive_rows.h"
 #include "roster/char_table.h"
+#include "roster/ui/archive_dialog.h"
 #include "roster/roster_model.h"
 #include "roster/ui/roster_tables_view.h"
 #include "ui/list_grid.h"
@@ -191,7 +194,11 @@ void TfChars::BuildLayout() {
     btAddSpace = NewButton("btAddSpace", "Spazio bianco", this);
     btAddRandom = NewButton("btAddRandom", "Random", this);
     btAuto = NewButton("btAuto", "Automatico", this);
-    for (QPushButton* button : {btAddChar, btAddSpace, btAddRandom, btAuto})
+    btFromArchive = NewButton("btFromArchive", ToQt(kFromArchive), this);
+    // The archive button takes the column's width and does not widen it: the window keeps its
+    // first size in every language.
+    btFromArchive->setSizePolicy(QSizePolicy::Ignored, btFromArchive->sizePolicy().verticalPolicy());
+    for (QPushButton* button : {btAddChar, btAddSpace, btAddRandom, btAuto, btFromArchive})
         right->addWidget(button);
     right->addSpacing(8);
     btSort = NewButton("btSort", "Organizza", this);
@@ -234,6 +241,7 @@ void TfChars::BuildLayout() {
     connect(btDisable, &QPushButton::clicked, this, &TfChars::btDisableClick);
     connect(btEnable, &QPushButton::clicked, this, &TfChars::btEnableClick);
     connect(btAuto, &QPushButton::clicked, this, &TfChars::btAutoClick);
+    connect(btFromArchive, &QPushButton::clicked, this, &TfChars::btFromArchiveClick);
     connect(btSort, &QPushButton::clicked, this, &TfChars::btSortClick);
     connect(sgChars, &QTableView::doubleClicked, this, &TfChars::sgCharsDblClick);
     connect(sgChars->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -454,6 +462,30 @@ void TfChars::btAutoClick() {
         const std::size_t before = m_ws.roster.selectedChar;
         if (m_autoSearch->Open(SearchMode::Characters))
             ShowRows(before);
+    });
+}
+
+void TfChars::btFromArchiveClick() {
+    btFoco->Remember([this] { btFromArchiveClick(); });
+    Guard(m_desktop, [&] {
+        const std::optional<std::string> chosen =
+            m_desktop.PickFile(kFromArchive, kArchiveFilter, fs::NativePath(m_ws.state.MugenPath).string());
+        if (chosen)
+            AddArchive(*chosen);
+    });
+}
+
+void TfChars::AddArchive(const std::string& file) {
+    Guard(m_desktop, [&] {
+        if (m_fromArchive == nullptr)
+            m_fromArchive = new TfFromArchive(m_desktop, this);
+        const std::optional<AddedRows> rows =
+            m_fromArchive->Run(m_ws.state.MugenPath, file, ArchiveDefKind::Character);
+        if (!rows)
+            return;
+        const std::size_t before = m_ws.roster.selectedChar;
+        InsertAddedRows(m_ws.roster, m_ws.view.TravaEspaco, *rows);
+        ShowRows(before);
     });
 }
 
