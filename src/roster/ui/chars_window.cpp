@@ -484,7 +484,7 @@ void TfChars::AddArchive(const std::string& file) {
         if (!rows)
             return;
         const std::size_t before = m_ws.roster.selectedChar;
-        InsertAddedRows(m_ws.roster, m_ws.view.TravaEspaco, *rows);
+        InsertAddedRows(m_ws.roster, m_ws.view.LockSpaces, *rows);
         ShowRows(before);
     });
 }
