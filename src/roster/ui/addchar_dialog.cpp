@@ -319,8 +319,9 @@ void TfAddchar::AbrirAlterar() {
 void TfAddchar::AddOrChangeCharRow(const std::string& name, const std::string& def,
                                    const std::string& music, const std::string& stage,
                                    const std::string& order, const std::string& include) {
-    kdr::AddOrChangeCharRow(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.LockSpaces,
-                            AddcharMode, name, def, music, stage, order, include);
+    m_ws.roster.charEdits.Add(kdr::AddOrChangeCharRow(m_ws.roster.chars, m_ws.roster.selectedChar,
+                                                      m_ws.view.LockSpaces, AddcharMode, name, def,
+                                                      music, stage, order, include));
     emit RosterChanged();
 }
 

@@ -382,7 +382,8 @@ void TfChars::btAddSpaceClick() {
         if (m_ws.view.LockSpaces)
             return;
         const std::size_t before = m_ws.roster.selectedChar;
-        InsertRow(m_ws.roster.chars, m_ws.roster.selectedChar, false, NewSpaceRow());
+        m_ws.roster.charEdits.Add(
+            InsertRow(m_ws.roster.chars, m_ws.roster.selectedChar, false, NewSpaceRow()));
         ShowRows(before);
     });
 }
@@ -391,8 +392,8 @@ void TfChars::btAddRandomClick() {
     btFoco->Remember([this] { btAddRandomClick(); });
     Guard(m_desktop, [&] {
         const std::size_t before = m_ws.roster.selectedChar;
-        InsertRow(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.LockSpaces,
-                  NewRandomRow());
+        m_ws.roster.charEdits.Add(InsertRow(m_ws.roster.chars, m_ws.roster.selectedChar,
+                                            m_ws.view.LockSpaces, NewRandomRow()));
         ShowRows(before);
     });
 }
@@ -401,7 +402,8 @@ void TfChars::btUPClick() {
     btFoco->Remember([this] { btUPClick(); });
     Guard(m_desktop, [&] {
         const std::size_t before = m_ws.roster.selectedChar;
-        MoveRowUp(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.LockSpaces);
+        m_ws.roster.charEdits.Add(
+            MoveRowUp(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.LockSpaces));
         ShowRows(before);
     });
 }
@@ -410,7 +412,8 @@ void TfChars::btDownClick() {
     btFoco->Remember([this] { btDownClick(); });
     Guard(m_desktop, [&] {
         const std::size_t before = m_ws.roster.selectedChar;
-        MoveRowDown(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.LockSpaces);
+        m_ws.roster.charEdits.Add(
+            MoveRowDown(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.LockSpaces));
         ShowRows(before);
     });
 }
@@ -419,7 +422,8 @@ void TfChars::btDeleteClick() {
     btFoco->Remember([this] { btDeleteClick(); });
     Guard(m_desktop, [&] {
         const std::size_t before = m_ws.roster.selectedChar;
-        DeleteRow(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.LockSpaces);
+        m_ws.roster.charEdits.Add(
+            DeleteRow(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.LockSpaces));
         ShowRows(before);
     });
 }
@@ -427,7 +431,7 @@ void TfChars::btDeleteClick() {
 void TfChars::btDisableClick() {
     btFoco->Remember([this] { btDisableClick(); });
     Guard(m_desktop, [&] {
-        if (DisableRow(m_ws.roster.chars, m_ws.roster.selectedChar))
+        if (m_ws.roster.charEdits.Add(DisableRow(m_ws.roster.chars, m_ws.roster.selectedChar)))
             ShowRows(m_ws.roster.selectedChar);
     });
 }
@@ -435,7 +439,7 @@ void TfChars::btDisableClick() {
 void TfChars::btEnableClick() {
     btFoco->Remember([this] { btEnableClick(); });
     Guard(m_desktop, [&] {
-        if (EnableRow(m_ws.roster.chars, m_ws.roster.selectedChar))
+        if (m_ws.roster.charEdits.Add(EnableRow(m_ws.roster.chars, m_ws.roster.selectedChar)))
             ShowRows(m_ws.roster.selectedChar);
     });
 }
@@ -493,8 +497,8 @@ void TfChars::btSortClick() {
     btFoco->Remember([this] { btSortClick(); });
     Guard(m_desktop, [&] {
         const std::size_t before = m_ws.roster.selectedChar;
-        SortRows(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.LockSpaces,
-                 LocaleCollation());
+        m_ws.roster.charEdits.Add(SortRows(m_ws.roster.chars, m_ws.roster.selectedChar,
+                                           m_ws.view.LockSpaces, LocaleCollation()));
         ShowRows(before);
     });
 }
