@@ -63,13 +63,13 @@ nlohmann::ordered_json RowJson(const Workspace& ws, const Problem& p) {
     const auto text = [](const std::string& bytes) { return Cp1252ToUtf8(bytes); };
     if (p.table == RowTable::Chars && p.row < ws.roster.chars.size()) {
         const CharRow& r = ws.roster.chars[p.row];
-        row["nome"] = text(r.nome);
+        row["nome"] = text(r.name);
         row["def"] = text(r.def);
         row["stage"] = text(r.stage);
         row["order"] = text(r.order);
         row["music"] = text(r.music);
     } else if (p.table == RowTable::Stages && p.row < ws.roster.stages.size()) {
-        row["nome"] = text(ws.roster.stages[p.row].nome);
+        row["nome"] = text(ws.roster.stages[p.row].name);
         row["def"] = text(ws.roster.stages[p.row].def);
     } else if (p.table == RowTable::Packs && p.row < ws.packs.rows.size()) {
         row["name"] = text(ws.packs.rows[p.row].name);

@@ -23,8 +23,8 @@ nlohmann::ordered_json DumpConfig(const EngineConfig& config) {
         if (row.control == nullptr)
             continue;
         if (row.kind == KeyKind::CdaDevice) {
-            out[row.control] = {{"row", config.cbSoundCdaDevice.row},
-                                {"text", Utf8(config.cbSoundCdaDevice.text)}};
+            out[row.control] = {{"row", config.cdaDevice.row},
+                                {"text", Utf8(config.cdaDevice.text)}};
         } else if (row.text != nullptr) {
             out[row.control] = Utf8(config.*row.text);
         } else if (row.flag != nullptr) {
@@ -33,7 +33,7 @@ nlohmann::ordered_json DumpConfig(const EngineConfig& config) {
             out[row.control] = config.*row.number;
         }
     }
-    out["cbVideoRes"] = config.cbVideoRes;
+    out["cbVideoRes"] = config.resolutionPreset;
     return out;
 }
 
@@ -62,9 +62,9 @@ nlohmann::ordered_json DumpWorkspace(const Workspace& ws, const std::optional<st
         {"WindowCode", Utf8(s.WindowCode)}, {"Loading", s.Loading},
     };
     out["options"] = {
-        {"AutoClose", ws.options.AutoClose},  {"AutoSave", ws.options.AutoSave},
-        {"Backup", ws.options.Backup},        {"ExtraInfo", ws.options.ExtraInfo},
-        {"TravaEspaco", ws.view.TravaEspaco}, {"Language", ws.options.Language},
+        {"AutoClose", ws.options.AutoClose}, {"AutoSave", ws.options.AutoSave},
+        {"Backup", ws.options.Backup},       {"ExtraInfo", ws.options.ExtraInfo},
+        {"TravaEspaco", ws.view.LockSpaces}, {"Language", ws.options.Language},
     };
     out["config"] = DumpConfig(ws.config);
     out["configRaw"] = DumpConfigRaw(ws.config, s);
@@ -79,7 +79,7 @@ nlohmann::ordered_json DumpWorkspace(const Workspace& ws, const std::optional<st
         else if (key.flag != nullptr)
             motif[key.name] = ws.motif.*key.flag;
         else
-            motif[key.name] = ws.motif.cbP2CurBlink;
+            motif[key.name] = ws.motif.selectP2CursorBlink;
     }
     for (const MotifTextField& field : MotifPreviewFields())
         motif[field.name] = Utf8(ws.motif.*field.field);
@@ -92,7 +92,7 @@ nlohmann::ordered_json DumpWorkspace(const Workspace& ws, const std::optional<st
     out["motifRaw"] = std::move(motifRaw);
     Json chars = Json::array();
     for (const CharRow& row : ws.roster.chars) {
-        chars.push_back({{"nome", Utf8(row.nome)},
+        chars.push_back({{"nome", Utf8(row.name)},
                          {"stage", Utf8(row.stage)},
                          {"order", Utf8(row.order)},
                          {"def", Utf8(row.def)},
@@ -102,7 +102,7 @@ nlohmann::ordered_json DumpWorkspace(const Workspace& ws, const std::optional<st
     }
     Json stages = Json::array();
     for (const StageRow& row : ws.roster.stages)
-        stages.push_back({{"nome", Utf8(row.nome)}, {"def", Utf8(row.def)}});
+        stages.push_back({{"nome", Utf8(row.name)}, {"def", Utf8(row.def)}});
     Json arcade = Json::array();
     Json team = Json::array();
     for (const std::string& text : ws.roster.ArcadeMaxMatches)

@@ -38,7 +38,7 @@ struct RowState {
 RowState StateOf(const ConfigKey& row, const EngineConfig& config) {
     RowState state;
     if (row.kind == KeyKind::CdaDevice)
-        state.cda = config.cbSoundCdaDevice;
+        state.cda = config.cdaDevice;
     else if (row.number != nullptr)
         state.number = config.*row.number;
     else if (row.text != nullptr)
@@ -50,7 +50,7 @@ RowState StateOf(const ConfigKey& row, const EngineConfig& config) {
 
 void PutState(const ConfigKey& row, const RowState& state, EngineConfig& config) {
     if (row.kind == KeyKind::CdaDevice)
-        config.cbSoundCdaDevice = state.cda;
+        config.cdaDevice = state.cda;
     else if (row.number != nullptr)
         config.*row.number = state.number;
     else if (row.text != nullptr)
@@ -177,7 +177,7 @@ std::optional<std::string> WrittenValue(const ConfigKey& row, const EngineConfig
         case KeyKind::FlagOnlyOne:
             return std::string(config.*row.flag ? "1" : "0");
         case KeyKind::CdaDevice:
-            return config.cbSoundCdaDevice.row == 0 ? std::string() : config.cbSoundCdaDevice.text;
+            return config.cdaDevice.row == 0 ? std::string() : config.cdaDevice.text;
         case KeyKind::Kept:
             return std::nullopt;
     }
@@ -239,7 +239,7 @@ void ReadEngineConfig(const IniDocument& doc, EngineConfig& config, std::string&
             }
         }
         PutState(row, state, config);
-        if (row.text == &EngineConfig::edVideoWidth || row.text == &EngineConfig::edVideoHeight)
+        if (row.text == &EngineConfig::width || row.text == &EngineConfig::height)
             MatchResolutionPreset(config);
     }
     for (std::size_t i = 0; i < kInputCount; ++i) {

@@ -154,7 +154,7 @@ Scene BuildScene(const SceneSource& source, ScreenResources& resources, const Sc
     };
     auto nameOf = [&](std::size_t row) {
         const CharRow& r = (*source.roster).chars[row];
-        return r.nome.empty() ? r.def : r.nome;
+        return r.name.empty() ? r.def : r.name;
     };
 
     if (source.roster)

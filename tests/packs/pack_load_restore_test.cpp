@@ -63,19 +63,19 @@ TEST_F(PackTest, Load_OfAMissingFileDoesNothing) {
 }
 
 TEST_F(PackTest, SetDefault_TakesTheSelectedRowNotTheLoadedPack) {
-    const std::string motif = ws.config.edMotif;
+    const std::string motif = ws.config.motif;
     const std::string current = ws.state.MotifPath;
     ws.packs.selected = 2;
     SetDefaultMotif(ws);
-    EXPECT_EQ(ws.config.edMotif, motif) << "a row whose system.def is not there changes nothing";
+    EXPECT_EQ(ws.config.motif, motif) << "a row whose system.def is not there changes nothing";
     ws.packs.selected = 1;
     SetDefaultMotif(ws);
-    EXPECT_EQ(ws.config.edMotif, "data/nightfall/system.def") << "without a Load first";
+    EXPECT_EQ(ws.config.motif, "data/nightfall/system.def") << "without a Load first";
     EXPECT_EQ(ws.state.MotifPath, current) << "nothing is loaded";
     ASSERT_TRUE(Load(1));
     ws.packs.selected = 0;
     SetDefaultMotif(ws);
-    EXPECT_EQ(ws.config.edMotif, "data/system.def") << "not the loaded pack";
+    EXPECT_EQ(ws.config.motif, "data/system.def") << "not the loaded pack";
     ws.packs.selected = 1;
     SetDefaultMotif(ws);
     SaveAll(ws);

@@ -35,7 +35,7 @@ namespace {
 std::vector<std::string> Names(const CharTable& table) {
     std::vector<std::string> names;
     for (const CharRow& row : table)
-        names.push_back(row.nome);
+        names.push_back(row.name);
     return names;
 }
 
@@ -121,16 +121,16 @@ TEST_F(EditingTest, TableOperationsUndoAndRedoThroughTheButtonsAndKeys) {
 TEST_F(EditingTest, TypingInOneFieldIsOneStepAndCtrlZInTheFieldUndoesIt) {
     window->btAbreSystem->click();
     QLineEdit* name = window->fMSystem->edInfoName;
-    const std::string read = ws.motif.edInfoName;
+    const std::string read = ws.motif.infoName;
     name->setFocus();
     name->end(false);
     for (Qt::Key key : {Qt::Key_A, Qt::Key_B, Qt::Key_C})
         Key(key);
-    EXPECT_EQ(ws.motif.edInfoName, read + "abc");
+    EXPECT_EQ(ws.motif.infoName, read + "abc");
     EXPECT_EQ(window->History()->Stack()->count(), 1);
 
     Key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(ws.motif.edInfoName, read);
+    EXPECT_EQ(ws.motif.infoName, read);
     EXPECT_EQ(name->text().toStdString(), read);
     EXPECT_FALSE(Dirty());
 }
@@ -155,7 +155,7 @@ TEST_F(EditingTest, EachTemplateAndEachPreviewDragIsOneStep) {
     motif->btPreviewSelect->click();
     QWidget* image = window->fPreview->findChild<QWidget*>("Image");
     ASSERT_NE(image, nullptr);
-    const std::string x = ws.motif.edPrevIconPosX;
+    const std::string x = ws.motif.previewPosX;
     auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
         QMouseEvent event(type, QPointF(at), image->mapToGlobal(QPointF(at)), Qt::LeftButton,
                           buttons, Qt::NoModifier);
@@ -167,10 +167,10 @@ TEST_F(EditingTest, EachTemplateAndEachPreviewDragIsOneStep) {
     mouse(QEvent::MouseMove, {107, 194}, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, {107, 194}, Qt::NoButton);
     QApplication::processEvents();
-    ASSERT_NE(ws.motif.edPrevIconPosX, x);
+    ASSERT_NE(ws.motif.previewPosX, x);
     EXPECT_EQ(window->History()->Stack()->index(), 1);
     window->History()->Undo();
-    EXPECT_EQ(ws.motif.edPrevIconPosX, x);
+    EXPECT_EQ(ws.motif.previewPosX, x);
     EXPECT_EQ(motif->edPrevIconPosX->Text(), QString::fromStdString(x));
 }
 
@@ -264,12 +264,12 @@ TEST_F(EditingTest, DraggedRowsMoveAndDroppedFilesAreAddedOrRefused) {
     EXPECT_EQ(Names(ws.roster.chars), read);
 
     // The space lock keeps the spaces (rows 3 and 7) in place.
-    ws.view.TravaEspaco = true;
+    ws.view.LockSpaces = true;
     Drop(grid, GridTools::RowsData(grid, {8}), 0);
     EXPECT_EQ(ws.roster.chars[3].def, "blank");
     EXPECT_EQ(ws.roster.chars[7].def, "blank");
-    EXPECT_EQ(ws.roster.chars[0].nome, read[8]);
-    ws.view.TravaEspaco = false;
+    EXPECT_EQ(ws.roster.chars[0].name, read[8]);
+    ws.view.LockSpaces = false;
     window->History()->Undo();
 
     dir.Write("outside/far.def", "[Info]\nname = Far\n");

@@ -87,7 +87,7 @@ TEST_F(NumberFieldsTest, TypedTextThatIsNoNumberDoesNotEnterTheField) {
     QTest::keyClicks(attack, "lots");
     EXPECT_EQ(attack->text(), "");
     QTest::keyClicks(attack, "0.75");
-    EXPECT_EQ(ws.config.edDefAtk, "0.75");
+    EXPECT_EQ(ws.config.defaultAttackLifeToPowerMul, "0.75");
 
     QLineEdit* order = window->fAddchar->edCharOrder;
     order->setText("");
@@ -103,7 +103,7 @@ TEST_F(NumberFieldsTest, SaveRefusesAnEditedNumberTheEngineCannotReadBeforeWriti
     attack->clear();
     attack->setFocus();
     QTest::keyClicks(attack, "-");  // a beginning of a number, left so
-    ASSERT_EQ(ws.config.edDefAtk, "-");
+    ASSERT_EQ(ws.config.defaultAttackLifeToPowerMul, "-");
     std::swap(ws.roster.chars[0], ws.roster.chars[1]);  // an edit of another file
     QApplication::processEvents();
 

@@ -203,7 +203,7 @@ TEST_F(RosterWindowsTest, ButtonRunsItsOperationAndEnterOrSpaceRepeatsIt) {
 
 TEST_F(RosterWindowsTest, LockKeepsSpacesAndDisablesAddSpace) {
     chars->ckTrava->click();
-    EXPECT_TRUE(ws.view.TravaEspaco);
+    EXPECT_TRUE(ws.view.LockSpaces);
     EXPECT_FALSE(chars->btAddSpace->isEnabled());
 
     // A space cannot be selected under the lock: the remembered row is selected instead.
@@ -223,7 +223,7 @@ TEST_F(RosterWindowsTest, LockKeepsSpacesAndDisablesAddSpace) {
     EXPECT_EQ(Defs()[4], "blank");
     EXPECT_EQ(Defs()[5], "oswin");
     chars->btAddRandom->click();
-    EXPECT_EQ(ws.roster.chars[4].nome, "[ ? ]");
+    EXPECT_EQ(ws.roster.chars[4].name, "[ ? ]");
     EXPECT_EQ(Cell(chars->sgChars, 4, 3), "randomselect");
 }
 
@@ -247,15 +247,15 @@ TEST_F(RosterWindowsTest, SortInTheUserLocale) {
 // stay at the right edge, and at the first size a long name shows whole (a scroll bar, not a
 // cut text).
 TEST_F(RosterWindowsTest, GridGrowsWithTheWindowAndShowsTheNamesWhole) {
-    ws.roster.chars[0].nome = "Brenna of the Quarry, Keeper of the Harbor";
-    ws.roster.chars[1].nome = "randomselect";
+    ws.roster.chars[0].name = "Brenna of the Quarry, Keeper of the Harbor";
+    ws.roster.chars[1].name = "randomselect";
     chars->ShowModel();
     QTableView* grid = chars->sgChars;
     chars->resize(802, 400);
     chars->show();
     QApplication::processEvents();
     const QFontMetrics metrics(grid->font());
-    EXPECT_GE(grid->columnWidth(0), metrics.horizontalAdvance(ToQt(ws.roster.chars[0].nome)));
+    EXPECT_GE(grid->columnWidth(0), metrics.horizontalAdvance(ToQt(ws.roster.chars[0].name)));
     const int narrowName = grid->columnWidth(0);
     const int narrowPath = grid->columnWidth(3);
     const int narrowGrid = grid->width();
@@ -302,12 +302,12 @@ TEST_F(RosterWindowsTest, SortOrdersNamesAsAPersonDoes) {
                                CharRow{"kaito", "", "", "kaito", "", " ", ""},
                                CharRow{"oswin", "", "", "oswin", "", " ", ""},
                                CharRow{"Kaito", "", "", "kaito", "", " ", ""}};
-            ws.view.TravaEspaco = lock;
+            ws.view.LockSpaces = lock;
             chars->ShowModel();
             chars->btSort->click();
             std::vector<std::string> names;
             for (const CharRow& row : ws.roster.chars)
-                names.push_back(row.nome == "kaito" ? "Kaito" : row.nome);
+                names.push_back(row.name == "kaito" ? "Kaito" : row.name);
             const std::vector<std::string> expected =
                 lock ? std::vector<std::string>{"Kaito", "Kaito", "", "Kaito Arashi", "oswin",
                                                 "Oswin (boss)"}
@@ -484,16 +484,16 @@ TEST_F(RosterWindowsTest, StagesButtonsAndRepeat) {
     EXPECT_EQ(Cell(stages->sgStages, 1, 0), "Bell Tower at Dusk");
 
     stages->btUP->click();
-    EXPECT_EQ(ws.roster.stages[0].nome, "Bell Tower at Dusk");
+    EXPECT_EQ(ws.roster.stages[0].name, "Bell Tower at Dusk");
     EXPECT_EQ(stages->sgStages->currentIndex().row(), 0);
     stages->btDelete->click();
     QTest::keyClick(stages->btFoco, Qt::Key_Return);
     ASSERT_EQ(ws.roster.stages.size(), 2u);
-    EXPECT_EQ(ws.roster.stages[0].nome, "Red Quarry");
+    EXPECT_EQ(ws.roster.stages[0].name, "Red Quarry");
 
     stages->btSort->click();
-    EXPECT_EQ(ws.roster.stages[0].nome, "Red Quarry");
-    EXPECT_EQ(ws.roster.stages[1].nome, "stages/belltower.def");
+    EXPECT_EQ(ws.roster.stages[0].name, "Red Quarry");
+    EXPECT_EQ(ws.roster.stages[1].name, "stages/belltower.def");
     EXPECT_EQ(Cell(stages->sgStages, 1, 0), "stages/belltower.def");
 }
 
@@ -631,7 +631,7 @@ TEST(RosterGridModels, PassTheModelTester) {
     charModel.Refresh();
     chars.resize(1);
     charModel.Refresh();
-    chars[0].nome = "B";
+    chars[0].name = "B";
     charModel.Refresh();
     EXPECT_EQ(charModel.rowCount(), 1);
     EXPECT_EQ(charModel.index(0, 0).data().toString(), "B");

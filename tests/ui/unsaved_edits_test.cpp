@@ -78,11 +78,11 @@ TEST_F(UnsavedEditsTest, SetDefaultTakesTheSelectedRowAsAnEditAndSaysSo) {
     EXPECT_FALSE(packs->btDefault->isEnabled()) << "the row's system.def is not there";
     EXPECT_FALSE(packs->btDefault->toolTip().isEmpty());
 
-    const std::string motif = ws.config.edMotif;
+    const std::string motif = ws.config.motif;
     packs->sgScreenPacks->setCurrentIndex(packs->sgScreenPacks->model()->index(1, 0));
     ASSERT_TRUE(packs->btDefault->isEnabled()) << "a row not loaded first";
     Click(packs->btDefault);
-    EXPECT_EQ(ws.config.edMotif, "data/nightfall/system.def");
+    EXPECT_EQ(ws.config.motif, "data/nightfall/system.def");
     EXPECT_EQ(DefValue(ws.state.MotifPath), "data/system.def") << "no load";
     EXPECT_EQ(window->fSetup->edMotif->text(), "data/nightfall/system.def");
     ASSERT_EQ(desktop.messages.size(), 1u);
@@ -90,7 +90,7 @@ TEST_F(UnsavedEditsTest, SetDefaultTakesTheSelectedRowAsAnEditAndSaysSo) {
     EXPECT_TRUE(Dirty()) << "an unsaved change";
 
     window->History()->Undo();
-    EXPECT_EQ(ws.config.edMotif, motif);
+    EXPECT_EQ(ws.config.motif, motif);
     EXPECT_FALSE(Dirty());
     window->History()->Redo();
     window->btSalvar->click();
@@ -159,16 +159,16 @@ TEST_F(UnsavedEditsTest, PreviewDragsAreEditsThatSaveWrites) {
     };
 
     motif->btPreviewVersus->click();
-    ASSERT_EQ(ws.motif.edVersusP1Pos, "20,30");
+    ASSERT_EQ(ws.motif.vsP1Pos, "20,30");
     drag({25, 35}, {35, 40});
-    EXPECT_EQ(ws.motif.edVersusP1Pos, "30,35");
+    EXPECT_EQ(ws.motif.vsP1Pos, "30,35");
     EXPECT_TRUE(Dirty());
     EXPECT_EQ(window->History()->Stack()->count(), 1);
 
     motif->btPreviewSelect->click();
-    ASSERT_EQ(ws.motif.edSelectPos, "90,170");
+    ASSERT_EQ(ws.motif.selectPos, "90,170");
     drag({92, 172}, {102, 174});
-    EXPECT_EQ(ws.motif.edSelectPos, "100,172");
+    EXPECT_EQ(ws.motif.selectPos, "100,172");
     EXPECT_EQ(motif->edSelectPos->text(), "100,172") << "the Select Info page shows it";
 
     window->btSalvar->click();
@@ -178,8 +178,8 @@ TEST_F(UnsavedEditsTest, PreviewDragsAreEditsThatSaveWrites) {
     EXPECT_NE(written.find("\npos=100,172;top left of the grid\r"), std::string::npos);
 
     window->History()->Undo();
-    EXPECT_EQ(ws.motif.edSelectPos, "90,170");
-    EXPECT_EQ(ws.motif.edPrevIconPosX, "90");
+    EXPECT_EQ(ws.motif.selectPos, "90,170");
+    EXPECT_EQ(ws.motif.previewPosX, "90");
     EXPECT_TRUE(Dirty());
 }
 

@@ -293,8 +293,8 @@ void TfMain::CreateWindows() {
         const auto whole = [](const std::string& text) {
             return std::max(0, TryStrToInt(std::string(TrimView(text))).value_or(0));
         };
-        const std::size_t cells = static_cast<std::size_t>(whole(m_ws.motif.edSelectRows)) *
-                                  static_cast<std::size_t>(whole(m_ws.motif.edSelectCols));
+        const std::size_t cells = static_cast<std::size_t>(whole(m_ws.motif.selectRows)) *
+                                  static_cast<std::size_t>(whole(m_ws.motif.selectColumns));
         return std::pair<std::size_t, std::size_t>(screen::RosterCells(m_ws.roster).size(),
                                                    cells);
     });
@@ -402,7 +402,7 @@ void TfMain::FormShow() {
         }
         fOpcoes->btMugenPath->setText(ShownPathText(m_ws.state.MugenPath));
         PlaceSaved();
-        if (m_ws.state.Maximizado == "1")
+        if (m_ws.state.Maximized == "1")
             showMaximized();
         UpdateSaveState();
         if (readError)
@@ -672,7 +672,7 @@ void TfMain::btJogarClick() {
         TakePlacement();
         if (m_ws.options.AutoClose) {
             showMinimized();
-            m_ws.state.Maximizado = "0";
+            m_ws.state.Maximized = "0";
         }
         m_history->Checkpoint();
         // A read-only installation is played as it is.
@@ -685,19 +685,19 @@ void TfMain::btJogarClick() {
     });
 }
 
-void TfMain::UpdateMaximizado() {
-    m_ws.state.Maximizado = isMaximized() && !isMinimized() ? "1" : "0";
+void TfMain::UpdateMaximized() {
+    m_ws.state.Maximized = isMaximized() && !isMinimized() ? "1" : "0";
 }
 
 void TfMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
-        UpdateMaximizado();
+        UpdateMaximized();
 }
 
 void TfMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    UpdateMaximizado();
+    UpdateMaximized();
 }
 
 void TfMain::End(int code) {

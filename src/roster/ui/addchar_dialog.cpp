@@ -303,7 +303,7 @@ void TfAddchar::AbrirAlterar() {
         roster.chars.emplace_back();
     roster.selectedChar = std::min(roster.selectedChar, roster.chars.size() - 1);
     const CharRow& row = roster.chars[roster.selectedChar];
-    cbCharName->setEditText(ToQt(row.nome));
+    cbCharName->setEditText(ToQt(row.name));
     edCharOrder->setText(ToQt(row.order));
     edCharDef->setText(ToQt(row.def));
     edCharMusic->setText(ToQt(row.music));
@@ -316,12 +316,12 @@ void TfAddchar::AbrirAlterar() {
     FitExtraInfo();
 }
 
-void TfAddchar::Adicionar(const std::string& nome, const std::string& def, const std::string& music,
-                          const std::string& stage, const std::string& order,
-                          const std::string& include) {
-    m_ws.roster.charEdits.Add(kdr::Adicionar(m_ws.roster.chars, m_ws.roster.selectedChar,
-                                             m_ws.view.TravaEspaco, AddcharMode, nome, def, music,
-                                             stage, order, include));
+void TfAddchar::AddOrChangeCharRow(const std::string& name, const std::string& def,
+                                   const std::string& music, const std::string& stage,
+                                   const std::string& order, const std::string& include) {
+    m_ws.roster.charEdits.Add(kdr::AddOrChangeCharRow(m_ws.roster.chars, m_ws.roster.selectedChar,
+                                                      m_ws.view.LockSpaces, AddcharMode, name, def,
+                                                      music, stage, order, include));
     emit RosterChanged();
 }
 
@@ -357,7 +357,7 @@ void TfAddchar::btPesqStageClick() {
 
 void TfAddchar::btOKClick() {
     const bool added = Guard(m_desktop, [&] {
-        const std::string nome = FromQt(cbCharName->currentText());
+        const std::string name = FromQt(cbCharName->currentText());
         const std::string def = FromQt(edCharDef->text());
         const std::string music = FromQt(edCharMusic->text());
         const std::string stage = FromQt(cbCharStage->currentText());
@@ -367,7 +367,7 @@ void TfAddchar::btOKClick() {
             const char* field;
             const char* caption;
             const std::string& value;
-        } fields[] = {{"nome", "name", nome},
+        } fields[] = {{"nome", "name", name},
                       {"def", "file", def},
                       {"music", "music", music},
                       {"stage", "stage", stage},
@@ -383,7 +383,7 @@ void TfAddchar::btOKClick() {
         } catch (const Error& e) {
             throw Error(std::string("The character's order: ") + e.what());
         }
-        Adicionar(nome, def, music, stage, order, ckCharInclude->isChecked() ? "X" : " ");
+        AddOrChangeCharRow(name, def, music, stage, order, ckCharInclude->isChecked() ? "X" : " ");
     });
     if (added)
         accept();

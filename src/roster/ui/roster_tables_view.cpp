@@ -12,7 +12,7 @@ namespace {
 const std::string* CharField(const CharRow& row, int column) {
     switch (column) {
         case 0:
-            return &row.nome;
+            return &row.name;
         case 1:
             return &row.stage;
         case 2:
@@ -125,7 +125,7 @@ QVariant StageGridModel::data(const QModelIndex& index, int role) const {
     return CellData(m_table, m_marks, index, role, [](const StageRow& row, int column) {
         switch (column) {
             case 0:
-                return QVariant(ToQt(row.nome));
+                return QVariant(ToQt(row.name));
             case 1:
                 return QVariant(ToQt(row.def));
             default:
