@@ -110,12 +110,12 @@ TEST_F(SaveSafetyTest, OneReadOnlyFileStopsOnlyTheSavesThatChangeIt) {
     stdfs::permissions(dir.Path("mugen/data/fight.def"), stdfs::perms::owner_read);
     ReloadAll(ws);
     EXPECT_EQ(ws.readOnly, "");
-    ws.roster.chars[0].nome = "Saved";
+    ws.roster.chars[0].name = "Saved";
     EXPECT_EQ(SaveError(), "<no error>");
     EXPECT_NE(dir.Read("mugen/data/select.def").find("Saved"), std::string::npos);
 
     const std::vector<std::string> before = Files();
-    ws.roster.chars[0].nome = "Not saved";
+    ws.roster.chars[0].name = "Not saved";
     ws.fight.snd = "other.snd";
     EXPECT_EQ(SaveError(), "data/fight.def: Unable to write to " +
                                ShownPath(dir.Path("mugen/data/fight.def")) + ": Permission denied");
