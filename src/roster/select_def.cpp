@@ -703,8 +703,8 @@ void WriteRosterFile(const AppState& state, const RosterModel& roster) {
     // nothing needs them, and they are removed, never followed; only beside a roster file the
     // save may write.
     CheckEngineWrite(state, writer.Path());
-    fs::RemoveFile(folder + "select.kdr");
-    fs::RemoveFile(folder + "select.old");
+    RemoveLeftWorkFile(folder + "select.kdr");
+    RemoveLeftWorkFile(folder + "select.old");
     writer.SetText(std::move(bytes));
     writer.Commit();
 }

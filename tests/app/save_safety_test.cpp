@@ -114,12 +114,23 @@ TEST_F(SaveSafetyTest, OneReadOnlyFileStopsOnlyTheSavesThatChangeIt) {
     EXPECT_EQ(SaveError(), "<no error>");
     EXPECT_NE(dir.Read("mugen/data/select.def").find("Saved"), std::string::npos);
 
+    // The work files an older version left beside select.def stay too when the save is
+    // refused: the save removes them only as it writes.
+    dir.Write("mugen/data/select.kdr", "left\r\n");
+    dir.Write("mugen/data/select.old", "left\r\n");
     const std::vector<std::string> before = Files();
+    const std::string snd = ws.fight.snd;
     ws.roster.chars[0].name = "Not saved";
     ws.fight.snd = "other.snd";
     EXPECT_EQ(SaveError(), "data/fight.def: Unable to write to " +
                                ShownPath(dir.Path("mugen/data/fight.def")) + ": Permission denied");
     EXPECT_EQ(Files(), before);
+    EXPECT_TRUE(stdfs::exists(dir.Path("mugen/data/select.kdr")));
+    EXPECT_TRUE(stdfs::exists(dir.Path("mugen/data/select.old")));
+    ws.fight.snd = snd;
+    EXPECT_EQ(SaveError(), "<no error>");
+    EXPECT_FALSE(stdfs::exists(dir.Path("mugen/data/select.kdr")));
+    EXPECT_FALSE(stdfs::exists(dir.Path("mugen/data/select.old")));
 
     for (const char* file : kEngineFiles)
         stdfs::permissions(dir.Path(file), stdfs::perms::owner_read);
