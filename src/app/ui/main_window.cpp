@@ -467,7 +467,7 @@ void TfMain::AfterLanguage() {
     // save, a kdr.ini without the key gets it only for a language other than the original.
     if (m_ws.readOnly.empty()) {
         Guard(m_desktop, [&] {
-            IniFile settings(SettingsPath(m_ws));
+            IniFile settings = SettingsFileForWrite(m_ws);
             if (m_ws.options.Language != "original" || settings.Load().Find("KDR", "Language"))
                 settings.WriteText("KDR", "Language", m_ws.options.Language);
         });
