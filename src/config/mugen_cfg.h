@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "config/engine_config.h"
 
@@ -21,6 +23,18 @@ std::string MugenCfgInMessage();
 // their new states, that key its new raw text and old state, the rest and every input stay as
 // they were.
 void ReadEngineConfig(const IniDocument& doc, EngineConfig& config, std::string& motifPath);
+
+// A key that takes a whole number whose value is not just one (a comment after the number
+// without a ";", as files written in Japanese or Chinese have, or no number at all): the engine
+// reads its leading number, the rest ignored, or the key's default when there is none.
+// `section` is the one the key was read from.
+struct LooseNumber {
+    std::string section;
+    std::string key;
+    std::string value;  // DefValue of the line
+    std::optional<int> number;
+};
+std::vector<LooseNumber> LooseNumbers(const IniDocument& doc);
 
 // Writes the 58 writable keys into `doc`, each only where reading its line would not give the
 // state the model holds now: such a line stays byte for byte. A changed value replaces its

@@ -34,6 +34,7 @@ enum class ProblemKind {
     DuplicateChar,  // the same character file twice in the roster
     UnlistedChars,  // character files on disk that no row names
     NoPortrait,     // a character whose portraits its sprite file cannot show
+    LooseNumber,    // a number of mugen.cfg with more after it, or none, than the engine reads
 };
 
 // The table a problem's row lies in.

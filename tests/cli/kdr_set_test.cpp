@@ -166,17 +166,17 @@ TEST(KdrSet, ReadingError_ExitsOneAndWritesNothing) {
     test::TempFolder dir;
     dir.CopySampleEngine();
     dir.Write("kdr.ini", "[MUGEN]\nPath=" + dir.Path() + "\n");
-    std::string cfg = dir.Read("data/mugen.cfg");
-    const std::size_t at = cfg.find("Difficulty = 4");
+    std::string system = dir.Read("data/system.def");
+    const std::size_t at = system.find("portrait.scale = 1,1");
     ASSERT_NE(at, std::string::npos);
-    cfg.replace(at, 14, "Difficulty = hard");
-    dir.Write("data/mugen.cfg", cfg, false);
+    system.replace(at, 20, "portrait.scale = 1,hard");
+    dir.Write("data/system.def", system, false);
     dir.Write("kodrane.lock", "");
     const auto before = Files(dir);
     const test::KdrRun run = RunKdr(dir.Path(), "set roster.chars.0.nome=New");
     EXPECT_EQ(run.code, 1);
     const Json json = Json::parse(run.out);
-    EXPECT_NE(json["error"].get<std::string>().find("'hard' is not a valid integer value"),
+    EXPECT_NE(json["error"].get<std::string>().find("'hard' is not a valid floating point value"),
               std::string::npos)
         << json["error"];
     EXPECT_EQ(Files(dir), before);
