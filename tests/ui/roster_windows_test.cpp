@@ -495,7 +495,11 @@ TEST_F(RosterWindowsTest, StagesButtonsAndRepeat) {
     stages->btSort->click();
     EXPECT_EQ(ws.roster.stages[0].nome, "Red Quarry");
     EXPECT_EQ(ws.roster.stages[1].nome, "stages/belltower.def");
-    EXPECT_EQ(Cell(stages->sgStages, 1, 0), "stages/belltower.def");
+    // The row without a name shows the stage's own, once read.
+    Cell(stages->sgStages, 1, 0);
+    OwnNameLoader::Shared().WaitForDone();
+    QApplication::processEvents();
+    EXPECT_EQ(Cell(stages->sgStages, 1, 0), "Bell Tower at Dusk");
 }
 
 // A session on the sample roster: the edits of both windows, then Save, give exactly the
