@@ -65,6 +65,14 @@ std::string Text(const FieldEdit& edit) {
     Refuse(edit, "the value is not a text of the engine's code page (Windows-1252)");
 }
 
+// A text of the roster, in the code page select.def is written in.
+std::string RosterText(const FieldEdit& edit, CodePage page) {
+    if (auto bytes = EncodeFromUtf8(edit.value, page))
+        return std::move(*bytes);
+    Refuse(edit, std::string("the value is not a text of select.def's code page (") +
+                     CodePageName(page) + ")");
+}
+
 // A text an engine key's line takes: the readers end a value at its first ";", drop its double
 // quotes and trim its blanks, so a text with any of them would not read back as it was set.
 std::string KeyText(const FieldEdit& edit) {
@@ -229,7 +237,7 @@ void SetRoster(RosterModel& roster, const FieldEdit& edit,
     const std::string_view table = parts.size() > 1 ? parts[1] : "";
     if ((table == "arcade" || table == "team") && parts.size() == 3) {
         auto& entries = table == "arcade" ? roster.ArcadeMaxMatches : roster.TeamMaxMatches;
-        entries[RowIndex(edit, parts[2], entries.size())] = Text(edit);
+        entries[RowIndex(edit, parts[2], entries.size())] = RosterText(edit, roster.codePage);
         return;
     }
     if (table == "chars" && parts.size() == 4) {
@@ -245,7 +253,7 @@ void SetRoster(RosterModel& roster, const FieldEdit& edit,
                     !fault.empty()) {
                     Refuse(edit, fault);
                 }
-                row.*field = Text(edit);
+                row.*field = RosterText(edit, roster.codePage);
                 return;
             }
         }
@@ -257,11 +265,11 @@ void SetRoster(RosterModel& roster, const FieldEdit& edit,
             Refuse(edit, fault);
         }
         if (parts[3] == "nome") {
-            row.nome = Text(edit);
+            row.nome = RosterText(edit, roster.codePage);
             return;
         }
         if (parts[3] == "def") {
-            row.def = Text(edit);
+            row.def = RosterText(edit, roster.codePage);
             return;
         }
     }
