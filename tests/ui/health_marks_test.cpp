@@ -18,6 +18,7 @@
 #include "health/ui/health_view.h"
 #include "health/ui/problems_dialog.h"
 #include "roster/ui/chars_window.h"
+#include "roster/ui/own_name_loader.h"
 #include "roster/ui/roster_tables_view.h"
 #include "roster/select_def.h"
 #include "roster/ui/stages_window.h"
@@ -102,7 +103,11 @@ TEST_F(HealthMarksTest, Marks_FollowInsertDeleteAndReload) {
     EXPECT_EQ(Marks(), "--EE");
     // A row's tip: the cell's whole text, then the row's problems.
     EXPECT_EQ(Tip(2), "ghost\n\nchars/ghost/ghost.def is missing");
-    EXPECT_EQ(Tip(3), "oswin\n\nstage stages/gone.def is missing");
+    // A row without a name shows the character's own, once it is read.
+    Tip(3);
+    OwnNameLoader::Shared().WaitForDone();
+    QApplication::processEvents();
+    EXPECT_EQ(Tip(3), "Oswin\n\nstage stages/gone.def is missing");
 
     // An insert in front moves the marks with their rows.
     ws.roster.selectedChar = 1;
