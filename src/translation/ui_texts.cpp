@@ -576,6 +576,10 @@ const std::vector<UiText>& UiTexts() {
          "No engine folder is set: choose the folder of mugen.exe in the options.",
          "No hay carpeta del motor: elige la carpeta de mugen.exe en las opciones."},
         {"message.nostart", "Unable to start %s", "Unable to start %s", "No se puede iniciar %s"},
+        {"message.codepage", "The character's %s cannot be written in the code page of select.def (%s)",
+         "The character's %s cannot be written in the code page of select.def (%s)",
+         "El campo %s del personaje no se puede escribir en la página de códigos de "
+         "select.def (%s)"},
         {"message.outside", "Refused to write %s: the file lies outside the engine folder %s",
          "Refused to write %s: the file lies outside the engine folder %s",
          "No se escribió %s: el archivo está fuera de la carpeta del motor %s"},

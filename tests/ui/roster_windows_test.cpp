@@ -395,6 +395,52 @@ TEST_F(RosterWindowsTest, AddDialogRefusesAValueTheRowCannotHold) {
     EXPECT_EQ(ws.roster.chars.size(), 10u);
 }
 
+// The add dialog shows a .def's names in that file's code page; the name goes into the roster
+// in select.def's own code page, or is refused, naming the field, when that code page cannot
+// hold it. A change that leaves a field as it was keeps that field's bytes.
+TEST_F(RosterWindowsTest, AddDialogNamesInTheirCodePages) {
+    dir.Write("chars/kyo/kyo.def", "[Info]\nname = \"Kyo\"\ndisplayname = \"\x91\x90\x93\xE3\x8B\x9E\"\n"
+                                   "author = \"\x82\xE4\x82\xA4\x82\xAB\"\n");
+    const QString kyo = QString::fromUtf8("\xE8\x8D\x89\xE8\x96\x99\xE4\xBA\xAC");
+    // The sample roster is in the Latin code page, which has no kanji.
+    desktop.pickAnswers.push_back(dir.Path() + "chars/kyo/kyo.def");
+    ASSERT_TRUE(dialog->AbrirAdicionar());
+    EXPECT_EQ(dialog->cbCharName->itemText(0), kyo);
+    EXPECT_EQ(dialog->cbCharName->itemText(1), "Kyo");
+    dialog->btOKClick();
+    ASSERT_EQ(desktop.errors.size(), 1u);
+    EXPECT_EQ(desktop.errors[0],
+              "The character's name cannot be written in the code page of select.def "
+              "(Windows-1252)");
+    EXPECT_EQ(ws.roster.chars.size(), 9u);
+
+    // A roster written in Shift-JIS takes it, as Shift-JIS bytes.
+    dir.Write("data/select.def", "; \x83L\x83\x83\x83\x89\x83N\x83^\x81[\n[Characters]\n"
+                                 "kaito ;\x83J\x83" "C\x83g\n");
+    ReadSelectDef(ws.state, ws.roster);
+    chars->ShowModel();
+    desktop.errors.clear();
+    ws.roster.selectedChar = 0;
+    desktop.pickAnswers.push_back(dir.Path() + "chars/kyo/kyo.def");
+    ASSERT_TRUE(dialog->AbrirAdicionar());
+    dialog->btOKClick();
+    EXPECT_TRUE(desktop.errors.empty());
+    ASSERT_EQ(ws.roster.chars.size(), 2u);
+    EXPECT_EQ(ws.roster.chars[0].nome, "\x91\x90\x93\xE3\x8B\x9E");
+    EXPECT_EQ(Cell(chars->sgChars, 0, 0), kyo);
+
+    // Changed without touching the name, the row keeps its bytes.
+    ws.roster.selectedChar = 1;
+    dialog->AbrirAlterar();
+    EXPECT_EQ(dialog->cbCharName->currentText(),
+              QString::fromUtf8("\xE3\x82\xAB\xE3\x82\xA4\xE3\x83\x88"));
+    dialog->edCharMusic->setText("sound/a.mp3");
+    dialog->btOKClick();
+    EXPECT_TRUE(desktop.errors.empty());
+    EXPECT_EQ(ws.roster.chars[1].nome, "\x83J\x83" "C\x83g");
+    EXPECT_EQ(ws.roster.chars[1].music, "sound/a.mp3");
+}
+
 TEST_F(RosterWindowsTest, AddDialogShowsTheChosenCharactersBigPortrait) {
     desktop.pickAnswers.push_back(dir.Path() + "chars/oswin/oswin.def");
     ASSERT_TRUE(dialog->AbrirAdicionar());

@@ -269,15 +269,18 @@ bool TfAddchar::AbrirAdicionar() {
         m_desktop.PickFile("Adicionar Personagem", "Personagem (*.def)|*.def", Native(chars));
     if (!chosen)
         return false;
-    edCharDef->setText(ToQt(CutBasePath(*chosen, chars)));
+    const CodePage rosterPage = m_ws.roster.codePage;
+    edCharDef->setText(ToQt(CutBasePath(*chosen, chars), rosterPage));
     const IniDocument doc = IniFile(*chosen).Load();
     const std::string name = InfoName(doc, "name");
     const std::string displayName = InfoName(doc, "displayname");
+    // The names are shown as the .def's author wrote them, in that file's code page.
+    const CodePage page = DetectCodePage(fs::TryReadFile(*chosen).value_or(std::string()));
     // The display name, when there is one, comes first and is shown.
     if (displayName != "erro")
-        cbCharName->addItem(ToQt(displayName));
+        cbCharName->addItem(ToQt(displayName, page));
     if (name != "erro")
-        cbCharName->addItem(ToQt(name));
+        cbCharName->addItem(ToQt(name, page));
     cbCharName->setCurrentIndex(0);
     if (m_ws.options.ExtraInfo)
         ShowExtraInfo(ReadExtraInfo(*chosen));
@@ -293,11 +296,12 @@ void TfAddchar::AbrirAlterar() {
         roster.chars.emplace_back();
     roster.selectedChar = std::min(roster.selectedChar, roster.chars.size() - 1);
     const CharRow& row = roster.chars[roster.selectedChar];
-    cbCharName->setEditText(ToQt(row.nome));
-    edCharOrder->setText(ToQt(row.order));
-    edCharDef->setText(ToQt(row.def));
-    edCharMusic->setText(ToQt(row.music));
-    cbCharStage->setEditText(ToQt(row.stage));
+    const CodePage page = roster.codePage;
+    cbCharName->setEditText(ToQt(row.nome, page));
+    edCharOrder->setText(ToQt(row.order, page));
+    edCharDef->setText(ToQt(row.def, page));
+    edCharMusic->setText(ToQt(row.music, page));
+    cbCharStage->setEditText(ToQt(row.stage, page));
     ckCharInclude->setChecked(row.include == "X");
     if (m_ws.options.ExtraInfo) {
         const std::string file = CharDefFile(m_ws.state.MugenPath, row.def);
@@ -347,11 +351,27 @@ void TfAddchar::btPesqStageClick() {
 
 void TfAddchar::btOKClick() {
     const bool added = Guard(m_desktop, [&] {
-        const std::string nome = FromQt(cbCharName->currentText());
-        const std::string def = FromQt(edCharDef->text());
-        const std::string music = FromQt(edCharMusic->text());
-        const std::string stage = FromQt(cbCharStage->currentText());
-        const std::string order = FromQt(edCharOrder->text());
+        // The texts in the code page select.def is written in; a field left as the row had it
+        // keeps its very bytes.
+        const CodePage page = m_ws.roster.codePage;
+        const CharRow* shown = nullptr;
+        if (AddcharMode != "add" && m_ws.roster.selectedChar < m_ws.roster.chars.size())
+            shown = &m_ws.roster.chars[m_ws.roster.selectedChar];
+        const auto bytes = [&](const QString& text, const char* caption,
+                               std::string CharRow::*field) {
+            if (shown != nullptr && text == ToQt(shown->*field, page))
+                return shown->*field;
+            if (std::optional<std::string> encoded = FromQt(text, page))
+                return std::move(*encoded);
+            throw Error(std::string("The character's ") + caption +
+                        " cannot be written in the code page of select.def (" +
+                        CodePageName(page) + ")");
+        };
+        const std::string nome = bytes(cbCharName->currentText(), "name", &CharRow::nome);
+        const std::string def = bytes(edCharDef->text(), "file", &CharRow::def);
+        const std::string music = bytes(edCharMusic->text(), "music", &CharRow::music);
+        const std::string stage = bytes(cbCharStage->currentText(), "stage", &CharRow::stage);
+        const std::string order = bytes(edCharOrder->text(), "order", &CharRow::order);
         // A value the roster line cannot hold is refused, and the dialog stays open to mend it.
         const struct {
             const char* field;
