@@ -195,7 +195,16 @@ TEST_F(HealthMarksTest, MainWindow_CountsProblemsAndShowsTheRowOfOne) {
     QTreeWidget* list = window.fProblemas->lvProblemas;
     ASSERT_EQ(list->topLevelItemCount(), 2);
     EXPECT_EQ(list->topLevelItem(0)->text(1).toStdString(), "data/select.def:4");
-    EXPECT_EQ(list->topLevelItem(1)->text(2).toStdString(), "stage stages/gone.def is missing");
+    EXPECT_EQ(list->topLevelItem(1)->text(3).toStdString(), "stage stages/gone.def is missing");
+    // The rows' names as the grid shows them: a row without a name shows its character's own,
+    // dimmed; the missing character's row has only its def.
+    OwnNameLoader::Shared().WaitForDone();
+    QApplication::processEvents();
+    EXPECT_EQ(list->topLevelItem(0)->text(2).toStdString(), "ghost");
+    EXPECT_EQ(list->topLevelItem(1)->text(2).toStdString(), "Oswin");
+    EXPECT_EQ(list->topLevelItem(1)->foreground(2).color(), OwnNameColour());
+    EXPECT_TRUE(list->topLevelItem(1)->font(2).italic());
+    EXPECT_FALSE(list->topLevelItem(0)->font(2).italic());
 
     main.roster.selectedChar = 0;
     window.fProblemas->lvProblemasDblClick(1);

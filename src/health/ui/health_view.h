@@ -33,6 +33,8 @@ public:
     void TablesChanged();
 
     const HealthMonitor& Monitor() const { return m_monitor; }
+    // What the check looks at now: the engine folder and the tables the rows are in.
+    HealthInput Input() const { return m_input(); }
 
 signals:
     void Changed();

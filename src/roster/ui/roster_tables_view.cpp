@@ -31,18 +31,6 @@ const std::string* CharField(const CharRow& row, int column) {
     }
 }
 
-// The name column of a row: its own name, or the one its .def gives as asked for off the
-// interface thread, with whether it is that one.
-template <typename Row>
-std::pair<QString, bool> NameCell(const RosterModel& roster, const std::string& mugenPath,
-                                  const Row& row) {
-    if (NamedByRoster(row))
-        return {ToQt(row.nome, roster.codePage), false};
-    if (const std::optional<OwnName> own = OwnNameLoader::Shared().Request(mugenPath, row))
-        return {ToQt(own->bytes, own->codePage), true};
-    return {ToQt(row.nome, roster.codePage), false};
-}
-
 // A name the row takes from its .def is dimmed, and in italics, unless the row is disabled.
 template <typename Table>
 QVariant OwnNameLook(const RosterModel& roster, const std::string& mugenPath, const Table& table,
@@ -110,6 +98,30 @@ QVariant CellData(const Table& table, const RowMarks& marks, const QModelIndex& 
 }
 
 }  // namespace
+
+namespace {
+
+template <typename Row>
+std::pair<QString, bool> NameOf(const RosterModel& roster, const std::string& mugenPath,
+                                const Row& row) {
+    if (NamedByRoster(row))
+        return {ToQt(row.nome, roster.codePage), false};
+    if (const std::optional<OwnName> own = OwnNameLoader::Shared().Request(mugenPath, row))
+        return {ToQt(own->bytes, own->codePage), true};
+    return {ToQt(row.nome, roster.codePage), false};
+}
+
+}  // namespace
+
+std::pair<QString, bool> NameCell(const RosterModel& roster, const std::string& mugenPath,
+                                  const CharRow& row) {
+    return NameOf(roster, mugenPath, row);
+}
+
+std::pair<QString, bool> NameCell(const RosterModel& roster, const std::string& mugenPath,
+                                  const StageRow& row) {
+    return NameOf(roster, mugenPath, row);
+}
 
 QColor OwnNameColour() {
     return QColor(0x70, 0x78, 0x88);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <string>
 
 #include "roster/roster_model.h"
@@ -81,5 +82,12 @@ private:
 
 // The colour of a name the roster does not set but the character's own file gives.
 QColor OwnNameColour();
+
+// The name a grid shows for a row: its own, in the roster's code page, or else the one its
+// .def gives (OwnNameLoader), with whether it is that one.
+std::pair<QString, bool> NameCell(const RosterModel& roster, const std::string& mugenPath,
+                                  const CharRow& row);
+std::pair<QString, bool> NameCell(const RosterModel& roster, const std::string& mugenPath,
+                                  const StageRow& row);
 
 }  // namespace kdr
