@@ -15,6 +15,8 @@ OwnNameLoader::OwnNameLoader() {
 }
 
 OwnNameLoader::~OwnNameLoader() {
+    // Names not read yet are not wanted any more: the program is ending.
+    m_pool.clear();
     m_pool.waitForDone();
 }
 
