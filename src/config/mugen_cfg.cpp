@@ -75,6 +75,15 @@ std::string_view LeadingNumberText(std::string_view value) {
     return end > digits ? value.substr(from, end - from) : value;
 }
 
+// What follows the leading number of a value; empty when it has none.
+std::string AfterLeadingNumber(const std::string& value) {
+    const std::string_view number = LeadingNumberText(value);
+    if (number.size() == value.size())
+        return {};
+    const std::size_t end = static_cast<std::size_t>(number.data() - value.data()) + number.size();
+    return value.substr(end);
+}
+
 // Whether the engine reads the key's value as a whole number.
 bool ReadsNumber(KeyKind kind) {
     switch (kind) {
@@ -320,9 +329,15 @@ void WriteEngineConfig(const EngineConfig& config, IniDocument& doc) {
             continue;
         // A line that reads as the state the setup window holds stays as it is, byte for byte;
         // a key the file lacks is added only once its state is no longer the one it reads as.
-        if (ReadsAsNow(i, doc.Find(section, row.key), config))
+        const std::optional<std::string> raw = doc.Find(section, row.key);
+        if (ReadsAsNow(i, raw, config))
             continue;
-        doc.WriteValue(section, row.writeKey, *value);
+        // What followed the number without a ";" (a comment behind a full-width semicolon)
+        // stays behind the new one, which the engine reads the same way.
+        std::string written = *value;
+        if (raw && ReadsNumber(row.kind))
+            written += AfterLeadingNumber(DefValue(*raw));
+        doc.WriteValue(section, row.writeKey, written);
     }
 }
 

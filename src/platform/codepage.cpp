@@ -401,6 +401,12 @@ bool IsLead(Byte b, CodePage page) {
     return page == CodePage::ShiftJis ? ShiftJisLead(b) : WideLead(b);
 }
 
+bool IsTrail(Byte b, CodePage page) {
+    return page == CodePage::ShiftJis ? ShiftJisTrail(b)
+           : page == CodePage::Gbk    ? GbkTrail(b)
+                                      : Big5Trail(b);
+}
+
 std::u16string DecodeDoubleByte(std::string_view bytes, CodePage page) {
     std::u16string out;
     out.reserve(bytes.size());
@@ -416,8 +422,14 @@ std::u16string DecodeDoubleByte(std::string_view bytes, CodePage page) {
             continue;
         }
         flush(i);
-        const std::size_t length = IsLead(b, page) && i + 1 < bytes.size() ? 2 : 1;
-        if (!DecodeOne(bytes.substr(i, length), page, out))
+        // Only what the code page's structure allows is asked of the system's tables, so that
+        // the other bytes read the same on every system (Windows maps some of them to
+        // characters of its own).
+        const bool pair = IsLead(b, page) && i + 1 < bytes.size() &&
+                          IsTrail(static_cast<Byte>(bytes[i + 1]), page);
+        const bool single = page == CodePage::ShiftJis && b >= 0xA1 && b <= 0xDF;
+        const std::size_t length = pair ? 2 : 1;
+        if ((!pair && !single) || !DecodeOne(bytes.substr(i, length), page, out))
             out.push_back(Cp1252ToUnicode(b)), ascii = i + 1, ++i;
         else
             ascii = i + length, i += length;

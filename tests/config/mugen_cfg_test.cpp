@@ -323,15 +323,20 @@ TEST(MugenCfg, Read_NumbersAsTheEngineReadsThem) {
         const char* key;
         std::string value;
         const char* control;
-        int state;  // the track bar's position or the list's row
+        int state;            // the track bar's position or the list's row
+        const char* changed;  // the line once the control is moved to its other end
     } cases[] = {
-        {"Sound", "Sound", "1\x81G\x81i\x83T\x83" "E\x83\x93\x83h\x81j", "cbSound", 1},
-        {"Options", "WavVolume", "70\xA3\xBB\xD2\xF4\xC1\xBF", "tbOptionsWavVol", 70},
-        {"Options", "Difficulty", "12 (hard)", "tbOptionsDifficulty", 8},
-        {"Options", "Time", "-1x", "tbOptionsTime", 100},
-        {"Options", "GameSpeed", "loud ; speed", "tbOptionsSpeed", initial.tbOptionsSpeed},
-        {"Options", "MidiVolume", "", "tbOptionsMidiVol", initial.tbOptionsMidiVol},
-        {"Sound", "WavChannels", "8\x81G", "cbSoundWavChan", 7},
+        {"Sound", "Sound", "1\x81G\x81i\x83T\x83" "E\x83\x93\x83h\x81j", "cbSound", 1,
+         "Sound=0\x81G\x81i\x83T\x83" "E\x83\x93\x83h\x81j"},
+        {"Options", "WavVolume", "70\xA3\xBB\xD2\xF4\xC1\xBF", "tbOptionsWavVol", 70,
+         "WavVolume=0\xA3\xBB\xD2\xF4\xC1\xBF"},
+        {"Options", "Difficulty", "12 (hard)", "tbOptionsDifficulty", 8, "Difficulty=1 (hard)"},
+        {"Options", "Time", "-1x", "tbOptionsTime", 100, "Time=0x"},
+        {"Options", "GameSpeed", "loud ; speed", "tbOptionsSpeed", initial.tbOptionsSpeed,
+         "GameSpeed=-9; speed"},
+        {"Options", "MidiVolume", "", "tbOptionsMidiVol", initial.tbOptionsMidiVol,
+         "MidiVolume=0"},
+        {"Sound", "WavChannels", "8\x81G", "cbSoundWavChan", 7, "WavChannels=1\x81G"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -348,8 +353,10 @@ TEST(MugenCfg, Read_NumbersAsTheEngineReadsThem) {
         EXPECT_EQ(doc.Serialize(), text);
         config.*row.number = c.state == row.min ? row.max : row.min;
         WriteEngineConfig(config, doc);
-        EXPECT_EQ(doc.Serialize().find(c.value), c.value.empty() ? 0 : std::string::npos);
-        EXPECT_NE(doc.Serialize(), text);
+        // What followed a leading number stays behind the new one; a value without one goes.
+        const std::string changed = doc.Serialize();
+        const std::string line = std::string("\r\n") + c.changed + "\r\n";
+        EXPECT_NE(changed.find(line), std::string::npos) << line << "\n" << changed;
     }
 }
 
