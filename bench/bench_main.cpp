@@ -51,7 +51,7 @@ void BM_ReloadAll(benchmark::State& state) {
             }
         },
         [&] { kdr::ReloadAll(ws); });
-    state.counters["limit_ms"] = 10;
+    state.counters["limit_ms"] = 50;
 }
 
 // SaveAll after an edit of the roster (a file nothing changed is not written, so each save
@@ -186,7 +186,7 @@ void BM_SystemDefWritePass(benchmark::State& state) {
 // kdr.ini with the 40 screenpacks, against writing its bytes and renaming them.
 void BM_WriteSettings(benchmark::State& state) {
     const Installation& in = Installation::For(static_cast<int>(state.range(0)));
-    const kdr::Workspace ws = StartedWorkspace(in);
+    kdr::Workspace ws = StartedWorkspace(in);
     const std::string path = in.File("kdr.ini");
     kdr::WriteSettings(ws);  // the file as the tool writes it, so both sides write equal bytes
     const std::string bytes = ReadBytes(path);

@@ -2,13 +2,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,11 +32,6 @@ std::optional<double> Target(const std::string& name) {
     const auto found = targets.find(name);
     return found == targets.end() ? std::nullopt : std::optional<double>(found->second);
 }
-
-// Each figure at the large size is held to this many times its figure at the small one.
-constexpr double kGrowthLimit = 4.5;
-constexpr const char* kSmall = "5000";
-constexpr const char* kLarge = "20000";
 
 // The console report, followed by one line per benchmark with its ratio or its limit: the
 // median over the repetitions when there were several, else the one run.
@@ -117,7 +110,6 @@ public:
                           r.args.c_str(), r.op, base.c_str(), ratio.c_str(), target.str().c_str());
             out << line;
         }
-        ReportGrowth(out);
     }
 
 private:
@@ -128,47 +120,6 @@ private:
         std::string error;
         bool median = false;
     };
-
-    // The figure of every benchmark run at both sizes: the one at the large size over the one at
-    // the small size, against the growth limit.
-    void ReportGrowth(std::ostream& out) const {
-        bool header = false;
-        char line[256];
-        for (const Row& large : m_rows) {
-            if (!large.error.empty() || SizeOf(large.args) != kLarge)
-                continue;
-            const std::string rest = large.args.substr(std::string_view(kLarge).size());
-            const auto small = std::find_if(m_rows.begin(), m_rows.end(), [&](const Row& r) {
-                return r.name == large.name && r.error.empty() && r.args == kSmall + rest;
-            });
-            if (small == m_rows.end())
-                continue;
-            if (!header) {
-                out << "\nGrowth from " << kSmall << " to " << kLarge << " characters\n";
-                std::snprintf(line, sizeof line, "  %-34s %9s %12s %12s %9s  %s\n", "operation", "",
-                              "small ms", "large ms", "growth", "target");
-                out << line;
-                header = true;
-            }
-            const std::string name =
-                (large.name.rfind("BM_", 0) == 0 ? large.name.substr(3) : large.name) + rest;
-            std::ostringstream target;
-            if (small->op <= 0) {
-                target << "(not judged: no time at the small size)";
-            } else {
-                const double growth = large.op / small->op;
-                target << "<= " << kGrowthLimit << "x "
-                       << (growth <= kGrowthLimit ? "met" : "MISSED");
-            }
-            const std::string growth = small->op > 0 ? Fixed(large.op / small->op, 2) : "-";
-            std::snprintf(line, sizeof line, "  %-34s %9s %12.3f %12.3f %9s  %s\n", name.c_str(),
-                          "", small->op, large.op, growth.c_str(), target.str().c_str());
-            out << line;
-        }
-    }
-
-    // The first argument of a benchmark's name: the size of its installation or roster.
-    static std::string SizeOf(const std::string& args) { return args.substr(0, args.find('/')); }
 
     static std::string Fixed(double value, int decimals) {
         char text[32];

@@ -1,7 +1,7 @@
-// The roster's operations on large generated rosters: the select.def reader and writer and the
-// sort against their physical baselines, the row operations of the characters window against
-// their limit of one frame (16 ms), and the automatic search of characters against listing and
-// reading the candidates.
+// The roster's operations on large generated rosters: the select.def reader and writer against
+// their physical baselines, the row operations of the characters window against the limit of a
+// one-off action (50 ms), and the automatic search of characters against listing and reading
+// the candidates.
 
 #include <benchmark/benchmark.h>
 
@@ -25,17 +25,25 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-// Every operation of the characters window, a step of its grid included, is held to one frame.
-constexpr double kFrameMs = 16;
+// A one-off action of the characters window (a button, a sort, an undo) is held to 50 ms; a
+// step the user repeats while watching (a key in the find field) to one frame, 16 ms.
+constexpr double kActionMs = 50;
+constexpr double kStepMs = 16;
 
-// Without regard to case, as a byte key: the text with A-Z lowered, whose plain byte order is
-// the order. The sort makes each key once; its baseline sorts the names' keys made beforehand.
-void NoCaseKey(std::string_view text, std::string& out) {
-    const std::size_t at = out.size();
-    out.resize(at + text.size());
-    char* key = out.data() + at;
-    for (char c : text)
-        *key++ = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+// Without regard to case, A-Z lowered: a plain comparison for the core's operations. The
+// windows' sort, in the user's locale, is timed in kdr_ui_bench.
+int NoCase(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) {
+        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+    };
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (lower(a[i]) != lower(b[i]))
+            return static_cast<unsigned char>(lower(a[i])) <
+                           static_cast<unsigned char>(lower(b[i]))
+                       ? -1
+                       : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 void BM_ReadSelectDef(benchmark::State& state) {
@@ -73,34 +81,6 @@ void BM_WriteSelectDef(benchmark::State& state) {
         });
 }
 
-// The sort of the characters window, lock off and on, held to one frame; its baseline is
-// std::sort of the bare names in the same order: their keys, made before the timing, with `<`.
-// Like every roster operation here, it meets the table out of the caches (EvictCaches).
-void BM_SortRows(benchmark::State& state) {
-    const Installation& in = Installation::For(static_cast<int>(state.range(0)));
-    const bool lock = state.range(1) != 0;
-    const CharTable table = ReadRoster(in).roster.chars;
-    const Collation collate = Collation::ByKey(NoCaseKey);
-    std::vector<std::string> nameKeys;
-    for (const CharRow& row : table) {
-        nameKeys.emplace_back();
-        NoCaseKey(row.nome, nameKeys.back());
-    }
-    CharTable work;
-    std::vector<std::string> keys;
-    std::size_t s = 0;
-    Paired(
-        state, [&] { std::sort(keys.begin(), keys.end()); },
-        [&] { SortRows(work, s, lock, collate); },
-        [&] {
-            work = table;
-            keys = nameKeys;
-            s = 0;
-            EvictCaches();
-        });
-    state.counters["limit_ms"] = kFrameMs;
-}
-
 // The row operations at the top of the table, where they move every row below; the table is
 // out of the caches before each, as after the rest of a press.
 template <class Op>
@@ -117,7 +97,7 @@ void RowOperation(benchmark::State& state, std::size_t at, Op op) {
             s = std::min(at, work.size() - 1);
             EvictCaches();
         },
-        [&] { op(work, s, lock); }, kFrameMs);
+        [&] { op(work, s, lock); }, kActionMs);
 }
 
 void BM_InsertRow(benchmark::State& state) {
@@ -160,11 +140,11 @@ double StepBytes(const ModelChange& step) {
 // 1: ten rows spread over the table dragged to the top; 2: the sort. Phase 0 times the
 // operation and the taking of its step (the user's action); phase 1 the making small of the
 // step that follows when the program is idle; phase 2 the undo of the step (an action of its
-// own). Limit 16 ms, one frame.
+// own). Each a one-off action, held to 50 ms.
 void BM_OperationWithUndoStep(benchmark::State& state) {
     const Installation& in = Installation::For(static_cast<int>(state.range(0)));
     const Workspace read = ReadRoster(in);
-    const Collation collate = Collation::ByKey(NoCaseKey);
+    const Collation collate(NoCase);
     const int phase = static_cast<int>(state.range(2));
     Workspace ws;
     EditedModels last;
@@ -209,7 +189,7 @@ void BM_OperationWithUndoStep(benchmark::State& state) {
                 UndoChange(ws, last, step);
             benchmark::DoNotOptimize(&ws.roster.chars.front());
         },
-        16.0);
+        kActionMs);
     // What the step keeps in the history once small: a hundred steps keep a hundred times
     // this at most.
     if (phase == 0)
@@ -224,7 +204,7 @@ void BM_FindKeystroke(benchmark::State& state) {
     const CharTable table = ReadRoster(in).roster.chars;
     Timed(
         state, [] { EvictCaches(); },
-        [&] { benchmark::DoNotOptimize(FindCharRow(table, TextFinder("zz\xE9qx"), 0)); }, 16.0);
+        [&] { benchmark::DoNotOptimize(FindCharRow(table, TextFinder("zz\xE9qx"), 0)); }, kStepMs);
 }
 
 // The automatic search for new characters, against listing chars\ and each of its folders and
@@ -256,7 +236,6 @@ void RosterLock(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_ReadSelectDef)->Apply(Roster)->Iterations(20);
 BENCHMARK(BM_WriteSelectDef)->Apply(Roster)->Iterations(20);
-BENCHMARK(BM_SortRows)->Apply(RosterLock)->Iterations(10);
 BENCHMARK(BM_InsertRow)->Apply(RosterLock)->Iterations(50);
 BENCHMARK(BM_MoveRowUp)->Apply(RosterLock)->Iterations(50);
 BENCHMARK(BM_DeleteRow)->Apply(RosterLock)->Iterations(50);

@@ -387,7 +387,7 @@ std::string WriteSffV1(const std::vector<V1Sprite>& sprites) {
         std::string data;
         if (!s.link) {
             data = EncodePcx(s.picture);
-            if (!s.paletteBefore) {
+            if (s.storesPalette.value_or(!s.paletteBefore)) {
                 Put8(data, 0x0C);
                 data.append(s.palette.begin(), s.palette.end());
             }
@@ -396,8 +396,8 @@ std::string WriteSffV1(const std::vector<V1Sprite>& sprites) {
         const std::size_t next = i + 1 < sprites.size() ? at + 32 + data.size() : 0;
         Put32(file, static_cast<std::uint32_t>(next));
         Put32(file, static_cast<std::uint32_t>(data.size()));
-        Put16(file, 0);
-        Put16(file, 0);
+        Put16(file, static_cast<std::uint16_t>(s.axisX));
+        Put16(file, static_cast<std::uint16_t>(s.axisY));
         Put16(file, static_cast<unsigned>(s.group));
         Put16(file, static_cast<unsigned>(s.image));
         Put16(file, static_cast<unsigned>(s.link.value_or(0)));
@@ -421,8 +421,9 @@ std::string WriteSffV2(const std::vector<V2Sprite>& sprites,
             }
             length = ldata.size() - offset;
         }
-        Put16(paletteNodes, 1);
-        Put16(paletteNodes, static_cast<unsigned>(&pal - palettes.data()));
+        Put16(paletteNodes, static_cast<std::uint16_t>(pal.group));
+        Put16(paletteNodes, static_cast<std::uint16_t>(
+                                pal.item.value_or(static_cast<int>(&pal - palettes.data()))));
         Put16(paletteNodes, static_cast<unsigned>(pal.count));
         Put16(paletteNodes, static_cast<unsigned>(pal.link.value_or(0)));
         Put32(paletteNodes, static_cast<std::uint32_t>(pal.link ? 0 : offset));
@@ -463,8 +464,8 @@ std::string WriteSffV2(const std::vector<V2Sprite>& sprites,
         Put16(spriteNodes, static_cast<unsigned>(s.image));
         Put16(spriteNodes, static_cast<unsigned>(s.picture.width));
         Put16(spriteNodes, static_cast<unsigned>(s.picture.height));
-        Put16(spriteNodes, 0);
-        Put16(spriteNodes, 0);
+        Put16(spriteNodes, static_cast<std::uint16_t>(s.axisX));
+        Put16(spriteNodes, static_cast<std::uint16_t>(s.axisY));
         Put16(spriteNodes, static_cast<unsigned>(s.link.value_or(0)));
         Put8(spriteNodes, static_cast<unsigned>(s.format));
         Put8(spriteNodes, s.format == kRle5 ? 5 : s.format >= kPng24 ? 32 : 8);

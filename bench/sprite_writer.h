@@ -27,6 +27,10 @@ struct V1Sprite {
     std::optional<int> link;     // reuse the picture of this earlier sprite (0-based)
     bool paletteBefore = false;  // no palette of its own: the one of the sprite before
     Palette palette{};           // written after the picture unless linked or paletteBefore
+    int axisX = 0, axisY = 0;
+    // Whether its palette is stored after the picture (real files store one on flagged
+    // sprites too); default: unless flagged.
+    std::optional<bool> storesPalette;
 };
 std::string WriteSffV1(const std::vector<V1Sprite>& sprites);
 
@@ -51,11 +55,14 @@ struct V2Sprite {
     std::optional<int> link;  // data length 0, picture of that sprite
     bool inTdata = false;
     std::optional<std::string> coded;  // written in place of the picture's coding (damage)
+    int axisX = 0, axisY = 0;
 };
 struct V2Palette {
     Palette colours{};
     int count = 256;
     std::optional<int> link;  // length 0, colours of that palette
+    int group = 1;
+    std::optional<int> item;  // default: its place in the list
 };
 std::string WriteSffV2(const std::vector<V2Sprite>& sprites,
                        const std::vector<V2Palette>& palettes);

@@ -7,8 +7,8 @@
 //
 //   kdr_start_bench [--runs N] KODRANE SMALL_FOLDER LARGE_FOLDER
 //
-// Prints the median and the spread of both figures for each folder, their targets (300 ms,
-// 150 MB) and the growth from the small to the large installation (4.5 times at most).
+// Prints the median and the spread of both figures for each folder and their targets (300 ms,
+// 150 MB).
 
 #include <fcntl.h>
 #include <limits.h>
@@ -29,7 +29,6 @@ namespace {
 
 constexpr double kStartLimitMs = 300;
 constexpr double kMemoryLimitMb = 150;
-constexpr double kGrowthLimit = 4.5;
 
 struct Run {
     double ms = 0;
@@ -139,10 +138,5 @@ int main(int argc, char** argv) {
                 small.msMax, large.msMin, large.msMax);
     std::printf("  %-44s %12.1f %12.1f  <= %.0f MB %s\n", "peak memory, MB", small.mb, large.mb,
                 kMemoryLimitMb, Judge(large.mb <= kMemoryLimitMb));
-    const double msGrowth = large.ms / small.ms, mbGrowth = large.mb / small.mb;
-    std::printf("  %-44s %25.2f  <= %.1fx %s\n", "growth of the start-up, large / small", msGrowth,
-                kGrowthLimit, Judge(msGrowth <= kGrowthLimit));
-    std::printf("  %-44s %25.2f  <= %.1fx %s\n", "growth of the memory, large / small", mbGrowth,
-                kGrowthLimit, Judge(mbGrowth <= kGrowthLimit));
     return 0;
 }

@@ -17,18 +17,20 @@
 #include <QTableView>
 #include <QUndoStack>
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/ui/main_window.h"
 #include "app/ui/grid_tools.h"
+#include "app/ui/main_window.h"
 #include "app/ui/undo_hub.h"
 #include "app/workspace.h"
 #include "bench/bench_report.h"
 #include "bench/bench_support.h"
 #include "health/ui/health_view.h"
+#include "motif/motif_model.h"
 #include "motif/ui/msystem_window.h"
 #include "motif/ui/preview_window.h"
 #include "platform/silent_desktop.h"
@@ -36,6 +38,7 @@
 #include "roster/char_table.h"
 #include "roster/ui/chars_window.h"
 #include "ui/locale_collation.h"
+#include "ui/spin_edit.h"
 
 namespace kdr::bench {
 namespace {
@@ -147,6 +150,8 @@ void BM_SelectPreviewPortraits(benchmark::State& state) {
     SilentDesktop desktop;
     const std::unique_ptr<TfMain> main = StartMain(ws, desktop, in);
     main->fMSystem->btPreviewSelect->click();
+    PortraitLoader::Shared().WaitForDone();
+    QCoreApplication::processEvents();
     TfPreview* preview = main->fPreview;
     const std::size_t drawn =
         LayoutSelectPortraits(ws.motif, ws.roster.chars, preview->State().zoom).size();
@@ -168,10 +173,103 @@ void BM_SelectPreviewPortraits(benchmark::State& state) {
         state.counters["limit_ms"] = 100;
 }
 
-// The characters window's sort, lock off and on, in the order it sorts in: the user's locale,
-// without regard to case (the core's benchmark of the sort takes a plain byte order). Held to
-// one frame, 16 ms; the copy of the table before each sort is not timed.
-void BM_SortRowsLocale(benchmark::State& state) {
+// The kernel's peak resident set since the last reset, and the resident set now, in bytes.
+std::uint64_t StatusBytes(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(field, 0) == 0)
+            return std::stoull(line.substr(std::string(field).size())) * 1024;
+    }
+    return 0;
+}
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The main window with the select preview's grid made 31 columns wide and `rows` rows tall,
+// as a user types it into the layout fields.
+struct HugeGrid {
+    HugeGrid(const Installation& in, int rows) : main(StartMain(ws, desktop, in)) {
+        motif = main->fMSystem;
+        preview = main->fPreview;
+        motif->SetPreviewField(&MotifModel::edPrevIconCols, "31");
+        motif->SetPreviewField(&MotifModel::edPrevIconRows, std::to_string(rows));
+        QCoreApplication::processEvents();
+    }
+    Workspace ws;
+    SilentDesktop desktop;
+    std::unique_ptr<TfMain> main;
+    TfMSystem* motif = nullptr;
+    TfPreview* preview = nullptr;
+};
+
+// The select preview opened on a grid of 31 columns and 20,000 or 100,000 rows, nothing
+// decoded: drawn with its boxes, the engine's picture of the screen and the portraits of the
+// cells on screen asked for (they are decoded off the interface thread and not waited for).
+// Held to 150 ms; the peak of memory the opening takes is held to 64 MB.
+void BM_PreviewHugeGridOpen(benchmark::State& state) {
+    HugeGrid grid(Installation::For(5000), static_cast<int>(state.range(0)));
+    PortraitLoader& loader = PortraitLoader::Shared();
+    std::vector<double> peaks;
+    Timed(
+        state,
+        [&] {
+            grid.preview->close();
+            loader.WaitForDone();
+            QCoreApplication::processEvents();
+            loader.Cache().Clear();
+            ResetPeak();
+        },
+        [&] {
+            const std::uint64_t before = StatusBytes("VmRSS:");
+            grid.motif->btPreviewSelect->click();
+            QCoreApplication::processEvents();
+            // The kernel counts each thread's pages apart and sums them late: the figures may
+            // disagree by a little either way.
+            const double peak =
+                static_cast<double>(StatusBytes("VmHWM:")) - static_cast<double>(before);
+            peaks.push_back(std::max(0.0, peak) / (1 << 20));
+        },
+        150);
+    loader.WaitForDone();
+    state.counters["peak_MB"] = *std::max_element(peaks.begin(), peaks.end());
+    state.counters["limit_MB"] = 64;
+}
+
+// A keystroke in a layout field of the select preview (the grid's x position) on a grid of
+// 31 columns and 20,000 or 100,000 rows, the preview open and its portraits decoded: the field
+// set, the motif's key following it, the preview drawn again. Held to one frame, 16 ms.
+void BM_PreviewHugeGridKeystroke(benchmark::State& state) {
+    HugeGrid grid(Installation::For(5000), static_cast<int>(state.range(0)));
+    grid.motif->btPreviewSelect->click();
+    PortraitLoader::Shared().WaitForDone();
+    QCoreApplication::processEvents();
+    SpinEdit* field = grid.motif->edPrevIconPosX;
+    bool typed = true;
+    Timed(
+        state,
+        [&] {
+            field->SetText("1");
+            field->setFocus();
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5");
+            QKeyEvent up(QEvent::KeyRelease, Qt::Key_5, Qt::NoModifier, "5");
+            QApplication::sendEvent(field, &down);
+            QApplication::sendEvent(field, &up);
+            typed = typed && grid.ws.motif.edPrevIconPosX != "1";
+        },
+        16);
+    if (!typed)
+        state.SkipWithError("the keystroke did not reach the field");
+}
+
+// The characters window's sort, lock off and on, through the collation the window sorts with:
+// the user's locale, without regard to case. A one-off action, held to 50 ms; the copy of the
+// table before each sort is not timed, and the sort meets the table out of the caches.
+void BM_SortRows(benchmark::State& state) {
     const Installation& in = Installation::For(static_cast<int>(state.range(0)));
     const bool lock = state.range(1) != 0;
     const CharTable table = ReadRoster(in).roster.chars;
@@ -183,8 +281,9 @@ void BM_SortRowsLocale(benchmark::State& state) {
         [&] {
             work = table;
             s = 0;
+            EvictCaches();
         },
-        [&] { SortRows(work, s, lock, collate); }, 16);
+        [&] { SortRows(work, s, lock, collate); }, 50);
 }
 
 // The events that follow a user's action (the undo step's timers among them) handled.
@@ -254,24 +353,30 @@ void Quiet(TfMain& main, PaintWatch& drawn) {
 
 // A button of the characters window as the user presses it, on the whole program: the
 // operation, the grid shown again and drawn, the health marks updated, and the undo step taken
-// and made small, until the event loop is idle again. Operation 0: the sort; 1: a space added
-// at row 1; 2: row 1 deleted; 3: the row in the middle moved up. The second argument is the
-// lock of the spaces, off or on. Each press is undone afterwards, untimed, so that every press
-// meets the table as read. Held to one frame, 16 ms.
+// and made small, until the event loop is idle again. Operation 0: the sort; 1: a row added at
+// row 1 (a space without the lock; under the lock, whose space button is disabled, a random
+// cell); 2: row 1 deleted; 3: the row in the middle moved up. The second argument is the lock
+// of the spaces, off or on. Each press is undone afterwards, untimed, so that every press
+// meets the table as read. A one-off action, held to 50 ms.
 void BM_RosterButtonWithStep(benchmark::State& state) {
     CharsShown shown(Installation::For(static_cast<int>(state.range(0))));
     TfMain* main = shown.main.get();
     QAbstractItemView* grid = shown.grid;
     TfChars* chars = main->fChars;
     const int operation = static_cast<int>(state.range(1));
+    const bool lock = state.range(2) != 0;
     QPushButton* button = operation == 0   ? chars->btSort
-                          : operation == 1 ? chars->btAddSpace
+                          : operation == 1 ? (lock ? chars->btAddRandom : chars->btAddSpace)
                           : operation == 2 ? chars->btDelete
                                            : chars->btUP;
     const int row = operation == 3 ? static_cast<int>(state.range(0)) / 2 : 1;
-    if (chars->ckTrava->isChecked() != (state.range(2) != 0))
+    if (chars->ckTrava->isChecked() != lock)
         chars->ckTrava->click();
     Settle();
+    if (!button->isEnabled()) {
+        state.SkipWithError("the button to press is disabled");
+        return;
+    }
     PaintWatch drawn(grid->viewport());
     auto press = [&] {
         PressButton(button);
@@ -289,7 +394,7 @@ void BM_RosterButtonWithStep(benchmark::State& state) {
             Settle();
             Quiet(*main, drawn);
         },
-        press, 16);
+        press, 50);
 }
 
 // A keystroke in the find field of the characters grid, as the user types it: the whole
@@ -328,7 +433,19 @@ void BM_FindKeystrokeTyped(benchmark::State& state) {
         16);
 }
 
-BENCHMARK(BM_SortRowsLocale)
+BENCHMARK(BM_PreviewHugeGridOpen)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK(BM_PreviewHugeGridKeystroke)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK(BM_SortRows)
     ->Args({5000, 0})
     ->Args({5000, 1})
     ->Args({20000, 0})

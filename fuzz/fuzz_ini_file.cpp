@@ -40,8 +40,9 @@ struct FileBackend {
         return file.ReadText(s, k, f);
     }
     std::vector<std::string> ReadKeys(const std::string& s) { return file.ReadKeys(s); }
+    // The file gives its entries through the document it loads.
     void ReadEntries(const std::string& s, std::vector<std::string>& list) {
-        file.ReadEntries(s, list);
+        file.Load().ReadEntries(s, list);
     }
     void WriteText(const std::string& s, const std::string& k, const std::string& v) {
         file.WriteText(s, k, v);

@@ -1,6 +1,11 @@
 // A sprite file as it may come damaged: every lookup ends with a picture of the size its
 // pixels say, or with a reason, and never reads outside the input (the sanitizers watch).
 //
+// The index the screens read a screenpack's system.sff through is walked too: every sprite it
+// lists (the first 64) and the one named by the last four bytes, each with the palette the
+// screens draw it in (version 1's "same as the one before" flags, links, version 2's palette
+// list), and the palettes a version 2 font takes its banks from.
+//
 // An input that begins with the byte 0xFF is a sparse file: the four bytes after it, times 256,
 // are zeros declared after the rest of the input, so the headers can declare counts, lengths
 // and offsets in the gigabytes over a few stored bytes. Then no lookup may read more than a
@@ -66,5 +71,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (again.bytes > kMostRead)
             std::abort();
     }
+    Counted indexed(bytes, declared);
+    const kdr::SpriteIndex index = kdr::ReadSpriteIndex(indexed);
+    if (index.sprites.size() > 65536 || index.byNumber.size() > index.sprites.size())
+        std::abort();
+    auto check = [&](int group, int image) {
+        Counted source(bytes, declared);
+        const kdr::PalettedSprite s =
+            kdr::ReadIndexedSprite(source, index, group, image, kdr::kPortraitMaxSide);
+        if (s.ok()) {
+            const std::size_t pixels = static_cast<std::size_t>(s.width) * s.height;
+            if (s.width <= 0 || s.height <= 0 || s.width > kdr::kPortraitMaxSide ||
+                s.height > kdr::kPortraitMaxSide)
+                std::abort();
+            if (s.rgba ? s.rgba->pixels.size() != pixels * 4 : s.indexes.size() != pixels)
+                std::abort();
+        }
+        if (source.bytes > kMostRead)
+            std::abort();
+    };
+    for (std::size_t i = 0; i < index.sprites.size() && i < 64; ++i)
+        check(index.sprites[i].group, index.sprites[i].image);
+    check(wanted[2][0], wanted[2][1]);
+    for (int bank = 0; bank < 4; ++bank) {
+        Counted source(bytes, declared);
+        kdr::ReadIndexedPalette(source, index, 0, bank);
+        if (source.bytes > 1024)
+            std::abort();
+    }
+    if (indexed.bytes > kMostRead)
+        std::abort();
     return 0;
 }

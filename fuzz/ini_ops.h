@@ -157,18 +157,21 @@ inline void CheckWrite(const RefDoc& before, const RefDoc& after, const std::str
 }
 
 inline void CheckDrop(const RefDoc& before, const RefDoc& after, const std::string& s) {
-    Check(before.bom == after.bom, "drop keeps the byte-order mark");
-    std::vector<RefLine> expected;
+    // The bytes that stay are the file's mark and every line outside the section. (When the
+    // section stood first and the next header starts with a byte-order mark, that mark now
+    // starts the file: the same bytes.)
+    std::string expected = before.bom ? std::string(kBom) : std::string();
     bool inside = false;
     for (const RefLine& line : before.lines) {
         if (line.kind == RefLine::Header)
             inside = SameName(line.name, s);
         if (!inside)
-            expected.push_back(line);
+            expected += line.text + line.end;
     }
-    Check(expected.size() == after.lines.size(), "drop removes exactly the section's lines", s);
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        Check(SameLine(expected[i], after.lines[i]), "lines outside a dropped section stay");
+    std::string got = after.bom ? std::string(kBom) : std::string();
+    for (const RefLine& line : after.lines)
+        got += line.text + line.end;
+    Check(expected == got, "drop removes exactly the section's lines; the others stay", s);
 }
 
 template <class Backend>

@@ -95,9 +95,11 @@ struct RefDoc {
                 bytes.remove_prefix(at + 1);
             }
             line.text = std::string(piece);
+            // Blanks and byte-order marks before a line's first character count alike (a mark
+            // is left wherever files were joined).
             std::string_view rest = piece;
-            while (!rest.empty() && IsSpaceOrTab(rest.front()))
-                rest.remove_prefix(1);
+            while (!rest.empty() && (IsSpaceOrTab(rest.front()) || rest.substr(0, kBom.size()) == kBom))
+                rest.remove_prefix(IsSpaceOrTab(rest.front()) ? 1 : kBom.size());
             if (!rest.empty() && rest.front() == '[') {
                 line.kind = RefLine::Header;
                 rest.remove_prefix(1);
@@ -106,7 +108,7 @@ struct RefDoc {
                 line.kind = RefLine::Other;
             } else if (const std::size_t eq = piece.find('='); eq != std::string_view::npos) {
                 line.kind = RefLine::Key;
-                line.name = std::string(TrimSpaces(piece.substr(0, eq)));
+                line.name = std::string(TrimSpaces(rest.substr(0, eq - (piece.size() - rest.size()))));
             }
             doc.lines.push_back(std::move(line));
         }
@@ -178,7 +180,7 @@ inline bool SameLine(const RefLine& a, const RefLine& b) {
 
 // A name that the rules can find again after writing it: a section name without "]" and line
 // breaks; a key name without blanks at its ends, without "=" and line breaks, that does not
-// begin like a header or a comment.
+// begin like a header or a comment, nor with a byte-order mark (which reads as a blank).
 inline bool FindableSection(std::string_view s) {
     return s.find_first_of("]\r\n") == std::string_view::npos;
 }
@@ -187,7 +189,8 @@ inline bool FindableKey(std::string_view k) {
     if (k.find_first_of("=\r\n") != std::string_view::npos)
         return false;
     if (!k.empty() &&
-        (IsSpaceOrTab(k.front()) || IsSpaceOrTab(k.back()) || k.front() == '[' || k.front() == ';'))
+        (IsSpaceOrTab(k.front()) || IsSpaceOrTab(k.back()) || k.front() == '[' || k.front() == ';' ||
+         k.substr(0, kBom.size()) == kBom))
         return false;
     return true;
 }

@@ -7,9 +7,11 @@
 #include <iostream>
 #include <string>
 
+#include "app/settings.h"
 #include "app/ui/main_window.h"
 #include "app/ui/qt_desktop.h"
 #include "app/workspace.h"
+#include "archive/archive_stream.h"
 #include "platform/fs.h"
 
 namespace {
@@ -35,10 +37,11 @@ private:
 constexpr const char* kUsage =
     "Usage: kodrane [DIR]\n"
     "\n"
-    "Starts Kodrane in the current folder, whose kdr.ini holds its settings. DIR is the engine\n"
-    "folder (the folder of mugen.exe) for this run; without it the engine folder is kdr.ini's\n"
-    "[Mugen] Path, else the current folder when it holds mugen.exe, else the one chosen in a\n"
-    "file dialog.\n"
+    "Starts Kodrane. Its settings are the current folder's kdr.ini when there is one or the\n"
+    "folder holds mugen.exe, else kdr.ini in the user's configuration folder\n"
+    "($XDG_CONFIG_HOME/kodrane, or ~/.config/kodrane). DIR is the engine folder (the folder of\n"
+    "mugen.exe) for this run; without it the engine folder is kdr.ini's [Mugen] Path, else the\n"
+    "current folder when it holds mugen.exe, else the one chosen in a file dialog.\n"
     "\n"
     "  --version   print the version\n"
     "  --help      show this text\n";
@@ -46,6 +49,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    kdr::archive::PrepareProcess();
     // Answered before Qt starts, so they work without a display.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
@@ -60,7 +64,9 @@ int main(int argc, char* argv[]) {
 
     // QApplication takes its own options (-platform, -style ...) out of argv.
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Kodrane");
+    // The application name is the settings folder's name in the user's configuration folder,
+    // so that Qt's standard paths and the core's kdr.ini agree.
+    QApplication::setApplicationName(kdr::kSettingsAppName);
     QApplication::setApplicationDisplayName("Kodrane");
     QApplication::setApplicationVersion(KDR_VERSION);
     // The installed menu entry and icon (the icon theme has it once the package is installed).

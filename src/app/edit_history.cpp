@@ -4,12 +4,9 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
-#include <span>
 #include <string_view>
 #include <utility>
 
-#include "engine/moved_rows.h"
-#include "engine/row_list.h"
 
 namespace kdr {
 
@@ -111,49 +108,6 @@ std::optional<RowsChange<Row>> DiffRows(Table& last, const Table& now) {
         change.away.push_back(std::move(old[i]));
     }
     ReplaceRange(last, head, gone, fresh, fresh + change.here);
-    return change;
-}
-
-// The same for the roster's tables, whose rows keep their numbers when their places in the
-// table change: a row of the changed span that has the number a row of the span had, and is
-// still equal to it, is that row moved. The step names it by its new place and `last` moves
-// its own copy along, instead of copying the row in and keeping the old one; a sort of the
-// whole table copies no row.
-template <typename Row>
-std::optional<RowsChange<Row>> DiffRows(RowList<Row>& last, std::vector<std::size_t>& where,
-                                        const RowList<Row>& now) {
-    constexpr std::uint32_t kAway = RowsChange<Row>::kAway;
-    const auto span = ChangedSpan(last, now);
-    if (!span) {
-        where = RowNumbers(now);
-        return std::nullopt;
-    }
-    const std::size_t head = span->at, gone = span->gone;
-    RowsChange<Row> change;
-    change.at = head;
-    change.here = span->here;
-
-    const std::size_t known = std::min(gone, where.size() > head ? where.size() - head : 0);
-    const std::vector<std::size_t> take = FindMovedRows(
-        now, head, change.here, std::span<const std::size_t>(where).subspan(head, known),
-        [&](std::size_t j, std::size_t p) { return SameRow(now[head + j], last[head + p]); });
-    std::vector<char> found(gone, 0);
-    change.order.resize(gone);
-    for (std::size_t j = 0; j < change.here; ++j) {
-        if (take[j] != kNotMoved) {
-            found[take[j]] = 1;
-            change.order[take[j]] = static_cast<std::uint32_t>(j);
-        }
-    }
-    for (std::size_t p = 0; p < gone; ++p) {
-        if (!found[p]) {
-            change.order[p] = kAway | static_cast<std::uint32_t>(change.away.size());
-            change.away.push_back(std::move(last[head + p]));
-        }
-    }
-    static_assert(kNotMoved == RowList<Row>::kMake, "a row not found is made anew");
-    last.Rebuild(head, gone, take, [&](std::size_t k) -> const Row& { return now[head + k]; });
-    where = RowNumbers(now);
     return change;
 }
 
@@ -271,44 +225,6 @@ void Exchange(Table& table, Table& mirror, RowsChange<Row>& change) {
     change.away = std::move(away);
 }
 
-// The same for the roster's tables, by their rows' handles: `mirror` holds the rows the table
-// holds, so both take the same rows in the same places, and only the rows the step keeps are
-// copied.
-template <typename Row>
-void Exchange(RowList<Row>& table, RowList<Row>& mirror, std::vector<std::size_t>& where,
-              RowsChange<Row>& change) {
-    constexpr std::uint32_t kAway = RowsChange<Row>::kAway;
-    const auto current = table.begin() + static_cast<std::ptrdiff_t>(change.at);
-    // For each place of the other side: the table row that goes there, or a row to make from
-    // the step's (or from a table row named again).
-    std::vector<std::size_t> take;
-    take.reserve(change.order.size());
-    std::vector<Row> made;
-    std::vector<std::uint32_t> taken(change.here, kUnused);
-    for (std::uint32_t place : change.order) {
-        if (place & kAway) {
-            take.push_back(RowList<Row>::kMake);
-            made.push_back(std::move(change.away[place & ~kAway]));
-        } else if (taken[place] == kUnused) {
-            taken[place] = static_cast<std::uint32_t>(take.size());
-            take.push_back(place);
-        } else {
-            take.push_back(RowList<Row>::kMake);
-            made.push_back(current[place]);
-        }
-    }
-    auto [order, away] = OtherSide<Row>(current, taken);
-    std::size_t next = 0;
-    table.Rebuild(change.at, change.here, take,
-                  [&](std::size_t) -> Row&& { return std::move(made[next++]); });
-    mirror.Rebuild(change.at, change.here, take,
-                   [&](std::size_t k) -> const Row& { return table[change.at + k]; });
-    where = RowNumbers(table);
-    change.here = take.size();
-    change.order = std::move(order);
-    change.away = std::move(away);
-}
-
 template <typename Value>
 void Exchange(Value& field, Value& mirror, ValueChange<Value>& change) {
     std::swap(field, change.away);
@@ -333,10 +249,8 @@ void Apply(Workspace& ws, EditedModels& last, ModelChange& c, bool redo) {
         if (change)
             Exchange(field, mirror, *change);
     };
-    if (c.chars)
-        Exchange(ws.roster.chars, last.chars, last.charRows, *c.chars);
-    if (c.stages)
-        Exchange(ws.roster.stages, last.stages, last.stageRows, *c.stages);
+    exchange(ws.roster.chars, last.chars, c.chars);
+    exchange(ws.roster.stages, last.stages, c.stages);
     exchange(ws.packs.rows, last.packs, c.packs);
     exchange(ws.roster.ArcadeMaxMatches, last.arcade, c.arcade);
     exchange(ws.roster.TeamMaxMatches, last.team, c.team);
@@ -418,17 +332,15 @@ EditedModels TakeModels(const Workspace& ws) {
                         ws.config,
                         ws.motif,
                         ws.fight,
-                        TakeSelections(ws),
-                        RowNumbers(ws.roster.chars),
-                        RowNumbers(ws.roster.stages)};
+                        TakeSelections(ws)};
     return models;
 }
 
 ModelChange TakeChange(EditedModels& last, const Workspace& ws) {
     ModelChange change;
     change.selectionsBefore = last.selections;
-    change.chars = DiffRows(last.chars, last.charRows, ws.roster.chars);
-    change.stages = DiffRows(last.stages, last.stageRows, ws.roster.stages);
+    change.chars = DiffRows(last.chars, ws.roster.chars);
+    change.stages = DiffRows(last.stages, ws.roster.stages);
     change.packs = DiffRows(last.packs, ws.packs.rows);
     change.arcade = DiffValue(last.arcade, ws.roster.ArcadeMaxMatches);
     change.team = DiffValue(last.team, ws.roster.TeamMaxMatches);

@@ -56,10 +56,6 @@ struct EditedModels {
     MotifModel motif;
     FightFiles fight;
     Selections selections;
-    // The number of each row of the workspace's `chars` and `stages` (RowList::Number): a row
-    // of the tables found with the same number later is tried first as the same row, moved.
-    std::vector<std::size_t> charRows;
-    std::vector<std::size_t> stageRows;
 };
 
 // One step of the history: every part that changed in it.

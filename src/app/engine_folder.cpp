@@ -85,7 +85,7 @@ bool ChooseEngineFolder(Workspace& ws, Desktop& desktop) {
     if (!chosen)
         return false;
     ws.state.MugenPath = EngineFolderOf(*chosen);
-    IniFile(SettingsPath(ws)).WriteText("MUGEN", "Path", ws.state.MugenPath);
+    SettingsFileForWrite(ws).WriteText("MUGEN", "Path", ws.state.MugenPath);
     return true;
 }
 

@@ -15,14 +15,13 @@ std::string EngineFolderOf(const std::string& chosenPath) {
 }
 
 void TakeFirstStartLanguage(const std::string& currentFolder, const std::string& localeName) {
-    std::string settings = currentFolder;
-    if (settings.empty() || settings.back() != fs::Separator())
-        settings += fs::Separator();
-    settings += "kdr.ini";
+    Workspace ws;
+    ws.state.StartPath = currentFolder;
+    ws.state.SettingsFolder = SettingsFolderFor(currentFolder);
     // A kdr.ini without the key keeps the original captions; only a new one follows the locale.
     const Language language = LanguageForLocale(localeName);
-    if (!fs::FileExists(settings) && language != Language::Original)
-        IniFile(settings).WriteText("KDR", "Language", LanguageCode(language));
+    if (!fs::FileExists(SettingsPath(ws)) && language != Language::Original)
+        SettingsFileForWrite(ws).WriteText("KDR", "Language", LanguageCode(language));
 }
 
 void ReadStartupSettings(Workspace& ws, const std::string& currentFolder) {
@@ -31,6 +30,7 @@ void ReadStartupSettings(Workspace& ws, const std::string& currentFolder) {
     if (ws.state.StartPath.empty() || ws.state.StartPath.back() != fs::Separator()) {
         ws.state.StartPath += fs::Separator();
     }
+    ws.state.SettingsFolder = SettingsFolderFor(ws.state.StartPath);
     ReadSettings(IniFile(SettingsPath(ws)).Load(), ws);
 }
 
@@ -47,7 +47,7 @@ void FindEngineFolder(Workspace& ws, Desktop& desktop) {
         // Cancelled: nothing was found, so nothing is stored; the next start asks again.
         return;
     }
-    IniFile(SettingsPath(ws)).WriteText("MUGEN", "Path", state.MugenPath);
+    SettingsFileForWrite(ws).WriteText("MUGEN", "Path", state.MugenPath);
 }
 
 bool StartCancelled(const AppState& state) {

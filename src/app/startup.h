@@ -12,8 +12,8 @@ struct Workspace;
 // The start-up steps before the engine's files are read, one function a step so that kdr can
 // run them without dialogs.
 
-// StartPath := the current folder (with its separator), then the [Mugen] and [KDR] settings of
-// StartPath + "kdr.ini".
+// StartPath := the current folder (with its separator), SettingsFolder := the folder of its
+// kdr.ini (SettingsFolderFor), then the [Mugen] and [KDR] settings of that kdr.ini.
 void ReadStartupSettings(Workspace& ws, const std::string& currentFolder);
 
 // Finds the engine folder while MugenPath is "erro" or empty: the start folder when it holds

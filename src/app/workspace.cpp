@@ -79,7 +79,12 @@ void ReadFight(Workspace& ws) {
 // The first write a save would be refused, as its message: kdr.ini, then each engine file
 // that is there. Empty when every one may be written.
 std::string WriteRefusal(const Workspace& ws) {
-    std::vector<std::string> files = {SettingsPath(ws)};
+    try {
+        CheckSettingsWritable(ws);
+    } catch (const Error& e) {
+        return e.what();
+    }
+    std::vector<std::string> files;
     if (EngineFolderKnown(ws.state)) {
         for (const std::string& file :
              {MugenCfgPath(ws.state.MugenPath), SystemDefPath(ws.state), RosterFile(ws.state),
@@ -92,8 +97,7 @@ std::string WriteRefusal(const Workspace& ws) {
         try {
             fs::CheckWritable(file);
         } catch (const Error& e) {
-            return file == files.front() ? std::string(e.what())
-                                         : FileError(ws.state.MugenPath, file, e).what();
+            return FileError(ws.state.MugenPath, file, e).what();
         }
     }
     return {};
@@ -169,7 +173,8 @@ void SaveAll(Workspace& ws) {
     // A save stopped halfway leaves temporary files beside the files it was writing: kdr.ini,
     // the files of data\ and those of the screenpacks in its folders. Only the tool's own,
     // and only in folders reached without a link.
-    fs::RemoveStaleTemporaries(ws.state.StartPath, "");
+    fs::RemoveStaleTemporaries(
+        ws.state.SettingsFolder.empty() ? ws.state.StartPath : ws.state.SettingsFolder, "");
     // Without an engine folder no engine file was read, and none is written.
     if (EngineFolderKnown(ws.state)) {
         const std::string& engine = ws.state.MugenPath;
@@ -203,7 +208,7 @@ void SaveAll(Workspace& ws) {
         plan.Stop();
         plan.CheckAll();
         if (!plan.Writes().empty())
-            fs::CheckWritable(SettingsPath(ws));
+            CheckSettingsWritable(ws);
         plan.WriteAll();
         // What a writer wrote is what the next save compares with.
         for (const std::string& file : files) {

@@ -27,6 +27,9 @@ struct Workspace {
     // Each engine file's bytes as the models were read from it, noted after every reader
     // (and after the tool's own writes): a save refuses a file another program changed since.
     FilesRead readFiles;
+    // kdr.ini as it was last read or written, for the merge of a save with another program's
+    // changes.
+    SettingsRead settingsRead;
     // Why the installation is open read-only, or empty: an engine file that is there and
     // cannot be read (a save would replace it by what the models hold of it, which is
     // nothing), or a kdr.ini or engine file that cannot be written. Set by every reload; while

@@ -11,6 +11,7 @@
 #include "health/health_check.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "translation/translation.h"
 
 namespace kdr {
 
@@ -81,19 +82,22 @@ nlohmann::ordered_json RowJson(const Workspace& ws, const Problem& p) {
     return row;
 }
 
-void PrintText(const std::vector<Problem>& problems) {
+// The list in the language of kdr.ini, in the code page of the engine's files as the messages
+// are (a message the table does not know stays as it is).
+void PrintText(const std::vector<Problem>& problems, const Translator& translator) {
     std::size_t counts[3] = {0, 0, 0};
     for (const Problem& p : problems) {
         std::cout << p.file;
         if (p.line > 0)
             std::cout << ":" << p.line;
-        std::cout << ": " << SeverityName(p.severity) << ": " << p.message << "\n";
+        std::cout << ": " << translator.ShownMessage(SeverityName(p.severity)) << ": "
+                  << translator.ShownMessage(p.message) << "\n";
         ++counts[static_cast<int>(p.severity)];
     }
     if (problems.empty())
         return;
-    const auto count = [](std::size_t n, const char* one, const char* many) {
-        return std::to_string(n) + " " + (n == 1 ? one : many);
+    const auto count = [&](std::size_t n, const char* one, const char* many) {
+        return translator.ShownMessage(std::to_string(n) + " " + (n == 1 ? one : many));
     };
     std::cout << count(counts[0], "error", "errors") << ", "
               << count(counts[1], "warning", "warnings") << ", "
@@ -141,7 +145,11 @@ int RunCheckCommand(const std::vector<std::string>& args) {
         std::cerr << "kdr: " << *error << "\n";
         return 1;
     }
+    Translator translator;
+    translator.SetLanguage(LanguageOfCode(ws.options.Language));
     if (json) {
+        // "severity", "kind" and "message" stay English for scripts; "text" is the message in
+        // the language of kdr.ini.
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const Problem& p : problems) {
             list.push_back({{"file", Cp1252ToUtf8(p.file)},
@@ -149,12 +157,13 @@ int RunCheckCommand(const std::vector<std::string>& args) {
                             {"severity", SeverityName(p.severity)},
                             {"kind", KindName(p.kind)},
                             {"message", Cp1252ToUtf8(p.message)},
+                            {"text", Cp1252ToUtf8(translator.ShownMessage(p.message))},
                             {"row", p.table == RowTable::None ? nlohmann::ordered_json(nullptr)
                                                               : RowJson(ws, p)}});
         }
         std::cout << list.dump(2) << "\n";
     } else {
-        PrintText(problems);
+        PrintText(problems, translator);
     }
     for (const Problem& p : problems) {
         if (p.severity != Severity::Note)

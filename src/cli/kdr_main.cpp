@@ -7,10 +7,13 @@
 
 #include "app/startup.h"
 #include "app/workspace.h"
+#include "archive/archive_stream.h"
+#include "cli/add_command.h"
 #include "cli/check_command.h"
 #include "cli/dump.h"
 #include "cli/portrait_command.h"
 #include "cli/read_engine.h"
+#include "cli/screen_command.h"
 #include "cli/search_command.h"
 #include "cli/set.h"
 #include "engine/engine_paths.h"
@@ -23,9 +26,11 @@ namespace {
 constexpr const char* kUsage =
     "Usage: kdr COMMAND [--engine DIR]\n"
     "\n"
-    "Runs the start-up of the tool in the current folder (its kdr.ini is read; the engine\n"
-    "folder is kdr.ini's [Mugen] Path, else the current folder when it holds mugen.exe) and\n"
-    "never shows a dialog.\n"
+    "Runs the start-up of the tool in the current folder and never shows a dialog. The\n"
+    "settings are the current folder's kdr.ini when there is one or the folder holds\n"
+    "mugen.exe, else kdr.ini in the user's configuration folder ($XDG_CONFIG_HOME/kodrane,\n"
+    "or ~/.config/kodrane), as for the window; the engine folder is kdr.ini's [Mugen] Path,\n"
+    "else the current folder when it holds mugen.exe.\n"
     "\n"
     "Commands:\n"
     "  --translation-keys  list the keys of kdr.ini's [Translate] with their texts\n"
@@ -34,10 +39,15 @@ constexpr const char* kUsage =
     "  set NAME=VALUE ...\n"
     "           read as resave does, set each field named by its place in the dump's JSON\n"
     "           (config.tbOptionsDifficulty=5, roster.chars.4.music=sound/a.mp3), then save;\n"
-    "           an unknown name or a value of the wrong kind exits 64 and writes nothing\n"
+    "           a roster row's include takes X (includestage=1) or an empty value\n"
+    "           (includestage=0); an unknown name or a value of the wrong kind exits 64\n"
+    "           and writes nothing\n"
     "  check [--json]\n"
     "           list the installation's problems as the health check does (kdr check --help\n"
     "           gives its exit codes)\n"
+    "  add FILE... [--zipped] [--replace]\n"
+    "           add characters and stages (a .def, a character's folder, or an archive:\n"
+    "           .zip, .7z, .rar), then save (kdr add --help tells more)\n"
     "  portrait DEF [--big] --out FILE.png\n"
     "           write the small (or big) portrait of the character a roster row names\n"
     "  --help   show this text\n"
@@ -86,6 +96,7 @@ int Run(const std::string& command, const std::optional<std::string>& engine) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    kdr::archive::PrepareProcess();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "--translation-keys") {
         std::cout << kdr::TranslationKeyList();
@@ -103,12 +114,16 @@ int main(int argc, char* argv[]) {
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (command == "check")
         return kdr::RunCheckCommand(rest);
+    if (command == "add")
+        return kdr::RunAddCommand(rest);
     if (command == "search")
         return kdr::RunSearchCommand(rest);
     if (command == "set")
         return kdr::RunSet(std::vector<std::string>(args.begin() + 1, args.end()));
     if (command == "portrait")
         return kdr::cli::RunPortrait({args.begin() + 1, args.end()});
+    if (command == "screen")
+        return kdr::cli::RunScreen({args.begin() + 1, args.end()});
     if (command != "dump" && command != "resave") {
         std::cerr << "kdr: unknown command '" << command << "'\n\n" << kUsage;
         return 64;

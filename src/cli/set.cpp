@@ -16,7 +16,9 @@
 #include "engine/engine_paths.h"
 #include "fight/fight_def.h"
 #include "fight/fight_files.h"
+#include "motif/preview_fields.h"
 #include "motif/system_def.h"
+#include "packs/screen_pack_ops.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/silent_desktop.h"
@@ -210,12 +212,10 @@ void SetMotif(Workspace& ws, const FieldEdit& edit, const std::vector<std::strin
             continue;
         if (key.text != nullptr) {
             motif.*key.text = KeyText(edit);
-            if (key.text == &MotifModel::edInfoName && !ws.state.Loading) {
-                // As the window's name field: the selected screenpack row takes the name.
-                ScreenPackList& packs = ws.packs;
-                if (packs.selected >= 0 && packs.selected < static_cast<int>(packs.rows.size()))
-                    packs.rows[static_cast<std::size_t>(packs.selected)].name = motif.edInfoName;
-            }
+            ShowInPreviewFields(motif, key.text);
+            // As the window's name field: the loaded pack's row takes the name.
+            if (key.text == &MotifModel::edInfoName && !ws.state.Loading)
+                RenameActivePack(ws.packs, ws.state.MotifPath, motif.edInfoName);
         } else if (key.flag != nullptr) {
             motif.*key.flag = Flag(edit);
         } else {
@@ -226,6 +226,9 @@ void SetMotif(Workspace& ws, const FieldEdit& edit, const std::vector<std::strin
     for (const MotifTextField& field : MotifPreviewFields()) {
         if (parts[1] == field.name) {
             motif.*field.field = WholeNumberText(edit, PreviewFieldMinimum(field.field), 1000);
+            // As in the window, the key the preview field shows takes its value, so that the
+            // save writes it.
+            ApplyPreviewField(motif, field.field);
             return;
         }
     }
@@ -252,6 +255,13 @@ void SetRoster(RosterModel& roster, const FieldEdit& edit,
                 if (const std::string fault = RosterFieldFault(name, edit.value, false);
                     !fault.empty()) {
                     Refuse(edit, fault);
+                }
+                // The include mark as the reader gives it: "X" for includestage=1, a blank (or
+                // nothing) for 0. Any other text would be written as includestage=1.
+                if (parts[3] == "include" && edit.value != "X" && edit.value != " " &&
+                    !edit.value.empty()) {
+                    Refuse(edit, "'" + QuotedValue(edit.value) +
+                                     "' is not X (the stage is included) or empty (it is not)");
                 }
                 row.*field = RosterText(edit, roster.codePage);
                 return;
@@ -290,8 +300,9 @@ void SetOption(Workspace& ws, const FieldEdit& edit, const std::vector<std::stri
             }
         }
         if (parts[1] == "Language") {
-            if (edit.value != "original" && edit.value != "en" && edit.value != "es")
-                Refuse(edit, "the language is original, en or es");
+            if (edit.value != "original" && edit.value != "en" && edit.value != "es" &&
+                edit.value != "pt_BR" && edit.value != "it")
+                Refuse(edit, "the language is original, en, es, pt_BR or it");
             ws.options.Language = edit.value;
             return;
         }

@@ -58,6 +58,26 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 }  // namespace
 
+std::size_t LineLead(std::string_view line) {
+    std::size_t first = 0;
+    for (;;) {
+        if (first < line.size() && IsSpaceOrTab(line[first]))
+            ++first;
+        else if (line.substr(first, kBom.size()) == kBom)
+            first += kBom.size();
+        else
+            return first;
+    }
+}
+
+std::optional<std::string_view> HeaderNameOf(std::string_view line) {
+    const std::size_t first = LineLead(line);
+    if (first >= line.size() || line[first] != '[')
+        return std::nullopt;
+    const std::string_view rest = line.substr(first + 1);
+    return rest.substr(0, std::min(rest.find(']'), rest.size()));
+}
+
 std::string_view IniDocument::Name(const Line& line) {
     return std::string_view(line.text).substr(line.nameOffset, line.nameSize);
 }
@@ -81,9 +101,7 @@ void IniDocument::Classify(Line& line) {
     line.kind = Kind::Other;
     line.nameOffset = 0;
     line.nameSize = 0;
-    std::size_t first = 0;
-    while (first < text.size() && IsSpaceOrTab(text[first]))
-        ++first;
+    const std::size_t first = LineLead(text);
     if (first < text.size() && text[first] == '[') {
         const std::string_view rest = text.substr(first + 1);
         line.kind = Kind::Header;
@@ -92,7 +110,7 @@ void IniDocument::Classify(Line& line) {
     } else if (first < text.size() && text[first] == ';') {
         line.kind = Kind::Other;
     } else if (const std::size_t eq = text.find('='); eq != std::string_view::npos) {
-        const std::string_view name = TrimSpaces(text.substr(0, eq));
+        const std::string_view name = TrimSpaces(text.substr(first, eq - first));
         line.kind = Kind::Key;
         line.nameOffset = static_cast<std::size_t>(name.data() - text.data());
         line.nameSize = name.size();
@@ -129,11 +147,18 @@ bool IsLineBreak(char c) {
     return c == '\r' || c == '\n';
 }
 
-// The name of the header whose "[" is at `at`, when the line has nothing but blanks before it.
+// The name of the header whose "[" is at `at`, when the line has nothing but blanks (and
+// byte-order marks) before it.
 std::optional<std::string_view> HeaderAt(std::string_view text, std::size_t at) {
     std::size_t start = at;
-    while (start > 0 && IsSpaceOrTab(text[start - 1]))
-        --start;
+    for (;;) {
+        if (start > 0 && IsSpaceOrTab(text[start - 1]))
+            --start;
+        else if (start >= kBom.size() && text.substr(start - kBom.size(), kBom.size()) == kBom)
+            start -= kBom.size();
+        else
+            break;
+    }
     if (start > 0 && !IsLineBreak(text[start - 1]))
         return std::nullopt;
     const std::string_view name = text.substr(at + 1, NextLine(text, at).end - at - 1);

@@ -8,15 +8,25 @@
 
 namespace kdr {
 
+// Where the text of a line begins for recognising its kind: after its blanks and after any
+// byte-order mark among them. Files joined from pieces saved by other editors carry a mark
+// before a line in the middle of the file, and that line is a header all the same.
+std::size_t LineLead(std::string_view line);
+
+// The name of the section whose header `line` is (the text between "[" and the next "]", or
+// to the end without one), or nothing for a line of another kind.
+std::optional<std::string_view> HeaderNameOf(std::string_view line);
+
 // One INI-style definition file held as its lines, each with its own line end, so that a
 // write changes only the line it must and every other byte stays as it was. A line ends at
 // CR LF, at LF or at a lone CR, so that how a line reads never depends on the rest of the file.
 //
-// Section header: first non-blank character "["; the name runs to the next "]".
-// Comment line: first non-blank character ";". Key line: any other line of a section with
-// "="; the name is the text before the first "=" without its blanks, the raw value the text
-// after it without blanks and without one outer pair of equal quotes. Names are compared
-// without regard to case; the first section and the first key of a name win.
+// Section header: first non-blank character "[" (a byte-order mark counts as a blank); the
+// name runs to the next "]". Comment line: first non-blank character ";". Key line: any other
+// line of a section with "="; the name is the text before the first "=" without its blanks,
+// the raw value the text after it without blanks and without one outer pair of equal quotes.
+// Names are compared without regard to case; the first section and the first key of a name
+// win.
 class IniDocument {
 public:
     static IniDocument Parse(std::string_view bytes);

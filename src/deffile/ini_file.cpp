@@ -39,19 +39,11 @@ std::vector<std::string> IniFile::ReadKeys(const std::string& section) const {
     return Load().ReadKeys(section);
 }
 
-void IniFile::ReadEntries(const std::string& section, std::vector<std::string>& list) const {
-    Load().ReadEntries(section, list);
-}
-
 void IniFile::WriteText(const std::string& section, const std::string& key,
                         const std::string& value) {
     IniDocument doc = LoadForWrite();
     doc.WriteText(section, key, value);
     Store(doc);
-}
-
-void IniFile::WriteFlag(const std::string& section, const std::string& key, bool flag) {
-    WriteText(section, key, flag ? "1" : "0");
 }
 
 void IniFile::DropSection(const std::string& section) {

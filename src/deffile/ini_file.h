@@ -21,10 +21,8 @@ public:
                          const std::string& fallback) const;
     bool ReadFlag(const std::string& section, const std::string& key, bool fallback) const;
     std::vector<std::string> ReadKeys(const std::string& section) const;
-    void ReadEntries(const std::string& section, std::vector<std::string>& list) const;
 
     void WriteText(const std::string& section, const std::string& key, const std::string& value);
-    void WriteFlag(const std::string& section, const std::string& key, bool flag);
     void DropSection(const std::string& section);
 
     // One reading or writing pass: the parsed view of the file as it is on disk now, and the

@@ -9,8 +9,11 @@ namespace kdr {
 struct AppState {
     // The engine folder, ending in the separator; "erro" or empty while none was found.
     std::string MugenPath;
-    // The folder current at start, ending in the separator; kdr.ini lies there.
+    // The folder current at start, ending in the separator.
     std::string StartPath;
+    // The folder of kdr.ini, ending in the separator: StartPath for a portable install, else
+    // the user's configuration folder (SettingsFolderFor). Empty: StartPath.
+    std::string SettingsFolder;
     // The raw [Options] motif value of mugen.cfg: the active system.def relative to MugenPath.
     std::string MotifPath;
     // The motif's folder below data, with its trailing separator, or empty.

@@ -2,11 +2,20 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <numeric>
 #include <utility>
 #include <vector>
 
 namespace kdr {
+
+// The row at place from[i] goes to place i, for every i; `from` names every place once.
+template <typename Table>
+void ReorderRows(Table& table, const std::vector<std::size_t>& from) {
+    Table fresh;
+    fresh.reserve(table.size());
+    for (std::size_t i : from)
+        fresh.push_back(std::move(table[i]));
+    table = std::move(fresh);
+}
 
 // Moves the rows `rows` of `table` (any order, repeats allowed) so that they stand together,
 // in their order in the table, in front of the row that stood at `to` (the table's size: at
@@ -64,21 +73,12 @@ std::vector<std::size_t> MoveRowsTo(Table& table, std::vector<std::size_t> rows,
         if (moving[order[k]])
             result.push_back(places[k]);
     }
-    if constexpr (requires { table.Reorder(order); }) {
-        // A table whose rows stay in place in memory takes them in their new order.
-        std::vector<std::size_t> from(n);
-        std::iota(from.begin(), from.end(), std::size_t{0});
-        for (std::size_t k = 0; k < places.size(); ++k)
-            from[places[k]] = order[k];
-        table.Reorder(from);
-    } else {
-        std::vector<typename Table::value_type> moved;
-        moved.reserve(places.size());
-        for (std::size_t from : order)
-            moved.push_back(std::move(table[from]));
-        for (std::size_t k = 0; k < places.size(); ++k)
-            table[places[k]] = std::move(moved[k]);
-    }
+    std::vector<typename Table::value_type> moved;
+    moved.reserve(places.size());
+    for (std::size_t from : order)
+        moved.push_back(std::move(table[from]));
+    for (std::size_t k = 0; k < places.size(); ++k)
+        table[places[k]] = std::move(moved[k]);
     return result;
 }
 

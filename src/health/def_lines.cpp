@@ -1,6 +1,7 @@
 #include "health/def_lines.h"
 
 #include "deffile/def_value.h"
+#include "deffile/ini_document.h"
 #include "platform/text.h"
 
 namespace kdr {
@@ -25,7 +26,7 @@ void ForEachLine(std::string_view text, F&& each) {
 
 // The section name of a header line, or nothing for another line.
 bool HeaderName(std::string_view line, std::string_view& name) {
-    line = TrimView(line);
+    line = TrimView(line.substr(LineLead(line)));
     if (line.empty() || line.front() != '[')
         return false;
     const std::size_t close = line.find(']');
@@ -74,7 +75,7 @@ namespace {
 // The lines of the rows of one table: each row's comment lines and its own line stand in the
 // text in table order, so each is looked for from where the one before ended.
 template <typename Row>
-std::vector<std::size_t> RowLines(std::string_view text, const RowList<Row>& rows) {
+std::vector<std::size_t> RowLines(std::string_view text, const std::vector<Row>& rows) {
     std::vector<std::size_t> lines;
     lines.reserve(rows.size());
     std::size_t cursor = 0, line = 1, counted = 0;  // `line` is the line at `counted`

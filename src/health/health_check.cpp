@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "archive/zip_row.h"
+#include "archive/zipped_char.h"
 #include "config/mugen_cfg.h"
 #include "deffile/def_value.h"
 #include "deffile/ini_document.h"
@@ -15,9 +17,10 @@
 #include "packs/screen_pack_list.h"
 #include "platform/error.h"
 #include "platform/fs.h"
-#include "platform/text.h"
 #include "platform/random_read_file.h"
+#include "platform/text.h"
 #include "portrait/sprite_file.h"
+#include "screen/screen_def.h"
 
 namespace kdr {
 
@@ -120,6 +123,66 @@ std::string PortraitProblem(const std::string& spriteFile) {
     return problem.empty() ? problem : "no portrait: " + problem;
 }
 
+// A zipped character: its archive in chars/, the .def inside it and the files that .def
+// names, looked up inside the archive as the engine does. Problems of the .def name it as
+// "chars/x.zip:folder/x.def".
+void CheckZippedChar(std::vector<Problem>& out, const std::string& mugenPath, const ZipRow& row) {
+    const ZippedChar zipped = OpenZippedChar(mugenPath, row, true);
+    const std::string archiveShown = ShownPath(mugenPath, zipped.archive.path);
+    if (!zipped.archive.Exists()) {
+        out.push_back(Make(Severity::Error, ProblemKind::MissingCharDef, {}, 0,
+                           archiveShown + " is missing"));
+        return;
+    }
+    NoteCase(out, mugenPath, zipped.archive, {}, 0);
+    if (!zipped.error.empty()) {
+        out.push_back(Make(Severity::Error, ProblemKind::UnreadableCharDef, {}, 0,
+                           archiveShown + " cannot be read: " + zipped.error));
+        return;
+    }
+    if (zipped.defEntry.empty()) {
+        out.push_back(Make(Severity::Error, ProblemKind::MissingCharDef, {}, 0,
+                           row.defName + " is missing in " + archiveShown));
+        return;
+    }
+    const std::string defShown = ZipShown(row, zipped.defEntry);
+    const std::vector<KeyLine> files = SectionKeyLines(zipped.defBytes, "Files");
+    for (const char* key : kCharFileKeys) {
+        const KeyLine* entry = FindKeyLine(files, key);
+        if (entry == nullptr || entry->value.empty())
+            continue;
+        const std::string file = FindZipFile(zipped.names, zipped.defEntry, entry->value);
+        if (file.empty()) {
+            out.push_back(Make(Severity::Error, ProblemKind::MissingCharFile, defShown,
+                               entry->line,
+                               std::string(key) + " file " + entry->value + " is missing in " +
+                                   archiveShown));
+            continue;
+        }
+        if (std::string_view(key) == "sprite") {
+            // Read in the pass that listed the archive (a name ending in .sff), else now.
+            std::string error;
+            const auto held = zipped.sprites.find(file);
+            const std::optional<std::string> bytes =
+                held != zipped.sprites.end() ? std::optional<std::string>(held->second)
+                                             : ReadZippedFile(zipped, file, error);
+            std::string warning;
+            if (!bytes) {
+                warning = "no portrait: the sprite file " + file + " cannot be read: " + error;
+            } else {
+                MemorySource source(*bytes);
+                warning = CheckPortraits(source);
+                if (!warning.empty())
+                    warning = "no portrait: " + warning;
+            }
+            if (!warning.empty()) {
+                out.push_back(Make(Severity::Warning, ProblemKind::NoPortrait, defShown,
+                                   entry->line, warning));
+            }
+        }
+    }
+}
+
 }  // namespace
 
 const char* SeverityName(Severity severity) {
@@ -170,10 +233,17 @@ const char* KindName(ProblemKind kind) {
             return "unlisted-chars";
         case ProblemKind::NoPortrait:
             return "no-portrait";
+        case ProblemKind::GridOffScreen:
+            return "grid-off-screen";
         case ProblemKind::LooseNumber:
             return "loose-number";
     }
     return "";
+}
+
+std::string RowCharKey(const std::string& def) {
+    std::string zip = ZipRowKey(def);
+    return zip.empty() ? CharDefKey(def) : zip;
 }
 
 std::vector<Problem> CheckCharRow(const std::string& mugenPath, const CharRow& row) {
@@ -181,9 +251,12 @@ std::vector<Problem> CheckCharRow(const std::string& mugenPath, const CharRow& r
     // A disabled row is a comment to the engine.
     if (row.disabled || IsRosterMarker(row.def))
         return out;
-    const FoundFile def = FindCharDef(mugenPath, row.def);
+    const std::optional<ZipRow> zip = ParseZipRow(row.def);
+    const FoundFile def = zip ? FoundFile{} : FindCharDef(mugenPath, row.def);
     const std::string defShown = ShownPath(mugenPath, def.path);
-    if (!def.Exists()) {
+    if (zip) {
+        CheckZippedChar(out, mugenPath, *zip);
+    } else if (!def.Exists()) {
         out.push_back(
             Make(Severity::Error, ProblemKind::MissingCharDef, {}, 0, defShown + " is missing"));
     } else {
@@ -335,8 +408,33 @@ EngineChain CheckEngineChain(const HealthInput& input) {
     const std::vector<KeyLine> grid = SectionKeyLines(systemText, "Select Info");
     const std::optional<int> rows = TryStrToInt(ValueOf(grid, "rows"));
     const std::optional<int> columns = TryStrToInt(ValueOf(grid, "columns"));
-    if (rows && columns && *rows > 0 && *columns > 0)
+    chain.systemFile = systemShown;
+    if (rows && columns && *rows > 0 && *columns > 0) {
         chain.gridCells = static_cast<std::size_t>(*rows) * static_cast<std::size_t>(*columns);
+        // The grid's place as the engine reads it (numbers as far as they go, localcoord the
+        // first one anywhere in the file).
+        const screen::MotifScreens screens = screen::ReadMotifScreens(systemText);
+        const screen::SelectScreen& select = screens.select;
+        GridPlace& place = chain.grid;
+        place.known = true;
+        place.posX = select.pos.x;
+        place.posY = select.pos.y;
+        place.cellWidth = select.cellSize.x;
+        place.cellHeight = select.cellSize.y;
+        place.spacingX = select.cellSpacing.x;
+        place.spacingY = select.cellSpacing.y;
+        place.columns = *columns;
+        place.screenWidth = screens.localWidth;
+        place.screenHeight = screens.localHeight;
+        place.size = ValueOf(grid, "cell.size");
+        place.spacing = ValueOf(grid, "cell.spacing");
+        place.pos = ValueOf(grid, "pos");
+        place.line = LineOf(grid, "cell.size");
+        if (place.line == 0)
+            place.line = LineOf(grid, "pos");
+        if (screens.hasLocalcoord)
+            chain.beyondGridSeverity = Severity::Note;
+    }
 
     // The roster and the fight file: without either the engine does not start.
     const auto named = [&](const char* key, ProblemKind kind) -> std::optional<FoundFile> {
@@ -395,22 +493,22 @@ std::vector<Problem> CheckRosterAsWhole(const EngineChain& chain, const RosterMo
                 continue;
             const std::size_t line = lineOf(chain.charLines, i);
             if (chain.gridCells > 0 && cell++ >= chain.gridCells) {
-                Problem p = Make(Severity::Warning, ProblemKind::BeyondGrid, chain.rosterFile, line,
-                                 "row " + std::to_string(i + 1) + " lies beyond the " +
-                                     std::to_string(chain.gridCells) +
-                                     " cells of the select grid: the engine never shows it");
+                Problem p = Make(chain.beyondGridSeverity, ProblemKind::BeyondGrid,
+                                 chain.rosterFile, line, BeyondGridMessage(chain, i));
                 p.table = RowTable::Chars;
                 p.row = i;
                 out.push_back(std::move(p));
             }
-            std::string key = CharDefKey(roster.chars[i].def);
+            const std::string zipKey = ZipRowKey(roster.chars[i].def);
+            std::string key = RowCharKey(roster.chars[i].def);
             if (key.empty())
                 continue;
             const auto [at, added] = first.emplace(std::move(key), i);
             if (!added) {
                 const std::size_t earlier = lineOf(chain.charLines, at->second);
                 Problem p = Make(Severity::Note, ProblemKind::DuplicateChar, chain.rosterFile, line,
-                                 CharDefPath(roster.chars[i].def) + " is in the roster already" +
+                                 (zipKey.empty() ? CharDefPath(roster.chars[i].def) : zipKey) +
+                                     " is in the roster already" +
                                      (earlier > 0 ? " at line " + std::to_string(earlier)
                                                   : " at row " + std::to_string(at->second + 1)));
                 p.table = RowTable::Chars;
@@ -418,6 +516,13 @@ std::vector<Problem> CheckRosterAsWhole(const EngineChain& chain, const RosterMo
                 out.push_back(std::move(p));
             }
         }
+    }
+    if (!CharTableEmpty(roster.chars)) {
+        const std::size_t used = static_cast<std::size_t>(
+            std::count_if(roster.chars.begin(), roster.chars.end(),
+                          [](const CharRow& row) { return !row.disabled; }));
+        if (std::optional<Problem> off = CheckGridOnScreen(chain, used))
+            out.push_back(std::move(*off));
     }
     const auto maxMatches = [&](const std::array<std::string, 10>& entries, const char* key,
                                 std::size_t line) {
@@ -434,6 +539,41 @@ std::vector<Problem> CheckRosterAsWhole(const EngineChain& chain, const RosterMo
     maxMatches(roster.ArcadeMaxMatches, "arcade.maxmatches", chain.arcadeLine);
     maxMatches(roster.TeamMaxMatches, "team.maxmatches", chain.teamLine);
     return out;
+}
+
+std::string BeyondGridMessage(const EngineChain& chain, std::size_t row) {
+    return "row " + std::to_string(row + 1) + " lies beyond the " +
+           std::to_string(chain.gridCells) +
+           " cells of the select grid: the engine never shows it nor lets it be picked";
+}
+
+std::optional<Problem> CheckGridOnScreen(const EngineChain& chain, std::size_t usedCells) {
+    const GridPlace& g = chain.grid;
+    usedCells = std::min(usedCells, chain.gridCells);
+    if (!g.known || usedCells == 0 || g.columns <= 0)
+        return std::nullopt;
+    const std::size_t columns = static_cast<std::size_t>(g.columns);
+    // A cell off the screen is one no pixel of which lands on it; one cut at an edge still
+    // shows (screenpacks hide a row that way on purpose).
+    const auto off = [](double from, double size, double screen) {
+        return from >= screen || from + size <= 0;
+    };
+    std::size_t offCells = 0;
+    for (std::size_t k = 0; k < usedCells; ++k) {
+        const double x = g.posX + static_cast<double>(k % columns) * (g.cellWidth + g.spacingX);
+        const double y = g.posY + static_cast<double>(k / columns) * (g.cellHeight + g.spacingY);
+        if (off(x, g.cellWidth, g.screenWidth) || off(y, g.cellHeight, g.screenHeight))
+            ++offCells;
+    }
+    if (offCells == 0)
+        return std::nullopt;
+    const auto shown = [](const std::string& v) { return v.empty() ? std::string("(none)") : v; };
+    return Make(Severity::Warning, ProblemKind::GridOffScreen, chain.systemFile, g.line,
+                "cell.size = " + shown(g.size) + " and cell.spacing = " + shown(g.spacing) +
+                    " (from pos = " + shown(g.pos) + ") put " + std::to_string(offCells) +
+                    " of the " + std::to_string(usedCells) + " cells the roster fills off the " +
+                    std::to_string(g.screenWidth) + "x" + std::to_string(g.screenHeight) +
+                    " screen");
 }
 
 std::vector<Problem> CheckUnlistedChars(const std::string& mugenPath, const RosterModel& roster) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -34,6 +35,7 @@ enum class ProblemKind {
     DuplicateChar,  // the same character file twice in the roster
     UnlistedChars,  // character files on disk that no row names
     NoPortrait,     // a character whose portraits its sprite file cannot show
+    GridOffScreen,  // cells the roster fills that the grid's size or spacing puts off the screen
     LooseNumber,    // a number of mugen.cfg with more after it, or none, than the engine reads
 };
 
@@ -65,16 +67,35 @@ struct HealthInput {
     const ScreenPackList* packs = nullptr;
 };
 
+// The key by which two rows name the same character: CharDefKey, or for a zipped character
+// ZipRowKey ("x.zip" and "X.ZIP:x.def" have one key); empty for a marker.
+std::string RowCharKey(const std::string& def);
+
 // What a roster row alone shows, from its own fields and the disk. The row's line in select.def
 // is not filled in (the caller knows it); problems in a character's .def name that file.
 std::vector<Problem> CheckCharRow(const std::string& mugenPath, const CharRow& row);
 std::vector<Problem> CheckStageRow(const std::string& mugenPath, const StageRow& row);
 
+// Where the select grid stands on the screen, in the motif's units, as system.def gives it.
+struct GridPlace {
+    bool known = false;
+    double posX = 0, posY = 0, cellWidth = 0, cellHeight = 0, spacingX = 0, spacingY = 0;
+    int columns = 1;
+    int screenWidth = 320, screenHeight = 240;  // [Info] localcoord
+    std::string size, spacing, pos;             // the keys' values as written
+    std::size_t line = 0;                       // cell.size's line, else pos's, else the section's
+};
+
 // What the check found outside the rows and what it needs to place the rows' problems.
 struct EngineChain {
-    std::vector<Problem> problems;       // the engine files, the motif's [Files], the packs
-    std::string rosterFile;              // select.def relative to the engine folder; empty if none
-    std::size_t gridCells = 0;           // rows x columns of the select grid; 0 when not known
+    std::vector<Problem> problems;  // the engine files, the motif's [Files], the packs
+    std::string rosterFile;         // select.def relative to the engine folder; empty if none
+    std::size_t gridCells = 0;      // rows x columns of the select grid; 0 when not known
+    // Rows past the grid: a motif with localcoord (1.x) hides them on purpose, so they are a
+    // note there; for a 2001 motif they are a mistake.
+    Severity beyondGridSeverity = Severity::Warning;
+    std::string systemFile;  // system.def relative to the engine folder
+    GridPlace grid;
     std::vector<std::size_t> charLines;  // select.def line of each character row, or 0
     std::vector<std::size_t> stageLines;
     std::size_t arcadeLine = 0, teamLine = 0;
@@ -85,6 +106,14 @@ EngineChain CheckEngineChain(const HealthInput& input);
 // Problems of the whole roster that come from where a row stands or from other rows: rows past
 // the grid, the same character twice, the max-matches entries.
 std::vector<Problem> CheckRosterAsWhole(const EngineChain& chain, const RosterModel& roster);
+
+// The warning for a grid whose cell size or spacing puts cells the roster fills (the first
+// `usedCells` of the grid) wholly off the motif's screen: they can be picked but not seen.
+// Nothing when every such cell shows, or the grid is not known.
+std::optional<Problem> CheckGridOnScreen(const EngineChain& chain, std::size_t usedCells);
+
+// The message of a roster row past the grid (row from 0).
+std::string BeyondGridMessage(const EngineChain& chain, std::size_t row);
 
 // The note of the character files in the folders of chars/ that no row names, counted as the
 // automatic search lists them (a .def with a name); nothing when there are none. A second

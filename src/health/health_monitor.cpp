@@ -1,11 +1,9 @@
 #include "health/health_monitor.h"
 
 #include <algorithm>
-#include <span>
 #include <string_view>
 
 #include "engine/engine_files.h"
-#include "engine/moved_rows.h"
 #include "platform/fs.h"
 
 namespace kdr {
@@ -46,16 +44,17 @@ bool SameFields(const StageRow& row, std::string_view fields) {
 }
 
 // The rows of a changed span as they were, found by their fields, each taken once and the
-// first of equal rows first; the rows `taken` names are taken already. A span of a few rows is
+// first of equal rows first: a row that only moved (a sort, a drag, an undo of them) is found
+// so and keeps its problems. A span of a few rows is
 // looked through; a longer one is indexed when first asked. The fields are compared whole
 // either way.
 class SpanRows {
 public:
     SpanRows(std::string_view fields, const std::vector<std::size_t>& sizes, std::size_t first,
-             std::vector<bool> taken)
-        : m_fields(fields), m_sizes(sizes), m_first(first), m_taken(std::move(taken)) {}
+             std::size_t count)
+        : m_fields(fields), m_sizes(sizes), m_first(first), m_taken(count, false) {}
 
-    static constexpr std::size_t kNone = kNotMoved;
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
     // The row of the span whose fields these are and that is not taken yet; kNone if none.
     std::size_t Take(std::string_view fields) {
@@ -136,7 +135,7 @@ void Add(HealthMonitor::Counts& counts, Severity severity, long sign) {
 
 HealthMonitor::RowCheck HealthMonitor::CheckRow(const CharRow& row) const {
     return {CheckCharRow(m_input.mugenPath, row), 0,
-            row.disabled ? std::string() : CharDefKey(row.def), row.disabled};
+            row.disabled ? std::string() : RowCharKey(row.def), row.disabled};
 }
 
 HealthMonitor::RowCheck HealthMonitor::CheckRow(const StageRow& row) const {
@@ -144,7 +143,7 @@ HealthMonitor::RowCheck HealthMonitor::CheckRow(const StageRow& row) const {
 }
 
 void HealthMonitor::PlaceCells(std::size_t from) {
-    const RowList<RowCheck>& checks = m_chars.checks;
+    const std::vector<RowCheck>& checks = m_chars.checks;
     m_cells.resize(checks.size());
     m_enabled = from == 0 ? 0 : m_cells[from - 1] + (checks[from - 1].disabled ? 0 : 1);
     for (std::size_t i = from; i < checks.size(); ++i) {
@@ -172,16 +171,14 @@ void HealthMonitor::CountRow(const RowCheck& check, int sign) {
 }
 
 template <typename Row>
-void HealthMonitor::CheckTable(const RowList<Row>& rows, const std::vector<std::size_t>& lines,
+void HealthMonitor::CheckTable(const std::vector<Row>& rows, const std::vector<std::size_t>& lines,
                                Checked& table) {
     table.sizes.reserve(rows.size());
-    table.numbers.reserve(rows.size());
     table.checks.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::size_t at = table.fields.size();
         AppendFields(rows[i], table.fields);
         table.sizes.push_back(table.fields.size() - at);
-        table.numbers.push_back(rows.Number(i));
         table.checks.push_back(CheckRow(rows[i]));
         table.checks.back().line = i < lines.size() ? lines[i] : 0;
         CountRow(table.checks.back(), 1);
@@ -213,7 +210,7 @@ void HealthMonitor::RunAll(const HealthInput& input) {
 }
 
 template <typename Row>
-std::optional<std::size_t> HealthMonitor::UpdateTable(const RowList<Row>& rows, bool empty,
+std::optional<std::size_t> HealthMonitor::UpdateTable(const std::vector<Row>& rows, bool empty,
                                                       Checked& table) {
     const std::size_t n = empty ? 0 : rows.size();
     const std::size_t old = table.checks.size();
@@ -233,53 +230,36 @@ std::optional<std::size_t> HealthMonitor::UpdateTable(const RowList<Row>& rows, 
 
     const std::size_t count = old - back - front;  // rows of the span before
     const std::size_t here = n - back - front;     // and after
-    std::vector<std::size_t> starts(count);        // of the rows before in `fields`
-    for (std::size_t p = 0, at = head; p < count; at += sizes[front + p++])
-        starts[p] = at;
-    const auto was = [&](std::size_t p) { return fields.substr(starts[p], sizes[front + p]); };
-    // A row that only moved (a sort, a drag, an undo of them) keeps its number; one equal to a
-    // row before at another place is found by its fields.
-    const std::vector<std::size_t> moved = FindMovedRows(
-        rows, front, here, std::span<const std::size_t>(table.numbers).subspan(front, count),
-        [&](std::size_t j, std::size_t p) { return SameFields(rows[front + j], was(p)); });
-    std::vector<bool> taken(count, false);
-    for (std::size_t p : moved) {
-        if (p != kNotMoved)
-            taken[p] = true;
-    }
-    SpanRows before(fields.substr(head, tail - head), sizes, front, std::move(taken));
+    SpanRows before(fields.substr(head, tail - head), sizes, front, count);
 
     // A row of the span that was there before keeps what it had: a move changes no count.
     std::string spanFields;
     spanFields.reserve(tail - head);
     std::vector<std::size_t> spanSizes(here);
-    std::vector<std::size_t> spanNumbers(here);
-    std::vector<std::size_t> take(here);  // the row before that each row now is, or kNotMoved
+    std::vector<std::size_t> take(here);  // the row before that each row now is, or kNone
     for (std::size_t j = 0; j < here; ++j) {
         const std::size_t at = spanFields.size();
-        take[j] = moved[j];
-        if (take[j] != kNotMoved) {
-            spanFields.append(was(take[j]));
-        } else {
-            AppendFields(rows[front + j], spanFields);
-            take[j] = before.Take(std::string_view(spanFields).substr(at));
-        }
+        AppendFields(rows[front + j], spanFields);
+        take[j] = before.Take(std::string_view(spanFields).substr(at));
         spanSizes[j] = spanFields.size() - at;
-        spanNumbers[j] = rows.Number(front + j);
+    }
+    std::vector<RowCheck> spanChecks;
+    spanChecks.reserve(here);
+    for (std::size_t j = 0; j < here; ++j) {
+        if (take[j] != SpanRows::kNone) {
+            spanChecks.push_back(std::move(table.checks[front + take[j]]));
+        } else {
+            spanChecks.push_back(CheckRow(rows[front + j]));
+            CountRow(spanChecks.back(), 1);
+        }
     }
     for (std::size_t p = 0; p < count; ++p) {
         if (!before.Taken(p))
             CountRow(table.checks[front + p], -1);
     }
-    static_assert(kNotMoved == RowList<RowCheck>::kMake, "a row not found is checked");
-    table.checks.Rebuild(front, count, take, [&](std::size_t j) {
-        RowCheck check = CheckRow(rows[front + j]);
-        CountRow(check, 1);
-        return check;
-    });
     table.fields.replace(head, tail - head, spanFields);
     Splice(table.sizes, front, count, spanSizes);
-    Splice(table.numbers, front, count, spanNumbers);
+    Splice(table.checks, front, count, spanChecks);
     return front;
 }
 
@@ -302,7 +282,10 @@ HealthMonitor::Counts HealthMonitor::CountProblems() const {
     for (const Problem& p : m_unlisted)
         Add(counts, p.severity, 1);
     if (m_chain.gridCells > 0 && m_enabled > m_chain.gridCells)
-        counts.warnings += m_enabled - m_chain.gridCells;
+        Add(counts, m_chain.beyondGridSeverity, static_cast<long>(m_enabled - m_chain.gridCells));
+    if (m_chain.rosterRead && m_input.roster != nullptr && !CharTableEmpty(m_input.roster->chars) &&
+        CheckGridOnScreen(m_chain, m_enabled))
+        counts.warnings += 1;
     counts.notes += m_duplicates;
     if (m_input.roster != nullptr && m_chain.rosterRead) {
         // The max-matches entries are few: they are looked at afresh.
@@ -317,7 +300,7 @@ HealthMonitor::Counts HealthMonitor::CountProblems() const {
 }
 
 std::optional<HealthMonitor::Mark> HealthMonitor::RowMark(RowTable table, std::size_t row) const {
-    const RowList<RowCheck>& checks =
+    const std::vector<RowCheck>& checks =
         table == RowTable::Chars ? m_chars.checks : m_stages.checks;
     if (table == RowTable::None || table == RowTable::Packs || row >= checks.size())
         return std::nullopt;
@@ -335,9 +318,7 @@ std::optional<HealthMonitor::Mark> HealthMonitor::RowMark(RowTable table, std::s
         add(p.severity, p.message);
     if (table == RowTable::Chars) {
         if (m_chain.gridCells > 0 && !check.disabled && m_cells[row] >= m_chain.gridCells) {
-            add(Severity::Warning, "row " + std::to_string(row + 1) + " lies beyond the " +
-                                       std::to_string(m_chain.gridCells) +
-                                       " cells of the select grid: the engine never shows it");
+            add(m_chain.beyondGridSeverity, BeyondGridMessage(m_chain, row));
         }
         if (!check.charKey.empty()) {
             const auto it = m_charKeys.find(check.charKey);
@@ -360,7 +341,7 @@ std::vector<Problem> HealthMonitor::Problems() const {
     chain.charLines.clear();
     chain.stageLines.clear();
     RowProblems rows(m_chain.rosterFile, problems);
-    const auto place = [&](const RowList<RowCheck>& checks, RowTable table,
+    const auto place = [&](const std::vector<RowCheck>& checks, RowTable table,
                            std::vector<std::size_t>& lines) {
         for (std::size_t i = 0; i < checks.size(); ++i) {
             lines.push_back(checks[i].line);

@@ -6,7 +6,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/row_list.h"
 #include "health/health_check.h"
 
 namespace kdr {
@@ -55,14 +54,13 @@ private:
     struct Checked {
         std::string fields;
         std::vector<std::size_t> sizes;  // of each row's part of `fields`
-        std::vector<std::size_t> numbers;  // each row's in its table (RowList::Number)
-        RowList<RowCheck> checks;  // a sort moves their handles only
+        std::vector<RowCheck> checks;
     };
     // The first row that changed; nothing when none did.
     template <typename Row>
-    std::optional<std::size_t> UpdateTable(const RowList<Row>& rows, bool empty, Checked& table);
+    std::optional<std::size_t> UpdateTable(const std::vector<Row>& rows, bool empty, Checked& table);
     template <typename Row>
-    void CheckTable(const RowList<Row>& rows, const std::vector<std::size_t>& lines,
+    void CheckTable(const std::vector<Row>& rows, const std::vector<std::size_t>& lines,
                     Checked& table);
     RowCheck CheckRow(const CharRow& row) const;
     RowCheck CheckRow(const StageRow& row) const;

@@ -1,4 +1,5 @@
 #include "motif/preview_layout.h"
+#include "motif/preview_picture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,55 +72,114 @@ std::string FolderLabel(const std::string& def) {
     return def;
 }
 
-// A portrait's width and height in preview units from its two percentages.
-std::pair<int, int> PortraitSize(const MotifModel& m, MotifText scaleX, MotifText scaleY,
-                                 const std::string& file) {
+// A portrait's width and height in units from its two percentages: 120 by 140 on a screen 320
+// units wide, whole units there.
+std::pair<double, double> PortraitSize(const MotifModel& m, MotifText scaleX, MotifText scaleY,
+                                       const PreviewSpace& space, const std::string& file) {
     const double sx = PreviewNumber(m, scaleX, file) * 0.01;
     const double sy = PreviewNumber(m, scaleY, file) * 0.01;
-    return {static_cast<int>(std::nearbyint(sx * 120)), static_cast<int>(std::nearbyint(sy * 140))};
+    return {std::nearbyint(sx * 120) * space.Grow(), std::nearbyint(sy * 140) * space.Grow()};
 }
 
-// An item of the screen given by its box in preview units and its text start: labelled in its
-// own colours, or as a plain block of its fill colour.
-void Item(std::vector<PreviewBox>& out, bool labelled, int z, int x1, int y1, int x2, int y2,
-          Rgb fill, Rgb text, const char* label, const std::string& font, int tx, int ty) {
+int LabelSize(const PreviewSpace& space) {
+    return space.zoom == 2 ? 8 : 6;
+}
+
+// An item of the screen given by its box in units and its text start in pixels: labelled in
+// its own colours, or as a plain block of its fill colour.
+void Item(std::vector<PreviewBox>& out, bool labelled, const PreviewSpace& sp, double x1, double y1,
+          double x2, double y2, Rgb fill, Rgb text, const char* label, const std::string& font,
+          int tx, int ty) {
     if (labelled) {
-        out.push_back(
-            Text(x1 * z, y1 * z, x2 * z, y2 * z, fill, text, label, font, z == 2 ? 8 : 6, tx, ty));
+        out.push_back(Text(sp.X(x1), sp.Y(y1), sp.X(x2), sp.Y(y2), fill, text, label, font,
+                           LabelSize(sp), tx, ty));
+        out.back().ownLabel = true;
     } else {
-        out.push_back(Filled(x1 * z, y1 * z, x2 * z, y2 * z, fill, fill));
+        out.push_back(Filled(sp.X(x1), sp.Y(y1), sp.X(x2), sp.Y(y2), fill, fill));
     }
 }
 
-void Background(std::vector<PreviewBox>& out, int z) {
-    out.push_back(Filled(0, 0, 320 * z, 240 * z, c::Black, c::Black));
+void Background(std::vector<PreviewBox>& out, const PreviewSpace& sp) {
+    out.push_back(Filled(0, 0, sp.width, sp.height, c::Black, c::Black));
 }
 
-void Portraits(std::vector<PreviewBox>& out, bool labelled, int z, const std::string& font,
-               const MotifModel& m, const std::string& file, MotifText p1x, MotifText p1y,
-               MotifText p1sx, MotifText p1sy, MotifText p2x, MotifText p2y, MotifText p2sx,
-               MotifText p2sy) {
+void Portraits(std::vector<PreviewBox>& out, bool labelled, const PreviewSpace& sp,
+               const std::string& font, const MotifModel& m, const std::string& file, MotifText p1x,
+               MotifText p1y, MotifText p1sx, MotifText p1sy, MotifText p2x, MotifText p2y,
+               MotifText p2sx, MotifText p2sy) {
     const auto number = [&](MotifText field) { return PreviewNumber(m, field, file); };
     {
         const int x = number(p1x), y = number(p1y);
-        const auto [w, h] = PortraitSize(m, p1sx, p1sy, file);
-        Item(out, labelled, z, x, y, x + w, y + h, c::Blue, c::Aqua, "Player1", font, x * z + 2,
-             y * z + 2);
+        const auto [w, h] = PortraitSize(m, p1sx, p1sy, sp, file);
+        Item(out, labelled, sp, x, y, x + w, y + h, c::Blue, c::Aqua, "Player1", font, sp.X(x) + 2,
+             sp.Y(y) + 2);
     }
     {
         // Player 2's portrait extends to the left of its position.
         const int x = number(p2x), y = number(p2y);
-        const auto [w, h] = PortraitSize(m, p2sx, p2sy, file);
-        Item(out, labelled, z, x, y, x - w, y + h, c::Red, c::LightRed, "Player2", font,
-             (x - w) * z + 2, y * z + 2);
+        const auto [w, h] = PortraitSize(m, p2sx, p2sy, sp, file);
+        Item(out, labelled, sp, x, y, x - w, y + h, c::Red, c::LightRed, "Player2", font,
+             sp.X(x - w) + 2, sp.Y(y) + 2);
     }
 }
 
 }  // namespace
 
-void LayoutSelect(const MotifModel& m, const CharTable& chars, const PreviewOptions& options, int z,
-                  std::vector<PreviewBox>& out, const std::string& file) {
-    Background(out, z);
+PreviewSpace PreviewSpace::For(int zoom, int localWidth, int localHeight) {
+    PreviewSpace space(zoom);
+    space.localWidth = std::max(localWidth, 1);
+    space.localHeight = std::max(localHeight, 1);
+    space.scale = 320.0 * zoom / space.localWidth;
+    return space;
+}
+
+// A hair more than the pixel's place, so that a unit's place computed through a scale such as
+// 640 / 1280 stays on the pixel it lands on exactly.
+int PreviewSpace::X(double unitX) const {
+    return static_cast<int>(std::floor(offsetX + unitX * scale + 1e-9));
+}
+int PreviewSpace::Y(double unitY) const {
+    return static_cast<int>(std::floor(offsetY + unitY * scale + 1e-9));
+}
+
+PreviewSpace SpaceOf(const EnginePicture& picture, int zoom) {
+    PreviewSpace space = PreviewSpace::For(zoom, picture.localWidth, picture.localHeight);
+    if (picture.image.width > 0 && picture.scale > 0) {
+        space.scale = picture.scale;
+        space.offsetX = picture.offsetX;
+        space.offsetY = picture.offsetY;
+    }
+    return space;
+}
+
+void VisibleCells(double pos, double step, double size, int count, double from, double to,
+                  long& first, long& last) {
+    first = 0;
+    last = static_cast<long>(count) - 1;
+    if (count <= 0)
+        return;
+    if (step <= 0) {
+        first = last;
+        return;
+    }
+    // Cell n covers pos + n·step up to pos + n·step + size: it reaches the picture when it ends
+    // past `from` and starts before `to`.
+    first = std::max<long>(0, static_cast<long>(std::floor((from - pos - size) / step)) + 1);
+    last = std::min<long>(last, static_cast<long>(std::ceil((to - pos) / step)) - 1);
+}
+
+std::vector<std::size_t> CellRows(const CharTable& chars) {
+    std::vector<std::size_t> rows;
+    rows.reserve(chars.size());
+    for (std::size_t i = 0; i < chars.size(); ++i)
+        if (!chars[i].disabled)
+            rows.push_back(i);
+    return rows;
+}
+
+void LayoutSelect(const MotifModel& m, const CharTable& chars, const PreviewOptions& options,
+                  const PreviewSpace& sp, std::vector<PreviewBox>& out, const std::string& file) {
+    Background(out, sp);
     const auto number = [&](MotifText field) { return PreviewNumber(m, field, file); };
     const int rows = number(&M::edPrevIconRows);
     const int cols = number(&M::edPrevIconCols);
@@ -128,23 +188,26 @@ void LayoutSelect(const MotifModel& m, const CharTable& chars, const PreviewOpti
     const int w = number(&M::edPrevIconSizeX);
     const int h = number(&M::edPrevIconSizeY);
     const int e = number(&M::edPrevIconEsp);
+    const double k = sp.Grow();
     // The items after the grid are labelled in the font the last cell left.
     std::string font = kNarrow;
     const CharRow none;
-    // A disabled row is a comment of the file, no cell of the engine's grid.
-    std::size_t k = 0;
-    const auto nextCell = [&]() -> const CharRow& {
-        while (k < chars.size() && chars[k].disabled)
-            ++k;
-        return k < chars.size() ? chars[k++] : none;
-    };
-    int y = gy;
-    for (int i = 0; i < rows; ++i) {
-        int x = gx;
-        for (int j = 0; j < cols; ++j) {
-            const CharRow& row = nextCell();
-            const int x1 = x * z, y1 = y * z, x2 = (x + w) * z, y2 = (y + h) * z;
-            x += w + e;
+    const std::vector<std::size_t> cellRows = CellRows(chars);
+    long rowFirst = 0, rowLast = -1, colFirst = 0, colLast = -1;
+    if (rows > 0 && cols > 0) {
+        VisibleCells(gy, h + e, h, rows, -sp.offsetY / sp.scale,
+                     (sp.height - sp.offsetY) / sp.scale, rowFirst, rowLast);
+        VisibleCells(gx, w + e, w, cols, -sp.offsetX / sp.scale, (sp.width - sp.offsetX) / sp.scale,
+                     colFirst, colLast);
+    }
+    for (long i = rowFirst; i <= rowLast; ++i) {
+        for (long j = colFirst; j <= colLast; ++j) {
+            const std::size_t cell = static_cast<std::size_t>(i) * static_cast<std::size_t>(cols) +
+                                     static_cast<std::size_t>(j);
+            const CharRow& row = cell < cellRows.size() ? chars[cellRows[cell]] : none;
+            const double x = gx + static_cast<double>(j) * (w + e);
+            const double y = gy + static_cast<double>(i) * (h + e);
+            const int x1 = sp.X(x), y1 = sp.Y(y), x2 = sp.X(x + w), y2 = sp.Y(y + h);
             if (!options.showNames) {
                 out.push_back(Filled(x1, y1, x2, y2, c::Gray, c::White));
                 continue;
@@ -153,8 +216,8 @@ void LayoutSelect(const MotifModel& m, const CharTable& chars, const PreviewOpti
             const std::string def = AsciiLower(row.def);
             if (def == "randomselect") {
                 font = kArial;
-                out.push_back(Text(x1, y1, x2, y2, c::Gray, c::White, "?", font, z == 2 ? 15 : 9,
-                                   x1 + 2, y1 + 2));
+                out.push_back(Text(x1, y1, x2, y2, c::Gray, c::White, "?", font,
+                                   sp.zoom == 2 ? 15 : 9, x1 + 2, y1 + 2));
                 out.push_back(Frame(x1, y1, x2, y2, c::White));
             } else if (def == "blank" || def == "." || def == "space") {
                 if (options.showSpaces) {
@@ -163,52 +226,53 @@ void LayoutSelect(const MotifModel& m, const CharTable& chars, const PreviewOpti
                 }
             } else {
                 font = kNarrow;
-                out.push_back(Text(x1, y1, x2, y2, c::Gray, c::White, label, font, z == 2 ? 8 : 6,
+                out.push_back(Text(x1, y1, x2, y2, c::Gray, c::White, label, font, LabelSize(sp),
                                    x1 + 2, y1 + 2));
                 out.push_back(Frame(x1, y1, x2, y2, c::White));
             }
         }
-        y += h + e;
     }
 
     const bool labelled = options.showNames;
-    Portraits(out, labelled, z, font, m, file, &M::edPrevP1PosX, &M::edPrevP1PosY,
+    Portraits(out, labelled, sp, font, m, file, &M::edPrevP1PosX, &M::edPrevP1PosY,
               &M::edPrevP1ScaleX, &M::edPrevP1ScaleY, &M::edPrevP2PosX, &M::edPrevP2PosY,
               &M::edPrevP2ScaleX, &M::edPrevP2ScaleY);
     {
         const int x = number(&M::edPrevTitlePosX), ty = number(&M::edPrevTitlePosY);
-        Item(out, labelled, z, x - 50, ty - 10, x + 50, ty, c::Green, c::LightGreen, "Titulo", font,
-             (x - 10) * z, (ty - 10) * z);
+        Item(out, labelled, sp, x - 50 * k, ty - 10 * k, x + 50 * k, ty, c::Green, c::LightGreen,
+             "Titulo", font, sp.X(x - 10 * k), sp.Y(ty - 10 * k));
     }
     {
         const int x = number(&M::edPrevP1NamePosX), ny = number(&M::edPrevP1NamePosY);
-        Item(out, labelled, z, x, ny - 7, x + 100, ny + 3, c::Navy, c::LightBlue, "P1 Nome", font,
-             (x + 1) * z, (ny - 7) * z);
+        Item(out, labelled, sp, x, ny - 7 * k, x + 100 * k, ny + 3 * k, c::Navy, c::LightBlue,
+             "P1 Nome", font, sp.X(x + 1 * k), sp.Y(ny - 7 * k));
     }
     {
         // Player 2's name is placed from the right edge of the screen.
         const int x = number(&M::edPrevP2NamePosX), ny = number(&M::edPrevP2NamePosY);
-        Item(out, labelled, z, 320 - x, ny - 7, 320 - x - 100, ny + 3, c::Maroon, c::NameRed,
-             "P2 Nome", font, (320 - x - 100) * z, (ny - 7) * z);
+        const double right = sp.localWidth - x;
+        Item(out, labelled, sp, right, ny - 7 * k, right - 100 * k, ny + 3 * k, c::Maroon,
+             c::NameRed, "P2 Nome", font, sp.X(right - 100 * k), sp.Y(ny - 7 * k));
     }
 }
 
-void LayoutVersus(const MotifModel& m, int z, std::vector<PreviewBox>& out,
+void LayoutVersus(const MotifModel& m, const PreviewSpace& sp, std::vector<PreviewBox>& out,
                   const std::string& file) {
-    Background(out, z);
+    Background(out, sp);
     const auto number = [&](MotifText field) { return PreviewNumber(m, field, file); };
-    Portraits(out, true, z, kArial, m, file, &M::edPrevVsP1PosX, &M::edPrevVsP1PosY,
+    const double k = sp.Grow();
+    Portraits(out, true, sp, kArial, m, file, &M::edPrevVsP1PosX, &M::edPrevVsP1PosY,
               &M::edPrevVsP1ScaleX, &M::edPrevVsP1ScaleY, &M::edPrevVsP2PosX, &M::edPrevVsP2PosY,
               &M::edPrevVsP2ScaleX, &M::edPrevVsP2ScaleY);
     {
         const int x = number(&M::edPrevVsP1NameX), y = number(&M::edPrevVsP1NameY);
-        Item(out, true, z, x - 50, y - 10, x + 50, y, c::Navy, c::LightBlue, "P1 Nome", kArial,
-             (x - 15) * z, (y - 10) * z);
+        Item(out, true, sp, x - 50 * k, y - 10 * k, x + 50 * k, y, c::Navy, c::LightBlue, "P1 Nome",
+             kArial, sp.X(x - 15 * k), sp.Y(y - 10 * k));
     }
     {
         const int x = number(&M::edPrevVsP2NameX), y = number(&M::edPrevVsP2NameY);
-        Item(out, true, z, x - 50, y - 10, x + 50, y, c::Maroon, c::NameRed, "P2 Nome", kArial,
-             (x - 15) * z, (y - 10) * z);
+        Item(out, true, sp, x - 50 * k, y - 10 * k, x + 50 * k, y, c::Maroon, c::NameRed, "P2 Nome",
+             kArial, sp.X(x - 15 * k), sp.Y(y - 10 * k));
     }
 }
 
@@ -221,9 +285,19 @@ struct DragItem {
     bool fromRight;  // x measured from the right edge of the screen
 };
 
+// Units from a difference of pixels, toward zero, as whole numbers.
+int WholeUnits(double pixels, double scale) {
+    const double units = pixels / scale;
+    return static_cast<int>(std::trunc(units + (units >= 0 ? 1e-9 : -1e-9)));
+}
+
 std::vector<PreviewAssignment> Drag(PreviewState& s, const MotifModel& m, Rgb pixel, int x, int y,
                                     const std::vector<DragItem>& items, const std::string& file) {
-    const int z = s.zoom;
+    const PreviewSpace sp = s.Space();
+    // The mouse measured from where unit 0 lands; from the right edge for an item placed so.
+    const auto along = [&](const DragItem& item) {
+        return item.fromRight ? sp.localWidth * sp.scale - (x - sp.offsetX) : x - sp.offsetX;
+    };
     const DragItem* item = nullptr;
     for (const DragItem& candidate : items) {
         if (s.dragged == candidate.name)
@@ -235,8 +309,8 @@ std::vector<PreviewAssignment> Drag(PreviewState& s, const MotifModel& m, Rgb pi
                 item = &candidate;
                 const int fx = PreviewNumber(m, candidate.x, file);
                 const int fy = PreviewNumber(m, candidate.y, file);
-                s.dx = (candidate.fromRight ? 320 - x : x) - fx * z;
-                s.dy = y - fy * z;
+                s.dx = along(candidate) - fx * sp.scale;
+                s.dy = (y - sp.offsetY) - fy * sp.scale;
                 s.dragged = candidate.name;
                 break;
             }
@@ -244,8 +318,8 @@ std::vector<PreviewAssignment> Drag(PreviewState& s, const MotifModel& m, Rgb pi
     }
     if (item == nullptr)
         return {};
-    const int mx = item->fromRight ? 320 - x : x;
-    return {{item->x, std::to_string((mx - s.dx) / z)}, {item->y, std::to_string((y - s.dy) / z)}};
+    return {{item->x, std::to_string(WholeUnits(along(*item) - s.dx, sp.scale))},
+            {item->y, std::to_string(WholeUnits((y - sp.offsetY) - s.dy, sp.scale))}};
 }
 
 }  // namespace

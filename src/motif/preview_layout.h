@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,11 +50,41 @@ struct PreviewBox {
     Rgb fill;
     Rgb pen;
     std::string label;  // code-page bytes
+    // The label is the preview's own word for a field ("Titulo", "P1 Nome"), shown in the
+    // language of the interface; a cell's label is a character's name or folder and stays.
+    bool ownLabel = false;
     std::string font;   // "Arial" or "Arial Narrow"
     int fontSize = 0;   // points
     int textX = 0, textY = 0;
 
     bool operator==(const PreviewBox&) const = default;
+};
+
+// Where the motif's units land on the picture: unit (x, y) is picture pixel
+// (offsetX + x·scale, offsetY + y·scale). The picture is 320·zoom by 240·zoom pixels; a motif
+// with localcoord is placed on it by the engine's rule for a 4:3 screen, the ratio of the
+// widths, so a 16:9 motif covers its top. The schematic's fixed sizes (a portrait box of 120 by
+// 140, a name box 100 wide) are for a screen 320 units wide and grow with the localcoord's
+// width, as a 320-unit character's pictures grow on the engine's screen.
+struct PreviewSpace {
+    PreviewSpace() = default;
+    // The 320 by 240 screen of a motif without localcoord at zoom 1 or 2.
+    PreviewSpace(int zoom) : zoom(zoom), scale(zoom), width(320 * zoom), height(240 * zoom) {}
+    // A motif of localcoord w by h at zoom 1 or 2.
+    static PreviewSpace For(int zoom, int localWidth, int localHeight);
+
+    int zoom = 1;
+    int localWidth = 320, localHeight = 240;
+    double scale = 1, offsetX = 0, offsetY = 0;
+    int width = 320, height = 240;  // the picture's drawn part, in pixels
+
+    // The picture pixel of a unit, and the units of a picture pixel.
+    int X(double unitX) const;
+    int Y(double unitY) const;
+    // The factor of the schematic's fixed sizes: localcoord width over 320.
+    double Grow() const { return localWidth / 320.0; }
+
+    bool operator==(const PreviewSpace&) const = default;
 };
 
 struct PreviewOptions {
@@ -63,14 +94,26 @@ struct PreviewOptions {
 };
 
 // The select screen from the grid, portrait, title and name fields and the character table,
-// appended to `out` in drawing order, the black screen first. A field that is not a whole
-// number throws its key's error (PreviewNumber, `file` naming system.def) with what was laid out
-// before it kept in `out`; an empty field reads as its missing key.
+// appended to `out` in drawing order, the black screen first. Only the cells that reach the
+// picture are laid out, so the work follows what is shown, never the grid's size. A field that is
+// not a whole number throws its key's error (PreviewNumber, `file` naming system.def) with what was
+// laid out before it kept in `out`; an empty field reads as its missing key.
 void LayoutSelect(const MotifModel& model, const CharTable& chars, const PreviewOptions& options,
-                  int zoom, std::vector<PreviewBox>& out, const std::string& file = {});
-// The versus screen from the versus fields, labels always shown.
-void LayoutVersus(const MotifModel& model, int zoom, std::vector<PreviewBox>& out,
+                  const PreviewSpace& space, std::vector<PreviewBox>& out,
                   const std::string& file = {});
+// The versus screen from the versus fields, labels always shown.
+void LayoutVersus(const MotifModel& model, const PreviewSpace& space, std::vector<PreviewBox>& out,
+                  const std::string& file = {});
+
+// The cells of a grid of `count` rows (or columns) from `pos` in steps of `step` units, `size`
+// units each, that reach the picture's pixels from `from` to `to` (units): first and last,
+// first > last when none. A step of 0 or less piles the cells up: the last one, on top, is
+// the one shown.
+void VisibleCells(double pos, double step, double size, int count, double from, double to,
+                  long& first, long& last);
+// The character table's rows that take the grid's cells, in order (a disabled row is a
+// comment of the file, no cell).
+std::vector<std::size_t> CellRows(const CharTable& chars);
 
 enum class PreviewMode { None, Select, Versus };
 
@@ -81,14 +124,21 @@ struct PreviewState {
     int zoom = 1;
     // "", "icon", "p1", "p2", "title", "p1name" or "p2name"
     std::string dragged;
-    int dx = 0, dy = 0;
+    double dx = 0, dy = 0;
+    // The boxes drawn over the engine's picture.
+    bool boxes = true;
+    // How the picture under the mouse was drawn; nothing: the 320 by 240 screen at the zoom.
+    std::optional<PreviewSpace> drawn;
+
+    PreviewSpace Space() const { return drawn ? *drawn : PreviewSpace(zoom); }
 };
 
 // One mouse movement with the left button held at picture pixel (x, y) whose colour is
 // `pixel`. Without a drag in progress, the colour picks the box to drag (none for black or a
 // colour of no box) and the offsets keep the grabbed point under the mouse; during a drag the
-// result is the dragged item's two fields, x before y, in whole preview units. The player 2
-// name of the select screen is measured from the right edge.
+// result is the dragged item's two fields, x before y, in whole units of the motif (the picture
+// as `state.Space()` placed them: one pixel at zoom 2 on a 1280-unit screen is two units). The
+// player 2 name of the select screen is measured from the right edge.
 std::vector<PreviewAssignment> MouseSelect(PreviewState& state, const MotifModel& model, Rgb pixel,
                                            int x, int y, const std::string& file = {});
 std::vector<PreviewAssignment> MouseVersus(PreviewState& state, const MotifModel& model, Rgb pixel,

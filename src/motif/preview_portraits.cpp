@@ -37,8 +37,8 @@ std::vector<std::size_t> FirstCharacters(const CharTable& chars, std::size_t cou
     return rows;
 }
 
-void AddFaces(const CharTable& chars, int zoom, std::vector<PortraitDraw>& out, const MotifModel& m,
-              const MotifText fields[2][5]) {
+void AddFaces(const CharTable& chars, const PreviewSpace& sp, std::vector<PortraitDraw>& out,
+              const MotifModel& m, const MotifText fields[2][5]) {
     const std::vector<std::size_t> first = FirstCharacters(chars, 2);
     if (first.empty())
         return;
@@ -46,10 +46,10 @@ void AddFaces(const CharTable& chars, int zoom, std::vector<PortraitDraw>& out, 
         PortraitDraw face;
         face.row = first[std::min<std::size_t>(player, first.size() - 1)];
         face.size = PortraitSize::Big;
-        face.x = PreviewNumber(m, fields[player][0]) * zoom;
-        face.y = PreviewNumber(m, fields[player][1]) * zoom;
-        face.scaleX = PreviewNumber(m, fields[player][2]) * 0.01 * zoom;
-        face.scaleY = PreviewNumber(m, fields[player][3]) * 0.01 * zoom;
+        face.x = sp.X(PreviewNumber(m, fields[player][0]));
+        face.y = sp.Y(PreviewNumber(m, fields[player][1]));
+        face.scaleX = PreviewNumber(m, fields[player][2]) * 0.01 * sp.scale * sp.Grow();
+        face.scaleY = PreviewNumber(m, fields[player][3]) * 0.01 * sp.scale * sp.Grow();
         face.flip = Flipped(m.*fields[player][4], player == 1);
         out.push_back(face);
     }
@@ -62,7 +62,7 @@ bool ShowsPortrait(const CharRow& row) {
 }
 
 std::vector<PortraitDraw> LayoutSelectPortraits(const MotifModel& m, const CharTable& chars,
-                                                int zoom) {
+                                                const PreviewSpace& sp) {
     using M = MotifModel;
     const auto number = [&](MotifText field) { return PreviewNumber(m, field); };
     const int rows = number(&M::edPrevIconRows), cols = number(&M::edPrevIconCols);
@@ -70,31 +70,38 @@ std::vector<PortraitDraw> LayoutSelectPortraits(const MotifModel& m, const CharT
     const int w = number(&M::edPrevIconSizeX), h = number(&M::edPrevIconSizeY);
     const int e = number(&M::edPrevIconEsp);
     const auto [ox, oy] = Offset(m.edSelectPortOffset);
-    const double sx = IntOr(m.edPrevCellScaleX, 100) * 0.01 * zoom;
-    const double sy = IntOr(m.edPrevCellScaleY, 100) * 0.01 * zoom;
+    const double sx = IntOr(m.edPrevCellScaleX, 100) * 0.01 * sp.scale;
+    const double sy = IntOr(m.edPrevCellScaleY, 100) * 0.01 * sp.scale;
 
     std::vector<PortraitDraw> out;
     if (rows > 0 && cols > 0) {
-        const std::size_t cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
-        // A disabled row is a comment of the file, no cell of the engine's grid: the cells are
-        // counted over the rows that are not, as the box layout counts them.
-        std::size_t k = 0;
-        for (std::size_t r = 0; r < chars.size() && k < cells; ++r) {
-            if (chars[r].disabled)
-                continue;
-            const std::size_t cell = k++;
-            if (!ShowsPortrait(chars[r]))
-                continue;
-            const int i = static_cast<int>(cell / static_cast<std::size_t>(cols));
-            const int j = static_cast<int>(cell % static_cast<std::size_t>(cols));
-            PortraitDraw draw;
-            draw.row = r;
-            draw.x = (gx + j * (w + e) + ox) * zoom;
-            draw.y = (gy + i * (h + e) + oy) * zoom;
-            draw.scaleX = sx;
-            draw.scaleY = sy;
-            out.push_back(draw);
-        }
+        const std::vector<std::size_t> cellRows = CellRows(chars);
+        // A portrait stands at its cell's corner plus the offset; its size is not known before
+        // it is read, so it counts as reaching the picture when twice its cell would (the
+        // automatic cell scale makes it about the cell's size).
+        long rowFirst = 0, rowLast = -1, colFirst = 0, colLast = -1;
+        VisibleCells(gy + oy, h + e, 2 * std::max(h, 1), rows, -sp.offsetY / sp.scale,
+                     (sp.height - sp.offsetY) / sp.scale, rowFirst, rowLast);
+        VisibleCells(gx + ox, w + e, 2 * std::max(w, 1), cols, -sp.offsetX / sp.scale,
+                     (sp.width - sp.offsetX) / sp.scale, colFirst, colLast);
+        for (long i = rowFirst; i <= rowLast; ++i)
+            for (long j = colFirst; j <= colLast; ++j) {
+                const std::size_t cell =
+                    static_cast<std::size_t>(i) * static_cast<std::size_t>(cols) +
+                    static_cast<std::size_t>(j);
+                if (cell >= cellRows.size())
+                    break;
+                const std::size_t r = cellRows[cell];
+                if (!ShowsPortrait(chars[r]))
+                    continue;
+                PortraitDraw draw;
+                draw.row = r;
+                draw.x = sp.X(gx + static_cast<double>(j) * (w + e) + ox);
+                draw.y = sp.Y(gy + static_cast<double>(i) * (h + e) + oy);
+                draw.scaleX = sx;
+                draw.scaleY = sy;
+                out.push_back(draw);
+            }
     }
     const MotifText faces[2][5] = {
         {&M::edPrevP1PosX, &M::edPrevP1PosY, &M::edPrevP1ScaleX, &M::edPrevP1ScaleY,
@@ -102,12 +109,12 @@ std::vector<PortraitDraw> LayoutSelectPortraits(const MotifModel& m, const CharT
         {&M::edPrevP2PosX, &M::edPrevP2PosY, &M::edPrevP2ScaleX, &M::edPrevP2ScaleY,
          &M::edP2FaceFacing},
     };
-    AddFaces(chars, zoom, out, m, faces);
+    AddFaces(chars, sp, out, m, faces);
     return out;
 }
 
 std::vector<PortraitDraw> LayoutVersusPortraits(const MotifModel& m, const CharTable& chars,
-                                                int zoom) {
+                                                const PreviewSpace& sp) {
     std::vector<PortraitDraw> out;
     using M = MotifModel;
     const MotifText faces[2][5] = {
@@ -116,7 +123,7 @@ std::vector<PortraitDraw> LayoutVersusPortraits(const MotifModel& m, const CharT
         {&M::edPrevVsP2PosX, &M::edPrevVsP2PosY, &M::edPrevVsP2ScaleX, &M::edPrevVsP2ScaleY,
          &M::edVersusP2Facing},
     };
-    AddFaces(chars, zoom, out, m, faces);
+    AddFaces(chars, sp, out, m, faces);
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include "deffile/ini_file.h"
 #include "engine/engine_paths.h"
 #include "platform/fs.h"
+#include "platform/text.h"
 
 namespace kdr {
 
@@ -20,6 +21,44 @@ void ClampSelection(ScreenPackList& list) {
 
 bool IsEmptyList(const ScreenPackList& list) {
     return list.rows.empty() || (list.rows.size() == 1 && list.rows[0] == ScreenPackEntry{});
+}
+
+namespace {
+
+// A pack path as a file name to compare: one separator, no letter case (installations made on
+// Windows write both separators and any case).
+std::string ComparablePath(std::string path) {
+    for (char& c : path)
+        c = c == '\\' ? '/' : AsciiLower(c);
+    return path;
+}
+
+}  // namespace
+
+std::optional<std::size_t> ActivePackRow(const ScreenPackList& list, const std::string& motifPath) {
+    const std::string motif = ComparablePath(DefValue(motifPath));
+    if (motif.empty())
+        return std::nullopt;
+    const auto names = [&](std::size_t row) {
+        return ComparablePath(DefTrim(list.rows[row].path)) == motif;
+    };
+    if (list.selected >= 0 && static_cast<std::size_t>(list.selected) < list.rows.size() &&
+        names(static_cast<std::size_t>(list.selected))) {
+        return static_cast<std::size_t>(list.selected);
+    }
+    for (std::size_t row = 0; row < list.rows.size(); ++row) {
+        if (names(row))
+            return row;
+    }
+    return std::nullopt;
+}
+
+bool RenameActivePack(ScreenPackList& list, const std::string& motifPath, const std::string& name) {
+    const std::optional<std::size_t> row = ActivePackRow(list, motifPath);
+    if (!row)
+        return false;
+    list.rows[*row].name = name;
+    return true;
 }
 
 ScreenPackEntry PackEntryFor(const std::string& mugenPath, const std::string& chosenFile) {

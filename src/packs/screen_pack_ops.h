@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,13 @@ void SortPacks(ScreenPackList& list, const Collation& collate);
 
 bool IsEmptyList(const ScreenPackList& list);
 
+// The row of the loaded pack: the one whose path names the same file as `motifPath` (a raw
+// [Options] motif value; separators and letter case aside), the selected row first when it
+// does. Nothing when no row names it.
+std::optional<std::size_t> ActivePackRow(const ScreenPackList& list, const std::string& motifPath);
+// The motif's name edited: the loaded pack's row takes it, no other row. False when the list
+// has no row of that pack.
+bool RenameActivePack(ScreenPackList& list, const std::string& motifPath, const std::string& name);
 // The motif that Set default makes the engine's own: the selected row's path, when that row's
 // system.def exists below `mugenPath`; nothing for the empty row or a file that is not there.
 std::optional<std::string> DefaultMotifOf(const ScreenPackList& list, const std::string& mugenPath);

@@ -103,10 +103,6 @@ bool RandomReadFile::Read(std::uint64_t offset, void* out, std::size_t n) {
 
 namespace kdr::fs {
 
-std::optional<FileStamp> StampOf(const std::string& path) {
-    return StampOfNative(NativePath(path));
-}
-
 std::optional<FileStamp> StampOfNative(const std::filesystem::path& native) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(native, ec))

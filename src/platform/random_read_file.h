@@ -49,10 +49,9 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-// The stamp of the file at an engine path; nothing when it is missing or not a file.
-std::optional<FileStamp> StampOf(const std::string& path);
-// The same for a path NativePath gave before, without looking its names up again: a caller
-// that keeps what NativePath found saves the search without regard to case.
+// The stamp of the file at a path NativePath gave, without looking its names up again (a
+// caller that keeps what NativePath found saves the search without regard to case); nothing
+// when it is missing or not a file.
 std::optional<FileStamp> StampOfNative(const std::filesystem::path& native);
 
 }  // namespace kdr::fs

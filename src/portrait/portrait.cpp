@@ -1,11 +1,17 @@
 #include "portrait/portrait.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "archive/zip_row.h"
+#include "archive/zipped_char.h"
+#include "deffile/def_value.h"
+#include "deffile/ini_document.h"
 #include "deffile/ini_file.h"
 #include "engine/engine_files.h"
+#include "platform/fs.h"
 #include "platform/random_read_file.h"
 
 namespace kdr {
@@ -49,6 +55,16 @@ private:
     std::vector<std::uint8_t> m_start;
 };
 
+// The [Info] facts of the .def the screens draw with.
+void TakeInfo(const IniDocument& doc, CharSprite& found) {
+    found.displayName = DefValue(doc.ReadText("Info", "displayname", ""));
+    if (found.displayName.empty())
+        found.displayName = DefValue(doc.ReadText("Info", "name", ""));
+    const std::string localcoord = DefValue(doc.ReadText("Info", "localcoord", ""));
+    if (const long w = std::strtol(localcoord.c_str(), nullptr, 10); w > 0 && w <= 100000)
+        found.localWidth = static_cast<int>(w);
+}
+
 }  // namespace
 
 CharSprite FindCharSprite(const std::string& mugenPath, const std::string& def) {
@@ -57,19 +73,62 @@ CharSprite FindCharSprite(const std::string& mugenPath, const std::string& def) 
         found.problem = "the row names no character";
         return found;
     }
+    if (const std::optional<ZipRow> zip = ParseZipRow(def)) {
+        const ZippedChar zipped = OpenZippedChar(mugenPath, *zip);
+        if (!zipped.archive.Exists()) {
+            found.problem = "the character's archive " + zipped.archive.path + " does not exist";
+        } else if (!zipped.error.empty()) {
+            found.problem = "the character's archive " + zipped.archive.path +
+                            " cannot be read: " + zipped.error;
+        } else if (zipped.defEntry.empty()) {
+            found.problem = zip->defName + " is missing in " + zipped.archive.path;
+        } else {
+            found.archive = zipped.ArchiveOnDisk();
+            found.defFile = zipped.defEntry;
+            const IniDocument doc = IniDocument::ParseText(zipped.defBytes);
+            TakeInfo(doc, found);
+            const std::string sprite = CharFileValue(doc, "sprite");
+            found.spriteFile = FindZipFile(zipped.names, zipped.defEntry, sprite);
+            if (sprite.empty())
+                found.problem = "the character's file names no sprite file";
+            else if (found.spriteFile.empty())
+                found.problem = "the sprite file " + sprite + " is missing in " + found.archive;
+        }
+        return found;
+    }
     const FoundFile defFile = FindCharDef(mugenPath, def);
     found.defFile = defFile.path;
     if (!defFile.Exists()) {
         found.problem = "the character's file " + defFile.path + " does not exist";
         return found;
     }
-    const std::string sprite = CharFileValue(IniFile(defFile.path).Load(), "sprite");
+    const IniDocument doc = IniFile(defFile.path).Load();
+    TakeInfo(doc, found);
+    const std::string sprite = CharFileValue(doc, "sprite");
     if (sprite.empty()) {
         found.problem = "the character's file names no sprite file";
         return found;
     }
     found.spriteFile = FindCharFile(defFile.path, sprite).path;
     return found;
+}
+
+std::optional<sprite::Palette> CharPalette(const std::string& defFile) {
+    const std::optional<std::string> def = fs::TryReadFile(defFile);
+    if (!def)
+        return std::nullopt;
+    const std::string pal1 = CharFileValue(IniDocument::ParseText(*def), "pal1");
+    if (pal1.empty())
+        return std::nullopt;
+    // Its first 768 bytes, whatever size the file claims.
+    fs::RandomReadFile act;
+    std::string error;
+    std::uint8_t bytes[768];
+    sprite::Palette palette;
+    if (!act.Open(FindCharFile(defFile, pal1).path, error) || !act.Read(0, bytes, sizeof bytes) ||
+        !sprite::PaletteFromAct(sprite::Bytes(bytes, sizeof bytes), palette))
+        return std::nullopt;
+    return palette;
 }
 
 SpriteResult ReadSpriteFile(const std::string& path, int group, int image) {
@@ -84,6 +143,23 @@ SpriteResult ReadSpriteFile(const std::string& path, int group, int image) {
     return ReadSprite(source, group, image);
 }
 
+SpriteResult ReadCharSprite(const CharSprite& sprite, int group, int image, int maxSide) {
+    if (sprite.archive.empty())
+        return ReadSpriteFile(sprite.spriteFile, group, image);
+    ZippedChar zipped;
+    zipped.archive.path = sprite.archive;
+    zipped.archive.found = Found::Exact;
+    std::string error;
+    const std::optional<std::string> bytes = ReadZippedFile(zipped, sprite.spriteFile, error);
+    if (!bytes) {
+        SpriteResult r;
+        r.problem = "the sprite file " + sprite.spriteFile + " cannot be read: " + error;
+        return r;
+    }
+    MemorySource source(*bytes);
+    return ReadSprite(source, group, image, {}, maxSide);
+}
+
 SpriteResult ReadPortrait(const std::string& mugenPath, const std::string& def, PortraitSize size) {
     const CharSprite sprite = FindCharSprite(mugenPath, def);
     if (!sprite.problem.empty()) {
@@ -91,22 +167,23 @@ SpriteResult ReadPortrait(const std::string& mugenPath, const std::string& def, 
         r.problem = sprite.problem;
         return r;
     }
-    return ReadSpriteFile(sprite.spriteFile, kPortraitGroup, PortraitImage(size));
-}
-
-std::string SpriteFilePortraitWarning(const std::string& spriteFile) {
+    // A zipped character's sprite file is read from its archive; its palette file is not
+    // looked for there.
+    if (!sprite.archive.empty())
+        return ReadCharSprite(sprite, kPortraitGroup, PortraitImage(size), kPortraitMaxSide);
     fs::RandomReadFile file;
     std::string error;
-    if (!file.Open(spriteFile, error))
-        return "no portrait: the sprite file " + spriteFile + " cannot be read: " + error;
-    FileStartSource source(file);
-    // The small portrait is decoded; the big one, forty times its size, only found with its
-    // data inside the file, so that a check of every character stays near the cost of
-    // reading their files.
-    SpriteResult r = ReadSprite(source, kPortraitGroup, kSmallPortraitImage);
-    if (r.ok())
-        r = LocateSprite(source, kPortraitGroup, kBigPortraitImage);
-    return r.ok() ? std::string() : "no portrait: " + r.problem;
+    if (!file.Open(sprite.spriteFile, error)) {
+        SpriteResult r;
+        r.problem = "the sprite file " + sprite.spriteFile + " cannot be read: " + error;
+        return r;
+    }
+    FileSource source(file);
+    // As the windows read it: within the size the engine shows, a version 1 file without a
+    // palette taking the character's pal1.
+    return ReadSprite(
+        source, kPortraitGroup, PortraitImage(size), [&] { return CharPalette(sprite.defFile); },
+        kPortraitMaxSide);
 }
 
 std::string PortraitWarning(const std::string& mugenPath, const std::string& def) {
@@ -115,7 +192,25 @@ std::string PortraitWarning(const std::string& mugenPath, const std::string& def
     const CharSprite sprite = FindCharSprite(mugenPath, def);
     if (!sprite.problem.empty())
         return "no portrait: " + sprite.problem;
-    return SpriteFilePortraitWarning(sprite.spriteFile);
+    if (!sprite.archive.empty()) {
+        ZippedChar zipped;
+        zipped.archive.path = sprite.archive;
+        zipped.archive.found = Found::Exact;
+        std::string error;
+        const std::optional<std::string> bytes = ReadZippedFile(zipped, sprite.spriteFile, error);
+        if (!bytes)
+            return "no portrait: the sprite file " + sprite.spriteFile + " cannot be read: " + error;
+        MemorySource source(*bytes);
+        const std::string problem = CheckPortraits(source);
+        return problem.empty() ? std::string() : "no portrait: " + problem;
+    }
+    fs::RandomReadFile file;
+    std::string error;
+    if (!file.Open(sprite.spriteFile, error))
+        return "no portrait: the sprite file " + sprite.spriteFile + " cannot be read: " + error;
+    FileStartSource source(file);
+    const std::string problem = CheckPortraits(source);
+    return problem.empty() ? std::string() : "no portrait: " + problem;
 }
 
 }  // namespace kdr

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "archive/zip_row.h"
 #include "deffile/ini_document.h"
 #include "engine/engine_files.h"
 #include "platform/fs.h"
@@ -41,6 +42,8 @@ Portrait FromResult(SpriteResult&& r, PortraitSize size) {
     }
     p.width = r.image.width;
     p.height = r.image.height;
+    p.axisX = r.axisX;
+    p.axisY = r.axisY;
     const int side = ShownSide(size);
     p.image = std::make_shared<const RgbaImage>(
         r.image.width > side || r.image.height > side ? Reduced(r.image, side)
@@ -48,26 +51,12 @@ Portrait FromResult(SpriteResult&& r, PortraitSize size) {
     return p;
 }
 
-// The character's first palette file, for a version 1 sprite file that holds no palette.
-std::optional<sprite::Palette> CharPalette(const std::string& defFile) {
-    const std::optional<std::string> def = fs::TryReadFile(defFile);
-    if (!def)
-        return std::nullopt;
-    const std::string pal1 = CharFileValue(IniDocument::ParseText(*def), "pal1");
-    if (pal1.empty())
-        return std::nullopt;
-    // Its first 768 bytes, whatever size the file claims.
-    fs::RandomReadFile act;
-    std::string error;
-    std::uint8_t bytes[768];
-    sprite::Palette palette;
-    if (!act.Open(FindCharFile(defFile, pal1).path, error) || !act.Read(0, bytes, sizeof bytes) ||
-        !sprite::PaletteFromAct(sprite::Bytes(bytes, sizeof bytes), palette))
-        return std::nullopt;
-    return palette;
-}
-
 Portrait Decode(const CharSprite& sprite, PortraitSize size) {
+    // A zipped character's sprite file is unpacked into memory; its palette file is not
+    // looked for inside the archive.
+    if (!sprite.archive.empty())
+        return FromResult(
+            ReadCharSprite(sprite, kPortraitGroup, PortraitImage(size), kPortraitMaxSide), size);
     fs::RandomReadFile file;
     std::string error;
     if (!file.Open(sprite.spriteFile, error)) {
@@ -99,6 +88,29 @@ std::optional<fs::FileStamp> Look(const std::string& path, std::filesystem::path
     return fs::StampOfNative(native);
 }
 
+// The file whose stamp keys a character's entry, and the entry's key: for a zipped character
+// the archive, the .def's name after a ":".
+struct DefKey {
+    std::string stampFile;
+    std::string key;
+};
+DefKey DefKeyOf(const std::string& mugenPath, const std::string& def) {
+    if (const std::optional<ZipRow> zip = ParseZipRow(def)) {
+        const std::string archive = mugenPath + zip->archive;
+        return {archive, archive + ":" + zip->defName};
+    }
+    const std::string file = mugenPath + CharDefPath(def);
+    return {file, file};
+}
+
+// The file whose stamp keys a sprite's pictures, and their key's file part.
+const std::string& SpriteStampFile(const CharSprite& sprite) {
+    return sprite.archive.empty() ? sprite.spriteFile : sprite.archive;
+}
+std::string SpriteKeyFile(const CharSprite& sprite) {
+    return sprite.archive.empty() ? sprite.spriteFile : sprite.archive + ":" + sprite.spriteFile;
+}
+
 }  // namespace
 
 std::string PortraitCache::ImageKey(const std::string& spriteFile, PortraitSize size) {
@@ -109,14 +121,15 @@ Portrait PortraitCache::Get(const std::string& mugenPath, const std::string& def
                             PortraitSize size) {
     if (IsRosterMarker(def))
         return Missing("the row names no character");
-    const std::string defFile = mugenPath + CharDefPath(def);
+    const DefKey keyOfDef = DefKeyOf(mugenPath, def);
+    const std::string& defFile = keyOfDef.key;
     std::filesystem::path defNative;
     {
         std::lock_guard lock(m_mutex);
         if (auto it = m_defs.find(defFile); it != m_defs.end())
             defNative = it->second.native;
     }
-    const std::optional<fs::FileStamp> defStamp = Look(defFile, defNative);
+    const std::optional<fs::FileStamp> defStamp = Look(keyOfDef.stampFile, defNative);
     CharSprite sprite;
     bool known = false;
     {
@@ -132,23 +145,29 @@ Portrait PortraitCache::Get(const std::string& mugenPath, const std::string& def
         if (defStamp) {
             sprite = FindCharSprite(mugenPath, def);
         } else {
-            sprite.defFile = defFile;
-            sprite.problem = "the character's file " + defFile + " does not exist";
+            sprite.defFile = keyOfDef.stampFile;
+            sprite.problem = "the character's file " + keyOfDef.stampFile + " does not exist";
         }
         std::lock_guard lock(m_mutex);
         m_defs[defFile] = DefEntry{defNative, defStamp, sprite, m_round};
     }
     if (!sprite.problem.empty())
         return Missing(sprite.problem);
+    Portrait got = GetImage(sprite, size);
+    got.localWidth = sprite.localWidth;
+    got.displayName = sprite.displayName;
+    return got;
+}
 
-    const std::string key = ImageKey(sprite.spriteFile, size);
+Portrait PortraitCache::GetImage(const CharSprite& sprite, PortraitSize size) {
+    const std::string key = ImageKey(SpriteKeyFile(sprite), size);
     std::filesystem::path spriteNative;
     {
         std::lock_guard lock(m_mutex);
         if (auto it = m_images.find(key); it != m_images.end())
             spriteNative = it->second.native;
     }
-    const std::optional<fs::FileStamp> spriteStamp = Look(sprite.spriteFile, spriteNative);
+    const std::optional<fs::FileStamp> spriteStamp = Look(SpriteStampFile(sprite), spriteNative);
     {
         std::lock_guard lock(m_mutex);
         auto it = m_images.find(key);
@@ -203,7 +222,7 @@ std::optional<Portrait> PortraitCache::Peek(const std::string& mugenPath, const 
         *checked = true;
     if (IsRosterMarker(def))
         return Missing("the row names no character");
-    const std::string defFile = mugenPath + CharDefPath(def);
+    const std::string defFile = DefKeyOf(mugenPath, def).key;
     std::lock_guard lock(m_mutex);
     auto d = m_defs.find(defFile);
     if (d == m_defs.end())
@@ -212,12 +231,15 @@ std::optional<Portrait> PortraitCache::Peek(const std::string& mugenPath, const 
         *checked = d->second.checked == m_round;
     if (!d->second.sprite.problem.empty())
         return Missing(d->second.sprite.problem);
-    auto it = m_images.find(ImageKey(d->second.sprite.spriteFile, size));
+    auto it = m_images.find(ImageKey(SpriteKeyFile(d->second.sprite), size));
     if (it == m_images.end())
         return std::nullopt;
     if (checked)
         *checked = *checked && it->second.checked == m_round;
-    return it->second.portrait;
+    Portrait got = it->second.portrait;
+    got.localWidth = d->second.sprite.localWidth;
+    got.displayName = d->second.sprite.displayName;
+    return got;
 }
 
 void PortraitCache::Revalidate() {

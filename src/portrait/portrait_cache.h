@@ -22,6 +22,12 @@ struct Portrait {
     std::string problem;
     int width = 0;
     int height = 0;
+    // The sprite's axis, and what the character's .def says of it: the width of its
+    // [Info] localcoord (320 when it has none), by which the screens scale its pictures, and
+    // its [Info] displayname (else name).
+    int axisX = 0, axisY = 0;
+    int localWidth = 320;
+    std::string displayName;
 
     bool ok() const { return image != nullptr; }
 };
@@ -78,6 +84,7 @@ private:
         std::list<std::string>::iterator use;  // of a picture; m_uses.end() for a problem
     };
     static std::string ImageKey(const std::string& spriteFile, PortraitSize size);
+    Portrait GetImage(const CharSprite& sprite, PortraitSize size);
     void Store(const std::string& key, const std::filesystem::path& native,
                const std::optional<fs::FileStamp>& stamp, const Portrait& portrait);
 

@@ -109,7 +109,9 @@ struct V1Sprite {
     bool linked = false;  // a data length of 0
     std::uint16_t link = 0;
     bool paletteBefore = false;
-    // Where its own palette's 768 bytes stand, when found at the end of its data.
+    int axisX = 0, axisY = 0;
+    // Where the palette stored at the end of its data stands (768 bytes), when one is; on a
+    // sprite flagged to use the one before, it is the engine's screens that draw it so.
     std::optional<std::uint64_t> palette;
     // The palette last met in the file before it.
     std::optional<std::uint64_t> before;
@@ -154,10 +156,12 @@ public:
         s.linked = length == 0;
         s.link = Le16(h + 16);
         s.paletteBefore = h[18] == 1;
+        s.axisX = static_cast<std::int16_t>(Le16(h + 8));
+        s.axisY = static_cast<std::int16_t>(Le16(h + 10));
         s.before = m_last;
-        if (!s.linked && !s.paletteBefore) {
+        if (!s.linked) {
             s.palette = StoredPalette(s);
-            if (s.palette) {
+            if (s.palette && !s.paletteBefore) {
                 m_last = s.palette;
                 if (!m_first)
                     m_first = s.palette;
@@ -285,6 +289,8 @@ SpriteResult ReadV1(ByteSource& file, const std::uint8_t* header, int group, int
         return Problem("the sprite has no palette");
     SpriteResult r;
     r.image = sprite::ApplyPalette(width, height, indexes, palette);
+    r.axisX = list.sprites[t].axisX;
+    r.axisY = list.sprites[t].axisY;
     return r;
 }
 
@@ -296,7 +302,7 @@ struct V2Header {
 };
 
 struct V2Node {
-    int group, image, width, height, link, format, palette, flags;
+    int group, image, width, height, axisX, axisY, link, format, palette, flags;
     std::uint32_t dataOffset, dataLength;
 };
 
@@ -306,6 +312,8 @@ V2Node ParseNode(const std::uint8_t* n) {
     node.image = Le16(n + 2);
     node.width = Le16(n + 4);
     node.height = Le16(n + 6);
+    node.axisX = static_cast<std::int16_t>(Le16(n + 8));
+    node.axisY = static_cast<std::int16_t>(Le16(n + 10));
     node.link = Le16(n + 12);
     node.format = n[14];
     node.dataOffset = Le32(n + 16);
@@ -473,6 +481,8 @@ SpriteResult ReadV2(ByteSource& file, const std::uint8_t* header, int group, int
     std::string error;
     Indexes indexes;
     SpriteResult r;
+    r.axisX = node.axisX;  // a linked sprite keeps its own axis
+    r.axisY = node.axisY;
     switch (source.format) {
         case 0:
             if (coded.size() < pixels)
@@ -559,6 +569,334 @@ std::string CheckPortraits(ByteSource& file) {
             return r.problem;
     }
     return {};
+}
+
+// --- The index of a whole file -----------------------------------------------------------
+
+namespace {
+
+PalettedSprite Fault(std::string why) {
+    PalettedSprite s;
+    s.problem = std::move(why);
+    return s;
+}
+
+// A version 1 file's list through V1List, with the palettes the engine draws a screenpack's
+// sprites in: a flagged sprite in the palette of the last sprite before it that had data (the
+// first sprite's flag is ignored), a linked sprite in its target's.
+void IndexV1(ByteSource& file, const std::uint8_t* header, SpriteIndex& index) {
+    V1List list(file, header);
+    std::optional<std::uint64_t> last, first;
+    while (list.Next(index.problem)) {
+        const V1Sprite& s = list.sprites.back();
+        const auto number = static_cast<std::uint32_t>(index.sprites.size());
+        SpriteIndexEntry e;
+        e.group = list.group;
+        e.image = list.image;
+        e.axisX = s.axisX;
+        e.axisY = s.axisY;
+        e.dataAt = s.dataAt;
+        e.dataEnd = s.dataEnd;
+        e.linked = s.linked;
+        e.source = number;
+        if (s.linked) {
+            if (s.link < number) {
+                e.source = index.sprites[s.link].source;
+                e.paletteAt = index.sprites[s.link].paletteAt;
+            } else {
+                e.dataEnd = e.dataAt;  // names no sprite before it: it shows nothing
+            }
+        } else {
+            const bool flagged = s.paletteBefore && number > 0;
+            e.paletteAt = flagged ? last : s.palette;
+            if (!e.paletteAt)
+                e.paletteAt = last;  // a sprite that stores no palette of its own
+            last = e.paletteAt;
+            if (!first)
+                first = e.paletteAt;
+        }
+        index.byNumber.emplace(std::make_pair(e.group, e.image), number);
+        index.sprites.push_back(e);
+    }
+    // Sprites before the first palette of the file are drawn in it.
+    for (SpriteIndexEntry& e : index.sprites)
+        if (!e.paletteAt)
+            e.paletteAt = first;
+}
+
+void IndexV2(ByteSource& file, const std::uint8_t* header, SpriteIndex& index) {
+    const std::uint64_t spritesAt = Le32(header + 36), spriteCount = Le32(header + 40),
+                        palettesAt = Le32(header + 44), paletteCount = Le32(header + 48);
+    index.ldataAt = Le32(header + 52);
+    index.ldataLength = Le32(header + 56);
+    index.tdataAt = Le32(header + 60);
+    index.tdataLength = Le32(header + 64);
+    const std::uint64_t size = file.Size();
+    auto inside = [size](std::uint64_t at, std::uint64_t length) {
+        return at <= size && length <= size - at;
+    };
+    if (!inside(index.ldataAt, index.ldataLength) || !inside(index.tdataAt, index.tdataLength)) {
+        index.problem = "a data block lies outside the file";
+        return;
+    }
+    const std::uint64_t palettes = std::min(paletteCount, kMaxSprites);
+    if (!inside(palettesAt, palettes * 16)) {
+        index.problem = "the palette list lies outside the file";
+        return;
+    }
+    std::vector<std::uint8_t> nodes;
+    if (!ReadBlock(file, palettesAt, palettes * 16, nodes)) {
+        index.problem = "the palette list lies outside the file";
+        return;
+    }
+    index.palettes.resize(static_cast<std::size_t>(palettes));
+    for (std::size_t i = 0; i < index.palettes.size(); ++i) {
+        const std::uint8_t* n = &nodes[i * 16];
+        SpriteIndex::Palette& p = index.palettes[i];
+        p.group = static_cast<std::int16_t>(Le16(n));
+        p.item = static_cast<std::int16_t>(Le16(n + 2));
+        index.paletteByNumber.emplace(std::make_pair(p.group, p.item), static_cast<std::uint32_t>(i));
+        // A linked palette has the colours of the palette it names; a loop has none.
+        std::size_t own = i;
+        for (std::size_t steps = 0; steps <= index.palettes.size(); ++steps) {
+            const std::uint8_t* o = &nodes[own * 16];
+            if (Le32(o + 12) != 0) {
+                const std::uint64_t colours =
+                    std::min<std::uint64_t>({Le16(o + 4), Le32(o + 12) / 4, 256});
+                const std::uint64_t offset = Le32(o + 8);
+                if (offset <= index.ldataLength && colours * 4 <= index.ldataLength - offset) {
+                    p.colours = colours;
+                    p.at = index.ldataAt + offset;
+                }
+                break;
+            }
+            own = Le16(o + 6);
+            if (own >= index.palettes.size())
+                break;
+        }
+    }
+    const std::uint64_t count = std::min(spriteCount, kMaxSprites);
+    if (!inside(spritesAt, count * 28) || !ReadBlock(file, spritesAt, count * 28, nodes)) {
+        index.problem = "the sprite list lies outside the file";
+        return;
+    }
+    index.sprites.resize(static_cast<std::size_t>(count));
+    std::vector<std::uint16_t> links(index.sprites.size());
+    for (std::size_t i = 0; i < index.sprites.size(); ++i) {
+        const std::uint8_t* n = &nodes[i * 28];
+        SpriteIndexEntry& e = index.sprites[i];
+        e.group = Le16(n);
+        e.image = Le16(n + 2);
+        e.width = Le16(n + 4);
+        e.height = Le16(n + 6);
+        e.axisX = static_cast<std::int16_t>(Le16(n + 8));
+        e.axisY = static_cast<std::int16_t>(Le16(n + 10));
+        links[i] = Le16(n + 12);
+        e.format = n[14];
+        const std::uint32_t offset = Le32(n + 16), length = Le32(n + 20);
+        e.palette = Le16(n + 24);
+        const bool inTdata = (Le16(n + 26) & 1) != 0;
+        const std::uint64_t blockAt = inTdata ? index.tdataAt : index.ldataAt;
+        const std::uint64_t blockLength = inTdata ? index.tdataLength : index.ldataLength;
+        e.linked = length == 0;
+        e.source = static_cast<std::uint32_t>(i);
+        if (offset <= blockLength && length <= blockLength - offset) {
+            e.dataAt = blockAt + offset;
+            e.dataEnd = e.dataAt + length;
+        }
+        index.byNumber.emplace(std::make_pair(e.group, e.image), static_cast<std::uint32_t>(i));
+    }
+    // A linked sprite shows the picture of the sprite it names, in its own palette. Each chain
+    // of links is walked once: what a walk finds is kept for every sprite on it.
+    constexpr std::uint32_t kUnknown = UINT32_MAX, kWalking = UINT32_MAX - 1;
+    std::vector<std::uint32_t> found(index.sprites.size(), kUnknown);
+    std::vector<std::size_t> path;
+    for (std::size_t i = 0; i < index.sprites.size(); ++i) {
+        path.clear();
+        std::size_t at = i;
+        std::uint32_t source = kUnknown;
+        while (true) {
+            if (at >= index.sprites.size() || found[at] == kWalking)
+                break;  // names no sprite, or a loop: it shows nothing
+            if (found[at] != kUnknown) {
+                source = found[at];
+                break;
+            }
+            if (!index.sprites[at].linked) {
+                source = static_cast<std::uint32_t>(at);
+                break;
+            }
+            found[at] = kWalking;
+            path.push_back(at);
+            at = links[at];
+        }
+        const std::uint32_t result = source == kUnknown ? static_cast<std::uint32_t>(i) : source;
+        for (const std::size_t p : path) {
+            found[p] = source == kUnknown ? static_cast<std::uint32_t>(p) : result;
+            index.sprites[p].source = found[p];
+        }
+        if (path.empty() && found[i] == kUnknown)
+            found[i] = static_cast<std::uint32_t>(i);
+    }
+}
+
+}  // namespace
+
+const SpriteIndexEntry* SpriteIndex::Find(int group, int image) const {
+    const auto it = byNumber.find({group, image});
+    return it == byNumber.end() ? nullptr : &sprites[it->second];
+}
+
+std::size_t SpriteIndex::Bytes() const {
+    return sizeof(*this) + sprites.size() * (sizeof(SpriteIndexEntry) + 48) +
+           palettes.size() * (sizeof(Palette) + 48) + problem.size();
+}
+
+SpriteIndex ReadSpriteIndex(ByteSource& file) {
+    SpriteIndex index;
+    std::uint8_t header[68];
+    if (!file.Read(0, header, 16)) {
+        index.problem = "the file is too short to be a sprite file";
+    } else if (std::memcmp(header, kSignature, sizeof kSignature) != 0) {
+        index.problem = "the file is not a sprite file";
+    } else if (header[15] == 1) {
+        index.version = 1;
+        if (!file.Read(0, header, 33))
+            index.problem = "the sprite file's header is cut short";
+        else
+            IndexV1(file, header, index);
+    } else if (header[15] == 2) {
+        index.version = 2;
+        if (!file.Read(0, header, sizeof header))
+            index.problem = "the sprite file's header is cut short";
+        else
+            IndexV2(file, header, index);
+    } else {
+        index.problem = "the sprite file's version " + std::to_string(header[15]) + " is not known";
+    }
+    return index;
+}
+
+std::optional<sprite::Palette> ReadIndexedPalette(ByteSource& file, const SpriteIndex& index,
+                                                  int group, int item) {
+    const auto it = index.paletteByNumber.find({group, item});
+    if (it == index.paletteByNumber.end())
+        return std::nullopt;
+    const SpriteIndex::Palette& p = index.palettes[it->second];
+    std::vector<std::uint8_t> bytes;
+    if (!p.at || !ReadBlock(file, *p.at, p.colours * 4, bytes))
+        return std::nullopt;
+    Palette palette{};
+    for (std::uint64_t c = 0; c < p.colours; ++c)
+        std::memcpy(&palette[c * 3], &bytes[c * 4], 3);
+    return palette;
+}
+
+PalettedSprite ReadIndexedSprite(ByteSource& file, const SpriteIndex& index, int group, int image,
+                                 int maxSide) {
+    const SpriteIndexEntry* e = index.Find(group, image);
+    if (!e)
+        return Fault("the file has no sprite " + SpriteName(group, image));
+    const SpriteIndexEntry& src = index.sprites[e->source];
+    PalettedSprite out;
+    out.axisX = e->axisX;
+    out.axisY = e->axisY;
+    if (src.linked)
+        return Fault("a linked sprite names a sprite the file does not have");
+    std::string error;
+    if (index.version == 1) {
+        std::uint8_t pcx[kPcxHeader];
+        if (src.dataEnd - src.dataAt < kPcxHeader || !file.Read(src.dataAt, pcx, sizeof pcx))
+            return Fault("the sprite's PCX header is cut short");
+        int w = 0, h = 0, bytesPerLine = 0;
+        if (!sprite::PcxSize(Bytes(pcx, sizeof pcx), w, h, bytesPerLine, error))
+            return Fault(error);
+        if (w > maxSide || h > maxSide)
+            return Fault(TooLarge(w, h, maxSide));
+        // Two bytes code at least one pixel; a palette may follow the coded lines.
+        const std::uint64_t most =
+            kPcxHeader + 2 * static_cast<std::uint64_t>(bytesPerLine) * h + kPcxPalette;
+        std::vector<std::uint8_t> data;
+        if (!ReadBlock(file, src.dataAt, std::min(src.dataEnd - src.dataAt, most), data))
+            return Fault("a sprite's data goes past the end of the file");
+        if (!sprite::DecodePcx(data, out.width, out.height, out.indexes, error))
+            return Fault(error);
+        if (!e->paletteAt || !file.Read(*e->paletteAt, out.palette.data(), out.palette.size()))
+            return Fault("the sprite has no palette");
+        return out;
+    }
+    const int w = src.width, h = src.height;
+    if (w == 0 || h == 0)
+        return Fault("the sprite has no pixels");
+    if (w > maxSide || h > maxSide || w > sprite::kMaxSide || h > sprite::kMaxSide)
+        return Fault(TooLarge(w, h, std::min(maxSide, sprite::kMaxSide)));
+    if (src.dataEnd <= src.dataAt && !(src.format == 0))
+        return Fault("a sprite's data lies outside the file's data block");
+    const std::size_t pixels = static_cast<std::size_t>(w) * h;
+    const std::uint64_t length = src.dataEnd - src.dataAt;
+    const bool bareRaw = src.format == 0 && length == pixels;
+    if (length < 4 && !bareRaw)
+        return Fault("a sprite's data is cut short");
+    if (src.format >= 2 && src.format <= 4 && pixels > (length - 4) * 256)
+        return Fault("a sprite's data is too short for its size");
+    std::vector<std::uint8_t> data;
+    if (!ReadBlock(file, src.dataAt, std::min(length, MostData(src.format, w, h)), data))
+        return Fault("a sprite's data lies outside the file");
+    const Bytes coded = bareRaw ? Bytes(data) : Bytes(data).subspan(4);
+    out.width = w;
+    out.height = h;
+    switch (src.format) {
+        case 0:
+            if (coded.size() < pixels)
+                return Fault("the raw sprite holds fewer pixels than its size");
+            out.indexes.assign(coded.begin(), coded.begin() + pixels);
+            break;
+        case 2:
+            if (!sprite::DecodeRle8(coded, pixels, out.indexes, error))
+                return Fault(error);
+            break;
+        case 3:
+            if (!sprite::DecodeRle5(coded, pixels, out.indexes, error))
+                return Fault(error);
+            break;
+        case 4:
+            if (!sprite::DecodeLz5(coded, pixels, out.indexes, error))
+                return Fault(error);
+            break;
+        case 10:
+        case 11:
+        case 12: {
+            int pw = 0, ph = 0;
+            if (!png::HasSignature(coded))
+                return Fault("the sprite's PNG picture has no PNG signature");
+            if (coded.size() < 24 || !png::HeaderSize(coded.first(24), pw, ph) || pw != w ||
+                ph != h)
+                return Fault("the sprite's PNG picture is not of the sprite's size");
+            std::string paletted;
+            if (src.format == 10 && png::DecodeIndexes(coded, pw, ph, out.indexes, paletted)) {
+                if (pw != w || ph != h)
+                    return Fault("the sprite's PNG picture is not of the sprite's size");
+                break;
+            }
+            RgbaImage rgba;
+            if (!png::DecodeRgba(coded, rgba, error))
+                return Fault(error);
+            if (rgba.width != w || rgba.height != h)
+                return Fault("the sprite's PNG picture is not of the sprite's size");
+            out.rgba = std::move(rgba);
+            return out;
+        }
+        default:
+            return Fault("the sprite's format " + std::to_string(src.format) + " is not known");
+    }
+    const std::size_t p = static_cast<std::size_t>(e->palette);
+    std::vector<std::uint8_t> bytes;
+    if (p >= index.palettes.size() || !index.palettes[p].at ||
+        !ReadBlock(file, *index.palettes[p].at, index.palettes[p].colours * 4, bytes))
+        return Fault("the sprite names a palette the file does not have");
+    for (std::uint64_t c = 0; c < index.palettes[p].colours; ++c)
+        std::memcpy(&out.palette[c * 3], &bytes[c * 4], 3);
+    return out;
 }
 
 }  // namespace kdr

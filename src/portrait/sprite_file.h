@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "portrait/byte_source.h"
 #include "portrait/rgba_image.h"
@@ -22,6 +26,7 @@ constexpr int kPortraitMaxSide = 2048;
 struct SpriteResult {
     RgbaImage image;
     std::string problem;
+    int axisX = 0, axisY = 0;  // the point of the picture that lands on a drawing position
 
     bool ok() const { return problem.empty(); }
 };
@@ -51,5 +56,69 @@ SpriteResult LocateSprite(ByteSource& file, int group, int image, int maxSide = 
 // the pictures declare. Empty when both can be shown, else the first reason.
 constexpr int kCheckedSide = 128;
 std::string CheckPortraits(ByteSource& file);
+
+// The sprite list of a sprite file, read once, for a reader that takes many sprites out of one
+// file (the screens take dozens out of a screenpack's system.sff): each sprite's number, axis,
+// and where its picture and its palette lie, links already followed. The walk is bounded as
+// ReadSprite's is: at most 65,536 sprites, never past the end of the file, each place once.
+struct SpriteIndexEntry {
+    int group = 0, image = 0;
+    int axisX = 0, axisY = 0;
+    // The sprite whose picture this one shows (itself, unless linked).
+    std::uint32_t source = 0;
+    // Version 1: the PCX data, up to the next sprite's header; the 768 bytes of the palette
+    // the engine draws it in (none when the file holds none for it).
+    std::uint64_t dataAt = 0, dataEnd = 0;
+    std::optional<std::uint64_t> paletteAt;
+    // Version 2: the node's size, coding and palette (an index into the palette list).
+    int width = 0, height = 0, format = 0, palette = 0;
+    bool linked = false;
+};
+
+struct SpriteIndex {
+    int version = 0;
+    std::vector<SpriteIndexEntry> sprites;
+    // The first sprite of each number, as the engine looks sprites up.
+    std::map<std::pair<int, int>, std::uint32_t> byNumber;
+    // Version 2: the data blocks, and each palette's group, item, colours and place in ldata
+    // (links followed; `at` is none for a palette that cannot be read).
+    std::uint64_t ldataAt = 0, ldataLength = 0, tdataAt = 0, tdataLength = 0;
+    struct Palette {
+        int group = 0, item = 0;
+        std::uint64_t colours = 0;
+        std::optional<std::uint64_t> at;
+    };
+    std::vector<Palette> palettes;
+    std::map<std::pair<int, int>, std::uint32_t> paletteByNumber;
+    // Why the list could not be read (whole or in part); the sprites before the fault are kept.
+    std::string problem;
+
+    const SpriteIndexEntry* Find(int group, int image) const;
+    // What the index holds in memory, roughly.
+    std::size_t Bytes() const;
+};
+
+SpriteIndex ReadSpriteIndex(ByteSource& file);
+
+// A sprite as palette indexes with its axis and the palette the engine draws it in (version
+// 1: its own, the one before it for a sprite flagged so, the first sprite's flag ignored, a
+// linked sprite its target's; version 2: the palette its node names). A PNG sprite of its own
+// colours (24 or 32 bits) comes as `rgba` instead.
+struct PalettedSprite {
+    int width = 0, height = 0, axisX = 0, axisY = 0;
+    sprite::Indexes indexes;
+    sprite::Palette palette{};
+    std::optional<RgbaImage> rgba;
+    std::string problem;
+
+    bool ok() const { return problem.empty(); }
+};
+
+PalettedSprite ReadIndexedSprite(ByteSource& file, const SpriteIndex& index, int group, int image,
+                                 int maxSide = sprite::kMaxSide);
+
+// Palette (group, item) of a version 2 file's palette list; nothing when it has none.
+std::optional<sprite::Palette> ReadIndexedPalette(ByteSource& file, const SpriteIndex& index,
+                                                  int group, int item);
 
 }  // namespace kdr

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "deffile/def_value.h"
+#include "engine/row_moves.h"
 #include "platform/text.h"
 #include "roster/select_def.h"
 
@@ -77,7 +78,7 @@ void MoveRowUp(CharTable& table, std::size_t& s, bool lock) {
     }
     if (a > s)
         return;
-    table.SwapRows(s - a, s);
+    std::swap(table[s - a], table[s]);
     s -= a;
 }
 
@@ -96,7 +97,7 @@ void MoveRowDown(CharTable& table, std::size_t& s, bool lock) {
     }
     if (s + a > last)
         return;
-    table.SwapRows(s, s + a);
+    std::swap(table[s], table[s + a]);
     s += a;
 }
 
@@ -126,7 +127,7 @@ void DeleteRow(CharTable& table, std::size_t& s, bool lock) {
             while (from < n && IsLooseSpace(table[from]))
                 ++from;
             if (from < n)
-                table.SwapRows(a, from);
+                std::swap(table[a], table[from]);
             else
                 table[a] = CharRow{};
             a = from;
@@ -137,6 +138,38 @@ void DeleteRow(CharTable& table, std::size_t& s, bool lock) {
         table.pop_back();
     }
     s = Clamp(s, table);
+}
+
+void DeleteRows(CharTable& table, std::vector<std::size_t> rows, std::size_t& s, bool lock) {
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.empty())
+        return;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        std::size_t at = *row;
+        DeleteRow(table, at, lock);
+    }
+    s = Clamp(rows.front(), table);
+}
+
+std::vector<std::size_t> MoveRowsBy(CharTable& table, const std::vector<std::size_t>& rows,
+                                    int step, bool lock) {
+    const auto fixed = [lock](const CharRow& row) { return lock && IsLooseSpace(row); };
+    if (rows.empty())
+        return {};
+    const auto [first, last] = std::minmax_element(rows.begin(), rows.end());
+    if (step < 0) {
+        for (std::size_t p = *first; p-- > 0;) {
+            if (!fixed(table[p]))
+                return MoveRowsTo(table, rows, p, fixed);
+        }
+    } else {
+        for (std::size_t q = *last + 1; q < table.size(); ++q) {
+            if (!fixed(table[q]))
+                return MoveRowsTo(table, rows, q + 1, fixed);
+        }
+    }
+    return {};
 }
 
 void SortRows(CharTable& table, std::size_t& s, bool lock, const Collation& collate) {
@@ -157,7 +190,7 @@ void SortRows(CharTable& table, std::size_t& s, bool lock, const Collation& coll
     std::vector<std::size_t> from(table.size());
     for (std::size_t i = 0, next = 0; i < table.size(); ++i)
         from[i] = kept[i] ? i : rows[order[next++]];
-    table.Reorder(from);
+    ReorderRows(table, from);
     s = 0;
 }
 
@@ -188,7 +221,7 @@ void InsertRow(CharTable& table, std::size_t& s, bool lock, const CharRow& row) 
         // A row at or below the selected one is overwritten right after, by the next move or
         // by the new row; one above it keeps its place and is copied, without its comments.
         if (from >= s) {
-            table.SwapRows(b, from);  // the new empty row goes up the chain of places
+            std::swap(table[b], table[from]);  // the new empty row goes up the chain of places
             movedSelected = movedSelected || from == s;
         } else {
             table[b] = table[from];

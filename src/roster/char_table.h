@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/collation.h"
 #include "roster/roster_model.h"
@@ -32,6 +33,15 @@ void MoveRowDown(CharTable& table, std::size_t& s, bool lock);
 // up into the next free places. A selected space (other than the last row) is kept under the
 // lock. The table keeps at least one row.
 void DeleteRow(CharTable& table, std::size_t& s, bool lock);
+// Delete of several selected rows: each as DeleteRow removes it, the last first, so that the
+// places of the others still hold. The selection becomes the first of them, inside the table.
+void DeleteRows(CharTable& table, std::vector<std::size_t> rows, std::size_t& s, bool lock);
+// Ctrl+Up (step -1) and Ctrl+Down (+1) of several selected rows: the set moves together past
+// the nearest row above or below it, under the lock past the nearest one that is not a space,
+// as Up and Down jump over them, and the spaces keep their places. Returns the new places of
+// the moved rows; empty when nothing moved.
+std::vector<std::size_t> MoveRowsBy(CharTable& table, const std::vector<std::size_t>& rows,
+                                    int step, bool lock);
 // Sorts by the name, then the other fields, without regard to case, in the order of
 // `collate`; an empty name sorts first. Under the lock the spaces stay on their rows. Selects
 // row 0.

@@ -4,14 +4,12 @@
 #include "deffile/ini_document.h"
 #include "engine/engine_files.h"
 #include "platform/fs.h"
+#include "roster/extra_info.h"
 
 namespace kdr {
 
-std::optional<OwnName> ReadOwnName(const std::string& defPath, bool character) {
-    const std::optional<std::string> bytes = fs::TryReadFile(defPath);
-    if (!bytes)
-        return std::nullopt;
-    const IniDocument info = IniDocument::ParseSection(*bytes, "Info");
+std::optional<OwnName> OwnNameOf(const std::string& bytes, bool character) {
+    const IniDocument info = IniDocument::ParseSection(bytes, "Info");
     std::string name;
     if (character)
         name = DefTrim(DefValue(info.ReadText("Info", "displayname", "")));
@@ -20,12 +18,24 @@ std::optional<OwnName> ReadOwnName(const std::string& defPath, bool character) {
     if (name.empty())
         return std::nullopt;
     // The code page is the whole file's: a name of a few letters alone would say too little.
-    return OwnName{std::move(name), DetectCodePage(*bytes)};
+    return OwnName{std::move(name), DetectCodePage(bytes)};
+}
+
+std::optional<OwnName> ReadOwnName(const std::string& defPath, bool character) {
+    const std::optional<std::string> bytes = fs::TryReadFile(defPath);
+    if (!bytes)
+        return std::nullopt;
+    return OwnNameOf(*bytes, character);
 }
 
 std::optional<OwnName> CharOwnName(const std::string& mugenPath, const CharRow& row) {
-    if (IsRosterMarker(row.def))
+    if (IsRosterMarker(DefTrim(row.def)))
         return std::nullopt;
+    // A zipped character's .def is read inside its archive.
+    if (IsZippedCharDef(row.def)) {
+        const std::optional<std::string> bytes = ReadCharDefText(mugenPath, row.def);
+        return bytes ? OwnNameOf(*bytes, true) : std::nullopt;
+    }
     const FoundFile def = FindCharDef(mugenPath, row.def);
     if (!def.Exists())
         return std::nullopt;

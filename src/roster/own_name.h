@@ -21,8 +21,11 @@ struct OwnName {
 // The [Info] name of a definition file: a character's displayname, else its name; a stage's
 // name. Through DefValue, blanks trimmed; nothing when the file cannot be read or gives none.
 std::optional<OwnName> ReadOwnName(const std::string& defPath, bool character);
+// The same from a .def's bytes.
+std::optional<OwnName> OwnNameOf(const std::string& bytes, bool character);
 
-// The own name of the .def a roster row names, by the engine's rules for finding it; nothing
+// The own name of the .def a roster row names, by the engine's rules for finding it (inside
+// its archive for a zipped character); nothing
 // for a row that names no file (a space, randomselect) or a file that is not there.
 std::optional<OwnName> CharOwnName(const std::string& mugenPath, const CharRow& row);
 std::optional<OwnName> StageOwnName(const std::string& mugenPath, const StageRow& row);

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/row_list.h"
 #include "platform/codepage.h"
 
 namespace kdr {
@@ -68,8 +67,8 @@ struct StageRow {
 
 // The character table in select-grid order. Like its grid it never has no row: the empty table
 // is one row with every field empty.
-using CharTable = RowList<CharRow>;
-using StageTable = RowList<StageRow>;
+using CharTable = std::vector<CharRow>;
+using StageTable = std::vector<StageRow>;
 
 // The empty character table: no row, or a single row whose fields are all blank. A single row
 // that holds anything (a name, parameters) is a row, even with an empty def, so that the next

@@ -25,16 +25,10 @@ constexpr const char* kTeamDefault = "4,1,0,0,0,0,0,0,0,0";
 
 enum class Section { None, Characters, ExtraStages, Other };
 
-// A section header as the engine reads it: blanks, then "[", the name up to the next "]";
-// whatever follows is ignored.
+// A section header as the engine reads it: blanks (a byte-order mark among them), then "[",
+// the name up to the next "]"; whatever follows is ignored.
 std::optional<std::string_view> HeaderName(std::string_view line) {
-    std::size_t first = 0;
-    while (first < line.size() && (line[first] == ' ' || line[first] == '\t'))
-        ++first;
-    if (first >= line.size() || line[first] != '[')
-        return std::nullopt;
-    const std::string_view rest = line.substr(first + 1);
-    return rest.substr(0, std::min(rest.find(']'), rest.size()));
+    return HeaderNameOf(line);
 }
 
 // The tables are the first [Characters] and the first [ExtraStages] section; a later section
@@ -481,7 +475,7 @@ std::string_view RowText(const Row& row, Row& scratch, std::string& buffer) {
 }
 
 template <class Row>
-void PutRows(TextOut& out, const RowList<Row>& rows, bool empty) {
+void PutRows(TextOut& out, const std::vector<Row>& rows, bool empty) {
     Row scratch;
     std::string buffer;
     if (empty) {

@@ -8,6 +8,7 @@
 #include "deffile/def_value.h"
 #include "deffile/ini_file.h"
 #include "engine/engine_paths.h"
+#include "engine/row_moves.h"
 #include "roster/select_def.h"
 
 namespace kdr {
@@ -61,7 +62,7 @@ void SortRows(StageTable& table, std::size_t& s, const Collation& collate) {
         keys.push_back(row.nome + kSortFieldEnd + row.def + kSortFieldEnd);
     const std::vector<std::size_t> order =
         collate.Order(std::vector<std::string_view>(keys.begin(), keys.end()));
-    table.Reorder(order);
+    ReorderRows(table, order);
     s = 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kdr::screen {
 
@@ -25,6 +26,13 @@ Canvas::Canvas(int width, int height, std::array<std::uint8_t, 3> clear) {
 void Canvas::Put(int x, int y, const std::uint8_t* rgb, Blend blend, int alphaSource,
                  int alphaDest) {
     std::uint8_t* d = &m_image.pixels[(static_cast<std::size_t>(y) * m_image.width + x) * 4];
+    if (blend == Blend::Normal) {
+        d[0] = rgb[0];
+        d[1] = rgb[1];
+        d[2] = rgb[2];
+        d[3] = 255;
+        return;
+    }
     for (int c = 0; c < 3; ++c) {
         int v = rgb[c];
         switch (blend) {
@@ -53,18 +61,22 @@ void Canvas::DrawScaled(int width, int height, double left, double top, const Dr
     box = box.Intersect({0, 0, m_image.width - 1, m_image.height - 1});
     if (style.clip)
         box = box.Intersect(*style.clip);
+    if (box.Empty())
+        return;
+    // The picture column under each output column is the same on every line: worked out once.
+    std::vector<int> columns(static_cast<std::size_t>(box.x2 - box.x1 + 1));
+    for (int x = box.x1; x <= box.x2; ++x) {
+        int sx = static_cast<int>(std::floor((x + 0.5 - left) / style.scaleX));
+        sx = std::clamp(sx, 0, width - 1);
+        columns[static_cast<std::size_t>(x - box.x1)] = style.flipX ? width - 1 - sx : sx;
+    }
     for (int y = box.y1; y <= box.y2; ++y) {
         int sy = static_cast<int>(std::floor((y + 0.5 - top) / style.scaleY));
         sy = std::clamp(sy, 0, height - 1);
         if (style.flipY)
             sy = height - 1 - sy;
-        for (int x = box.x1; x <= box.x2; ++x) {
-            int sx = static_cast<int>(std::floor((x + 0.5 - left) / style.scaleX));
-            sx = std::clamp(sx, 0, width - 1);
-            if (style.flipX)
-                sx = width - 1 - sx;
-            source(x, y, sx, sy);
-        }
+        for (int x = box.x1; x <= box.x2; ++x)
+            source(x, y, columns[static_cast<std::size_t>(x - box.x1)], sy);
     }
 }
 

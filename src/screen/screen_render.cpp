@@ -95,17 +95,22 @@ public:
         style.scaleY = scale.y * m_scale;
         style.flipX = facing < 0;
         style.flipY = flipY;
-        m_canvas.Draw(s.picture, s.palette, Px(left), Py(top), style);
+        if (s.rgba)
+            m_canvas.Draw(*s.rgba, Px(left), Py(top), style);
+        else
+            m_canvas.Draw(s.picture, s.palette, Px(left), Py(top), style);
     }
 
     void Picture(const CharacterPicture& p, Point pos, Point scale, int facing,
                  const std::optional<Rect>& clip) {
+        // A reduced copy stands for the sprite at the sprite's own size.
+        const int w = p.spriteWidth > 0 ? p.spriteWidth : p.image->width;
+        const int h = p.spriteHeight > 0 ? p.spriteHeight : p.image->height;
         double left = 0, top = 0;
-        Box(p.image->width, p.image->height, p.axisX, p.axisY, pos, scale, facing, false, left,
-            top);
+        Box(w, h, p.axisX, p.axisY, pos, scale, facing, false, left, top);
         DrawStyle style;
-        style.scaleX = scale.x * m_scale;
-        style.scaleY = scale.y * m_scale;
+        style.scaleX = scale.x * m_scale * w / std::max(p.image->width, 1);
+        style.scaleY = scale.y * m_scale * h / std::max(p.image->height, 1);
         style.flipX = facing < 0;
         style.clip = clip;
         m_canvas.Draw(*p.image, Px(left), Py(top), style);
@@ -274,6 +279,19 @@ Point CharacterScale(const MotifScreens& motif, const CharacterPicture& p, Point
     return {scale.x * f, scale.y * f};
 }
 
+// The rows (or columns) from `first` to `last` whose cells reach the visible units.
+void Range(double pos, double step, double from, double to, int count, long& first, long& last) {
+    first = 0;
+    last = count - 1;
+    if (step <= 0)
+        return;
+    // A cell's pictures may stand out of it by a cell or so either way.
+    first = std::max<long>(0, static_cast<long>(std::floor((from - pos) / step)) - 2);
+    last = std::min<long>(count - 1, static_cast<long>(std::ceil((to - pos) / step)) + 2);
+}
+
+}  // namespace
+
 int StartCell(const SelectScreen& s, int player) {
     const auto [row, column] = s.p[player].cursorStartCell;
     if (row < 0 || row >= s.rows || column < 0 || column >= s.columns)
@@ -281,7 +299,18 @@ int StartCell(const SelectScreen& s, int player) {
     return row * s.columns + column;
 }
 
-}  // namespace
+CellRange VisibleCells(const MotifScreens& m, const Output& output) {
+    double scale = 1, offsetX = 0, offsetY = 0;
+    PlaceUnits(m, output, scale, offsetX, offsetY);
+    const SelectScreen& s = m.select;
+    const double stepX = s.cellSize.x + s.cellSpacing.x, stepY = s.cellSize.y + s.cellSpacing.y;
+    CellRange r;
+    Range(s.pos.y, stepY, -offsetY / scale, (output.height - offsetY) / scale, std::max(s.rows, 0),
+          r.rowFirst, r.rowLast);
+    Range(s.pos.x, stepX, -offsetX / scale, (output.width - offsetX) / scale,
+          std::max(s.columns, 0), r.columnFirst, r.columnLast);
+    return r;
+}
 
 void PlaceUnits(const MotifScreens& motif, const Output& output, double& scale, double& offsetX,
                 double& offsetY) {
@@ -299,8 +328,9 @@ ScreenPicture DrawSelectScreen(const SelectInput& input) {
     const MotifScreens& m = *input.motif;
     const SelectScreen& s = m.select;
     Painter painter(m, input.output, s.clearColour);
+    SpriteLookup* layers = input.layerSprites ? input.layerSprites : input.sprites;
 
-    painter.Layers(s.bg, 0, input.sprites, "SelectBG");
+    painter.Layers(s.bg, 0, layers, "SelectBG");
     painter.Text(input.fonts, s.titleFont, input.title, s.titleOffset, "title.font");
 
     const long cellCount = static_cast<long>(std::max(s.rows, 0)) * std::max(s.columns, 0);
@@ -327,47 +357,53 @@ ScreenPicture DrawSelectScreen(const SelectInput& input) {
 
     // The cells, row by row: only the rows and columns that reach the screen, so the work
     // follows what is shown and never the grid's size.
-    const double stepX = s.cellSize.x + s.cellSpacing.x, stepY = s.cellSize.y + s.cellSpacing.y;
-    auto range = [](double pos, double step, double from, double to, int count, long& first,
-                    long& last) {
-        first = 0;
-        last = count - 1;
-        if (step <= 0)
-            return;
-        // A cell's pictures may stand out of it by a cell or so either way.
-        first = std::max<long>(0, static_cast<long>(std::floor((from - pos) / step)) - 2);
-        last = std::min<long>(count - 1, static_cast<long>(std::ceil((to - pos) / step)) + 2);
+    const CellRange range = VisibleCells(m, input.output);
+    // A cell's background and random icon: the first frame of its animation when one is
+    // given and found (as for the cursors), else its sprite; each looked up once.
+    struct Piece {
+        bool looked = false, wanted = false;
+        const ScreenSprite* sprite = nullptr;
+        Point offset;
+        int facing = 1;
+        bool flipY = false;
     };
-    long rowFirst = 0, rowLast = 0, colFirst = 0, colLast = 0;
-    range(s.pos.y, stepY, painter.VisibleTop(), painter.VisibleBottom(), s.rows, rowFirst, rowLast);
-    range(s.pos.x, stepX, painter.VisibleLeft(), painter.VisibleRight(), s.columns, colFirst, colLast);
-    const ScreenSprite* bg = nullptr;
-    const ScreenSprite* random = nullptr;
-    bool bgLooked = false, randomLooked = false;
-    for (long r = rowFirst; r <= rowLast; ++r)
-        for (long c = colFirst; c <= colLast; ++c) {
+    auto look = [&](Piece& piece, SpriteRef ref, int anim, const char* item, const Rect& area) {
+        piece.looked = true;
+        const auto action = m.actions.find(anim);
+        if (anim >= 0 && action != m.actions.end()) {
+            ref = action->second.sprite;
+            piece.offset = action->second.offset;
+            piece.facing = action->second.flipX ? -1 : 1;
+            piece.flipY = action->second.flipY;
+        }
+        piece.wanted = ref.Valid();
+        piece.sprite = painter.Find(input.sprites, ref, item, area);
+    };
+    Piece bg, random;
+    for (long r = range.rowFirst; r <= range.rowLast; ++r)
+        for (long c = range.columnFirst; c <= range.columnLast; ++c) {
             const Cell& cell = *cellAt(r * s.columns + c);
             const Point corner = CellCorner(s, static_cast<int>(r), static_cast<int>(c));
             const Rect area = painter.PxRect(corner.x, corner.y, corner.x + s.cellSize.x - 1,
                                              corner.y + s.cellSize.y - 1);
             if (cell.kind != Cell::Kind::Empty || s.showEmptyBoxes) {
-                if (!bgLooked) {
-                    bg = painter.Find(input.sprites, s.cellBg, "cell.bg.spr");
-                    bgLooked = true;
-                }
-                if (bg)
-                    painter.Sprite(*bg, corner, {1, 1}, 1, false, {});
-                else if (s.cellBg.Valid())
+                if (!bg.looked)
+                    look(bg, s.cellBg, s.cellBgAnim, "cell.bg.spr", {});
+                if (bg.sprite)
+                    painter.Sprite(*bg.sprite, Add(corner, bg.offset), {1, 1}, bg.facing, bg.flipY,
+                                   {});
+                else if (bg.wanted)
                     painter.Fallback(area);
             }
             const Point at = Add(corner, s.portraitOffset);
             if (cell.kind == Cell::Kind::Random) {
-                if (!randomLooked) {
-                    random = painter.Find(input.sprites, s.cellRandom, "cell.random.spr");
-                    randomLooked = true;
-                }
-                if (random)
-                    painter.Sprite(*random, at, {1, 1}, 1, false, {});
+                if (!random.looked)
+                    look(random, s.cellRandom, s.cellRandomAnim, "cell.random.spr", area);
+                if (random.sprite)
+                    painter.Sprite(*random.sprite, Add(at, random.offset), {1, 1}, random.facing,
+                                   random.flipY, {});
+                else if (random.wanted)
+                    painter.Fallback(area);
             } else if (cell.kind == Cell::Kind::Character && cell.portrait.image) {
                 painter.Picture(cell.portrait, at, CharacterScale(m, cell.portrait, s.portraitScale),
                                 1, std::nullopt);
@@ -377,15 +413,19 @@ ScreenPicture DrawSelectScreen(const SelectInput& input) {
     // The cursors at their start cells.
     for (int p = 0; p < 2; ++p) {
         const PlayerSelect& ps = s.p[p];
-        const int start = StartCell(s, p);
+        const int start = cursor[p] >= 0 && cursor[p] < cellCount ? cursor[p] : StartCell(s, p);
         const Point corner = CellCorner(s, start / std::max(s.columns, 1), start % std::max(s.columns, 1));
         const std::string item = "p" + std::to_string(p + 1) + ".cursor.active";
+        const Rect area = painter.PxRect(corner.x, corner.y, corner.x + s.cellSize.x - 1,
+                                         corner.y + s.cellSize.y - 1);
         const auto anim = m.actions.find(ps.cursorActiveAnim);
         if (ps.cursorActiveAnim >= 0 && anim != m.actions.end()) {
-            if (const ScreenSprite* sprite = painter.Find(input.sprites, anim->second.sprite, item))
+            if (const ScreenSprite* sprite =
+                    painter.Find(input.sprites, anim->second.sprite, item, area))
                 painter.Sprite(*sprite, Add(corner, anim->second.offset), {1, 1},
                                anim->second.flipX ? -1 : 1, anim->second.flipY, {});
-        } else if (const ScreenSprite* sprite = painter.Find(input.sprites, ps.cursorActive, item)) {
+        } else if (const ScreenSprite* sprite =
+                       painter.Find(input.sprites, ps.cursorActive, item, area)) {
             painter.Sprite(*sprite, corner, {1, 1}, 1, false, {});
         }
     }
@@ -398,7 +438,7 @@ ScreenPicture DrawSelectScreen(const SelectInput& input) {
                          "p" + std::to_string(p + 1) + ".name.font");
     }
 
-    painter.Layers(s.bg, 1, input.sprites, "SelectBG");
+    painter.Layers(s.bg, 1, layers, "SelectBG");
     return painter.Finish();
 }
 
@@ -406,7 +446,8 @@ ScreenPicture DrawVersusScreen(const VersusInput& input) {
     const MotifScreens& m = *input.motif;
     const VersusScreen& v = m.versus;
     Painter painter(m, input.output, v.clearColour);
-    painter.Layers(v.bg, 0, input.sprites, "VersusBG");
+    SpriteLookup* layers = input.layerSprites ? input.layerSprites : input.sprites;
+    painter.Layers(v.bg, 0, layers, "VersusBG");
     const Cell* cells[2] = {&input.p1, &input.p2};
     for (int p = 0; p < 2; ++p) {
         const Cell& cell = *cells[p];
@@ -425,7 +466,7 @@ ScreenPicture DrawVersusScreen(const VersusInput& input) {
         if (cells[p]->kind == Cell::Kind::Character)
             painter.Text(input.fonts, v.p[p].nameFont, cells[p]->name, v.p[p].namePos,
                          "p" + std::to_string(p + 1) + ".name.font");
-    painter.Layers(v.bg, 1, input.sprites, "VersusBG");
+    painter.Layers(v.bg, 1, layers, "VersusBG");
     return painter.Finish();
 }
 

@@ -21,6 +21,8 @@ namespace kdr::screen {
 struct ScreenSprite {
     Paletted picture;
     Palette palette{};
+    // A sprite of its own colours (a PNG of 24 or 32 bits): drawn in place of the indexes.
+    std::optional<RgbaImage> rgba;
 };
 
 // Where the screens take the screenpack's sprites from (its system.sff, or a background's own
@@ -38,6 +40,8 @@ struct CharacterPicture {
     int axisX = 0, axisY = 0;
     int localWidth = 320;
     std::string problem;  // why there is no image, when there is none
+    // The sprite's own size, when `image` is a reduced copy of it (0: the image's size).
+    int spriteWidth = 0, spriteHeight = 0;
 };
 
 // What one cell of the grid holds, in the roster's order.
@@ -69,10 +73,13 @@ struct Output {
 struct SelectInput {
     const MotifScreens* motif = nullptr;
     SpriteLookup* sprites = nullptr;
+    // The [SelectBG] layers' sprites: the file of [SelectBGdef] spr when it names one (null:
+    // `sprites`).
+    SpriteLookup* layerSprites = nullptr;
     const ScreenFonts* fonts = nullptr;
     std::vector<Cell> cells;  // the roster's rows in order; rows past the grid are not drawn
-    // The cells under the two cursors, for the big faces and the names (default: the
-    // motif's start cells).
+    // The cells under the two cursors, for the cursors, the big faces and the names (default:
+    // the motif's start cells).
     std::optional<int> p1Cell, p2Cell;
     std::string title = "Arcade";
     Output output;
@@ -81,6 +88,7 @@ struct SelectInput {
 struct VersusInput {
     const MotifScreens* motif = nullptr;
     SpriteLookup* sprites = nullptr;
+    SpriteLookup* layerSprites = nullptr;  // [VersusBGdef] spr's file (null: `sprites`)
     const ScreenFonts* fonts = nullptr;
     Cell p1, p2;
     Output output;
@@ -96,6 +104,17 @@ struct ScreenPicture {
 // The scale and the place of the motif's units on the output (see the top of this file).
 void PlaceUnits(const MotifScreens& motif, const Output& output, double& scale, double& offsetX,
                 double& offsetY);
+
+// The rows and columns of the grid whose cells (with what stands out of them by up to two
+// cells) reach the output: the only cells a drawing looks at.
+struct CellRange {
+    long rowFirst = 0, rowLast = -1, columnFirst = 0, columnLast = -1;
+};
+CellRange VisibleCells(const MotifScreens& motif, const Output& output);
+
+// The cell a cursor starts on: `pN.cursor.startcell`, the first cell when it lies outside the
+// grid.
+int StartCell(const SelectScreen& select, int player);
 
 ScreenPicture DrawSelectScreen(const SelectInput& input);
 ScreenPicture DrawVersusScreen(const VersusInput& input);

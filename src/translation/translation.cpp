@@ -200,6 +200,10 @@ const char* LanguageCode(Language language) {
             return "en";
         case Language::Spanish:
             return "es";
+        case Language::Portuguese:
+            return "pt_BR";
+        case Language::Italian:
+            return "it";
         case Language::Original:
             break;
     }
@@ -207,21 +211,44 @@ const char* LanguageCode(Language language) {
 }
 
 Language LanguageOfCode(const std::string& code) {
-    const std::string lower = Lower(code);
+    std::string lower = Lower(code);
+    std::replace(lower.begin(), lower.end(), '-', '_');
     if (lower == "en")
         return Language::English;
     if (lower == "es")
         return Language::Spanish;
+    if (lower == "pt_br" || lower == "pt")
+        return Language::Portuguese;
+    if (lower == "it")
+        return Language::Italian;
     return Language::Original;
 }
 
 Language LanguageForLocale(const std::string& localeName) {
     const std::string lower = Lower(localeName.substr(0, 2));
-    if (lower == "pt" || lower == "it")
-        return Language::Original;
+    if (lower == "pt")
+        return Language::Portuguese;
+    if (lower == "it")
+        return Language::Italian;
     if (lower == "es")
         return Language::Spanish;
     return Language::English;
+}
+
+const char* TextIn(const UiText& row, Language language) {
+    switch (language) {
+        case Language::English:
+            return row.english;
+        case Language::Spanish:
+            return row.spanish;
+        case Language::Portuguese:
+            return row.portuguese;
+        case Language::Italian:
+            return row.italian;
+        case Language::Original:
+            break;
+    }
+    return row.original;
 }
 
 namespace {
@@ -315,7 +342,7 @@ bool HasMarks(std::string_view text) {
 // The table made ready for look-ups, once: whether each row's texts have marks, its key in
 // lower case, and for each column the rows by their exact text. A window's texts are then
 // found without going down the whole table for each of them and each column.
-enum TextColumn { kOriginal, kEnglish, kSpanish, kFallback, kColumns };
+enum TextColumn { kOriginal, kEnglish, kSpanish, kPortuguese, kItalian, kFallback, kColumns };
 
 struct TextIndex {
     struct Row {
@@ -339,7 +366,8 @@ const TextIndex& Index() {
             TextIndex::Row info;
             info.marked = HasMarks(row.original);
             info.lowerKey = Lower(row.key);
-            info.text = {row.original, row.english, row.spanish, row.fallback};
+            info.text = {row.original,   row.english, row.spanish,
+                         row.portuguese, row.italian, row.fallback};
             for (int c = 0; c < kColumns; ++c) {
                 if (info.text[c] == nullptr)
                     continue;
@@ -361,6 +389,10 @@ TextColumn ColumnOf(Language language) {
             return kEnglish;
         case Language::Spanish:
             return kSpanish;
+        case Language::Portuguese:
+            return kPortuguese;
+        case Language::Italian:
+            return kItalian;
         case Language::Original:
             break;
     }
@@ -457,16 +489,10 @@ bool ForRows(const std::string& control, Visit&& visit) {
     return false;
 }
 
+// A row's text in a language; a row that lacks the language shows its English text.
 const char* Column(const UiText& row, Language language) {
-    switch (language) {
-        case Language::English:
-            return row.english;
-        case Language::Spanish:
-            return row.spanish;
-        case Language::Original:
-            break;
-    }
-    return row.original;
+    const char* text = TextIn(row, language);
+    return text != nullptr ? text : row.english;
 }
 
 std::string Utf8ToCp1252(const std::string& utf8) {
@@ -520,16 +546,16 @@ std::string Translator::OriginalOf(const std::string& shown, const std::string& 
     // The columns in the order they are tried, over all rows each: the original first, then
     // the current language, the user's text and the rest.
     for (const bool marked : {false, true}) {
-        for (int which = 0; which < 6; ++which) {
+        for (int which = 0; which < 8; ++which) {
             std::optional<FoundRow> found;
             if (which == 2) {
                 found = FindUserRow(m_user, shown, control, marked);
             } else {
+                static constexpr TextColumn kRest[] = {kFallback, kEnglish, kSpanish, kPortuguese,
+                                                       kItalian};
                 const TextColumn column = which == 0   ? kOriginal
                                           : which == 1 ? ColumnOf(m_language)
-                                          : which == 3 ? kFallback
-                                          : which == 4 ? kEnglish
-                                                       : kSpanish;
+                                                       : kRest[which - 3];
                 found = FindRow(column, shown, control, marked);
             }
             if (found)
@@ -577,10 +603,14 @@ std::string Translator::ShownFilter(const std::string& cp1252) const {
 }
 
 std::string TranslationKeyList() {
-    std::string list = "key\toriginal\tenglish\tspanish\n";
+    std::string list = "key\toriginal\tenglish\tspanish\tpt_BR\tit\n";
     for (const UiText& row : UiTexts()) {
-        list += std::string(row.key) + "\t" + row.original + "\t" + row.english + "\t" +
-                row.spanish + "\n";
+        list += row.key;
+        for (Language language : kLanguages) {
+            const char* text = TextIn(row, language);
+            list += std::string("\t") + (text != nullptr ? text : "");
+        }
+        list += "\n";
     }
     return list;
 }

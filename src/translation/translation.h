@@ -8,25 +8,34 @@ namespace kdr {
 
 class IniDocument;
 
-// The languages of the interface: the windows' own captions (Portuguese and Italian, as the
-// windows were laid out), English and Spanish. kdr.ini's [KDR] Language holds the code.
-enum class Language { Original, English, Spanish };
+// The languages of the interface: the windows' own captions (a mix of Portuguese and Italian,
+// as the windows were laid out), English, Spanish, Brazilian Portuguese and Italian, in the
+// order of the list in the options. kdr.ini's [KDR] Language holds the code.
+enum class Language { Original, English, Spanish, Portuguese, Italian };
 
-// "original", "en" or "es".
+// Every language, in that order.
+inline constexpr Language kLanguages[] = {Language::Original, Language::English, Language::Spanish,
+                                          Language::Portuguese, Language::Italian};
+
+// "original", "en", "es", "pt_BR" or "it".
 const char* LanguageCode(Language language);
-// The language of a code; anything else, an empty text too, is the original.
+// The language of a code, in any case ("pt-br" and "pt" too); anything else, an empty text
+// too, is the original.
 Language LanguageOfCode(const std::string& code);
 // The language a new kdr.ini starts with, from the system's locale name ("pt_BR", "es_MX",
-// "en_US", "C"): Portuguese and Italian keep the original captions, Spanish is Spanish and every
-// other locale is English.
+// "it_IT", "en_US", "C"): Portuguese is Brazilian Portuguese, Italian, Spanish and every other
+// locale English.
 Language LanguageForLocale(const std::string& localeName);
 
 // One text a user reads, in UTF-8: its key in [Translate], the text the windows are built with,
-// and its English and Spanish texts. "%d" stands for a whole number and "%s" for any text
-// that the code puts in (a path, a message of the system); the same marks appear in every
-// column. `control`, when set, limits the row to the control of that object name, for a
-// caption that means something else there. `fallback` is the English text that
-// [Translate] gives a missing key, when it differs from `english`.
+// and the text in each language. "%d" stands for a whole number and "%s" for any text that the
+// code puts in (a path, a message of the system); the same marks appear in every column.
+// `control`, when set, limits the row to the control of that object name, for a caption that
+// means something else there, or to a kind of control the code names ("keyName", the names of
+// the keys on the input pages). `fallback` is the English text that [Translate] gives a missing
+// key, when it differs from `english`. The rows name their fields (".key = ..."); `control` and
+// `fallback` come before the languages added last, so that a row written by position with a
+// control keeps it.
 struct UiText {
     const char* key;
     const char* original;
@@ -34,7 +43,12 @@ struct UiText {
     const char* spanish;
     const char* control = nullptr;
     const char* fallback = nullptr;
+    const char* portuguese = nullptr;  // Brazilian Portuguese
+    const char* italian = nullptr;
 };
+
+// The row's text in a language; null where the row lacks it.
+const char* TextIn(const UiText& row, Language language);
 
 // Every text of every window, dialog, file dialog and message of the tool.
 const std::vector<UiText>& UiTexts();
@@ -100,8 +114,8 @@ private:
     std::map<std::string, std::string> m_user;  // key in lower case -> text in UTF-8
 };
 
-// A heading line, then "key<TAB>original<TAB>english<TAB>spanish" a line for every row of
-// UiTexts() in table order: the keys a user can write into [Translate].
+// A heading line, then "key<TAB>original<TAB>english<TAB>spanish<TAB>pt_BR<TAB>it" a line for
+// every row of UiTexts() in table order: the keys a user can write into [Translate].
 std::string TranslationKeyList();
 
 }  // namespace kdr

@@ -7,7 +7,6 @@
 #include <memory>
 #include <numeric>
 
-#include "engine/pieces.h"
 #include "platform/codepage.h"
 #include "ui/qt_text.h"
 
@@ -50,60 +49,43 @@ struct LocaleCompare {
     QString b;
 };
 
-// The locale order of many texts, sorted in pieces on several threads: each piece decodes its
-// texts once, on its own thread, into a buffer of its own, and compares with a collator of its
-// own (a collator is not shared between threads).
+// The locale order of many texts: each text is decoded once into one buffer, then sorted
+// with one collator on the calling thread.
 std::vector<std::size_t> LocaleOrder(std::size_t n, const Collation::TextOf& textOf) {
-    const std::size_t pieces = PiecesFor(n);
-    std::vector<QCollator> collators;
-    collators.reserve(pieces);
-    for (std::size_t i = 0; i < pieces; ++i)
-        collators.push_back(MakeCollator());
-
     static const std::array<char16_t, 256> kCharacters = [] {
         std::array<char16_t, 256> characters{};
         for (unsigned b = 0; b < 256; ++b)
             characters[b] = Cp1252ToUnicode(static_cast<unsigned char>(b));
         return characters;
     }();
-    std::vector<QString> decoded(pieces);
+    QString buffer;
+    buffer.reserve(static_cast<qsizetype>(128 * n));
+    std::vector<qsizetype> ends;
+    ends.reserve(n);
+    std::string text;
+    for (std::size_t k = 0; k < n; ++k) {
+        text.clear();
+        textOf(k, text);
+        const qsizetype at = buffer.size();
+        buffer.resize(at + static_cast<qsizetype>(text.size()));
+        char16_t* out = reinterpret_cast<char16_t*>(buffer.data()) + at;
+        for (char c : text)
+            *out++ = kCharacters[static_cast<unsigned char>(c)];
+        ends.push_back(buffer.size());
+    }
     std::vector<QStringView> views(n);
-    auto decode = [&](std::size_t piece, std::size_t first, std::size_t last) {
-        QString& buffer = decoded[piece];
-        std::string text;
-        std::vector<qsizetype> ends;
-        ends.reserve(last - first);
-        buffer.reserve(static_cast<qsizetype>(128 * (last - first)));
-        for (std::size_t k = first; k < last; ++k) {
-            text.clear();
-            textOf(k, text);
-            const qsizetype at = buffer.size();
-            buffer.resize(at + static_cast<qsizetype>(text.size()));
-            char16_t* out = reinterpret_cast<char16_t*>(buffer.data()) + at;
-            for (char c : text)
-                *out++ = kCharacters[static_cast<unsigned char>(c)];
-            ends.push_back(buffer.size());
-        }
-        const QStringView all(buffer);
-        for (std::size_t k = first, begin = 0; k < last; ++k) {
-            const std::size_t end = static_cast<std::size_t>(ends[k - first]);
-            views[k] =
-                all.sliced(static_cast<qsizetype>(begin), static_cast<qsizetype>(end - begin));
-            begin = end;
-        }
-    };
-    const auto less = [&](std::size_t piece, std::size_t a, std::size_t b) {
-        return CompareFields(collators[piece], views[a], views[b]) < 0;
-    };
-    return StableOrderInPieces(
-        n, pieces,
-        [&](std::size_t piece, std::size_t first, std::size_t last, std::size_t* places) {
-            decode(piece, first, last);
-            std::iota(places, places + (last - first), first);
-            std::stable_sort(places, places + (last - first),
-                             [&](std::size_t a, std::size_t b) { return less(piece, a, b); });
-        },
-        less);
+    const QStringView all(buffer);
+    for (std::size_t k = 0; k < n; ++k) {
+        const qsizetype begin = k == 0 ? 0 : ends[k - 1];
+        views[k] = all.sliced(begin, ends[k] - begin);
+    }
+    const QCollator collator = MakeCollator();
+    std::vector<std::size_t> places(n);
+    std::iota(places.begin(), places.end(), std::size_t{0});
+    std::stable_sort(places.begin(), places.end(), [&](std::size_t a, std::size_t b) {
+        return CompareFields(collator, views[a], views[b]) < 0;
+    });
+    return places;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVariant>
 #include <array>
 #include <functional>
@@ -61,6 +62,21 @@ QString Tr(const QString& original, const QString& control) {
     return FromUtf8(UiTranslator().Shown(Utf8(original), Utf8(control)));
 }
 
+void SetKeysTip(QWidget* control, const QList<QKeySequence>& keys) {
+    QStringList portable;
+    for (const QKeySequence& key : keys)
+        portable << key.toString(QKeySequence::PortableText);
+    control->setProperty("kdrKeys", portable);
+    control->setToolTip(KeysTip(control));
+}
+
+QString KeysTip(const QWidget* control) {
+    QStringList shown;
+    for (const QString& key : control->property("kdrKeys").toStringList())
+        shown << QKeySequence(key, QKeySequence::PortableText).toString(QKeySequence::NativeText);
+    return shown.join(", ");
+}
+
 bool IsDataControl(const QWidget* widget) {
     // btFoco, the hidden repeat button, is never seen.
     static const std::array<const char*, 13> names = {
@@ -108,6 +124,12 @@ void VisitTexts(QWidget* root, const TextVisit& visit) {
                  [button](const QString& t) { button->setText(t); });
         } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
             text(w, "text", group->title(), [group](const QString& t) { group->setTitle(t); });
+        } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+            QTreeWidgetItem* head = tree->headerItem();
+            for (int i = 0; i < tree->columnCount(); ++i) {
+                text(w, "head" + QByteArray::number(i), head->text(i),
+                     [head, i](const QString& t) { head->setText(i, t); });
+            }
         } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
             for (int i = 0; i < tabs->count(); ++i) {
                 text(w, "tab" + QByteArray::number(i), tabs->tabText(i),
@@ -195,6 +217,14 @@ void ApplyLanguage(QWidget* root) {
     QStringList editTexts;
     for (QComboBox* combo : combos)
         editTexts << (combo->isEditable() ? combo->currentText() : QString());
+
+    // The shortcut keys in the key names of the new language.
+    QList<QWidget*> keyed = root->findChildren<QWidget*>();
+    keyed.prepend(root);
+    for (QWidget* w : keyed) {
+        if (w->property("kdrKeys").isValid())
+            w->setToolTip(KeysTip(w));
+    }
 
     std::vector<QWidget*> placed;
     VisitTexts(root, [&](QWidget* control, QObject* holder, const QByteArray& place,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -17,6 +19,16 @@ Translator& UiTranslator();
 // table does not know comes back as it is). For texts the code sets while the tool runs.
 QString Tr(const QString& original, const QString& control = {});
 
+// Gives a control the tip that names its shortcut keys ("Ctrl+S"), in the key names of the
+// current language (those of Qt's translation); ApplyLanguage names them anew.
+void SetKeysTip(QWidget* control, const QList<QKeySequence>& keys);
+// That tip as it reads now; empty for a control without one.
+QString KeysTip(const QWidget* control);
+
+// The kind of control, given to Tr in place of an object name, of the names of the keys on the
+// input pages: the table's rows for it name the keys, not the captions of the same words.
+inline constexpr const char* kKeyNameControl = "keyName";
+
 // Controls that show the user's data (paths, names, the engine's key names): never translated.
 bool IsDataControl(const QWidget* widget);
 
@@ -25,7 +37,8 @@ bool IsDataControl(const QWidget* widget);
 inline constexpr const char* kComposedTitle = "composedTitle";
 
 // Calls `visit` for every caption of `root` and of every widget inside it: window titles,
-// label, button and group texts, tool tips, page tabs, combo-box items and menu entries, with
+// label, button and group texts, tool tips, page tabs, combo-box items, the column heads of a
+// list and menu entries, with
 // the control, the object that holds the text (the control, or a menu's entry), the name of the
 // text's place on it ("text", "title", "tab2", ...) and a way to set the text. Data controls
 // are left out.

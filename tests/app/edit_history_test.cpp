@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <functional>
+#include <string_view>
 #include <string>
 #include <vector>
 
+#include "engine/row_moves.h"
 #include "roster/char_table.h"
+#include "roster/stage_table.h"
 
 namespace kdr {
 namespace {
@@ -146,10 +151,9 @@ TEST(EditHistory, RowsThatOnlyMovedAreKeptByTheirPlaces) {
     EXPECT_TRUE(TakeChange(last, ws).Empty());
 }
 
-// The roster's rows keep their place in memory when the table reorders them (a sort, a move
-// under the lock): the step finds them there at once and copies none, except a row that was
-// also changed in the same action.
-TEST(EditHistory, RowsReorderedInTheTableAreFoundWhereTheyStandInMemory) {
+// A reorder of the whole table (a sort) with one row also changed: the step keeps that row
+// whole and names every other by its place, and undo and redo give each table exactly.
+TEST(EditHistory, AReorderedTableKeepsOnlyTheChangedRowWhole) {
     Workspace ws = Roster(1000);
     EditedModels last = TakeModels(ws);
     const CharTable original = ws.roster.chars;
@@ -157,11 +161,12 @@ TEST(EditHistory, RowsReorderedInTheTableAreFoundWhereTheyStandInMemory) {
     std::vector<std::size_t> from(original.size());
     for (std::size_t i = 0; i < from.size(); ++i)
         from[i] = (i * 7 + 3) % from.size();  // every place once, scattered
-    ws.roster.chars.Reorder(from);
+    ReorderRows(ws.roster.chars, from);
     ws.roster.chars[10].def = "changed";
     ModelChange sort = TakeChange(last, ws);
     ASSERT_TRUE(sort.chars);
     EXPECT_EQ(sort.chars->here, 1000u);
+    CompactChange(sort, ws);
     ASSERT_EQ(sort.chars->away.size(), 1u) << "only the row changed in place is kept whole";
     EXPECT_EQ(sort.chars->away[0], original[from[10]]);
     EXPECT_TRUE(TakeChange(last, ws).Empty()) << "the kept copy took the changed row";
@@ -175,6 +180,137 @@ TEST(EditHistory, RowsReorderedInTheTableAreFoundWhereTheyStandInMemory) {
     EXPECT_TRUE(TakeChange(last, ws).Empty());
     UndoChange(ws, last, sort);
     EXPECT_EQ(ws.roster.chars, original);
+}
+
+// Each table operation of the roster windows, undone and redone: the rows come back with
+// their comments, the selection with them, and the kept copy follows, so that nothing is left
+// to take. Two rows of forty are spaces and a few are disabled; the cases run with the lock
+// and without.
+Workspace Mixed() {
+    Workspace ws = Roster(40);
+    for (std::size_t i : {3u, 17u})
+        ws.roster.chars[i].def = "blank";
+    ws.roster.stages.clear();
+    for (std::size_t i = 0; i < 30; ++i) {
+        StageRow row;
+        row.nome = "Stage " + std::to_string((i * 7) % 30);
+        row.def = "stages/s" + std::to_string(i) + ".def";
+        row.source.lead = "; stage " + std::to_string(i) + "\r\n";
+        ws.roster.stages.push_back(row);
+    }
+    ws.roster.selectedChar = 20;
+    ws.roster.selectedStage = 12;
+    return ws;
+}
+
+int NoCase(std::string_view a, std::string_view b) {
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        const int x = std::tolower(static_cast<unsigned char>(a[i]));
+        const int y = std::tolower(static_cast<unsigned char>(b[i]));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+void ExpectStagesWithComments(const StageTable& table, const StageTable& expected) {
+    ASSERT_EQ(table.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(table[i], expected[i]) << i;
+        ASSERT_EQ(table[i].source.lead, expected[i].source.lead) << i;
+    }
+}
+
+TEST(EditHistory, EveryTableOperationIsUndoneAndRedoneExactly) {
+    const auto locked = [](const CharRow& row) { return IsLooseSpace(row); };
+    const auto none = [](const StageRow&) { return false; };
+    const struct {
+        const char* name;
+        std::function<void(Workspace&)> act;
+    } cases[] = {
+        {"sort characters", [](Workspace& ws) {
+             SortRows(ws.roster.chars, ws.roster.selectedChar, false, Collation(NoCase));
+         }},
+        {"sort characters under the lock", [](Workspace& ws) {
+             SortRows(ws.roster.chars, ws.roster.selectedChar, true, Collation(NoCase));
+         }},
+        {"move a character up", [](Workspace& ws) {
+             MoveRowUp(ws.roster.chars, ws.roster.selectedChar, false);
+         }},
+        {"move a character down past a space under the lock", [](Workspace& ws) {
+             ws.roster.selectedChar = 16;
+             MoveRowDown(ws.roster.chars, ws.roster.selectedChar, true);
+         }},
+        {"drag characters", [locked](Workspace& ws) {
+             const auto places = MoveRowsTo(ws.roster.chars, {5, 6, 30}, 1, locked);
+             ws.roster.selectedChar = places.front();
+         }},
+        {"insert a character under the lock", [](Workspace& ws) {
+             CharRow row;
+             row.nome = "New";
+             row.def = "new/new.def";
+             InsertRow(ws.roster.chars, ws.roster.selectedChar, true, row);
+         }},
+        {"delete a character", [](Workspace& ws) {
+             DeleteRow(ws.roster.chars, ws.roster.selectedChar, false);
+         }},
+        {"delete a character under the lock", [](Workspace& ws) {
+             ws.roster.selectedChar = 2;
+             DeleteRow(ws.roster.chars, ws.roster.selectedChar, true);
+         }},
+        {"disable a character", [](Workspace& ws) {
+             ASSERT_TRUE(DisableRow(ws.roster.chars, ws.roster.selectedChar));
+         }},
+        {"sort stages", [](Workspace& ws) {
+             SortRows(ws.roster.stages, ws.roster.selectedStage, Collation(NoCase));
+         }},
+        {"move a stage down", [](Workspace& ws) {
+             MoveRowDown(ws.roster.stages, ws.roster.selectedStage);
+         }},
+        {"drag stages", [none](Workspace& ws) {
+             const auto places = MoveRowsTo(ws.roster.stages, {0, 1}, 30, none);
+             ws.roster.selectedStage = places.front();
+         }},
+        {"insert a stage", [](Workspace& ws) {
+             StageRow row;
+             row.nome = "New";
+             row.def = "stages/new.def";
+             InsertRow(ws.roster.stages, ws.roster.selectedStage, row);
+         }},
+        {"delete a stage", [](Workspace& ws) {
+             DeleteRow(ws.roster.stages, ws.roster.selectedStage);
+         }},
+        {"disable a stage", [](Workspace& ws) {
+             ASSERT_TRUE(DisableRow(ws.roster.stages, ws.roster.selectedStage));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workspace ws = Mixed();
+        EditedModels last = TakeModels(ws);
+        const Workspace before = ws;
+        c.act(ws);
+        const Workspace after = ws;
+        ModelChange step = TakeChange(last, ws);
+        ASSERT_FALSE(step.Empty());
+        CompactChange(step, ws);
+        for (int round = 0; round < 2; ++round) {
+            UndoChange(ws, last, step);
+            ExpectRowsWithComments(ws.roster.chars, before.roster.chars);
+            ExpectStagesWithComments(ws.roster.stages, before.roster.stages);
+            EXPECT_EQ(ws.roster.selectedChar, before.roster.selectedChar);
+            EXPECT_EQ(ws.roster.selectedStage, before.roster.selectedStage);
+            EXPECT_TRUE(TakeChange(last, ws).Empty());
+            CompactChange(step, ws);
+            RedoChange(ws, last, step);
+            ExpectRowsWithComments(ws.roster.chars, after.roster.chars);
+            ExpectStagesWithComments(ws.roster.stages, after.roster.stages);
+            EXPECT_EQ(ws.roster.selectedChar, after.roster.selectedChar);
+            EXPECT_EQ(ws.roster.selectedStage, after.roster.selectedStage);
+            EXPECT_TRUE(TakeChange(last, ws).Empty());
+            CompactChange(step, ws);
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #endif
 
 #include <filesystem>
+#include <map>
+#include <optional>
 
 #include "app/settings.h"
 #include "app/workspace.h"
@@ -298,6 +300,120 @@ TEST_F(WriteSettingsTest, Language_JoinsTheFileOnlyOnceChosen) {
             << c.before << c.language;
         EXPECT_EQ(ReadFrom(written).options.Language, c.language);
     }
+}
+
+// Where the settings live: the start folder's kdr.ini for a portable install or a start in
+// the engine folder, else the user's configuration folder as the desktop's standard names it.
+TEST(SettingsFolder, PortableInstallElseTheUsersConfigurationFolder) {
+    using Env = std::map<std::string, std::string>;
+    const auto lookup = [](const Env& env) {
+        return [env](const char* name) -> std::optional<std::string> {
+            const auto it = env.find(name);
+            return it == env.end() ? std::nullopt : std::optional<std::string>(it->second);
+        };
+    };
+#ifndef _WIN32
+    const struct {
+        Env env;
+        std::string folder;
+    } places[] = {
+        {{{"XDG_CONFIG_HOME", "/x/conf"}, {"HOME", "/home/p"}}, "/x/conf/kodrane/"},
+        {{{"XDG_CONFIG_HOME", "/x/conf/"}, {"HOME", "/home/p"}}, "/x/conf/kodrane/"},
+        {{{"XDG_CONFIG_HOME", ""}, {"HOME", "/home/p"}}, "/home/p/.config/kodrane/"},
+        {{{"XDG_CONFIG_HOME", "rel/conf"}, {"HOME", "/home/p"}}, "/home/p/.config/kodrane/"},
+        {{{"HOME", "/home/p/"}}, "/home/p/.config/kodrane/"},
+    };
+    for (const auto& p : places)
+        EXPECT_EQ(UserSettingsFolder(lookup(p.env)), p.folder) << p.folder;
+#endif
+
+    test::TempFolder user;
+    const Env env = {{"XDG_CONFIG_HOME", user.Path() + "conf"},
+                     {"LOCALAPPDATA", user.Path() + "conf"},
+                     {"HOME", user.Path()}};
+    const std::string userFolder = UserSettingsFolder(lookup(env));
+    EXPECT_EQ(userFolder.rfind(user.Path() + "conf", 0), 0u) << userFolder;
+    const struct {
+        const char* file;  // in the start folder, or none
+        bool portable;
+    } starts[] = {{nullptr, false}, {"kdr.ini", true}, {"mugen.exe", true}, {"KDR.txt", false}};
+    for (const auto& c : starts) {
+        test::TempFolder start;
+        if (c.file)
+            start.Write(c.file, "");
+        EXPECT_EQ(SettingsFolderFor(start.Path(), lookup(env)),
+                  c.portable ? start.Path() : userFolder)
+            << (c.file ? c.file : "empty start folder");
+    }
+}
+
+// The first write into the user's configuration folder makes the folder.
+TEST(SettingsFolder, FirstSaveMakesTheUsersFolder) {
+    test::TempFolder start, user;
+    Workspace ws;
+    ws.state.StartPath = start.Path();
+    ws.state.SettingsFolder = user.Path() + "conf/kodrane/";
+    ws.state.MugenPath = "/m/";
+    WriteSettings(ws);
+    EXPECT_NE(user.Read("conf/kodrane/kdr.ini").find("path=/m/\r\n"), std::string::npos);
+    EXPECT_FALSE(start.Exists("kdr.ini"));
+}
+
+// Another program writes kdr.ini while the window is open (kdr set, a second window): a save
+// writes what the window changed and keeps what the other program changed, and the models take
+// it; the engine folder the window works on stays its own.
+TEST_F(WriteSettingsTest, ChangedByAnotherProgram_KeepsItsKeysAndWritesTheWindows) {
+    dir.Write("kdr.ini",
+              "[Mugen]\nPath=/games/a/\n[KDR]\nWindow=1\nAutoClose=0\nBackup=1\nLeft=5\n"
+              "[Screenpacks]\nsp1=A;data/a/system.def\n");
+    Workspace ws = Load();
+    // Meanwhile: kdr set options.AutoClose=true, another engine folder, a key of its own, a
+    // new screenpack.
+    dir.Write("kdr.ini",
+              "[Mugen]\nPath=/games/b/\n[KDR]\nWindow=1\nAutoClose=1\nBackup=1\nLeft=5\n"
+              "Other=x\n[Screenpacks]\nsp1=A;data/a/system.def\nsp2=B;data/b/system.def\n");
+    ws.state.WindowCode = "3";  // the window's own change
+    ws.options.Backup = false;
+    WriteSettings(ws);
+    IniDocument written = IniFile(dir.Path("kdr.ini")).Load();
+    EXPECT_EQ(written.ReadText("KDR", "AutoClose", "-"), "1");
+    EXPECT_EQ(written.ReadText("KDR", "Other", "-"), "x");
+    EXPECT_EQ(written.ReadText("KDR", "Window", "-"), "3");
+    EXPECT_EQ(written.ReadText("KDR", "Backup", "-"), "0");
+    EXPECT_EQ(written.ReadText("Mugen", "Path", "-"), "/games/b/");
+    EXPECT_EQ(written.ReadKeys("Screenpacks").size(), 2u);
+    EXPECT_TRUE(ws.options.AutoClose) << "the model takes the other program's value";
+    EXPECT_EQ(ws.packs.rows.size(), 2u);
+    EXPECT_EQ(ws.state.MugenPath, "/games/a/") << "the window goes on with its engine folder";
+    EXPECT_EQ(ws.settingsRead.adoptions, 1);
+
+    // The next save changes nothing the other program wrote, and what the window changes now
+    // is written.
+    ws.options.AutoClose = false;
+    WriteSettings(ws);
+    written = IniFile(dir.Path("kdr.ini")).Load();
+    EXPECT_EQ(written.ReadText("KDR", "AutoClose", "-"), "0");
+    EXPECT_EQ(written.ReadText("Mugen", "Path", "-"), "/games/b/");
+    EXPECT_EQ(written.ReadKeys("Screenpacks").size(), 2u);
+    ws.state.MugenPath = "/games/c/";
+    WriteSettings(ws);
+    EXPECT_EQ(IniFile(dir.Path("kdr.ini")).Load().ReadText("Mugen", "Path", "-"), "/games/c/");
+    EXPECT_EQ(ws.settingsRead.adoptions, 1);
+}
+
+// Both changed one key: the window's save writes its own value, as it does for any key it
+// changed; a list the window changed replaces the other program's.
+TEST_F(WriteSettingsTest, ChangedByBoth_TheWindowsChangeIsWritten) {
+    dir.Write("kdr.ini", "[KDR]\nWindow=1\n[Screenpacks]\nsp1=A;data/a/system.def\n");
+    Workspace ws = Load();
+    dir.Write("kdr.ini", "[KDR]\nWindow=2\n[Screenpacks]\nsp1=B;data/b/system.def\n");
+    ws.state.WindowCode = "3";
+    ws.packs.rows = {{"C", "data/c/system.def"}};
+    WriteSettings(ws);
+    const IniDocument written = IniFile(dir.Path("kdr.ini")).Load();
+    EXPECT_EQ(written.ReadText("KDR", "Window", "-"), "3");
+    EXPECT_EQ(written.ReadKeys("Screenpacks"), std::vector<std::string>{"sp1"});
+    EXPECT_EQ(written.ReadText("Screenpacks", "sp1", "-"), "C;data/c/system.def");
 }
 
 }  // namespace

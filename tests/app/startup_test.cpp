@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/startup.h"
 #include "app/workspace.h"
 #include "platform/error.h"
@@ -96,10 +98,14 @@ TEST_F(StartupTest, DialogAnswers_SetAndWritePath_CancelWritesNothing) {
         {std::nullopt, "", ""},
         {std::nullopt, "erro", "erro"},
     };
+    // Without a kdr.ini in the start folder (and no mugen.exe there) the settings are the
+    // user's, in the configuration folder.
+    const std::string userIni = UserSettingsFolder() + "kdr.ini";
     for (const auto& c : cases) {
         test::TempFolder start;
         test::FakeDesktop d;
         Workspace w;
+        std::filesystem::remove(userIni);
         if (c.before)
             start.Write("kdr.ini", "[MUGEN]\nPath=" + *c.before + "\n");
         d.pickAnswers.push_back(c.answer);
@@ -110,10 +116,12 @@ TEST_F(StartupTest, DialogAnswers_SetAndWritePath_CancelWritesNothing) {
         EXPECT_EQ(d.picks[0].startFolder, start.Path());
         EXPECT_EQ(w.state.MugenPath, c.after) << c.answer.value_or("cancel");
         // A cancelled dialog found nothing and stores nothing: kdr.ini stays as it was.
+        const std::string written = c.before ? start.Path("kdr.ini") : userIni;
         if (c.answer || c.before)
-            EXPECT_EQ(start.Read("kdr.ini"), "[MUGEN]\r\nPath=" + c.after + "\r\n");
+            EXPECT_EQ(fs::ReadFile(written), "[MUGEN]\r\nPath=" + c.after + "\r\n");
         else
-            EXPECT_FALSE(start.Exists("kdr.ini"));
+            EXPECT_FALSE(fs::FileExists(userIni));
+        EXPECT_EQ(std::filesystem::exists(start.Path("kdr.ini")), c.before.has_value());
     }
 }
 
@@ -134,8 +142,9 @@ TEST_F(StartupTest, FirstStart_TakesTheLanguageOfTheLocale_StoredSettingsKeepThe
               "[KDR]\r\nLanguage=es\r\n[MUGEN]\r\nPath=" + dir.Path() + "\r\n");
 
     test::TempFolder portuguese;
+    portuguese.Write("mugen.exe", "", false);
     TakeFirstStartLanguage(portuguese.Path(), "pt_BR");
-    EXPECT_FALSE(portuguese.Exists("kdr.ini")) << "the original captions need no key";
+    EXPECT_EQ(portuguese.Read("kdr.ini"), "[KDR]\r\nLanguage=pt_BR\r\n");
 
     test::TempFolder stored;
     stored.Write("kdr.ini", "[Mugen]\nPath=/games/mugen/\n");

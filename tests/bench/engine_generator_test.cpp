@@ -286,6 +286,8 @@ TEST(GenerateEngine, Broken_PlantsThatManyProblemsOfEveryKind) {
             {"beyond-grid", n},       {"bad-maxmatches", n},
             {"missing-pack", n},      {"missing-motif-file", n},
             {"duplicate-char", n},
+            // The planted grid of one column runs down past the screen.
+            {"grid-off-screen", 1},
         };
         std::erase_if(expected, [](const auto& kind) { return kind.second == 0; });
         EXPECT_EQ(kinds, expected) << "--broken " << planted;

@@ -78,6 +78,73 @@ TEST_F(KdrCheckTest, Problems_OneLineEachWithFileAndLineThenTheCounts) {
     EXPECT_EQ(list[2]["row"]["index"], 1);
 }
 
+// The grid's rules as the health check has them: rows past a 1.x grid are notes, cells the
+// roster fills off the screen a warning naming the keys.
+TEST_F(KdrCheckTest, TheGridThatHoldsTheRoster) {
+    dir.Write("data/select.def",
+              "[Characters]\nkaito\nbrenna\\brenna.def\noswin/oswin.def\n[Options]\n");
+    std::string system = dir.Read("data/system.def");
+    system.replace(system.find("columns = 5"), 11, "columns = 1");
+    system.replace(system.find("cell.size = 27,27"), 17, "cell.size = 27,60");
+    dir.Write("data/system.def", system, false);
+    // Two rows of one column: the third row lies past the grid. In steps of 62 from y 170 the
+    // second cell starts at 232, cut by the screen's edge but seen.
+    KdrRun run = RunKdr(dir.Path(), "check");
+    EXPECT_NE(run.out.find("warning: row 3 lies beyond the 2 cells of the select grid"),
+              std::string::npos)
+        << run.out;
+
+    system.replace(system.find("[Info]\r\n"), 8, "[Info]\r\nlocalcoord = 320,240\r\n");
+    system.replace(system.find("cell.size = 27,60"), 17, "cell.size = 27,80");
+    dir.Write("data/system.def", system, false);
+    // In steps of 82 the second cell starts at 252, below the screen.
+    run = RunKdr(dir.Path(), "check");
+    EXPECT_NE(run.out.find("note: row 3 lies beyond the 2 cells of the select grid"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("data/system.def:80: warning: cell.size = 27,80 and cell.spacing = 2 "
+                           "(from pos = 90,170) put 1 of the 2 cells the roster fills off the "
+                           "320x240 screen\n"),
+              std::string::npos)
+        << run.out;
+}
+
+// The list speaks the language of kdr.ini; the JSON keeps its English fields for scripts and
+// gives the message in that language beside them.
+TEST_F(KdrCheckTest, ListInTheLanguageOfTheSettings_JsonKeepsTheEnglishBesideIt) {
+    std::filesystem::remove(dir.Path("stages/quarry.def"));
+    std::filesystem::remove(dir.Path("sound/harbor.mp3"));
+    const struct {
+        const char* code;
+        const char* stage;
+        const char* counts;
+    } cases[] = {
+        {"pt_BR",
+         "data/select.def:10: erro: O cen\xE1rio stages/quarry.def n\xE3o foi encontrado\n",
+         "2 erros, 1 aviso, 3 notas\n"},
+        {"it", "data/select.def:10: errore: Manca lo stage stages/quarry.def\n",
+         "2 errori, 1 avviso, 3 note\n"},
+        {"es", "data/select.def:10: error: Falta el escenario stages/quarry.def\n",
+         "2 errores, 1 aviso, 3 notas\n"},
+        {"en", "data/select.def:10: error: stage stages/quarry.def is missing\n",
+         "2 errors, 1 warning, 3 notes\n"},
+    };
+    for (const auto& c : cases) {
+        dir.Write("kdr.ini", std::string("[KDR]\nLanguage=") + c.code + "\n");
+        const KdrRun run = RunKdr(dir.Path(), "check");
+        EXPECT_EQ(run.code, 3);
+        EXPECT_NE(run.out.find(c.stage), std::string::npos) << c.code << "\n" << run.out;
+        EXPECT_NE(run.out.find(c.counts), std::string::npos) << c.code << "\n" << run.out;
+    }
+    dir.Write("kdr.ini", "[KDR]\nLanguage=pt_BR\n");
+    const auto list = nlohmann::json::parse(RunKdr(dir.Path(), "check --json").out);
+    ASSERT_GE(list.size(), 1u);
+    EXPECT_EQ(list[0]["severity"], "error");
+    EXPECT_EQ(list[0]["kind"], "missing-stage");
+    EXPECT_EQ(list[0]["message"], "stage stages/quarry.def is missing");
+    EXPECT_EQ(list[0]["text"], "O cenário stages/quarry.def não foi encontrado");
+}
+
 TEST_F(KdrCheckTest, ExitCodes_NoEngineWrongUsageAndAFailedRead) {
     test::TempFolder empty;
     EXPECT_EQ(RunKdr(empty.Path(), "check").code, 2);

@@ -54,13 +54,20 @@ TEST(KdrSet, EachKindOfField_ChangesTheModelAndOnlyItsFile) {
          Json{{"row", -1}, {"text", "E:"}}, "data/mugen.cfg"},
         {"'motif.edInfoName=My Pack'", "/motif/edInfoName", "My Pack", "data/system.def"},
         {"motif.cbP2CurBlink=0", "/motif/cbP2CurBlink", 0, "data/system.def"},
+        // A preview field is a second view of its key, as in the window: both ways.
+        {"motif.edPrevIconRows=3", "/motif/edSelectRows", "3", "data/system.def"},
+        {"motif.edPrevP2PosX=290", "/motif/edP2FaceOffset", "290,13", "data/system.def"},
+        {"motif.edCellSize=30,31", "/motif/edPrevIconSizeY", "31", "data/system.def"},
         {"fight.edFightSff=x.sff", "/fight/edFightSff", "x.sff", "data/fight.def"},
         {"options.Backup=false", "/options/Backup", false, "kdr.ini"},
         {"options.Language=es", "/options/Language", "es", "kdr.ini"},
+        {"options.Language=pt_BR", "/options/Language", "pt_BR", "kdr.ini"},
+        {"options.Language=it", "/options/Language", "it", "kdr.ini"},
         {"roster.arcade.2=3", "/roster/arcade/2", "3", "data/select.def"},
         {"roster.chars.4.music=sound/a.mp3", "/roster/chars/4/music", "sound/a.mp3",
          "data/select.def"},
         {"roster.stages.0.nome=Harbor", "/roster/stages/0/nome", "Harbor", "data/select.def"},
+        {"roster.chars.5.include=X", "/roster/chars/5/include", "X", "data/select.def"},
         {"'roster.chars.0.nome=Kait\xC3\xB4'", "/roster/chars/0/nome", "Kait\xC3\xB4",
          "data/select.def"},
     };
@@ -172,6 +179,11 @@ TEST(KdrSet, UnknownNameOrWrongValue_ExitsUsageAndWritesNothing) {
         "'roster.chars.0.order=1;2'",
         "'roster.chars.0.extra=exclude=1;x'",
         "'roster.stages.0.def=x.def;y'",
+        // The include mark is "X" or empty; any other text would include the stage.
+        "roster.chars.0.include=maybe",
+        "roster.chars.0.include=0",
+        "roster.chars.0.include=false",
+        "roster.chars.0.include=x",
     };
     test::TempFolder dir;
     dir.CopySampleEngine();
@@ -208,6 +220,19 @@ TEST(KdrSet, ReadingError_ExitsOneAndWritesNothing) {
               std::string::npos)
         << json["error"];
     EXPECT_EQ(Files(dir), before);
+}
+
+// The motif's name renames the loaded pack's row of [Screenpacks] (here the second), never the
+// first row of another pack.
+TEST(KdrSet, MotifName_RenamesTheLoadedPackRowOnly) {
+    test::TempFolder dir;
+    dir.CopySampleEngine();
+    dir.Write("kdr.ini",
+              "[Screenpacks]\nsp1=Nightfall;data/nightfall/system.def\nsp2=Old;data\\system.def\n");
+    ASSERT_EQ(RunKdr(dir.Path(), "set 'motif.edInfoName=Renamed'").code, 0);
+    const std::string ini = dir.Read("kdr.ini");
+    EXPECT_NE(ini.find("sp1=Nightfall;data/nightfall/system.def"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("sp2=Renamed;data\\system.def"), std::string::npos) << ini;
 }
 
 }  // namespace

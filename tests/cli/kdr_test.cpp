@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/settings.h"
 #include "cli/kdr_run.h"
+#include "platform/fs.h"
 #include "support/temp_folder.h"
 #include "translation/translation.h"
 
@@ -36,7 +38,7 @@ TEST(Kdr, TranslationKeys_ListTheTable) {
     test::TempFolder dir;
     const KdrRun run = RunKdr(dir.Path(), "--translation-keys");
     ASSERT_EQ(run.code, 0);
-    EXPECT_NE(run.out.find("\nplay\tJogar\tPlay\tJugar\n"), std::string::npos);
+    EXPECT_NE(run.out.find("\nplay\tJogar\tPlay\tJugar\tJogar\tGioca\n"), std::string::npos);
     EXPECT_EQ(run.out, TranslationKeyList());
     EXPECT_FALSE(dir.Exists("kdr.ini"));
 }
@@ -59,6 +61,25 @@ TEST(Kdr, ResaveWithEngine_WritesSettingsAndKeepsPacks) {
     const std::string ini = start.Read("kdr.ini");
     EXPECT_NE(ini.find("sp1=Nightfall;data/nightfall/system.def\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("path=" + engine.Path() + "\r\n"), std::string::npos) << ini;
+}
+
+// Started outside a portable install (no kdr.ini, no mugen.exe in the current folder), kdr
+// keeps its settings in the user's configuration folder, as the window does, and reads them
+// there the next time.
+TEST(Kdr, StartedElsewhere_SettingsInTheUsersFolder) {
+    test::TempFolder start, engine;
+    engine.CopySampleEngine();
+    const std::string userIni = UserSettingsFolder() + "kdr.ini";
+    ASSERT_EQ(
+        RunKdr(start.Path(), "set options.ExtraInfo=true --engine '" + engine.Path() + "'").code,
+        0);
+    EXPECT_FALSE(start.Exists("kdr.ini"));
+    EXPECT_FALSE(engine.Exists("kdr.ini"));
+    ASSERT_TRUE(fs::FileExists(userIni));
+    EXPECT_NE(fs::ReadFile(userIni).find("ExtraInfo=1\r\n"), std::string::npos);
+    const KdrRun run = RunKdr(start.Path(), "dump");
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["options"]["ExtraInfo"], true);
 }
 
 TEST(Kdr, ResaveRefused_ReportsErrorInJson) {

@@ -1,11 +1,14 @@
-// Kills `kdr resave` with SIGKILL at random moments and checks that no file is ever torn or
+// Kills a save of `kdr` with SIGKILL at random moments and checks that no file is ever torn or
 // lost: after every kill each file of the installation and kdr.ini holds, byte for byte, its
-// content from before the run or the one a complete run writes. The next resave must then
-// run through and leave no temporary or work file behind, also one that an earlier kill left
+// content from before the run or the one a complete run writes. The save is a `kdr set` of
+// one field of each engine file (new values in every run), so that every run writes
+// select.def, mugen.cfg, system.def, fight.def and kdr.ini. The next save must then run
+// through and leave no temporary or work file behind, also one that an earlier kill left
 // beside a file it does not rewrite.
 //
 // Every run starts with links planted at every work and temporary name a save could use
-// (select.kdr, select.old, the lock file and each file's ".kdr-tmp"), to files outside the
+// (select.kdr, select.old, the lock file and a temporary name of each file, in the form a
+// write gives it, of a process that has ended), to files outside the
 // installation or to names there that do not exist: no run, killed or whole, may write through
 // one of them.
 //
@@ -19,7 +22,7 @@
 //
 // The engine folder is copied into a scratch folder (the sample engine by default, with rows
 // added to its roster so the roster file is large); between runs the settings file is varied
-// so that every resave has new content to write.
+// so that kdr.ini is read in every form it may take.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -54,7 +57,7 @@ struct Options {
     std::string kdr;
     std::string engine = KDR_SAMPLE_ENGINE;
     int runs = 200;
-    int extraChars = 2000;
+    int extraChars = 8000;
     unsigned seed = 0;
     bool keep = false;
 };
@@ -208,14 +211,33 @@ struct Victims {
     std::map<std::string, std::string> files;  // file name -> content
 };
 
-// Every work and temporary name a save could use: the roster writer's work files, the lock
-// file, and the ".kdr-tmp" name beside kdr.ini and beside every file of data/ and its folders.
+// The id of a process that has ended: the owner of the temporary files a killed save left.
+pid_t EndedProcess() {
+    static const pid_t ended = [] {
+        const pid_t pid = fork();
+        if (pid == 0)
+            _exit(0);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return pid;
+    }();
+    return ended;
+}
+
+// The temporary name a write of an ended process gave `file`: "<file>.<pid>-<random>.kdr-tmp".
+std::string TemporaryOf(const std::string& file) {
+    return file + "." + std::to_string(EndedProcess()) + "-00c0ffee5eed0001.kdr-tmp";
+}
+
+// Every work and temporary name a save could use: the roster writer's work files of earlier
+// versions, the lock file, and a temporary name beside kdr.ini and beside every file of data/
+// and its folders.
 std::vector<std::string> WorkAndTemporaryNames(const stdfs::path& run) {
     std::vector<std::string> names = {"data/select.kdr", "data/select.old", kLockFile,
-                                      "kdr.ini.kdr-tmp"};
+                                      TemporaryOf("kdr.ini")};
     for (const auto& [name, bytes] : Take(run)) {
         if (name.rfind("data/", 0) == 0)
-            names.push_back(name + ".kdr-tmp");
+            names.push_back(TemporaryOf(name));
     }
     return names;
 }
@@ -322,7 +344,21 @@ private:
     int m_fd;
 };
 
-pid_t Start(const Options& o, const stdfs::path& folder) {
+// The save of run `variant`: one field of each engine file set to a value of this run, so that
+// every file is written, and kdr.ini with them.
+std::vector<std::string> SaveCommand(int variant) {
+    const std::string v = std::to_string(variant);
+    return {"set", "config.edOptionsLife=" + std::to_string(101 + variant),
+            "motif.edInfoAuthor=Crash test " + v, "roster.chars.0.music=sound/crash" + v + ".mp3",
+            "fight.edFightSff=crash" + v + ".sff"};
+}
+
+pid_t Start(const Options& o, const stdfs::path& folder, int variant) {
+    std::vector<std::string> args = SaveCommand(variant);
+    std::vector<char*> argv = {const_cast<char*>(o.kdr.c_str())};
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid < 0)
         Die("fork failed");
@@ -334,7 +370,7 @@ pid_t Start(const Options& o, const stdfs::path& folder) {
             dup2(null, STDOUT_FILENO);
             dup2(null, STDERR_FILENO);
         }
-        execl(o.kdr.c_str(), o.kdr.c_str(), "resave", static_cast<char*>(nullptr));
+        execv(o.kdr.c_str(), argv.data());
         _exit(127);
     }
     return pid;
@@ -351,9 +387,9 @@ int Wait(pid_t pid) {
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
 }
 
-int RunToEnd(const Options& o, const stdfs::path& folder, double* seconds = nullptr) {
+int RunToEnd(const Options& o, const stdfs::path& folder, int variant, double* seconds = nullptr) {
     const auto begin = std::chrono::steady_clock::now();
-    const int code = Wait(Start(o, folder));
+    const int code = Wait(Start(o, folder, variant));
     if (seconds) {
         *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     }
@@ -444,10 +480,10 @@ int main(int argc, char** argv) {
         std::vector<std::chrono::steady_clock::time_point> events;
         {
             WriteWatch watch(run);
-            const pid_t pid = Start(o, run);
+            const pid_t pid = Start(o, run, i);
             watch.WaitForWrites(pid, SIZE_MAX, &events);
             if (const int code = Wait(pid); code != 0)
-                Die("a complete resave failed with exit code " + std::to_string(code));
+                Die("a complete save failed with exit code " + std::to_string(code));
             const auto end = std::chrono::steady_clock::now();
             longest = std::max(longest, std::chrono::duration<double>(end - begin).count());
             if (events.size() > 1)
@@ -465,21 +501,22 @@ int main(int argc, char** argv) {
         }
 
         // The kill: four in five are aimed into the writing, after a random one of the save's
-        // file events but the last and a random part of half the mean time between two; one in
-        // five falls anywhere in the run.
+        // file events but the last two (the settings file, small, comes last) and a random part
+        // of a quarter of the mean time between two; one in five falls anywhere in the run.
         Prepare(pristine, run, i, victims);
         const bool aim = i % 5 != 4 && events.size() > 1;
         pid_t pid = 0;
         {
             WriteWatch watch(run);
-            pid = Start(o, run);
+            pid = Start(o, run, i);
             if (aim) {
                 ++c.aimed;
+                const std::size_t last = events.size() > 2 ? events.size() - 2 : 1;
                 const std::size_t after =
-                    std::uniform_int_distribution<std::size_t>(1, events.size() - 1)(random);
+                    std::uniform_int_distribution<std::size_t>(1, last)(random);
                 const double gap = writing / static_cast<double>(events.size() - 1);
                 if (watch.WaitForWrites(pid, after))
-                    SleepFor(std::uniform_real_distribution<double>(0, gap / 2)(random));
+                    SleepFor(std::uniform_real_distribution<double>(0, gap / 4)(random));
             } else {
                 SleepFor(std::uniform_real_distribution<double>(0, longest)(random));
             }
@@ -547,8 +584,8 @@ int main(int argc, char** argv) {
             ++c.landedWhileWriting;
         c.writtenThrough += WrittenThrough(victims, c.through, i);
 
-        // The next resave runs through and cleans up after the killed one.
-        if (RunToEnd(o, run) != 0)
+        // The next save runs through and cleans up after the killed one.
+        if (RunToEnd(o, run, i) != 0)
             ++c.recoveryFailed;
         const Snapshot recovered = Take(run);
         bool stale = false;
@@ -575,7 +612,7 @@ int main(int argc, char** argv) {
         stdfs::remove(run / name, ec);
         WriteBytes(run / name, "half a file");
     }
-    const int plantedCode = RunToEnd(o, run);
+    const int plantedCode = RunToEnd(o, run, 0);
     int plantedLeft = 0;
     std::string plantedExample;
     for (const std::string& name : planted) {
@@ -587,8 +624,9 @@ int main(int argc, char** argv) {
     }
 
     const int quarter = (c.kills + 3) / 4;
-    std::printf("crash test: %d runs of kdr resave killed with SIGKILL (seed %u)\n", o.runs,
-                o.seed);
+    std::printf(
+        "crash test: %d runs of a kdr set that writes every file, killed with SIGKILL (seed %u)\n",
+        o.runs, o.seed);
     std::printf("  installation: %s, %d rows added to the roster, %zu files and kdr.ini\n",
                 o.engine.c_str(), o.extraChars, Take(pristine).size());
     std::printf("  longest complete run: %.1f ms, of which writing: %.1f ms\n", longest * 1000,
@@ -607,15 +645,15 @@ int main(int argc, char** argv) {
                 c.filesNew, c.filesTorn, c.filesMissing);
     std::printf("  temporary or work files left by a kill: %d\n", c.tempLeftByKill);
     std::printf(
-        "  next resave: failed %d, stale temporary or work files left %d, "
+        "  next save: failed %d, stale temporary or work files left %d, "
         "result differs from a complete run %d\n",
         c.recoveryFailed, c.staleAfterRecovery, c.recoveredDiffers);
-    std::printf("  planted stale files left by a resave: %d of %zu%s%s (exit %d)\n", plantedLeft,
+    std::printf("  planted stale files left by a save: %d of %zu%s%s (exit %d)\n", plantedLeft,
                 planted.size(), plantedExample.empty() ? "" : ", e.g. ", plantedExample.c_str(),
                 plantedCode);
     std::printf(
         "  links planted at %zu work and temporary names in every run: written through %d, "
-        "left after a complete resave %d\n",
+        "left after a complete save %d\n",
         WorkAndTemporaryNames(pristine).size(), c.writtenThrough, c.plantedLinksLeft);
     if (c.unchangedVariants > 0)
         std::printf("  warning: %d runs had nothing to write\n", c.unchangedVariants);

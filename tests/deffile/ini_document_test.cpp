@@ -104,6 +104,29 @@ TEST(IniDocument, ReadText_ByteOrderMarkIsNotPartOfFirstLine) {
     EXPECT_EQ(doc.ReadKeys("Info"), std::vector<std::string>{"name"});
 }
 
+// Pieces joined from files saved by other editors: a mark before a header in the middle of the
+// file leaves it a header, for reading, for the section readers and for a write.
+TEST(IniDocument, ByteOrderMarkBeforeAHeaderInsideTheFile_StillStartsTheSection) {
+    const std::string text = Crlf(
+        "[Characters]\nkfm\n\xEF\xBB\xBF[Options]\narcade.maxmatches=6\n"
+        " \xEF\xBB\xBF [Info]\n\xEF\xBB\xBFname=x\n");
+    IniDocument doc = IniDocument::Parse(text);
+    EXPECT_EQ(doc.ReadText("Options", "arcade.maxmatches", "-"), "6");
+    EXPECT_EQ(doc.ReadText("Info", "name", "-"), "x");
+    EXPECT_EQ(
+        IniDocument::ParseSection(text, "Options").ReadText("Options", "arcade.maxmatches", "-"),
+        "6");
+    EXPECT_EQ(IniDocument::ParseSections(text, {"Info"}).ReadText("Info", "name", "-"), "x");
+    doc.WriteText("Options", "arcade.maxmatches", "5");
+    const std::string written = doc.Serialize();
+    EXPECT_EQ(written.find("[Options]"), written.rfind("[Options]")) << written;
+    EXPECT_NE(written.find("\xEF\xBB\xBF[Options]\r\narcade.maxmatches=5\r\n"), std::string::npos)
+        << written;
+    // A mark inside a line's text is no blank.
+    EXPECT_FALSE(HeaderNameOf("x\xEF\xBB\xBF[Options]"));
+    EXPECT_EQ(HeaderNameOf("\t\xEF\xBB\xBF[Options] ; c").value_or("-"), "Options");
+}
+
 struct FlagCase {
     std::string key;
     bool withNo;   // fallback no

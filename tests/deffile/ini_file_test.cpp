@@ -93,8 +93,8 @@ TEST(IniFile, WriteText_MissingFile_CreatesItWithSection) {
     TempFolder t;
     IniFile ini(t.Path("kdr.ini"));
     ini.WriteText("Mugen", "Path", "/games/mugen/");
-    ini.WriteFlag("KDR", "AutoSave", true);
-    ini.WriteFlag("KDR", "Backup", false);
+    ini.WriteText("KDR", "AutoSave", "1");
+    ini.WriteText("KDR", "Backup", "0");
     EXPECT_EQ(t.Read("kdr.ini"),
               Crlf("[Mugen]\nPath=/games/mugen/\n[KDR]\nAutoSave=1\nBackup=0\n"));
     EXPECT_EQ(Entries(t.Path()), std::vector<std::string>{"kdr.ini"});
@@ -133,9 +133,6 @@ TEST(IniFile, Reads_MissingOrUnreadableFile_GiveDefaults) {
         EXPECT_EQ(ini.ReadText("Info", "name", "fallback"), "fallback");
         EXPECT_TRUE(ini.ReadFlag("Info", "flag", true));
         EXPECT_TRUE(ini.ReadKeys("Info").empty());
-        std::vector<std::string> list = {"a=1"};
-        ini.ReadEntries("Info", list);
-        EXPECT_EQ(list, std::vector<std::string>{"a=1"});
     }
 }
 
@@ -211,7 +208,6 @@ TEST(IniFile, Writes_ReadOnlyFile_FailAndKeepFile) {
         {"replace key", [&] { ini.WriteText("Options", "Life", "50"); }},
         {"new key", [&] { ini.WriteText("Options", "Speed", "5"); }},
         {"new section", [&] { ini.WriteText("Sound", "Volume", "7"); }},
-        {"flag", [&] { ini.WriteFlag("Video", "VRetrace", true); }},
         {"drop section", [&] { ini.DropSection("Video"); }},
     };
     for (const auto& [what, write] : writes) {

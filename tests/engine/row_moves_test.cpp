@@ -3,12 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "engine/row_list.h"
 #include "engine/text_find.h"
 
 namespace kdr {
@@ -43,8 +40,7 @@ TEST(MoveRowsTo, MovesSetsOfRowsAndKeepsTheSpacesUnderTheLock) {
         {"A.B.C", {1}, 5, false, "AB.C.", {4}},
         {"AB", {7}, 0, false, "AB", {}},
     };
-    // A plain vector moves the rows, a table of rows that stay in memory their handles.
-    auto check = [&](auto table, const Case& c) {
+    auto check = [&](std::vector<char> table, const Case& c) {
         const auto places =
             MoveRowsTo(table, c.rows, c.to, [&](char row) { return c.lock && row == '.'; });
         const std::string got(table.begin(), table.end());
@@ -52,9 +48,7 @@ TEST(MoveRowsTo, MovesSetsOfRowsAndKeepsTheSpacesUnderTheLock) {
         EXPECT_EQ(places, c.places) << c.table << " to " << c.to;
     };
     for (const Case& c : cases) {
-        const std::vector<char> rows = Rows(c.table);
-        check(rows, c);
-        check(RowList<char>(rows.begin(), rows.end()), c);
+        check(Rows(c.table), c);
     }
 }
 
@@ -92,8 +86,8 @@ TEST(FindNextRow, StartsAtTheGivenRowAndWrapsRound) {
     EXPECT_EQ(FindNextRow(names.size(), 0, [](std::size_t) { return false; }), std::nullopt);
     EXPECT_EQ(FindNextRow(0, 0, [](std::size_t) { return true; }), std::nullopt);
 
-    // A long table is looked through in pieces: the first match from the row on still wins,
-    // also when later pieces match too and when the search wraps round.
+    // The first match from the row on wins, also when the search wraps round past the end,
+    // and a start past the end counts round the table.
     const std::size_t n = 20000;
     const auto at = [](std::vector<std::size_t> rows) {
         return [rows](std::size_t row) {
@@ -102,14 +96,7 @@ TEST(FindNextRow, StartsAtTheGivenRowAndWrapsRound) {
     };
     EXPECT_EQ(FindNextRow(n, 10000, at({5, 15000, 19000})), 15000u);
     EXPECT_EQ(FindNextRow(n, 16000, at({5, 15000})), 5u);
-    // Every row from 3,000 on matches; the later pieces find theirs last, after a wait.
-    EXPECT_EQ(FindNextRow(n, 0,
-                          [](std::size_t row) {
-                              if (row >= 5000)
-                                  std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                              return row >= 3000;
-                          }),
-              3000u);
+    EXPECT_EQ(FindNextRow(n, n + 6, at({5, 7})), 7u);
     EXPECT_EQ(FindNextRow(n, 7, at({})), std::nullopt);
 }
 

@@ -135,6 +135,11 @@ TEST_F(HealthCheckTest, CleanInstallation_HasNothingToSay) {
     const std::vector<Problem> problems = Check();
     EXPECT_TRUE(problems.empty()) << Describe(problems);
     EXPECT_EQ(reloadError, "");
+
+    // The engine's random stage is no file, however it is spelled.
+    Replace("data/pack/select.def", "kfm, stages/kfm.def", "kfm, Random");
+    const std::vector<Problem> random = Check();
+    EXPECT_TRUE(random.empty()) << Describe(random);
 }
 
 // One fault planted at a time, and the one problem it must give.
@@ -190,6 +195,17 @@ TEST_F(HealthCheckTest, EachPlantedFault_GivesItsProblemWithFileAndLine) {
         {"past the grid",
          [](auto& t) { t.Replace("data/pack/system.def", "columns = 5", "columns = 1"); },
          "data/pack/select.def", 5, S::Warning, K::BeyondGrid, 2},
+        {"past the grid of a motif with localcoord, which hides rows on purpose",
+         [](auto& t) {
+             t.Replace("data/pack/system.def", "columns = 5", "columns = 1");
+             t.Replace("data/pack/system.def", "[Info]", "[Info]\r\nlocalcoord = 1280,720");
+         },
+         "data/pack/select.def", 5, S::Note, K::BeyondGrid, 2},
+        {"cells wider than the screen",
+         [](auto& t) {
+             t.Replace("data/pack/system.def", "cell.size = 27,27", "cell.size = 200,27");
+         },
+         "data/pack/system.def", 79, S::Warning, K::GridOffScreen},
         {"screenpack",
          [](auto& t) {
              t.Replace("kdr.ini", "def\r\n", "def\r\nsp2=Gone;data\\gone\\system.def\r\n");
@@ -226,6 +242,35 @@ TEST_F(HealthCheckTest, EachPlantedFault_GivesItsProblemWithFileAndLine) {
             EXPECT_EQ(p.row, c.row) << c.name;
         }
     }
+}
+
+// The cells the roster fills, not the grid's size, decide: an empty cell off the screen shows
+// nothing anyway. The screen is the motif's localcoord, and the monitor counts as the check.
+TEST_F(HealthCheckTest, GridOffScreen_CountsTheFilledCellsOffTheMotifsScreen) {
+    Replace("data/pack/system.def", "cell.spacing = 2", "cell.spacing = 100");
+    // Steps of 127 from x 90: cells 0 and 1 show, cell 2 at 344 lies past 320.
+    std::vector<Problem> problems = Check();
+    ASSERT_EQ(problems.size(), 1u) << Describe(problems);
+    EXPECT_EQ(problems[0].message,
+              "cell.size = 27,27 and cell.spacing = 100 (from pos = 90,170) put 1 of the 3 cells "
+              "the roster fills off the 320x240 screen");
+
+    Workspace ws;
+    ws.state.MugenPath = dir.Path();
+    ws.state.StartPath = dir.Path();
+    ReloadAll(ws);
+    HealthMonitor monitor;
+    monitor.RunAll(HealthInputOf(ws));
+    EXPECT_EQ(monitor.CountProblems().warnings, 1u);
+    ws.roster.chars.resize(2);  // the cell past the screen holds no row now
+    monitor.Update(HealthInputOf(ws));
+    EXPECT_EQ(monitor.CountProblems().warnings, 0u);
+    EXPECT_EQ(monitor.Problems(), CheckInstallation(HealthInputOf(ws)));
+
+    // The same grid on a 1280 x 720 screen shows whole.
+    Replace("data/pack/system.def", "[Info]", "[Info]\r\nlocalcoord = 1280,720");
+    problems = Check();
+    EXPECT_TRUE(problems.empty()) << Describe(problems);
 }
 
 // A disabled row is a comment to the engine: nothing of it is checked, it takes no cell of
@@ -395,12 +440,9 @@ TEST_F(HealthCheckTest, Monitor_ChecksAgainOnlyTheChangedRowsWhereverTheyMove) {
                   "the roster names this character 5 times");
     std::rotate(chars.begin() + 8, chars.begin() + 10, chars.end());
 
-    // Turned round by their handles, as the window's sort does: each row is found where it
-    // stands in memory, but one changed there at the same time is checked again.
-    std::vector<std::size_t> reversed(chars.size());
-    for (std::size_t i = 0; i < reversed.size(); ++i)
-        reversed[i] = reversed.size() - 1 - i;
-    chars.Reorder(reversed);
+    // Turned round, with one row changed in the same action: the moved rows keep their
+    // problems, the changed one is checked again.
+    std::reverse(chars.begin(), chars.end());
     const std::string stage = chars[1].stage;
     chars[1].stage = "stages/gone2.def";
     EXPECT_TRUE(monitor.Update(HealthInputOf(ws)));
@@ -410,7 +452,7 @@ TEST_F(HealthCheckTest, Monitor_ChecksAgainOnlyTheChangedRowsWhereverTheyMove) {
     std::sort(changed.begin(), changed.end());
     EXPECT_EQ(turned, changed);
     chars[1].stage = stage;
-    chars.Reorder(reversed);
+    std::reverse(chars.begin(), chars.end());
     EXPECT_TRUE(monitor.Update(HealthInputOf(ws)));
     EXPECT_EQ(errorRows(), Rows{"kfm stages/gone.def"});
 

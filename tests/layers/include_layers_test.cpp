@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 // folder and of the layers below it; a folder of the same layer only where the list of
 // sideways includes allows it.
 const std::map<std::string, int> kLayers = {
-    {"platform", 0}, {"deffile", 1}, {"engine", 2}, {"translation", 2}, {"ui", 3},
+    {"platform", 0}, {"deffile", 1}, {"engine", 2}, {"translation", 2}, {"ui", 3}, {"archive", 3},
     {"roster", 4},   {"config", 4},  {"motif", 4},  {"fight", 4},       {"packs", 4},
     {"portrait", 4}, {"screen", 4}, {"app", 5},     {"health", 5}, {"cli", 5},
 };
@@ -32,13 +32,14 @@ const std::map<std::string, int> kLayers = {
 // The subjects: the roster's dialogs read the options and put screenpacks into their list
 // (the automatic search) and show portraits; the motif's preview draws the roster's rows with
 // their portraits and lists the screenpacks; the engine's screens are drawn into the
-// portraits' RGBA pictures with their sprite decoders. The top: app/ runs the health check for
-// the windows, kdr runs app/'s sequences and the check.
+// portraits' RGBA pictures with their sprite decoders, and fill the grid from the roster. The
+// top: app/ runs the health check for the windows, kdr runs app/'s sequences and the check.
 using Sideways = std::set<std::pair<std::string, std::string>>;
 const Sideways kSideways = {
-    {"roster", "packs"},   {"roster", "portrait"}, {"motif", "roster"},
-    {"motif", "portrait"}, {"motif", "packs"},     {"screen", "portrait"},
-    {"app", "health"},     {"cli", "app"},         {"cli", "health"},
+    {"roster", "packs"},     {"roster", "portrait"}, {"motif", "roster"},
+    {"motif", "portrait"},   {"motif", "packs"},     {"screen", "portrait"},
+    {"screen", "roster"},    {"app", "health"},      {"cli", "app"},
+    {"cli", "health"},
 };
 
 // A file of the windows: under src/ui/ or under a subject's ui/.
@@ -175,7 +176,7 @@ std::vector<std::string> TargetMismatches(const fs::path& src) {
     const std::string cmake{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const std::set<std::string> ui = TargetFiles(cmake, "kodrane_ui");
     std::set<std::string> core;
-    for (const char* target : {"kodrane_core", "kdr_cli", "kdr", "kodrane"})
+    for (const char* target : {"kodrane_core", "kodrane_archive", "kdr_cli", "kdr", "kodrane"})
         core.merge(TargetFiles(cmake, target));
     std::vector<std::string> found;
     for (const fs::path& file : SourceFiles(src)) {

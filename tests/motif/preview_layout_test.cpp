@@ -90,6 +90,58 @@ TEST(PreviewLayout, GridCellsFollowRowsColumnsAndSpacing) {
     }
 }
 
+// A motif with localcoord: positions and sizes are its units, placed by the ratio of the
+// widths; the schematic's fixed sizes grow with the width, as a 320-unit character's pictures.
+TEST(PreviewLayout, BoxesStandInTheMotifsUnits) {
+    MotifModel m = Layout();
+    m.edPrevIconPosX = m.edPrevIconPosY = "100";
+    m.edPrevIconSizeX = m.edPrevIconSizeY = "100";
+    m.edPrevIconEsp = "10";
+    const PreviewSpace space = PreviewSpace::For(2, 1280, 720);  // half a pixel a unit
+    std::vector<PreviewBox> boxes;
+    LayoutSelect(m, kSix, {}, space, boxes);
+    EXPECT_EQ(Edges(boxes[0]), (std::vector<int>{0, 0, 640, 480}));
+    const PreviewBox* cell = Labelled(boxes, "Sixth");  // row 1, column 2: unit (320, 210)
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(Edges(*cell), (std::vector<int>{160, 105, 210, 155}));
+    // Player 1 at 18,13, 120 by 140 on a 320-unit screen: 480 by 560 units here.
+    const PreviewBox* p1 = Labelled(boxes, "Player1");
+    ASSERT_NE(p1, nullptr);
+    EXPECT_EQ(Edges(*p1), (std::vector<int>{9, 6, 249, 286}));
+    // Player 2's name, 10 units from the right edge of 1280: its box ends at unit 1270.
+    const PreviewBox* p2name = Labelled(boxes, "P2 Nome");
+    ASSERT_NE(p2name, nullptr);
+    EXPECT_EQ(p2name->right, 635);
+}
+
+// The cells laid out are those that reach the picture, whatever the grid's size; the roster
+// still fills them in order.
+TEST(PreviewLayout, OnlyTheCellsOnThePictureAreLaidOut) {
+    MotifModel m = Layout();
+    m.edPrevIconRows = "100000";
+    m.edPrevIconCols = "31";
+    m.edPrevIconPosY = "-27";  // the first row is above the screen
+    std::vector<PreviewBox> boxes;
+    LayoutSelect(m, kSix, {}, 1, boxes);
+    // 12 columns from x 10 and 9 rows from y -27 reach 320 by 240, a text box and a frame each.
+    const std::size_t cells = std::count_if(
+        boxes.begin(), boxes.end(), [](const PreviewBox& b) { return b.shape == Shape::Frame; });
+    EXPECT_EQ(cells, 12u * 9u);
+    const PreviewBox* second = Labelled(boxes, "Brenna");  // row 0 is above: not laid out
+    EXPECT_EQ(second, nullptr);
+    EXPECT_EQ(Labelled(boxes, "Kaito"), nullptr);
+    const auto shown = std::count_if(boxes.begin(), boxes.end(), [](const PreviewBox& b) {
+        return b.shape == Shape::TextBox && b.fill == c::Gray && !b.label.empty();
+    });
+    EXPECT_EQ(shown, 0) << "the six characters fill row 0, above the screen";
+
+    m.edPrevIconPosY = "20";
+    boxes.clear();
+    LayoutSelect(m, kSix, {}, 1, boxes);
+    ASSERT_NE(Labelled(boxes, "Sixth"), nullptr);
+    EXPECT_EQ(Edges(*Labelled(boxes, "Sixth")), (std::vector<int>{145, 20, 170, 45}));
+}
+
 TEST(PreviewLayout, CellsBeyondTheRosterAreEmptyBoxes) {
     const CharTable two = Roster({{"Kaito", "kaito"}, {"Brenna", "brenna"}});
     const auto named = Select(Layout(), two);

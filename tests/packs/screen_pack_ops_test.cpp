@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "packs/screen_pack_ops.h"
 #include "platform/text.h"
 #include "support/temp_folder.h"
@@ -18,6 +20,35 @@ std::vector<std::string> Names(const ScreenPackList& list) {
     for (const auto& row : list.rows)
         names.push_back(row.name);
     return names;
+}
+
+// The row of the loaded pack by its path, whatever the separators, the case, the quotes and
+// the comment of the motif value; the selected row when it is one of two of that path.
+TEST(ScreenPackOps, RenameActivePack_RenamesTheLoadedPackRowOnly) {
+    const struct {
+        std::string motif;
+        int selected;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"data/nightfall/system.def", 0, {"A", "New", "C", "D"}},
+        {"\"Data\\Nightfall\\SYSTEM.def\" ; the pack", 0, {"A", "New", "C", "D"}},
+        {"data/nightfall/system.def", 3, {"A", "B", "C", "New"}},
+        {"data/system.def", 1, {"New", "B", "C", "D"}},
+        {"data/other/system.def", 1, {"A", "B", "C", "D"}},
+        {"", 0, {"A", "B", "C", "D"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.motif);
+        ScreenPackList list;
+        list.rows = {{"A", "data/system.def"},
+                     {"B", "data\\nightfall\\system.def"},
+                     {"C", ""},
+                     {"D", " data/NightFall/system.def"}};
+        list.selected = c.selected;
+        const bool renamed = std::find(c.names.begin(), c.names.end(), "New") != c.names.end();
+        EXPECT_EQ(RenameActivePack(list, c.motif, "New"), renamed);
+        EXPECT_EQ(Names(list), c.names);
+    }
 }
 
 TEST(ScreenPackOps, InsertFillsTheEmptyListThenGoesInFrontOfTheSelection) {

@@ -7,11 +7,11 @@ namespace {
 
 TEST(ShownPath, ShowsOneSeparatorOnly) {
 #ifdef _WIN32
-    const char sep = '\\';
+    constexpr char sep = '\\';
 #else
-    const char sep = '/';
+    constexpr char sep = '/';
 #endif
-    const auto with = [sep](std::string text) {
+    const auto with = [](std::string text) {
         for (char& c : text) {
             if (c == '|')
                 c = sep;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "bench/sprite_writer.h"
@@ -162,15 +163,19 @@ TEST(Portrait, CacheRefusesPicturesLargerThanTheEngineShowsOnce) {
     kdr::test::TempFolder t;
     std::string huge = Faces(7, 9, 4096);
     WriteChar(t, "kfm", huge);
+    // A time of whole seconds, which every file system keeps exactly when it is set again.
+    const auto file = std::filesystem::path(t.Path("chars/kfm/sprites/kfm.sff"));
+    const auto time = std::chrono::floor<std::chrono::seconds>(std::filesystem::last_write_time(file));
+    std::filesystem::last_write_time(file, time);
     PortraitCache cache;
     const kdr::Portrait refused = cache.Get(t.Path(), "kfm", PortraitSize::Small);
     EXPECT_EQ(refused.problem,
               "the sprite is 4096x4096 pixels, larger than the 2048x2048 the engine shows");
+    // `kdr portrait` reads by the same bound.
+    EXPECT_EQ(kdr::ReadPortrait(t.Path(), "kfm", PortraitSize::Small).problem, refused.problem);
     ASSERT_TRUE(cache.Peek(t.Path(), "kfm", PortraitSize::Small));
 
     // Another picture in a file of the same size and time: still the refusal, unread.
-    const auto file = std::filesystem::path(t.Path("chars/kfm/sprites/kfm.sff"));
-    const auto time = std::filesystem::last_write_time(file);
     std::string other = Faces(3, 9);
     other.resize(huge.size(), '\0');
     t.Write("chars/kfm/sprites/kfm.sff", other, false);
@@ -200,6 +205,10 @@ TEST(Portrait, Version1WithoutPalette_TakesTheCharactersPal1) {
     ASSERT_TRUE(p.ok()) << p.problem;
     EXPECT_EQ(p.image->pixels[0], 40);
     EXPECT_EQ(p.image->pixels[4], 80);
+    // `kdr portrait` finds the same colours.
+    const kdr::SpriteResult read = kdr::ReadPortrait(t.Path(), "kfm", PortraitSize::Small);
+    ASSERT_TRUE(read.ok()) << read.problem;
+    EXPECT_EQ(read.image.pixels, p.image->pixels);
 }
 
 // A sparse file on disk, a few KB stored and 4 GB long, whose header declares 150 million

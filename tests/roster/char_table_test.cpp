@@ -111,6 +111,9 @@ TEST(CharTable, OperationsWithAndWithoutLock) {
         {"A|space|B", 0, true, Op::Insert, "new|space|A|B", 0},
         {"A|B|empty", 0, true, Op::Insert, "new|A|empty|B", 0},
         {"blank|A", 0, true, Op::Insert, "new|blank|A", 0},
+        // Loosely spelled spaces keep their rows too.
+        {"A|Blank|B", 0, true, Op::Insert, "new|Blank|A|B", 0},
+        {"A| space |B", 0, true, Op::Insert, "new| space |A|B", 0},
         // Rows move over a run of spaces as one step, and every row moves whole.
         {"A|B|blank|blank|C|D", 1, true, Op::Insert, "A|new|blank|blank|B|C|D", 1},
         {"A|B|blank|blank|C|D", 1, true, Op::Delete, "A|C|blank|blank|D", 1},
@@ -141,6 +144,49 @@ TEST(CharTable, OperationsWithAndWithoutLock) {
                                   std::to_string(static_cast<int>(c.op));
         EXPECT_EQ(Describe(table), c.after) << label;
         EXPECT_EQ(s, c.selected) << label;
+    }
+}
+
+// The keys of the characters grid on several selected rows: Delete removes each, the rows
+// below moving up as one delete moves them; Ctrl+Up and Ctrl+Down move the set past the next
+// row, under the lock past the next row that is not a space.
+TEST(CharTable, SeveralRowsDeletedAndMovedTogether) {
+    const struct {
+        std::string rows;
+        std::vector<std::size_t> selected;
+        bool lock;
+        int step;  // 0: delete
+        std::string after;
+        std::vector<std::size_t> places;  // moved rows; for a delete, the selection
+    } cases[] = {
+        {"A|B|C|D", {1, 3}, false, 0, "A|C", {1}},
+        {"A|B|C|D", {3, 0}, false, 0, "B|C", {0}},
+        {"A|blank|B|C|D", {0, 3}, true, 0, "B|blank|D", {0}},
+        {"A|B|C", {0, 1, 2}, false, 0, "", {0}},
+        {"A|B|C|D", {1, 2}, false, -1, "B|C|A|D", {0, 1}},
+        {"A|B|C|D", {1, 2}, false, 1, "A|D|B|C", {2, 3}},
+        {"A|B|C|D", {0, 1}, false, -1, "A|B|C|D", {}},
+        {"A|B|C|D", {2, 3}, false, 1, "A|B|C|D", {}},
+        // Under the lock the set jumps the spaces, which keep their rows.
+        {"A|blank|B|C", {2, 3}, true, -1, "B|blank|C|A", {0, 2}},
+        {"A|B|blank|C", {0, 1}, true, 1, "C|A|blank|B", {1, 3}},
+        {"blank|A|B", {1, 2}, true, -1, "blank|A|B", {}},
+        {"A|blank|B|C", {2, 3}, false, -1, "A|B|C|blank", {1, 2}},
+    };
+    for (const auto& c : cases) {
+        CharTable table = Table(c.rows);
+        std::vector<std::size_t> places;
+        if (c.step == 0) {
+            std::size_t s = 99;
+            DeleteRows(table, c.selected, s, c.lock);
+            places = {s};
+        } else {
+            places = MoveRowsBy(table, c.selected, c.step, c.lock);
+        }
+        const std::string label = c.rows + " step " + std::to_string(c.step) +
+                                  (c.lock ? " locked" : "");
+        EXPECT_EQ(Describe(table), c.after) << label;
+        EXPECT_EQ(places, c.places) << label;
     }
 }
 

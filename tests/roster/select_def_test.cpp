@@ -263,6 +263,12 @@ TEST(SelectText, HeadersAsTheEngineReadsThem) {
         {"[ExtraStages]\ns/a.def\n[Characters]\nkfm\n", {"kfm"}, {"s/a.def"}, "6"},
         {"[Characters]\n[Options] ;x\nkfm\n", {""}, {""}, "6"},
         {"[Options]\narcade.maxmatches = 2\n[Options]\narcade.maxmatches = 9\n", {""}, {""}, "2"},
+        // A byte-order mark left before a header inside the file by pieces joined together.
+        {"\xEF\xBB\xBF[Characters]\nkfm\n\xEF\xBB\xBF[ExtraStages]\ns/a.def\n"
+         " \xEF\xBB\xBF[Options]\narcade.maxmatches = 4\n",
+         {"kfm"},
+         {"s/a.def"},
+         "4"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -697,6 +703,8 @@ TEST(SelectText, MaxMatchesRewrittenOnlyWhenChanged) {
          "[Options]\narcade.maxmatches=6,2,0,0,0,0,0,0,0,0\n"},
         {"[Options] ;x\n; y\n", "1,1,1,1,1,1,1,1,1,1",
          "[Options] ;x\narcade.maxmatches=1,1,1,1,1,1,1,1,1,1\n; y\n"},
+        {"\xEF\xBB\xBF[Options]\narcade.maxmatches = 6,1\n", "6,2,,,,,,,,",
+         "\xEF\xBB\xBF[Options]\narcade.maxmatches=6,2,,,,,,,,\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options + " set " + c.arcade);

@@ -114,6 +114,24 @@ TEST(ScreenRender, CellBackgroundsStandAtTheirComputedPlacesScaled) {
     EXPECT_EQ(Span(p, 2 * 210, kCursor), std::make_pair(2 * 146, 2 * 175 - 1));
 }
 
+TEST(ScreenRender, ACellBackgroundAnimationShowsItsFirstFrame) {
+    // The animation wins over the sprite (which the file lacks): its first element's sprite,
+    // moved by the element's offset.
+    const MotifScreens motif = ReadMotifScreens(
+        "[Select Info]\nrows = 1\ncolumns = 1\npos = 10,10\ncell.size = 27,27\n"
+        "cell.bg.spr = 999,0\ncell.bg.anim = 500\n"
+        "[Begin Action 500]\n150,0, 3,0, 4\n151,0, 0,0, 4\n");
+    FakeSprites sprites;
+    sprites.Add({150, 0}, 27, 27, 1, 1, 5);
+    SelectInput input;
+    input.motif = &motif;
+    input.sprites = &sprites;
+    input.cells = Roster(1);
+    const ScreenPicture p = DrawSelectScreen(input);
+    EXPECT_TRUE(p.problems.empty() || p.problems.front().item != "cell.bg.spr");
+    EXPECT_EQ(Span(p, 20, kBg), std::make_pair(10 - 1 + 3, 10 - 1 + 3 + 26));
+}
+
 TEST(ScreenRender, AMissingSpriteIsFramedAndListedOnce) {
     const MotifScreens motif = ReadMotifScreens(kGrid);
     FakeSprites sprites;  // no sprite at all

@@ -1,7 +1,10 @@
 #include "support/temp_folder.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -70,6 +73,35 @@ TempFolder::~TempFolder() {
     stdfs::permissions(m_root, stdfs::perms::owner_all, stdfs::perm_options::add, ec);
     stdfs::remove_all(m_root, ec);
 }
+
+namespace {
+
+// Each test program has a configuration folder of its own: a start in a folder without kdr.ini
+// keeps its settings there, never in the one of the person running the tests nor in that of
+// another test program running beside it.
+// Each test starts with it empty, also when one program runs many tests.
+struct OwnConfigFolder : ::testing::EmptyTestEventListener {
+    TempFolder folder;
+    OwnConfigFolder() {
+#ifdef _WIN32
+        _putenv_s("LOCALAPPDATA", folder.Path().c_str());
+#else
+        setenv("XDG_CONFIG_HOME", folder.Path().c_str(), 1);
+#endif
+    }
+    void OnTestStart(const ::testing::TestInfo&) override {
+        std::error_code ec;
+        for (const auto& entry : stdfs::directory_iterator(folder.Path(), ec))
+            stdfs::remove_all(entry.path(), ec);
+    }
+};
+OwnConfigFolder* const ownConfigFolder = [] {
+    auto* own = new OwnConfigFolder;  // the listener list owns it
+    ::testing::UnitTest::GetInstance()->listeners().Append(own);
+    return own;
+}();
+
+}  // namespace
 
 std::string TempFolder::Path() const {
     return m_root.string() + fs::Separator();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -82,12 +83,119 @@ TEST(UiTexts, KeysOnceOriginalsOnceAndTheSameMarksInEveryColumn) {
         EXPECT_TRUE(originals.insert({row.original, row.control ? row.control : ""}).second)
             << "original twice: " << row.original;
         EXPECT_EQ(Marks(row.english), Marks(row.original)) << row.key;
-        EXPECT_EQ(Marks(row.spanish), Marks(row.original)) << row.key;
+        for (Language language : kLanguages) {
+            const char* text = TextIn(row, language);
+            if (text != nullptr) {
+                EXPECT_EQ(Marks(text), Marks(row.original)) << row.key;
+            }
+        }
     }
     // Every key that sets named controls has its texts here, its English the one it always had.
     EXPECT_EQ(TranslationTable().size(), 71u);
     for (const TranslationRow& row : TranslationTable())
         EXPECT_TRUE(keys.count(Lower(row.key)) != 0) << row.key;
+}
+
+// Words a language writes as English does, each with its reason; every other text of a row in
+// Spanish, Portuguese or Italian that is its English text is English left over.
+struct SameWord {
+    const char* word;
+    std::set<Language> languages;
+    const char* reason;
+};
+const SameWord kSameWords[] = {
+    {"OK",
+     {Language::Spanish, Language::Portuguese, Language::Italian},
+     "the word of every dialog's button"},
+    {"Screenpacks",
+     {Language::Spanish, Language::Portuguese},
+     "the engine's name for a set of menus and screens, used as is by its players"},
+    {"Language",
+     {Language::Spanish, Language::Portuguese},
+     "stands beside the own word so that anyone finds the language setting"},
+    {"Idioma", {Language::Spanish, Language::Portuguese}, "the own word in both"},
+    {"Stage", {Language::Italian}, "the fighting-game word for an arena in Italian"},
+    {"Boss", {Language::Italian}, "the fighting-game word for the last opponent in Italian"},
+    {"Combos", {Language::Spanish, Language::Portuguese}, "the fighting-game word in both"},
+    {"Debug", {Language::Italian}, "the Italian word of programmers"},
+    {"Font", {Language::Italian}, "the Italian word for a typeface"},
+    {"Sprites", {Language::Spanish, Language::Portuguese}, "the word for game graphics in both"},
+    {"File", {Language::Italian}, "the Italian word for a file"},
+    {"Video", {Language::Italian}, "an Italian word"},
+    {"max", {Language::Italian}, "the Italian short form of massimo"},
+    {"NO", {Language::Spanish, Language::Italian}, "the word in both"},
+    {"ORIGINAL", {Language::Spanish, Language::Portuguese}, "the word in both"},
+    {"Normal", {Language::Spanish, Language::Portuguese}, "the word in both"},
+    {"normal", {Language::Spanish, Language::Portuguese}, "the word in both"},
+    {"Animal", {Language::Spanish, Language::Portuguese}, "the word in both"},
+    {"Cursor", {Language::Spanish, Language::Portuguese}, "the word in both"},
+    {"Robot", {Language::Spanish, Language::Italian}, "the word in both"},
+    {"Cyborg", {Language::Italian}, "the Italian word"},
+    {"Karate", {Language::Spanish, Language::Italian}, "the name of the martial art"},
+    {"Kung", {Language::Portuguese, Language::Italian}, "the name of the martial art"},
+    {"fu", {Language::Portuguese, Language::Italian}, "the name of the martial art"},
+    {"Volumes", {Language::Portuguese}, "the Portuguese plural of volume"},
+    {"Backups", {Language::Portuguese}, "the word of Brazilian computer users"},
+    {"Linear", {Language::Portuguese}, "the Portuguese word"},
+    {"error", {Language::Spanish}, "the Spanish word"},
+    // The names printed on the keys of the keyboards sold in Brazil, Spain and Italy.
+    {"Backspace", {Language::Portuguese, Language::Italian}, "a key's print"},
+    {"Enter", {Language::Portuguese}, "a key's print"},
+    {"Caps", {Language::Portuguese}, "a key's print"},
+    {"Num", {Language::Portuguese}, "a key's print"},
+    {"Scroll", {Language::Portuguese}, "a key's print"},
+    {"Lock", {Language::Portuguese}, "a key's print"},
+    {"Home", {Language::Portuguese, Language::Italian}, "a key's print"},
+    {"End", {Language::Portuguese}, "a key's print"},
+    {"Insert", {Language::Spanish, Language::Portuguese}, "a key's print"},
+    {"Delete", {Language::Portuguese}, "a key's print"},
+};
+
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : text + " ") {
+        if (std::isalpha(static_cast<unsigned char>(c)) || (c & 0x80) != 0) {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+TEST(UiTexts, EveryRowInEveryLanguageWithNoEnglishLeft) {
+    for (const UiText& row : UiTexts()) {
+        // Names of files, brands and devices stand the same in every language.
+        std::set<std::string> everywhere;
+        for (const std::string& word : Words(row.english)) {
+            bool inAll = true;
+            for (Language language : kLanguages) {
+                if (language == Language::Original)
+                    continue;
+                const char* text = TextIn(row, language);
+                const std::vector<std::string> words = Words(text != nullptr ? text : "");
+                inAll = inAll && std::find(words.begin(), words.end(), word) != words.end();
+            }
+            if (inAll)
+                everywhere.insert(word);
+        }
+        for (Language language : {Language::Spanish, Language::Portuguese, Language::Italian}) {
+            const char* text = TextIn(row, language);
+            ASSERT_NE(text, nullptr) << row.key << " has no " << LanguageCode(language);
+            if (std::string(text) != row.english)
+                continue;
+            for (const std::string& word : Words(text)) {
+                const bool same = std::any_of(
+                    std::begin(kSameWords), std::end(kSameWords), [&](const SameWord& w) {
+                        return w.word == word && w.languages.count(language) != 0;
+                    });
+                EXPECT_TRUE(same || everywhere.count(word) != 0)
+                    << row.key << " in " << LanguageCode(language) << " is English: " << text;
+            }
+        }
+    }
 }
 
 TEST(Translator, ShowsEachLanguageAndFindsTheOriginalBack) {
@@ -98,6 +206,9 @@ TEST(Translator, ShowsEachLanguageAndFindsTheOriginalBack) {
         {Language::English, "Jogar", "", "Play"},
         {Language::Spanish, "Jogar", "", "Jugar"},
         {Language::Original, "Jogar", "", "Jogar"},
+        {Language::Portuguese, "Jogar", "", "Jogar"},
+        {Language::Italian, "Jogar", "", "Gioca"},
+        {Language::Portuguese, "Personaggi", "btAddChar", "Personagem"},
         // The same caption means another thing on one control.
         {Language::English, "Personaggi", "btAddChar", "Character"},
         {Language::Spanish, "Autore", "", "Autor"},
@@ -121,6 +232,23 @@ TEST(Translator, ShowsEachLanguageAndFindsTheOriginalBack) {
         EXPECT_EQ(translator.IsShownText(c.shown, c.control),
                   c.shown != "Kung Fu Man" && c.shown != "x (lento)")
             << c.shown;
+    }
+    // The misspelt captions are gone in the new languages; the way back gives the row of the
+    // original column that has the text, which shows the same.
+    const struct {
+        Language language;
+        std::string original, shown;
+    } misspelt[] = {
+        {Language::Portuguese, "Directoy", "Caminho"},
+        {Language::Italian, "Opizoni", "Opzioni"},
+        {Language::Italian, "Aggiungere  chars", "Aggiungi"},
+        {Language::Portuguese, "Aggiungere  chars", "Adicionar"},
+    };
+    for (const auto& m : misspelt) {
+        Translator translator;
+        translator.SetLanguage(m.language);
+        EXPECT_EQ(translator.Shown(m.original), m.shown) << m.original;
+        EXPECT_EQ(translator.Shown(translator.OriginalOf(m.shown)), m.shown) << m.shown;
     }
     // A caption that is the original of one row and the English of another is the original.
     Translator english;
@@ -177,6 +305,10 @@ TEST(TranslationKeyList, IsTheListInDocs) {
 }
 
 TEST(Languages, CodesAndLocales) {
+    for (Language language : kLanguages)
+        EXPECT_EQ(LanguageOfCode(LanguageCode(language)), language) << LanguageCode(language);
+    EXPECT_EQ(LanguageOfCode("pt-br"), Language::Portuguese);
+    EXPECT_EQ(LanguageOfCode("IT"), Language::Italian);
     EXPECT_EQ(LanguageOfCode("en"), Language::English);
     EXPECT_EQ(LanguageOfCode("ES"), Language::Spanish);
     EXPECT_EQ(LanguageOfCode("original"), Language::Original);
@@ -186,9 +318,11 @@ TEST(Languages, CodesAndLocales) {
         const char* locale;
         Language language;
     } locales[] = {
-        {"pt_BR", Language::Original}, {"pt_PT", Language::Original}, {"it_IT", Language::Original},
-        {"es_ES", Language::Spanish},  {"es_419", Language::Spanish}, {"en_GB", Language::English},
-        {"fr_FR", Language::English},  {"C", Language::English},      {"", Language::English},
+        {"pt_BR", Language::Portuguese}, {"pt_PT", Language::Portuguese},
+        {"it_IT", Language::Italian},    {"it_CH.UTF-8", Language::Italian},
+        {"es_ES", Language::Spanish},    {"es_419", Language::Spanish},
+        {"en_GB", Language::English},    {"fr_FR", Language::English},
+        {"C", Language::English},        {"", Language::English},
     };
     for (const auto& l : locales)
         EXPECT_EQ(LanguageForLocale(l.locale), l.language) << l.locale;

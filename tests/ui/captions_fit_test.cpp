@@ -6,6 +6,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -33,6 +34,7 @@
 #include "roster/ui/stages_window.h"
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"
+#include "translation/translation.h"
 
 namespace kdr {
 namespace {
@@ -129,6 +131,12 @@ protected:
         QApplication::processEvents();
     }
 
+    // Every caption in the language, as the options switch it.
+    void Choose(Language language) {
+        window->fOpcoes->cbIdioma->setCurrentIndex(static_cast<int>(language));
+        QApplication::processEvents();
+    }
+
     test::TempFolder dir;
     test::FakeDesktop desktop;
     Workspace ws;
@@ -137,20 +145,28 @@ protected:
 
 TEST_F(CaptionsFitTest, EveryEditorWindowAtTheMainWindowsFirstSize) {
     ASSERT_EQ(window->size(), QSize(802, 575));
-    EXPECT_EQ(Clipped(window.get()), std::vector<std::string>{}) << "main window";
-    const struct {
-        QToolButton* nav;
-        QWidget* editor;
-    } editors[] = {
-        {window->btAbreChars, window->fChars},   {window->btAbreStages, window->fStages},
-        {window->btAbreMugen, window->fSetup},   {window->btAbreSystem, window->fMSystem},
-        {window->btAbreFight, window->fMFight},  {window->btAbreScreenpacks, window->fScreenPacks},
-        {window->btAbreOpcoes, window->fOpcoes},
-    };
-    for (const auto& e : editors) {
-        e.nav->click();
-        QApplication::processEvents();
-        EXPECT_EQ(ClippedOnEveryPage(e.editor), std::vector<std::string>{}) << Name(e.editor);
+    for (Language language : kLanguages) {
+        Choose(language);
+        const char* code = LanguageCode(language);
+        EXPECT_EQ(Clipped(window.get()), std::vector<std::string>{}) << code << ", main window";
+        const struct {
+            QToolButton* nav;
+            QWidget* editor;
+        } editors[] = {
+            {window->btAbreChars, window->fChars},
+            {window->btAbreStages, window->fStages},
+            {window->btAbreMugen, window->fSetup},
+            {window->btAbreSystem, window->fMSystem},
+            {window->btAbreFight, window->fMFight},
+            {window->btAbreScreenpacks, window->fScreenPacks},
+            {window->btAbreOpcoes, window->fOpcoes},
+        };
+        for (const auto& e : editors) {
+            e.nav->click();
+            QApplication::processEvents();
+            EXPECT_EQ(ClippedOnEveryPage(e.editor), std::vector<std::string>{})
+                << code << ", " << Name(e.editor);
+        }
     }
 }
 
@@ -167,29 +183,38 @@ TEST_F(CaptionsFitTest, OrderAndIncludeColumnsShowTheirValuesWhole) {
         EXPECT_LE(fm.horizontalAdvance(text) + 2 * margin + gridLine, grid->columnWidth(column))
             << text.toStdString();
         // The tip starts with the cell's whole text (the row's problems may follow it).
-        EXPECT_TRUE(grid->model()->index(0, column).data(Qt::ToolTipRole).toString().startsWith(
-            text))
+        EXPECT_TRUE(
+            grid->model()->index(0, column).data(Qt::ToolTipRole).toString().startsWith(text))
             << text.toStdString();
     }
 }
 
 TEST_F(CaptionsFitTest, EveryDialogAtItsSize) {
-    TfAutoSearch* search = window->fAutoSearch;
-    search->FormShow(SearchMode::Characters);
-    search->btFiltro->click();  // the filter panel open: the dialog at its wide size
-    search->show();
-    QApplication::processEvents();
-    EXPECT_EQ(Clipped(search), std::vector<std::string>{}) << "automatic search";
-    search->hide();
-
-    ws.options.ExtraInfo = true;  // the add dialog at its tall size, with the Extra Info group
-    window->fAddchar->AbrirAlterar();
-    window->fFightEdit->Prepare("Lifebar", "p1.range.x", "0,-127");
-    for (QDialog* dialog : std::initializer_list<QDialog*>{window->fAddchar, window->fFightEdit}) {
-        dialog->show();
+    // The original captions stay as the dialogs were laid out with them.
+    for (Language language : kLanguages) {
+        if (language == Language::Original)
+            continue;
+        Choose(language);
+        const char* code = LanguageCode(language);
+        TfAutoSearch* search = window->fAutoSearch;
+        search->FormShow(SearchMode::Characters);
+        if (language == Language::English)
+            search->btFiltro->click();  // the filter panel open: the dialog at its wide size
+        search->show();
         QApplication::processEvents();
-        EXPECT_EQ(Clipped(dialog), std::vector<std::string>{}) << Name(dialog);
-        dialog->hide();
+        EXPECT_EQ(Clipped(search), std::vector<std::string>{}) << code << ", automatic search";
+        search->hide();
+
+        ws.options.ExtraInfo = true;  // the add dialog at its tall size, with the Extra Info
+        window->fAddchar->AbrirAlterar();
+        window->fFightEdit->Prepare("Lifebar", "p1.range.x", "0,-127");
+        for (QDialog* dialog :
+             std::initializer_list<QDialog*>{window->fAddchar, window->fFightEdit}) {
+            dialog->show();
+            QApplication::processEvents();
+            EXPECT_EQ(Clipped(dialog), std::vector<std::string>{}) << code << ", " << Name(dialog);
+            dialog->hide();
+        }
     }
 }
 

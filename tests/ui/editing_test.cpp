@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QUndoStack>
 #include <QUrl>
+#include <functional>
 #include <memory>
 
 #include "app/ui/main_window.h"
@@ -324,6 +325,99 @@ TEST_F(EditingTest, FindSelectsTheNextMatchingRowAsTheUserTypes) {
     EXPECT_EQ(Names(ws.roster.chars), read);
     EXPECT_EQ(ws.roster.selectedChar, 8u);
     EXPECT_EQ(grid->currentIndex().row(), 8);
+}
+
+// After a move by the keys, a drag, a sort, an undo and a redo, exactly the rows moved or put
+// back are selected, and the grid still has the keyboard: the next Ctrl+Down moves the row
+// again and Delete removes that row alone. On every page.
+TEST_F(EditingTest, MovesAndUndoSelectExactlyTheirRowsAndTheGridKeepsTheKeys) {
+    struct Page {
+        QAbstractButton* open;
+        GridTools* tools;
+        std::function<std::size_t()> rows;
+    };
+    const Page pages[] = {
+        {window->btAbreChars, window->CharsTools(), [this] { return ws.roster.chars.size(); }},
+        {window->btAbreStages, window->StagesTools(), [this] { return ws.roster.stages.size(); }},
+        {window->btAbreScreenpacks, window->PacksTools(),
+         [this] { return ws.packs.rows.size(); }},
+    };
+    for (const char* name : {"Dusk", "Ember"})
+        ws.packs.rows.push_back({name, std::string("data/") + name + "/system.def"});
+    window->fScreenPacks->ShowModel();
+    window->History()->Reset();
+    using Rows = std::vector<std::size_t>;
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.open->objectName().toStdString());
+        Click(page.open);
+        QTableView* grid = page.tools->Grid();
+        ASSERT_GE(page.rows(), 3u);
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        page.tools->SelectRows({0});
+        const int steps = window->History()->Stack()->index();
+
+        Key(Qt::Key_Down, Qt::ControlModifier);
+        EXPECT_EQ(page.tools->SelectedRows(), Rows{1});
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+        Key(Qt::Key_Down, Qt::ControlModifier);
+        EXPECT_EQ(page.tools->SelectedRows(), Rows{2}) << "the grid takes the next key";
+        EXPECT_EQ(window->History()->Stack()->index(), steps + 2);
+
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(page.tools->SelectedRows(), Rows{1});
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+        Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(page.tools->SelectedRows(), Rows{2});
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(page.tools->SelectedRows(), Rows{0});
+
+        // One row dragged down, and the drag undone by the keys: that row alone is selected,
+        // so Delete removes one row.
+        const std::size_t count = page.rows();
+        Drop(grid, GridTools::RowsData(grid, {0}), 2);
+        EXPECT_EQ(page.tools->SelectedRows(), Rows{1});
+        grid->setFocus();
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(page.tools->SelectedRows(), Rows{0});
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+        Key(Qt::Key_Delete);
+        EXPECT_EQ(page.rows(), count - 1);
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(page.rows(), count);
+        EXPECT_EQ(page.tools->SelectedRows(), Rows{0});
+    }
+}
+
+// Ctrl+Z undoes right after a button of a list window, as the Undo button does: on the stages
+// page after Add Stage, whose file dialog left the focus on the window's repeat button.
+TEST_F(EditingTest, CtrlZUndoesRightAfterAButtonOnEveryListPage) {
+    Click(window->btAbreStages);
+    const std::size_t stages = ws.roster.stages.size();
+    desktop.pickAnswers.push_back(dir.Path() + "stages/belltower.def");
+    Click(window->fStages->btAddStage);
+    ASSERT_EQ(ws.roster.stages.size(), stages + 1);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ws.roster.stages.size(), stages);
+
+    Click(window->btAbreChars);
+    const std::size_t chars = ws.roster.chars.size();
+    Click(window->fChars->btAddRandom);
+    ASSERT_EQ(ws.roster.chars.size(), chars + 1);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ws.roster.chars.size(), chars);
+
+    ws.packs.rows.push_back({"Dusk", "data/Dusk/system.def"});
+    window->fScreenPacks->ShowModel();
+    Click(window->btAbreScreenpacks);
+    const std::vector<ScreenPackEntry> packs = ws.packs.rows;
+    window->PacksTools()->Grid()->setCurrentIndex(
+        window->PacksTools()->Grid()->model()->index(1, 0));
+    Click(window->fScreenPacks->btUP);
+    ASSERT_NE(ws.packs.rows, packs);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ws.packs.rows, packs);
 }
 
 }  // namespace

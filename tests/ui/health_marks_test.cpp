@@ -181,7 +181,7 @@ TEST_F(HealthMarksTest, MainWindow_CountsProblemsAndShowsTheRowOfOne) {
     Workspace main;
     test::FakeDesktop mainDesktop;
     TfMain window(main, mainDesktop, dir.Path());
-    window.SetLocaleName("pt_BR");  // a first start in the original captions
+    window.SetLocaleName("pt_BR");  // a first start in Brazilian Portuguese
     window.show();
     QApplication::processEvents();
     window.Health()->WaitForDone();  // the whole check runs beside the window
@@ -195,7 +195,8 @@ TEST_F(HealthMarksTest, MainWindow_CountsProblemsAndShowsTheRowOfOne) {
     QTreeWidget* list = window.fProblemas->lvProblemas;
     ASSERT_EQ(list->topLevelItemCount(), 2);
     EXPECT_EQ(list->topLevelItem(0)->text(1).toStdString(), "data/select.def:4");
-    EXPECT_EQ(list->topLevelItem(1)->text(3).toStdString(), "stage stages/gone.def is missing");
+    EXPECT_EQ(list->topLevelItem(1)->text(3).toStdString(),
+              "O cenário stages/gone.def não foi encontrado");
     // The rows' names as the grid shows them: a row without a name shows its character's own,
     // dimmed; the missing character's row has only its def.
     OwnNameLoader::Shared().WaitForDone();

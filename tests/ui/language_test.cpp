@@ -9,23 +9,33 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "app/ui/main_window.h"
-#include "health/ui/health_view.h"
 #include "app/workspace.h"
 #include "config/engine_config.h"
 #include "config/ui/setup_window.h"
 #include "fight/ui/fight_edit_dialog.h"
+#include "health/ui/health_view.h"
+#include "health/ui/problems_dialog.h"
 #include "motif/ui/msystem_window.h"
 #include "motif/ui/preview_window.h"
 #include "packs/ui/options_window.h"
@@ -62,7 +72,8 @@ protected:
         window->SetExitHandler([](int) {});
         window->show();
         QApplication::processEvents();
-        // The start's health check runs off the interface thread; its counts are texts too.
+        // The start's check of the installation runs beside the window and, once done, puts
+        // its counts on btProblemas: the windows' texts are whole only after it.
         window->Health()->WaitForDone();
         QApplication::processEvents();
     }
@@ -87,14 +98,35 @@ protected:
         return !parts.isEmpty();
     }
 
+    // Whether the text is the table's in the current language, and not the English a row without
+    // that language falls back to.
+    static bool FromTheTable(const std::string& text, const std::string& control = {}) {
+        if (!UiTranslator().IsShownText(text, control))
+            return false;
+        const Language language = UiTranslator().language();
+        if (language == Language::English || language == Language::Original)
+            return true;
+        for (const UiText& row : UiTexts()) {
+            if (TextIn(row, language) == nullptr && text == row.english)
+                return false;
+        }
+        return true;
+    }
+
     std::vector<std::string> ForeignTexts() {
         std::vector<std::string> foreign;
         VisitTexts(window.get(), [&](QWidget* control, QObject*, const QByteArray& place,
                                      const QString& text, const TextSetter&) {
             if (place == "tip" && IsKeyNames(text))
                 return;
-            if (HasLetters(text) && !UiTranslator().IsShownText(
-                                        text.toStdString(), control->objectName().toStdString())) {
+            // The main window's title ends in "*" while there are unsaved changes.
+            if (place == "title" && control == window.get() && text.endsWith('*')) {
+                if (!FromTheTable(text.chopped(1).toStdString()))
+                    foreign.push_back("title: " + text.toStdString());
+                return;
+            }
+            if (HasLetters(text) &&
+                !FromTheTable(text.toStdString(), control->objectName().toStdString())) {
                 foreign.push_back(control->objectName().toStdString() + "." + place.toStdString() +
                                   ": " + text.toStdString());
             }
@@ -102,16 +134,36 @@ protected:
         return foreign;
     }
 
-    // Every text by control and place, for comparing two states of the windows.
-    std::map<std::string, QString> Texts() {
-        std::map<std::string, QString> texts;
-        int n = 0;
+    // Every text by control and place, in the order of the windows' children, for comparing
+    // two states of the windows.
+    std::vector<std::string> Texts() {
+        std::vector<std::string> texts;
         VisitTexts(window.get(), [&](QWidget* control, QObject*, const QByteArray& place,
                                      const QString& text, const TextSetter&) {
-            texts[std::to_string(n++) + " " + control->objectName().toStdString() + "." +
-                  place.toStdString()] = text;
+            texts.push_back(control->objectName().toStdString() + "." + place.toStdString() + ": " +
+                            text.toStdString());
         });
         return texts;
+    }
+
+    // The entries that only one of two lists of texts holds, marked "-" for `before` and "+"
+    // for `after`: a short message where the whole lists would be hundreds of lines.
+    static std::vector<std::string> Differences(std::vector<std::string> before,
+                                                std::vector<std::string> after) {
+        std::sort(before.begin(), before.end());
+        std::sort(after.begin(), after.end());
+        std::vector<std::string> gone;
+        std::vector<std::string> added;
+        std::set_difference(before.begin(), before.end(), after.begin(), after.end(),
+                            std::back_inserter(gone));
+        std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                            std::back_inserter(added));
+        std::vector<std::string> differences;
+        for (const std::string& entry : gone)
+            differences.push_back("- " + entry);
+        for (const std::string& entry : added)
+            differences.push_back("+ " + entry);
+        return differences;
     }
 
     // The texts that only some states show: the titles of both modes of the add dialog and of
@@ -140,16 +192,14 @@ protected:
         }
         EXPECT_GT(desktop.picks.size(), 30u);
         for (const test::FakeDesktop::Pick& pick : desktop.picks) {
-            EXPECT_TRUE(UiTranslator().IsShownText(Cp1252ToUtf8(pick.title)))
-                << language << ": " << pick.title;
+            EXPECT_TRUE(FromTheTable(Cp1252ToUtf8(pick.title))) << language << ": " << pick.title;
             std::size_t from = 0;
             for (int part = 0; from != std::string::npos; ++part) {
                 const std::size_t bar = pick.filter.find('|', from);
                 const std::string piece =
                     pick.filter.substr(from, bar == std::string::npos ? bar : bar - from);
                 if (part % 2 == 0 && !piece.empty()) {
-                    EXPECT_TRUE(UiTranslator().IsShownText(Cp1252ToUtf8(piece)))
-                        << language << ": " << piece;
+                    EXPECT_TRUE(FromTheTable(Cp1252ToUtf8(piece))) << language << ": " << piece;
                 }
                 from = bar == std::string::npos ? bar : bar + 1;
             }
@@ -163,11 +213,93 @@ protected:
                 bar->setValue(v);
                 const std::string text = label->text().toStdString();
                 if (HasLetters(label->text())) {
-                    EXPECT_TRUE(UiTranslator().IsShownText(text)) << language << ": " << text;
+                    EXPECT_TRUE(FromTheTable(text)) << language << ": " << text;
                 }
             }
             bar->setValue(was);
         }
+        ExpectDrawnTextsInTheTable(language);
+    }
+
+    // The texts the windows draw or show themselves: the preview's labels, the names of the
+    // keys, the problem list and the rows' tips, and every message, question and error.
+    void ExpectDrawnTextsInTheTable(const char* language) {
+        for (PreviewMode mode : {PreviewMode::Select, PreviewMode::Versus}) {
+            window->fPreview->Abrir(mode, QRect());
+            EXPECT_FALSE(window->fPreview->OwnLabels().isEmpty());
+            for (const QString& label : window->fPreview->OwnLabels())
+                EXPECT_TRUE(FromTheTable(label.toStdString()))
+                    << language << ": " << label.toStdString();
+        }
+        window->fPreview->close();
+
+        int keys = 0;
+        for (QLabel* label : window->fSetup->findChildren<QLabel*>()) {
+            const QString name = label->objectName();
+            if (!name.startsWith("lbP1") && !name.startsWith("lbP2"))
+                continue;
+            if (!name.contains("Key") && !name.contains("Joy"))
+                continue;
+            ++keys;
+            const QString text = label->text();
+            // A letter or sign is its key's print; "( 59 )" a code without a name.
+            if (text.size() > 1 && !text.startsWith("( ")) {
+                EXPECT_TRUE(FromTheTable(text.toStdString(), kKeyNameControl))
+                    << language << ": " << name.toStdString() << " " << text.toStdString();
+            }
+        }
+        EXPECT_EQ(keys, 44);
+
+        window->btProblemasClick();
+        ASSERT_TRUE(window->fProblemas->isVisible());
+        QTreeWidget* list = window->fProblemas->lvProblemas;
+        EXPECT_GE(list->topLevelItemCount(), 8);
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = list->topLevelItem(i);
+            EXPECT_TRUE(FromTheTable(item->toolTip(0).toStdString())) << language;
+            EXPECT_TRUE(FromTheTable(item->text(3).toStdString()))
+                << language << ": " << item->text(3).toStdString();
+        }
+        EXPECT_EQ(ForeignTexts(), std::vector<std::string>{}) << language << ", problems";
+        window->fProblemas->close();
+        QAbstractItemModel* grid = window->fChars->sgChars->model();
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            // The cell's own text (a name), then the row's problems.
+            const QModelIndex cell = grid->index(row, 0);
+            const QString text = grid->data(cell, Qt::DisplayRole).toString();
+            const QString tip = grid->data(cell, Qt::ToolTipRole).toString();
+            if (!tip.startsWith(text + "\n\n"))
+                continue;
+            for (const QString& line : tip.mid(text.size() + 2).split('\n'))
+                EXPECT_TRUE(FromTheTable(line.toStdString()))
+                    << language << ": " << line.toStdString();
+        }
+
+        // A refused drop and the unsaved-changes question (cancelled).
+        window->btAbreCharsClick();
+        auto* data = new QMimeData();
+        data->setUrls({QUrl::fromLocalFile(QDir::tempPath() + "/elsewhere/kfm.def")});
+        QTableView* chars = window->fChars->sgChars;
+        const QPoint at(5, chars->rowViewportPosition(0) + 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(chars->viewport(), &enter);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(chars->viewport(), &drop);
+        delete data;
+        window->fChars->btAddSpace->click();
+        desktop.saveAnswers = {SaveChoice::Cancel};
+        EXPECT_FALSE(window->MayDiscardChanges());
+        ASSERT_FALSE(desktop.messages.empty());
+        ASSERT_FALSE(desktop.saveQuestions.empty());
+        for (const auto* shown : {&desktop.messages, &desktop.errors, &desktop.saveQuestions,
+                                  &desktop.confirmQuestions}) {
+            for (const std::string& text : *shown)
+                EXPECT_TRUE(FromTheTable(Cp1252ToUtf8(text))) << language << ": " << text;
+        }
+        desktop.messages.clear();
+        desktop.errors.clear();
+        desktop.saveQuestions.clear();
+        desktop.confirmQuestions.clear();
     }
 
     // With KDR_SCREENSHOTS naming a folder, the main window with each editor goes there.
@@ -226,14 +358,29 @@ protected:
 
 TEST_F(LanguageTest, EveryTextOfEveryWindowIsFromTheTable_InEachLanguage) {
     Start("[KDR]\nLanguage=original\n");
-    ExpectEveryStateInTheTable("original");
-    Grab("original");
-    Choose(Language::English);
-    ExpectEveryStateInTheTable("en");
-    Grab("en");
-    Choose(Language::Spanish);
-    ExpectEveryStateInTheTable("es");
-    Grab("es");
+    // Rows with a fault of each kind, for the problem list and the rows' tips.
+    const auto row = [](std::string def, std::string stage, std::string music, std::string order) {
+        CharRow r;
+        r.nome = "Gone";
+        r.def = std::move(def);
+        r.stage = std::move(stage);
+        r.music = std::move(music);
+        r.order = std::move(order);
+        r.include = "X";
+        return r;
+    };
+    ws.roster.chars.insert(ws.roster.chars.begin(), row("kfm", "", "", ""));
+    ws.roster.chars.insert(ws.roster.chars.begin(),
+                           row("gone/gone.def", "stages/gone.def", "sound/gone.mp3", "x"));
+    ws.roster.ArcadeMaxMatches[0] = "many";
+    window->Health()->RunAllLater();
+    window->Health()->WaitForDone();
+    window->fChars->ShowModel();
+    for (Language language : kLanguages) {
+        Choose(language);
+        ExpectEveryStateInTheTable(LanguageCode(language));
+        Grab(LanguageCode(language));
+    }
 }
 
 TEST_F(LanguageTest, FirstStart_TakesTheLanguageOfTheLocaleAndStoresIt) {
@@ -243,9 +390,13 @@ TEST_F(LanguageTest, FirstStart_TakesTheLanguageOfTheLocaleAndStoresIt) {
         QString play;
         QString setupTab;
     } cases[] = {
-        {"en_US", "en", "Play", "Options"},        {"C", "en", "Play", "Options"},
-        {"de_DE", "en", "Play", "Options"},        {"es_MX", "es", "Jugar", "Opciones"},
-        {"pt_BR", "original", "Jogar", "Opzioni"}, {"it_IT", "original", "Jogar", "Opzioni"},
+        {"en_US", "en", "Play", "Options"},
+        {"C", "en", "Play", "Options"},
+        {"de_DE", "en", "Play", "Options"},
+        {"es_MX", "es", "Jugar", "Opciones"},
+        {"pt_BR", "pt_BR", "Jogar", QString::fromUtf8("Opções")},
+        {"pt_PT", "pt_BR", "Jogar", QString::fromUtf8("Opções")},
+        {"it_IT", "it", "Gioca", "Opzioni"},
     };
     for (const auto& c : cases) {
         test::TempFolder start;
@@ -258,10 +409,60 @@ TEST_F(LanguageTest, FirstStart_TakesTheLanguageOfTheLocaleAndStoresIt) {
         EXPECT_EQ(main.btJogar->text(), c.play) << c.locale;
         EXPECT_EQ(main.fSetup->findChild<QTabWidget*>("pgSetup")->tabText(0), c.setupTab)
             << c.locale;
-        // The original captions need no key: a kdr.ini without it shows them.
-        const bool stored = start.Read("kdr.ini").find(std::string("Language=") + c.code +
-                                                       "\r\n") != std::string::npos;
-        EXPECT_EQ(stored, std::string(c.code) != "original") << c.locale;
+        // A kdr.ini without the key shows the original captions: a first start writes it.
+        EXPECT_NE(start.Read("kdr.ini").find(std::string("Language=") + c.code + "\r\n"),
+                  std::string::npos)
+            << c.locale;
+    }
+}
+
+// A first start under each locale: the seven pages show only their language's texts, none of
+// the original captions (Italian words and misspellings among them) that the language writes
+// otherwise.
+TEST_F(LanguageTest, FirstStart_SevenPagesInTheLocalesLanguageWithNoneOfTheOriginalCaptions) {
+    const struct {
+        const char* locale;
+        Language language;
+    } cases[] = {{"pt_BR", Language::Portuguese},
+                 {"it_IT", Language::Italian},
+                 {"es_ES", Language::Spanish},
+                 {"en_US", Language::English}};
+    for (const auto& c : cases) {
+        std::set<std::string> originalOnly;
+        for (const UiText& row : UiTexts())
+            originalOnly.insert(row.original);
+        for (const UiText& row : UiTexts())
+            originalOnly.erase(TextIn(row, c.language));
+        ASSERT_NE(originalOnly.count("Directoy"), 0u);
+        ASSERT_NE(originalOnly.count("Opizoni"), 0u);
+
+        test::TempFolder start;
+        start.CopySampleEngine();
+        window = std::make_unique<TfMain>(ws, desktop, start.Path());
+        window->SetLocaleName(c.locale);
+        window->SetExitHandler([](int) {});
+        window->show();
+        QApplication::processEvents();
+        window->Health()->WaitForDone();
+        QApplication::processEvents();
+        ASSERT_EQ(UiTranslator().language(), c.language) << c.locale;
+        for (void (TfMain::*open)() :
+             {&TfMain::btAbreCharsClick, &TfMain::btAbreStagesClick, &TfMain::btAbreMugenClick,
+              &TfMain::btAbreSystemClick, &TfMain::btAbreFightClick,
+              &TfMain::btAbreScreenpacksClick, &TfMain::btAbreOpcoesClick}) {
+            (window.get()->*open)();
+            QApplication::processEvents();
+            EXPECT_EQ(ForeignTexts(), std::vector<std::string>{})
+                << c.locale << ", " << window->lbTitulo->text().toStdString();
+            VisitTexts(window.get(), [&](QWidget* control, QObject*, const QByteArray& place,
+                                         const QString& text, const TextSetter&) {
+                EXPECT_EQ(originalOnly.count(text.toStdString()), 0u)
+                    << c.locale << ": " << control->objectName().toStdString() << "."
+                    << place.toStdString() << " " << text.toStdString();
+            });
+        }
+        window.reset();
+        ws = Workspace();
     }
 }
 
@@ -284,8 +485,10 @@ TEST_F(LanguageTest, OptionsSwitchAtOnceAndBack_ToTheSameTextsAsAtTheStart) {
     EXPECT_EQ(window->lbTitulo->text(), "Mugen.cfg");
     EXPECT_EQ(window->fSetup->findChild<QLabel*>("lbDifficulty")->text(), "Dificultad");
     EXPECT_EQ(window->fMSystem->findChild<QTabWidget*>("pgSystem")->tabText(2),
-              QString::fromUtf8("Pantalla de título"));
+              QString::fromUtf8("Título"));
     EXPECT_EQ(ws.options.Language, "es");
+    EXPECT_NE(dir.Read("kdr.ini").find("Language=es\r\n"), std::string::npos)
+        << "kept at once, before any save";
     window->btAbreCharsClick();
     EXPECT_EQ(window->lbTitulo->text(), "Personajes");
     Choose(Language::English);
@@ -294,8 +497,9 @@ TEST_F(LanguageTest, OptionsSwitchAtOnceAndBack_ToTheSameTextsAsAtTheStart) {
     EXPECT_EQ(window->fChars->findChild<QPushButton*>("btAddSpace")->text(), "Empty Slot");
     Choose(Language::Original);
     window->btAbreMugenClick();
-    EXPECT_EQ(Texts(), atStart);
-    window->btSalvarClick();
+    const auto now = Texts();
+    EXPECT_EQ(Differences(atStart, now), std::vector<std::string>{});
+    EXPECT_TRUE(now == atStart) << "the same texts in another order";
     EXPECT_NE(dir.Read("kdr.ini").find("Language=original\r\n"), std::string::npos);
 }
 
@@ -320,14 +524,17 @@ TEST_F(LanguageTest, DialogsHaveAltShortcutsWithoutClashesInEveryLanguage) {
                     continue;
                 const std::string name = button->objectName().toStdString();
                 const QKeySequence key = QKeySequence::mnemonic(button->text());
-                ASSERT_FALSE(key.isEmpty()) << name << " \"" << button->text().toStdString() << "\"";
+                ASSERT_FALSE(key.isEmpty())
+                    << name << " \"" << button->text().toStdString() << "\"";
                 const QChar letter = key.toString().back().toLower();
                 EXPECT_TRUE(taken.emplace(letter, name).second)
-                    << name << " and " << taken[letter] << " share Alt+" << QString(letter).toStdString()
-                    << " in " << dialog->objectName().toStdString();
+                    << name << " and " << taken[letter] << " share Alt+"
+                    << QString(letter).toStdString() << " in "
+                    << dialog->objectName().toStdString();
             }
         }
-        EXPECT_EQ(ForeignTexts(), std::vector<std::string>{}) << "the marks are no text of their own";
+        EXPECT_EQ(ForeignTexts(), std::vector<std::string>{})
+            << "the marks are no text of their own";
     }
 }
 
@@ -376,6 +583,43 @@ TEST_F(LanguageTest, DialogTitlesFiltersAndMessagesFollowTheLanguage) {
     window->fOpcoes->btBackupMugenClick();
     ASSERT_FALSE(desktop.messages.empty());
     EXPECT_EQ(desktop.messages.back(), "Copia de seguridad restaurada");
+}
+
+// Qt's own texts, the standard buttons of the message boxes (the unsaved-changes question's
+// Save, Discard and Cancel) and the file dialog, come from Qt's translations.
+TEST_F(LanguageTest, QtsOwnButtonsAndFileDialogFollowTheLanguage) {
+    Start("[KDR]\nLanguage=original\n");
+    const auto buttons = [] {
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        QStringList texts;
+        for (QAbstractButton* button : box.buttons())
+            texts << box.button(box.standardButton(button))->text().remove('&');
+        texts.sort();
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (label->objectName() == "fileNameLabel")
+                texts << label->text().remove('&');
+        }
+        return texts;
+    };
+    const QStringList english = {"Cancel", "Discard", "Save", "File name:"};
+    EXPECT_EQ(buttons(), english) << "the original captions keep Qt's English";
+    const struct {
+        Language language;
+        QStringList texts;
+    } cases[] = {
+        {Language::Spanish, {"Cancelar", "Descartar", "Guardar", "Nombre de fichero:"}},
+        {Language::Portuguese, {"Cancelar", "Descartar", "Salvar", "Nome do arquivo:"}},
+        {Language::Italian, {"Annulla", "Salva", "Scarta", "Nome del file:"}},
+        {Language::English, english},
+    };
+    for (const auto& c : cases) {
+        Choose(c.language);
+        EXPECT_EQ(buttons(), c.texts)
+            << LanguageCode(c.language) << ": " << buttons().join("/").toStdString();
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/settings.h"
 #include "app/screen_pack_load.h"
 #include "app/ui/main_window.h"
 #include "app/workspace.h"
@@ -60,7 +62,7 @@ protected:
 
     void Start() {
         window = std::make_unique<TfMain>(ws, desktop, dir.Path());
-        // A first start in a Portuguese locale keeps the windows' own captions.
+        // A first start in a Brazilian locale: the windows speak Brazilian Portuguese.
         window->SetLocaleName("pt_BR");
         window->SetExitHandler([this](int code) { exits.push_back(code); });
         window->show();
@@ -73,6 +75,32 @@ protected:
     std::unique_ptr<TfMain> window;
     std::vector<int> exits;
 };
+
+#ifndef _WIN32
+// The core finds the user's settings folder from the environment; the desktop program names
+// the same folder to Qt (its application name): both give one place.
+TEST(SettingsLocation, CoreAndQtNameTheSameUserFolder) {
+    const QString appName = QCoreApplication::applicationName();
+    const QString orgName = QCoreApplication::organizationName();
+    const QByteArray xdg = qgetenv("XDG_CONFIG_HOME"), home = qgetenv("HOME");
+    QCoreApplication::setApplicationName(kSettingsAppName);
+    QCoreApplication::setOrganizationName(QString());
+    test::TempFolder user;
+    for (const bool withXdg : {true, false}) {
+        qputenv("HOME", QByteArray::fromStdString(user.Path()));
+        if (withXdg)
+            qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(user.Path() + "conf"));
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+        const QString qt = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+        EXPECT_EQ(UserSettingsFolder(), qt.toStdString() + "/") << withXdg;
+    }
+    qputenv("XDG_CONFIG_HOME", xdg);
+    qputenv("HOME", home);
+    QCoreApplication::setApplicationName(appName);
+    QCoreApplication::setOrganizationName(orgName);
+}
+#endif
 
 TEST_F(MainWindowTest, ControlsHaveTheirNamesAndCaptions) {
     Engine();
@@ -97,7 +125,7 @@ TEST_F(MainWindowTest, ControlsHaveTheirNamesAndCaptions) {
     }
     EXPECT_EQ(Find<QPushButton>(window.get(), "btJogar")->text(), "Jogar");
     EXPECT_EQ(Find<QPushButton>(window.get(), "btSalvar")->text(), "Salvar");
-    EXPECT_EQ(Find<QLabel>(window.get(), "Label2")->text(), "ScreenPack");
+    EXPECT_EQ(Find<QLabel>(window.get(), "Label2")->text(), "Screenpack");
     Find<QLabel>(window.get(), "lbScreenPack");
     Find<QLabel>(window.get(), "lbTitulo");
     EXPECT_EQ(window->Timer1->interval(), 1000);
@@ -107,20 +135,20 @@ TEST_F(MainWindowTest, ControlsHaveTheirNamesAndCaptions) {
         const char* name;
         const char* caption;
     } forms[] = {
-        {window->fChars, "TfChars", "Personaggi"},
-        {window->fStages, "TfStages", "Stage"},
+        {window->fChars, "TfChars", "Personagens"},
+        {window->fStages, "TfStages", "Cenários"},
         {window->fSetup, "TfSetup", "mugen.cfg"},
         {window->fMSystem, "TfMSystem", "system.def"},
         {window->fMFight, "TfMFight", "fight.def"},
-        {window->fScreenPacks, "TfScreenPacks", "fScreenPacks"},
-        {window->fOpcoes, "TfOpcoes", "Opizoni"},
-        {window->fAddchar, "TfAddchar", "Aggiungere"},
-        {window->fPreview, "TfPreview", "Anteprima"},
+        {window->fScreenPacks, "TfScreenPacks", "Screenpacks"},
+        {window->fOpcoes, "TfOpcoes", "Opções"},
+        {window->fAddchar, "TfAddchar", "Adicionar"},
+        {window->fPreview, "TfPreview", "Prévia"},
     };
     for (const auto& f : forms) {
         ASSERT_NE(f.form, nullptr) << f.name;
         EXPECT_EQ(f.form->objectName(), f.name);
-        EXPECT_EQ(f.form->windowTitle(), f.caption);
+        EXPECT_EQ(f.form->windowTitle(), QString::fromUtf8(f.caption));
     }
     EXPECT_FALSE(window->fAddchar->isVisible());
     EXPECT_FALSE(window->fPreview->isVisible());
@@ -130,9 +158,10 @@ TEST_F(MainWindowTest, ControlsHaveTheirNamesAndCaptions) {
 TEST_F(MainWindowTest, FirstStartInEngineFolder_ShowsCharactersAndCreatesSettings) {
     Engine();
     Start();
-    EXPECT_EQ(dir.Read("kdr.ini"), "[MUGEN]\r\nPath=" + dir.Path() + "\r\n");
+    EXPECT_EQ(dir.Read("kdr.ini"),
+              "[MUGEN]\r\nPath=" + dir.Path() + "\r\n[KDR]\r\nLanguage=pt_BR\r\n");
     EXPECT_EQ(window->CurrentEditor(), window->fChars);
-    EXPECT_EQ(window->lbTitulo->text(), "Personaggi");
+    EXPECT_EQ(window->lbTitulo->text(), "Personagens");
     EXPECT_EQ(window->size(), QSize(802, 575));
     // The offscreen platform keeps windows on its screen, so -2, -2 shows as the state only.
     EXPECT_EQ(ws.state.Left, "-2");
@@ -217,13 +246,13 @@ TEST_F(MainWindowTest, NavigationButtons_ShowTheirEditorAndSwitchTheTimer) {
         std::string code;
         bool timer;
     } cases[] = {
-        {window->btAbreScreenpacks, window->fScreenPacks, "Screen Packs", "5", true},
-        {window->btAbreStages, window->fStages, "Stage", "1", false},
-        {window->btAbreOpcoes, window->fOpcoes, "Opizoni", "6", true},
+        {window->btAbreScreenpacks, window->fScreenPacks, "Screenpacks", "5", true},
+        {window->btAbreStages, window->fStages, QString::fromUtf8("Cenários"), "1", false},
+        {window->btAbreOpcoes, window->fOpcoes, QString::fromUtf8("Opções"), "6", true},
         {window->btAbreMugen, window->fSetup, "Mugen.cfg", "2", false},
         {window->btAbreSystem, window->fMSystem, "System.def", "3", false},
         {window->btAbreFight, window->fMFight, "Fight.def", "4", false},
-        {window->btAbreChars, window->fChars, "Personaggi", "0", false},
+        {window->btAbreChars, window->fChars, "Personagens", "0", false},
     };
     for (const auto& c : cases) {
         c.button->click();
@@ -241,7 +270,7 @@ TEST_F(MainWindowTest, Title_NamesThePageAndTheEngineFolderAndMarksUnsavedChange
     Start();
     const QString folder = QString::fromStdString(dir.Path()).chopped(1);
     const QString dash = QString::fromUtf8(" \u2014 ");
-    EXPECT_EQ(window->windowTitle(), "Personaggi" + dash + folder + "[*]" + dash + "Kodrane");
+    EXPECT_EQ(window->windowTitle(), "Personagens" + dash + folder + "[*]" + dash + "Kodrane");
     EXPECT_FALSE(window->isWindowModified());
     window->btAbreSystem->click();
     EXPECT_EQ(window->windowTitle(), "System.def" + dash + folder + "[*]" + dash + "Kodrane");
@@ -305,6 +334,7 @@ TEST_F(MainWindowTest, NoEngineFolderAndDialogCancelled_EndsAtStartWritingNothin
     window->repaint();
     EXPECT_EQ(exits, std::vector<int>{1}) << "the program ends once";
     EXPECT_FALSE(dir.Exists("kdr.ini")) << "a cancelled search stores no engine folder";
+    EXPECT_FALSE(kdr::fs::FileExists(UserSettingsFolder() + "kdr.ini"));
 }
 
 TEST_F(MainWindowTest, SaveAndPlay_WriteSettingsAndStartTheEngine) {
@@ -333,6 +363,28 @@ TEST_F(MainWindowTest, SaveAndPlay_WriteSettingsAndStartTheEngine) {
     window->btJogar->click();
     ASSERT_EQ(desktop.errors.size(), 1u);
     EXPECT_EQ(desktop.errors[0], "Unable to start " + desktop.starts[1].program);
+}
+
+// `kdr set options.AutoClose=true` while the window is open writes kdr.ini; the window's Save
+// keeps that value (the window left the option as it was), writes its own change, and the
+// options window shows the value now in the file.
+TEST_F(MainWindowTest, SettingsChangedByAnotherProgram_SaveKeepsThemAndShowsThem) {
+    Engine("[KDR]\nAutoClose=0\nExtraInfo=0\n");
+    Start();
+    ASSERT_FALSE(window->fOpcoes->ckAutoClose->isChecked());
+    std::string ini = dir.Read("kdr.ini");
+    const std::size_t at = ini.find("AutoClose=0");
+    ASSERT_NE(at, std::string::npos) << ini;
+    ini.replace(at, 11, "AutoClose=1");
+    dir.Write("kdr.ini", ini, false);
+    window->fOpcoes->ckExtraInfo->click();
+    window->btSalvar->click();
+    EXPECT_TRUE(desktop.errors.empty()) << desktop.errors.front();
+    ini = dir.Read("kdr.ini");
+    EXPECT_NE(ini.find("AutoClose=1\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("ExtraInfo=1\r\n"), std::string::npos) << ini;
+    EXPECT_TRUE(ws.options.AutoClose);
+    EXPECT_TRUE(window->fOpcoes->ckAutoClose->isChecked());
 }
 
 TEST_F(MainWindowTest, PlayWithAutoClose_MinimisesSavesNotMaximisedAndEnds) {
@@ -404,11 +456,11 @@ TEST_F(MainWindowTest, NotAnEngineFolder_StartSaysWhatIsMissingAndSaveIsOff) {
     Start();
     EXPECT_EQ(desktop.errors, std::vector<std::string>{});
     EXPECT_EQ(desktop.messages,
-              std::vector<std::string>{"The folder " + dir.Path() +
-                                       " does not look like an engine folder: it has no data/"});
+              std::vector<std::string>{"A pasta " + dir.Path() +
+                                       " n\xE3o parece uma pasta do motor: n\xE3o tem data/"});
     EXPECT_FALSE(window->btSalvar->isEnabled());
     EXPECT_EQ(window->btSalvar->toolTip().toStdString(),
-              "The engine folder " + dir.Path() + " has no data/, so nothing can be saved");
+              "A pasta do motor " + dir.Path() + " não tem data/, então nada pode ser salvo");
 }
 
 #ifndef _WIN32

@@ -15,9 +15,10 @@
 
 #include "app/workspace.h"
 #include "bench/sprite_writer.h"
+#include "motif/system_def.h"
 #include "motif/ui/msystem_window.h"
 #include "motif/ui/preview_window.h"
-#include "motif/system_def.h"
+#include "portrait/ui/portrait_view.h"
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"
 #include "ui/spin_edit.h"
@@ -69,6 +70,12 @@ protected:
     }
 
     // Chooses a template as the drop-down list does, also the one already shown.
+    // The portraits asked for have been decoded and their arrival handled.
+    static void Arrive() {
+        PortraitLoader::Shared().WaitForDone();
+        QCoreApplication::processEvents();
+    }
+
     void ChooseTemplate(int index) {
         motif->cbModelos->setCurrentIndex(index);
         emit motif->cbModelos->activated(index);
@@ -193,16 +200,22 @@ TEST_F(MotifWindowTest, PickersFillTheirFieldRelativeToTheirBase) {
     EXPECT_EQ(desktop.picks[2].filter, "M\xfasicas (*.mp3;*.mid;*.mod)|*.mp3;*.mid;*.mod|");
 }
 
-TEST_F(MotifWindowTest, NameRenamesTheSelectedScreenpackUnlessLoading) {
-    ws.packs.rows = {{"First", "data/system.def"}, {"Second", "data/nightfall/system.def"}};
-    ws.packs.selected = 1;
+// The name belongs to the loaded pack: its row takes it whichever row is selected (found by its
+// path in another spelling), and a list without that pack keeps every name.
+TEST_F(MotifWindowTest, NameRenamesTheLoadedScreenpackOnlyUnlessLoading) {
+    ws.packs.rows = {{"Other", "data/nightfall/system.def"}, {"Loaded", "DATA\\System.def"}};
+    ws.packs.selected = 0;
     QTest::keyClicks(motif->edInfoName, "X");
     EXPECT_EQ(ws.packs.rows[1].name, "HarborlightX");
-    EXPECT_EQ(ws.packs.rows[0].name, "First");
+    EXPECT_EQ(ws.packs.rows[0].name, "Other");
     ws.state.Loading = true;
     QTest::keyClicks(motif->edInfoName, "Y");
     EXPECT_EQ(ws.motif.edInfoName, "HarborlightXY");
     EXPECT_EQ(ws.packs.rows[1].name, "HarborlightX");
+    ws.state.Loading = false;
+    ws.packs.rows = {{"Other", "data/nightfall/system.def"}};
+    QTest::keyClicks(motif->edInfoName, "Z");
+    EXPECT_EQ(ws.packs.rows[0].name, "Other");
 }
 
 TEST_F(MotifWindowTest, TemplateAndAutoScale) {
@@ -341,6 +354,10 @@ TEST_F(MotifWindowTest, PreviewDrawsPortraitsOverBoxesThatStayDraggable) {
     ASSERT_TRUE(Find<QCheckBox>(motif.get(), "ckShowRetratos")->isChecked());
     EXPECT_EQ(motif->ckShowRetratos->text(), "Show portraits");
     motif->btPreviewSelect->click();
+    // The portraits are decoded off the interface thread: the first drawing shows the boxes,
+    // and each portrait shows when it has arrived.
+    EXPECT_EQ(preview->Shown().pixelColor(90, 170), QColor(Qt::white)) << "the cell's frame";
+    Arrive();
     // The grid's first cell at (90, 170), portrait offset 0,0: its first pixel is the face's.
     EXPECT_EQ(preview->Shown().pixelColor(90, 170), small);
     EXPECT_EQ(preview->Shown().pixelColor(89, 170), QColor(Qt::black));
@@ -364,11 +381,31 @@ TEST_F(MotifWindowTest, PreviewDrawsPortraitsOverBoxesThatStayDraggable) {
 
     motif->ckShowRetratos->click();
     motif->btPreviewVersus->click();
+    Arrive();
     // Versus: player 1 at 20,30 facing right, player 2 at 300,30 facing left.
     EXPECT_EQ(preview->Shown().pixelColor(22, 32), a);
     EXPECT_EQ(preview->Shown().pixelColor(298, 32), a);
     EXPECT_EQ(preview->Picture().pixelColor(40, 100), QColor(0, 0, 255));
     EXPECT_TRUE(desktop.errors.empty());
+}
+
+// A portrait larger than the cache keeps (128 pixels a side for a small one) is drawn at the
+// sprite's own size, as the engine draws it, from the reduced picture.
+TEST_F(MotifWindowTest, PreviewDrawsALargePortraitAtItsOwnSize) {
+    const QColor colour(10, 200, 30);
+    std::vector<sprite_writer::V2Sprite> sprites(1);
+    sprites[0].group = 9000;
+    sprites[0].picture = {256, 256, std::vector<std::uint8_t>(256 * 256, 1)};
+    std::vector<sprite_writer::V2Palette> palettes(1);
+    palettes[0].colours[3] = 10, palettes[0].colours[4] = 200, palettes[0].colours[5] = 30;
+    dir.Write("chars/large/large.def", "[Files]\nsprite = large.sff\n");
+    dir.Write("chars/large/large.sff", sprite_writer::WriteSffV2(sprites, palettes), false);
+    ws.roster.chars[0].def = "large";
+    motif->btPreviewSelect->click();
+    Arrive();
+    // The first cell at (90, 170), the cell scale 100 %: the picture reaches past 90 + 128.
+    EXPECT_EQ(preview->Shown().pixelColor(90, 170), colour);
+    EXPECT_EQ(preview->Shown().pixelColor(300, 235), colour);
 }
 
 TEST_F(MotifWindowTest, DragOfThePlayer2NameAndTheVersusScreen) {

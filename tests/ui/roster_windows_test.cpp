@@ -331,7 +331,7 @@ TEST_F(RosterWindowsTest, AddDialogInsertsAtTheSelection) {
 
     ASSERT_EQ(desktop.picks.size(), 1u);
     EXPECT_EQ(desktop.picks[0].title, "Adicionar Personagem");
-    EXPECT_EQ(desktop.picks[0].filter, "Personagem (*.def)|*.def");
+    EXPECT_EQ(desktop.picks[0].filter, "Personagem (*.def;*.zip)|*.def;*.zip");
     EXPECT_EQ(desktop.picks[0].startFolder, dir.Path() + "chars/");
     EXPECT_EQ(dialog->windowTitle(), "Adicionar Personagem");
     EXPECT_EQ(dialog->cbCharName->count(), 2);

@@ -24,6 +24,7 @@
 #include "motif/ui/msystem_window.h"
 #include "motif/ui/preview_window.h"
 #include "platform/silent_desktop.h"
+#include "portrait/ui/portrait_view.h"
 
 namespace {
 
@@ -104,10 +105,18 @@ int main(int argc, char** argv) {
         save(&window, e.name);
     }
 
+    // The preview's portraits are decoded off the interface thread: the picture is taken once
+    // they have arrived and been drawn.
+    const auto arrived = [] {
+        kdr::PortraitLoader::Shared().WaitForDone();
+        QApplication::processEvents();
+    };
     window.btAbreSystem->click();
     window.fMSystem->btPreviewSelect->click();
+    arrived();
     save(window.fPreview, "preview-select");
     window.fMSystem->btPreviewVersus->click();
+    arrived();
     save(window.fPreview, "preview-versus");
     window.fPreview->hide();
     stdfs::remove_all(folder, ec);

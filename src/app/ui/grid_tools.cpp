@@ -92,16 +92,24 @@ GridTools::GridTools(QTableView* grid, int headings, GridHooks hooks, QObject* p
     if (m_hooks.remove) {
         deleteAction = NewAction(grid, "acDelete", {QKeySequence(QKeySequence::Delete)});
         deleteAction->setShortcutContext(Qt::WidgetShortcut);
-        connect(deleteAction, &QAction::triggered, this,
-                [this] { m_hooks.remove(SelectedRows()); });
+        connect(deleteAction, &QAction::triggered, this, [this] {
+            m_hooks.remove(SelectedRows());
+            KeepKeys();
+        });
     }
     if (m_hooks.move) {
         upAction = NewAction(grid, "acMoveUp", {QKeySequence(Qt::CTRL | Qt::Key_Up)});
         downAction = NewAction(grid, "acMoveDown", {QKeySequence(Qt::CTRL | Qt::Key_Down)});
         for (QAction* action : {upAction, downAction})
             action->setShortcutContext(Qt::WidgetShortcut);
-        connect(upAction, &QAction::triggered, this, [this] { m_hooks.move(SelectedRows(), -1); });
-        connect(downAction, &QAction::triggered, this, [this] { m_hooks.move(SelectedRows(), 1); });
+        connect(upAction, &QAction::triggered, this, [this] {
+            m_hooks.move(SelectedRows(), -1);
+            KeepKeys();
+        });
+        connect(downAction, &QAction::triggered, this, [this] {
+            m_hooks.move(SelectedRows(), 1);
+            KeepKeys();
+        });
     }
     if (m_hooks.find && window != nullptr) {
         m_bar = new QWidget(window);
@@ -142,17 +150,27 @@ std::vector<std::size_t> GridTools::SelectedRows() const {
 }
 
 void GridTools::SelectRows(const std::vector<std::size_t>& rows) {
-    if (rows.empty())
-        return;
     QItemSelectionModel* selection = m_grid->selectionModel();
     const QAbstractItemModel* model = m_grid->model();
+    const int count = model->rowCount();
     const int last = model->columnCount() - 1;
     QItemSelection chosen;
     for (std::size_t row : rows) {
         const int r = static_cast<int>(row);
-        chosen.select(model->index(r, 0), model->index(r, last));
+        if (r < count)
+            chosen.select(model->index(r, 0), model->index(r, last));
     }
+    if (chosen.isEmpty())
+        return;
+    selection->setCurrentIndex(chosen.first().topLeft(), QItemSelectionModel::NoUpdate);
     selection->select(chosen, QItemSelectionModel::ClearAndSelect);
+}
+
+void GridTools::KeepKeys() {
+    // The buttons that the keys stand for hand the focus to the window's repeat button, as
+    // their clicks do; a key pressed in the grid leaves it in the grid, for the next key.
+    if (m_grid->isVisible())
+        m_grid->setFocus(Qt::ShortcutFocusReason);
 }
 
 void GridTools::OpenFind() {

@@ -50,7 +50,7 @@ public:
 
     // The selected rows in table order (the current row when nothing is selected).
     std::vector<std::size_t> SelectedRows() const;
-    // Selects these rows; the first becomes the current row.
+    // Selects exactly these rows (those inside the table); the first becomes the current row.
     void SelectRows(const std::vector<std::size_t>& rows);
 
     void OpenFind();
@@ -69,6 +69,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // After a key's action: the grid keeps the keyboard.
+    void KeepKeys();
     bool ViewportEvent(QEvent* event);
     bool FieldEvent(QEvent* event);
     void StartDrag();

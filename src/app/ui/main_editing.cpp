@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "app/dropped_files.h"
+#include "archive/unpack.h"
 #include "app/ui/main_window.h"
 #include "app/ui/grid_tools.h"
 #include "app/ui/ui_texts.h"
@@ -39,14 +40,11 @@
 #include "roster/stage_table.h"
 #include "roster/ui/stages_window.h"
 #include "ui/qt_text.h"
+#include "ui/ui_language.h"
 
 namespace kdr {
 
 namespace {
-
-QString KeyText(const QKeySequence& keys) {
-    return keys.toString(QKeySequence::NativeText);
-}
 
 QAction* NewShortcut(QWidget* owner, const char* name, const QList<QKeySequence>& keys) {
     auto* action = new QAction(owner);
@@ -73,6 +71,8 @@ void TfMain::SetUpEditing() {
     connect(m_history, &UndoHub::dirtyChanged, this, [this] { UpdateCaption(); });
     // Every step, undo and redo changes the models the preview draws.
     connect(m_history->Stack(), &QUndoStack::indexChanged, fPreview, &TfPreview::FollowModels);
+    // The count of the grid's cells follows the roster and the motif's rows and columns.
+    connect(m_history->Stack(), &QUndoStack::indexChanged, fChars, &TfChars::ShowCells);
 
     // Undo and redo stand in the top bar in front of the navigation buttons.
     auto* top = qobject_cast<QHBoxLayout*>(btAbreChars->parentWidget()->layout());
@@ -110,8 +110,8 @@ void TfMain::SetUpEditing() {
             [this] { m_history->Undo(); });
     connect(NewShortcut(this, "acRefazer", redoKeys), &QAction::triggered, this,
             [this] { m_history->Redo(); });
-    btDesfazer->setToolTip(KeyText(undoKeys.front()));
-    btRefazer->setToolTip(KeyText(redoKeys.front()) + ", " + KeyText(redoKeys.back()));
+    SetKeysTip(btDesfazer, {undoKeys.front()});
+    SetKeysTip(btRefazer, redoKeys);
 
     const struct {
         QAbstractButton* button;
@@ -132,7 +132,7 @@ void TfMain::SetUpEditing() {
         QAbstractButton* button = b.button;
         connect(NewShortcut(this, b.name, {b.keys}), &QAction::triggered, button,
                 [button] { button->click(); });
-        button->setToolTip(KeyText(b.keys));
+        SetKeysTip(button, {b.keys});
     }
     connect(NewShortcut(this, "acAjuda", {QKeySequence(QKeySequence::HelpContents)}),
             &QAction::triggered, this, &TfMain::ShowHelp);
@@ -158,45 +158,29 @@ void TfMain::SetUpGrids() {
             return;
         }
         Guard(m_desktop, [&] {
-            for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-                std::size_t s = *row;
-                DeleteRow(roster.chars, s, m_ws.view.TravaEspaco);
-            }
-            roster.selectedChar = std::min(rows.front(), roster.chars.size() - 1);
+            DeleteRows(roster.chars, rows, roster.selectedChar, m_ws.view.TravaEspaco);
             fChars->ShowModel();
         });
     };
-    chars.moveTo = [this, &roster, charFixed](const std::vector<std::size_t>& rows,
-                                              std::size_t to) {
-        Guard(m_desktop, [&] {
-            const std::vector<std::size_t> places = MoveRowsTo(roster.chars, rows, to, charFixed);
-            if (places.empty())
-                return;
-            roster.selectedChar = places.front();
-            fChars->ShowModel();
-            m_charsTools->SelectRows(places);
-        });
+    auto showMoved = [this, &roster](const std::vector<std::size_t>& places) {
+        if (places.empty())
+            return;
+        roster.selectedChar = places.front();
+        fChars->ShowModel();
+        m_charsTools->SelectRows(places);
     };
-    chars.move = [this, &roster, charFixed, moveTo = chars.moveTo](
-                     const std::vector<std::size_t>& rows, int step) {
+    chars.moveTo = [this, &roster, charFixed, showMoved](const std::vector<std::size_t>& rows,
+                                                         std::size_t to) {
+        Guard(m_desktop, [&] { showMoved(MoveRowsTo(roster.chars, rows, to, charFixed)); });
+    };
+    chars.move = [this, &roster, showMoved](const std::vector<std::size_t>& rows, int step) {
         if (rows.size() <= 1) {
             (step < 0 ? fChars->btUP : fChars->btDown)->click();
             return;
         }
-        // The set moves past the nearest row that is not a space under the lock, as Up and
-        // Down jump over them.
-        const CharTable& table = roster.chars;
-        if (step < 0) {
-            for (std::size_t p = rows.front(); p-- > 0;) {
-                if (!charFixed(table[p]))
-                    return moveTo(rows, p);
-            }
-        } else {
-            for (std::size_t q = rows.back() + 1; q < table.size(); ++q) {
-                if (!charFixed(table[q]))
-                    return moveTo(rows, q + 1);
-            }
-        }
+        Guard(m_desktop, [&] {
+            showMoved(MoveRowsBy(roster.chars, rows, step, m_ws.view.TravaEspaco));
+        });
     };
     chars.find = [&roster](const std::string& text, std::size_t from) {
         return FindCharRow(roster.chars, TextFinder(text), from);
@@ -216,6 +200,7 @@ void TfMain::SetUpGrids() {
             return;
         roster.selectedStage = places.front();
         fStages->ShowModel();
+        m_stagesTools->SelectRows(places);
     };
     stages.find = [&roster](const std::string& text, std::size_t from) {
         return FindStageRow(roster.stages, TextFinder(text), from);
@@ -236,8 +221,23 @@ void TfMain::SetUpGrids() {
             return;
         m_ws.packs.selected = static_cast<int>(places.front());
         fScreenPacks->ShowModel();
+        m_packsTools->SelectRows(places);
     };
     m_packsTools = new GridTools(fScreenPacks->sgScreenPacks, 1, packs, this);
+
+    const GridTools* const grids[] = {m_charsTools, m_stagesTools, m_packsTools};
+    m_history->SetGridRows(
+        [grids] {
+            UndoHub::GridRows rows;
+            for (const GridTools* tools : grids)
+                rows.push_back(tools->SelectedRows());
+            return rows;
+        },
+        [this](const UndoHub::GridRows& rows) {
+            GridTools* const tools[] = {m_charsTools, m_stagesTools, m_packsTools};
+            for (std::size_t i = 0; i < rows.size() && i < std::size(tools); ++i)
+                tools[i]->SelectRows(rows[i]);
+        });
 
     const QKeySequence deleteKey(QKeySequence::Delete);
     const QKeySequence upKey(Qt::CTRL | Qt::Key_Up);
@@ -250,9 +250,9 @@ void TfMain::SetUpGrids() {
         {fScreenPacks->btDelete, fScreenPacks->btUP, fScreenPacks->btDown},
     };
     for (const auto& w : windows) {
-        w.remove->setToolTip(KeyText(deleteKey));
-        w.up->setToolTip(KeyText(upKey));
-        w.down->setToolTip(KeyText(downKey));
+        SetKeysTip(w.remove, {deleteKey});
+        SetKeysTip(w.up, {upKey});
+        SetKeysTip(w.down, {downKey});
     }
 
     // Find works in the grid of the editor shown.
@@ -321,9 +321,17 @@ bool TfMain::SaveNow() {
     return Guard(m_desktop, [&] {
         TakePlacement();
         m_history->Checkpoint();
-        SaveAll(m_ws);
+        SaveAllAndShowSettings();
         m_history->Saved();
     });
+}
+
+void TfMain::SaveAllAndShowSettings() {
+    const int adoptions = m_ws.settingsRead.adoptions;
+    SaveAll(m_ws);
+    // Settings another program wrote into kdr.ini meanwhile were kept and taken in.
+    if (m_ws.settingsRead.adoptions != adoptions)
+        ShowModels();
 }
 
 bool TfMain::MayDiscardChanges() {
@@ -361,6 +369,12 @@ void TfMain::DropChars(const QStringList& files, std::size_t row) {
         std::string refused;
         for (const QString& file : files) {
             const std::string native = PathFromQt(QDir::toNativeSeparators(file));
+            // A downloaded archive is added as the From archive button adds one.
+            if (IsArchiveName(native)) {
+                m_ws.roster.selectedChar = std::min(row, m_ws.roster.chars.size() - 1);
+                fChars->AddArchive(native);
+                continue;
+            }
             if (!DefFileBelow(native, chars)) {
                 refused += "\n" + FromQt(QDir::toNativeSeparators(file));
                 continue;
@@ -391,6 +405,11 @@ void TfMain::DropStages(const QStringList& files, std::size_t row) {
         std::string refused;
         for (const QString& file : files) {
             const std::string native = PathFromQt(QDir::toNativeSeparators(file));
+            if (IsArchiveName(native)) {
+                m_ws.roster.selectedStage = std::min(row, m_ws.roster.stages.size() - 1);
+                fStages->AddArchive(native);
+                continue;
+            }
             if (!DefFileBelow(native, m_ws.state.MugenPath)) {
                 refused += "\n" + FromQt(QDir::toNativeSeparators(file));
                 continue;

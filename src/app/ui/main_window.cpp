@@ -1,4 +1,8 @@
 #include "app/ui/main_window.h"
+#include "app/ui/preview_screens.h"
+#include "deffile/def_value.h"
+#include "deffile/numbers.h"
+#include "screen/screen_scene.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -23,6 +27,7 @@
 #include "app/screen_pack_load.h"
 #include "app/startup.h"
 #include "app/ui/nav_icons.h"
+#include "app/ui/qt_desktop.h"
 #include "app/ui/undo_hub.h"
 #include "app/workspace.h"
 #include "config/ui/setup_window.h"
@@ -284,6 +289,15 @@ void TfMain::CreateWindows() {
     fProblemas = new TfProblems(*m_health, this);
 
     fChars->SetAddchar(fAddchar);
+    fChars->SetCellCount([this] {
+        const auto whole = [](const std::string& text) {
+            return std::max(0, TryStrToInt(std::string(TrimView(text))).value_or(0));
+        };
+        const std::size_t cells = static_cast<std::size_t>(whole(m_ws.motif.edSelectRows)) *
+                                  static_cast<std::size_t>(whole(m_ws.motif.edSelectCols));
+        return std::pair<std::size_t, std::size_t>(screen::RosterCells(m_ws.roster).size(),
+                                                   cells);
+    });
     fChars->SetAutoSearch(fAutoSearch);
     fStages->SetAutoSearch(fAutoSearch);
     fScreenPacks->SetAutoSearch([this] { return fAutoSearch->Open(SearchMode::Screenpacks); });
@@ -299,6 +313,10 @@ void TfMain::CreateWindows() {
     connect(fProblemas, &TfProblems::ShowRow, this, &TfMain::ShowProblemRow);
     fMSystem->SetPreview(fPreview);
     fPreview->SetMotifWindow(fMSystem);
+    m_previewScreens = std::make_unique<PreviewScreens>(m_ws);
+    fPreview->SetEngineScreens([this](PreviewMode mode, int width, int height) {
+        return m_previewScreens->Draw(mode, width, height);
+    });
     for (QWidget* editor : std::initializer_list<QWidget*>{fChars, fStages, fSetup, fMSystem,
                                                            fMFight, fScreenPacks, fOpcoes}) {
         m_client->addWidget(editor);
@@ -334,19 +352,15 @@ void TfMain::FormShow() {
     Guard(m_desktop, [&] {
         // A kdr.ini that cannot be written (a read-only installation started in its own
         // folder) does not end the start: the folder opens read-only, in the locale's language.
-        bool settingsWritten = true;
         const auto writeSettings = [&](auto&& step) {
             try {
                 step();
             } catch (const Error&) {
-                settingsWritten = false;
             }
         };
-        writeSettings([&] { TakeFirstStartLanguage(m_startFolder, m_localeName); });
-        const bool firstStart = !fs::FileExists(m_startFolder + fs::Separator() + "kdr.ini") &&
-                                !fs::FileExists(m_startFolder + "kdr.ini");
+        const bool firstStart = !fs::FileExists(SettingsFolderFor(m_startFolder) + "kdr.ini");
         ReadStartupSettings(m_ws, m_startFolder);
-        if (!settingsWritten && firstStart)
+        if (firstStart)
             m_ws.options.Language = LanguageCode(LanguageForLocale(m_localeName));
         if (m_engineFolder)
             m_ws.state.MugenPath = EngineFolderArgument(*m_engineFolder);
@@ -360,6 +374,13 @@ void TfMain::FormShow() {
         if (StartCancelled(m_ws.state)) {
             End(1);
             return;
+        }
+        // A first start keeps the locale's language in the new kdr.ini: one without the key
+        // shows the original captions.
+        if (firstStart) {
+            writeSettings([&] {
+                SettingsFileForWrite(m_ws).WriteText("KDR", "Language", m_ws.options.Language);
+            });
         }
         UiTranslator().SetUserTexts(m_translate ? *m_translate : IniDocument());
         ShowLanguage();
@@ -397,13 +418,11 @@ void TfMain::FormShow() {
 }
 
 void TfMain::UpdateSaveState() {
-    if (m_saveKeysTip.isEmpty())
-        m_saveKeysTip = btSalvar->toolTip();
     // Save, and Play's save, write nothing while the installation is read-only or lacks the
     // files a save needs; the tip says why.
     const std::string refusal = SaveRefusal(m_ws);
     btSalvar->setEnabled(refusal.empty());
-    btSalvar->setToolTip(refusal.empty() ? m_saveKeysTip
+    btSalvar->setToolTip(refusal.empty() ? KeysTip(btSalvar)
                                          : ToQt(UiTranslator().ShownMessage(refusal)));
 }
 
@@ -424,6 +443,7 @@ void TfMain::AfterReload() {
 
 void TfMain::ShowLanguage() {
     UiTranslator().SetLanguage(LanguageOfCode(m_ws.options.Language));
+    UseQtTranslation(UiTranslator().language());
     ApplyLanguage(this);
     if (m_translate)
         Traduzir(*m_translate);
@@ -434,11 +454,29 @@ void TfMain::ShowLanguage() {
     UpdateCaption();
 }
 
+void TfMain::AfterLanguageShown() {
+    // The problem list and the preview draw their texts themselves.
+    if (fProblemas->isVisible())
+        fProblemas->ShowModel();
+    if (fPreview->isVisible())
+        Guard(m_desktop, [&] { fPreview->Redraw(); });
+}
+
 void TfMain::AfterLanguage() {
+    // The choice is kept at once, whatever becomes of the unsaved changes at close. As at a
+    // save, a kdr.ini without the key gets it only for a language other than the original.
+    if (m_ws.readOnly.empty()) {
+        Guard(m_desktop, [&] {
+            IniFile settings(SettingsPath(m_ws));
+            if (m_ws.options.Language != "original" || settings.Load().Find("KDR", "Language"))
+                settings.WriteText("KDR", "Language", m_ws.options.Language);
+        });
+    }
     ShowLanguage();
     UpdateSaveState();
     // Value labels and lists show their texts again in the new language.
     ShowModels();
+    AfterLanguageShown();
 }
 
 std::array<TfMain::Editor, 7> TfMain::Editors() const {
@@ -639,7 +677,7 @@ void TfMain::btJogarClick() {
         m_history->Checkpoint();
         // A read-only installation is played as it is.
         if (SaveRefusal(m_ws).empty()) {
-            SaveAll(m_ws);
+            SaveAllAndShowSettings();
             m_history->Saved();
         }
         if (StartEngine(m_ws, m_desktop) && m_ws.options.AutoClose)

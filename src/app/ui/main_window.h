@@ -43,6 +43,8 @@ class GridTools;
 // The main window: the top bar with the screenpack label and the navigation buttons, the
 // title bar with Play and Save, and the client area that shows one editor window at a time.
 // Its first showing runs the start-up sequence.
+class PreviewScreens;
+
 class TfMain : public QMainWindow {
     Q_OBJECT
 
@@ -129,6 +131,7 @@ public slots:
     void AfterReload();
     // After the options window changed the language.
     void AfterLanguage();
+    void AfterLanguageShown();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -157,6 +160,8 @@ private:
     void FormShow();
     // Refills every editor window from its model, after a read.
     void ShowModels();
+    // SaveAll, then the windows show again the settings of another program that it took in.
+    void SaveAllAndShowSettings();
     void ShowEditorByCode(const std::string& code);
     void ShowEditor(QWidget* editor, const QString& title);
     QString EditorTitle(QWidget* editor) const;
@@ -188,11 +193,11 @@ private:
     std::string m_localeName;
     // kdr.ini as read at the start when [Translate] Translate is on.
     std::unique_ptr<IniDocument> m_translate;
+    std::unique_ptr<PreviewScreens> m_previewScreens;
     QStackedWidget* m_client = nullptr;
     HealthView* m_health = nullptr;
     std::function<void(int)> m_exit;
     bool m_started = false;
-    QString m_saveKeysTip;  // Save's tip while it may save: its keys
     bool m_ending = false;
     UndoHub* m_history = nullptr;
     GridTools* m_charsTools = nullptr;

@@ -4,14 +4,37 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QProcess>
+#include <QTranslator>
 #include <QUrl>
 
 #include "platform/fs.h"
+#include "translation/translation.h"
 #include "ui/qt_text.h"
 
 namespace kdr {
+
+bool UseQtTranslation(Language language) {
+    static QTranslator* translator = nullptr;
+    if (translator != nullptr) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+        translator = nullptr;
+    }
+    if (language == Language::Original || language == Language::English)
+        return false;
+    auto* loaded = new QTranslator();
+    if (!loaded->load(QString("qtbase_") + LanguageCode(language),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete loaded;
+        return false;
+    }
+    QCoreApplication::installTranslator(loaded);
+    translator = loaded;
+    return true;
+}
 
 QtDesktop::QtDesktop() = default;
 

@@ -12,6 +12,14 @@ class QWidget;
 
 namespace kdr {
 
+enum class Language;
+
+// Puts Qt's own texts (the standard buttons of the message boxes, the file dialog) into the
+// language, from Qt's translations (qtbase_<code>.qm in Qt's translations folder); the original
+// captions and English keep Qt's English. Without the file Qt's texts stay English.
+// Returns whether a translation is in use.
+bool UseQtTranslation(Language language);
+
 // The desktop services of the program: QFileDialog, QMessageBox, QProcess, QDesktopServices.
 class QtDesktop : public Desktop {
 public:

@@ -19,16 +19,22 @@ namespace kdr {
 // nothing.
 class ModelStep : public QUndoCommand {
 public:
-    ModelStep(UndoHub& hub, ModelChange change, const QObject* field, bool joins)
-        : m_hub(hub), m_change(std::move(change)), m_field(field), m_joins(joins) {}
+    ModelStep(UndoHub& hub, ModelChange change, UndoHub::GridRows rowsBefore,
+              UndoHub::GridRows rowsAfter, const QObject* field, bool joins)
+        : m_hub(hub),
+          m_change(std::move(change)),
+          m_rowsBefore(std::move(rowsBefore)),
+          m_rowsAfter(std::move(rowsAfter)),
+          m_field(field),
+          m_joins(joins) {}
 
     void redo() override {
         if (m_done) {
-            m_hub.Apply(m_change, true);
+            m_hub.Apply(m_change, true, m_rowsAfter);
         }
         m_done = true;
     }
-    void undo() override { m_hub.Apply(m_change, false); }
+    void undo() override { m_hub.Apply(m_change, false, m_rowsBefore); }
     void Compact(const Workspace& ws) { CompactChange(m_change, ws); }
 
     // Steps of typing in one field join; a step never joins the one the files hold.
@@ -38,12 +44,14 @@ public:
         if (next->m_field != m_field || !next->m_joins || !m_change.CanAbsorb(next->m_change))
             return false;
         m_change.Absorb(ModelChange(next->m_change));
+        m_rowsAfter = next->m_rowsAfter;
         return true;
     }
 
 private:
     UndoHub& m_hub;
     ModelChange m_change;
+    UndoHub::GridRows m_rowsBefore, m_rowsAfter;
     const QObject* m_field;
     bool m_joins;
     bool m_done = false;
@@ -84,6 +92,18 @@ bool UndoHub::Mine(const QObject* watched) const {
 }
 
 bool UndoHub::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::DragEnter:
+        case QEvent::Shortcut:
+            // An action begins: the rows it finds selected are those its undo selects again.
+            if (!m_pending && !m_applying && Mine(watched))
+                m_rowsBefore = TakeRows();
+            break;
+        default:
+            break;
+    }
     switch (event->type()) {
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
@@ -147,10 +167,15 @@ void UndoHub::Checkpoint() {
         return;
     CompactNow();
     ModelChange change = TakeChange(m_last, m_ws);
-    if (change.Empty())
+    GridRows rows = TakeRows();
+    if (change.Empty()) {
+        m_rowsBefore = std::move(rows);
         return;
+    }
     const bool joins = m_stack->index() != m_stack->cleanIndex();
-    m_stack->push(new ModelStep(*this, std::move(change), m_field, joins));
+    m_stack->push(new ModelStep(*this, std::move(change), std::move(m_rowsBefore), rows, m_field,
+                                joins));
+    m_rowsBefore = std::move(rows);
     // The step pushed, or the one it joined.
     CompactLater(m_stack->command(m_stack->index() - 1));
 }
@@ -205,7 +230,7 @@ void UndoHub::Redo() {
     CompactLater(m_stack->command(m_stack->index() - 1));
 }
 
-void UndoHub::Apply(ModelChange& change, bool redo) {
+void UndoHub::Apply(ModelChange& change, bool redo, const GridRows& rows) {
     m_applying = true;
     if (redo)
         RedoChange(m_ws, m_last, change);
@@ -213,6 +238,9 @@ void UndoHub::Apply(ModelChange& change, bool redo) {
         UndoChange(m_ws, m_last, change);
     if (m_refresh)
         m_refresh();
+    if (m_putRows && !rows.empty())
+        m_putRows(rows);
+    m_rowsBefore = TakeRows();
     // Showing the models may settle what they derive (a grid's selection inside its table):
     // that belongs to the step.
     TakeChange(m_last, m_ws);

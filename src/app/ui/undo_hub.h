@@ -2,7 +2,9 @@
 
 #include <QObject>
 #include <QPointer>
+#include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "app/edit_history.h"
 
@@ -48,6 +50,15 @@ public:
     // Runs after an undo or a redo put the models back: the windows show them again.
     void SetRefresh(std::function<void()> refresh) { m_refresh = std::move(refresh); }
 
+    // The rows selected in each list grid (several after a drag). A step keeps them as they
+    // were before its action and after it, and an undo or a redo selects them again, after the
+    // refresh: exactly the rows the step moved or put back.
+    using GridRows = std::vector<std::vector<std::size_t>>;
+    void SetGridRows(std::function<GridRows()> take, std::function<void(const GridRows&)> put) {
+        m_takeRows = std::move(take);
+        m_putRows = std::move(put);
+    }
+
     // Steps kept at most (a sort of 20,000 rows keeps their 20,000 places, 80 KB).
     static constexpr int kLimit = 100;
 
@@ -67,7 +78,8 @@ private:
     // is idle or before anything else changes the models.
     void CompactLater(const QUndoCommand* step);
     void CompactNow();
-    void Apply(ModelChange& change, bool redo);
+    void Apply(ModelChange& change, bool redo, const GridRows& rows);
+    GridRows TakeRows() const { return m_takeRows ? m_takeRows() : GridRows(); }
     bool Mine(const QObject* watched) const;
 
     Workspace& m_ws;
@@ -75,6 +87,10 @@ private:
     QUndoStack* m_stack = nullptr;
     EditedModels m_last;
     std::function<void()> m_refresh;
+    std::function<GridRows()> m_takeRows;
+    std::function<void(const GridRows&)> m_putRows;
+    // The grids' rows as an action found them, taken before it runs.
+    GridRows m_rowsBefore;
     bool m_pending = false;
     bool m_selectionsPending = false;
     const QObject* m_field = nullptr;  // the field typed in by the pending action

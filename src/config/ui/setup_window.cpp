@@ -834,8 +834,9 @@ void TfSetup::ShowModel() {
         const QSignalBlocker blocker(cbVideoRes);
         cbVideoRes->setCurrentIndex(config.cbVideoRes);
     }
+    // The names of the keys a person reads, in the current language ("Up", "Button 4").
     for (std::size_t i = 0; i < kInputCount; ++i)
-        m_inputLabels[i]->setText(ToQt(config.inputs[i].name));
+        m_inputLabels[i]->setText(Tr(ToQt(config.inputs[i].name), kKeyNameControl));
     CheckBox5->setChecked(true);
     CheckBox6->setChecked(true);
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QStyle>
 
+#include "health/ui/problems_dialog.h"
 #include "packs/screen_pack_list.h"
 #include "roster/roster_model.h"
 #include "ui/qt_text.h"
@@ -85,7 +86,7 @@ RowMarks MarksOf(HealthView& health, RowTable table) {
         const auto mark = health.Monitor().RowMark(table, row);
         if (!mark)
             return std::nullopt;
-        return RowMarks::Mark{SeverityIcon(mark->severity), ToQt(mark->messages)};
+        return RowMarks::Mark{SeverityIcon(mark->severity), ShownProblemText(mark->messages)};
     };
     marks.tableChanged = [&health] { health.TablesChanged(); };
     return marks;

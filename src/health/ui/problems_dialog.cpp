@@ -52,9 +52,9 @@ void TfProblems::ShowModel() {
     for (const Problem& p : m_problems) {
         auto* item = new QTreeWidgetItem();
         item->setIcon(0, SeverityIcon(p.severity));
-        item->setToolTip(0, SeverityName(p.severity));
+        item->setToolTip(0, Tr(SeverityName(p.severity)));
         item->setText(1, ToQt(p.line > 0 ? p.file + ":" + std::to_string(p.line) : p.file));
-        item->setText(3, ToQt(p.message));
+        item->setText(3, ShownProblemText(p.message));
         items.append(item);
     }
     lvProblemas->addTopLevelItems(items);
@@ -89,6 +89,13 @@ void TfProblems::lvProblemasDblClick(int item) {
     const Problem& p = m_problems[static_cast<std::size_t>(item)];
     if (p.table != RowTable::None)
         emit ShowRow(p.table, p.row);
+}
+
+QString ShownProblemText(const std::string& messages) {
+    QStringList lines = ToQt(messages).split('\n');
+    for (QString& line : lines)
+        line = Tr(line);
+    return lines.join('\n');
 }
 
 QString ProblemCountText(const HealthMonitor::Counts& counts) {

@@ -46,4 +46,7 @@ private:
 // The top bar's text: the numbers of errors and warnings.
 QString ProblemCountText(const HealthMonitor::Counts& counts);
 
+// Messages of the check, one a line, each in the current language.
+QString ShownProblemText(const std::string& messages);
+
 }  // namespace kdr

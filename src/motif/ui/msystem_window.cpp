@@ -24,9 +24,10 @@
 #include "motif/motif_model.h"
 #include "motif/preview_fields.h"
 #include "motif/preview_layout.h"
-#include "motif/ui/preview_window.h"
 #include "motif/system_def.h"
+#include "motif/ui/preview_window.h"
 #include "packs/screen_pack_list.h"
+#include "packs/screen_pack_ops.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
 #include "ui/qt_text.h"
@@ -847,14 +848,8 @@ void TfMSystem::KeyFieldChange(MotifText field) {
 void TfMSystem::edInfoNameChange() {
     if (m_ws.state.Loading)
         return;
-    Guard(m_desktop, [&] {
-        ScreenPackList& packs = m_ws.packs;
-        if (packs.selected < 0 || packs.selected >= static_cast<int>(packs.rows.size()))
-            return;
-        std::string& name = packs.rows[static_cast<std::size_t>(packs.selected)].name;
-        if (name != m_ws.motif.edInfoName)
-            name = m_ws.motif.edInfoName;
-    });
+    Guard(m_desktop,
+          [&] { RenameActivePack(m_ws.packs, m_ws.state.MotifPath, m_ws.motif.edInfoName); });
 }
 
 void TfMSystem::ckShowNomesClick() {
@@ -917,10 +912,18 @@ void TfMSystem::PageControl3Change(int index) {
 void TfMSystem::cbModelosChange(int index) {
     if (m_ws.state.Loading)
         return;
-    // Each field's own change handler reports what goes wrong with it.
     Guard(m_desktop, [&] {
+        ApplyTemplate(m_ws.motif, index, m_ws.view.AutoScale);
+        std::vector<MotifText> shown;
         for (const PreviewAssignment& a : TemplateAssignments(index))
-            SetPreviewField(a.field, a.value);
+            shown.push_back(a.field);
+        shown.push_back(&M::edPrevCellScaleX);
+        shown.push_back(&M::edPrevCellScaleY);
+        for (MotifText field : shown) {
+            if (SpinEdit* spin = SpinOf(field))
+                spin->SetText(ToQt(m_ws.motif.*field));
+        }
+        RefreshPreview();
     });
 }
 

@@ -6,13 +6,15 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <cmath>
+#include <optional>
 
 #include "engine/app_state.h"
 #include "engine/view_settings.h"
 #include "motif/motif_model.h"
-#include "motif/ui/msystem_window.h"
 #include "motif/system_def.h"
+#include "motif/ui/msystem_window.h"
 #include "platform/desktop.h"
 #include "portrait/ui/portrait_view.h"
 #include "roster/roster_model.h"
@@ -38,7 +40,100 @@ QFont PreviewFont(const std::string& family, int points) {
     return font;
 }
 
+// Draws one step of the box layout; the preview's own labels are put into the interface's
+// language, and listed in `ownLabels` when given.
+void PaintBox(QPainter& p, const PreviewBox& b, QStringList* ownLabels = nullptr) {
+    const QRect box(b.left, b.top, b.right - b.left, b.bottom - b.top);
+    p.setClipping(false);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(ToColour(b.pen), 0));
+    switch (b.shape) {
+        case PreviewBox::Shape::Rectangle:
+            p.fillRect(box, ToColour(b.fill));
+            if (box.width() > 0 && box.height() > 0)
+                p.drawRect(box.adjusted(0, 0, -1, -1));
+            break;
+        case PreviewBox::Shape::TextBox: {
+            p.fillRect(box, ToColour(b.fill));
+            p.setClipRect(box);
+            p.setFont(PreviewFont(b.font, b.fontSize));
+            const QString label = b.ownLabel ? Tr(ToQt(b.label)) : ToQt(b.label);
+            if (b.ownLabel && ownLabels != nullptr)
+                *ownLabels << label;
+            p.drawText(QRect(b.textX, b.textY, 2000, 2000), Qt::AlignLeft | Qt::AlignTop, label);
+            break;
+        }
+        case PreviewBox::Shape::Frame:
+            if (box.width() > 0 && box.height() > 0)
+                p.drawRect(box.adjusted(0, 0, -1, -1));
+            break;
+        case PreviewBox::Shape::Line:
+            p.drawLine(b.left, b.top, b.right, b.bottom);
+            break;
+    }
+}
+
+// The box item whose place a problem of the engine's picture stands in, by the item's fill
+// colour (the grid's cells are gray); none for what has no box (a background layer, a cursor).
+std::optional<Rgb> BoxOf(const std::string& item) {
+    namespace c = preview_colour;
+    const auto starts = [&](const char* prefix) { return item.rfind(prefix, 0) == 0; };
+    if (starts("p1.face") || starts("p1.spr"))
+        return c::Blue;
+    if (starts("p2.face") || starts("p2.spr"))
+        return c::Red;
+    if (starts("p1.name"))
+        return c::Navy;
+    if (starts("p2.name"))
+        return c::Maroon;
+    if (starts("title"))
+        return c::Green;
+    if (starts("cell."))
+        return c::Gray;
+    return std::nullopt;
+}
+
+// The colour a box is known by: its fill, or for a cell's frame and line the grid's gray.
+Rgb ItemOf(const PreviewBox& b) {
+    if (b.shape == PreviewBox::Shape::Frame || b.shape == PreviewBox::Shape::Line)
+        return preview_colour::Gray;
+    return b.fill;
+}
+
+QImage ToQImage(const RgbaImage& image) {
+    if (image.width <= 0 || image.height <= 0)
+        return {};
+    const QImage view(image.pixels.data(), image.width, image.height, image.width * 4,
+                      QImage::Format_RGBA8888);
+    return view.convertToFormat(QImage::Format_RGB32);
+}
+
 }  // namespace
+
+void PreviewImage::SetTips(std::vector<Tip> tips, QString rest) {
+    m_tips = std::move(tips);
+    m_rest = std::move(rest);
+}
+
+QString PreviewImage::TipAt(int x, int y) const {
+    for (auto it = m_tips.rbegin(); it != m_tips.rend(); ++it)
+        if (it->area.contains(x, y))
+            return it->text;
+    return m_rest;
+}
+
+bool PreviewImage::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString text = TipAt(help->pos().x(), help->pos().y());
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, this);
+        return true;
+    }
+    return QWidget::event(event);
+}
 
 PreviewImage::PreviewImage(QWidget* parent)
     : QWidget(parent), m_picture(640, 480, QImage::Format_RGB32) {
@@ -83,11 +178,21 @@ TfPreview::TfPreview(const Models& ws, Desktop& desktop, QWidget* parent)
     Zoom1->setObjectName("Zoom1");
     Refresh1 = PopupMenu1->addAction("Refresh");
     Refresh1->setObjectName("Refresh1");
+    Boxes1 = PopupMenu1->addAction("Boxes");
+    Boxes1->setObjectName("Boxes1");
+    Boxes1->setCheckable(true);
+    Boxes1->setChecked(m_state.boxes);
+    connect(Boxes1, &QAction::toggled, this, [this](bool on) {
+        m_state.boxes = on;
+        Refresh1Click();
+    });
     connect(Zoom1, &QAction::triggered, this, &TfPreview::Zoom1Click);
     connect(Refresh1, &QAction::triggered, this, &TfPreview::Refresh1Click);
     connect(Image, &PreviewImage::MouseMoved, this, &TfPreview::ImageMouseMove);
     connect(Image, &PreviewImage::MenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(at); });
+    // Portraits are decoded off the interface thread: each shows when it has arrived.
+    connect(&PortraitLoader::Shared(), &PortraitLoader::Arrived, this, &TfPreview::FollowModels);
     Resize();
 }
 
@@ -100,8 +205,8 @@ void TfPreview::Abrir(PreviewMode mode, const QRect& beside) {
     if (!beside.isEmpty()) {
         // Beside the main window, so that it covers none of the fields it follows.
         const ScreenPoint place =
-            PlaceBeside({beside.x(), beside.y(), beside.width(), beside.height()},
-                        InnerOf(*this), FrameOf(*this), AvailableScreens());
+            PlaceBeside({beside.x(), beside.y(), beside.width(), beside.height()}, InnerOf(*this),
+                        FrameOf(*this), AvailableScreens());
         move(place.x, place.y);
     }
     KeepOnScreen();
@@ -145,70 +250,122 @@ void TfPreview::KeepOnScreen() {
 
 void TfPreview::Paint(const std::vector<PreviewBox>& boxes,
                       const std::vector<PortraitDraw>& portraits) {
-    QPainter p(&Image->Picture());
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, false);
-    for (const PreviewBox& b : boxes) {
-        const QRect box(b.left, b.top, b.right - b.left, b.bottom - b.top);
-        p.setClipping(false);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(ToColour(b.pen), 0));
-        switch (b.shape) {
-            case PreviewBox::Shape::Rectangle:
-                p.fillRect(box, ToColour(b.fill));
-                if (box.width() > 0 && box.height() > 0)
-                    p.drawRect(box.adjusted(0, 0, -1, -1));
-                break;
-            case PreviewBox::Shape::TextBox:
-                p.fillRect(box, ToColour(b.fill));
-                p.setClipRect(box);
-                p.setFont(PreviewFont(b.font, b.fontSize));
-                p.drawText(QRect(b.textX, b.textY, 2000, 2000), Qt::AlignLeft | Qt::AlignTop,
-                           ToQt(b.label));
-                break;
-            case PreviewBox::Shape::Frame:
-                if (box.width() > 0 && box.height() > 0)
-                    p.drawRect(box.adjusted(0, 0, -1, -1));
-                break;
-            case PreviewBox::Shape::Line:
-                p.drawLine(b.left, b.top, b.right, b.bottom);
-                break;
-        }
+    // The boxes in their own colours: what the mouse reads, whatever shows.
+    m_ownLabels.clear();
+    {
+        QPainter p(&Image->Picture());
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        for (const PreviewBox& b : boxes)
+            PaintBox(p, b, &m_ownLabels);
     }
-    p.end();
 
     QImage& shown = Image->Shown();
-    shown = Image->Picture();
-    if (!portraits.empty()) {
-        QPainter over(&shown);
-        over.setClipRect(0, 0, 320 * m_state.zoom, 240 * m_state.zoom);
-        PortraitLoader& loader = PortraitLoader::Shared();
-        for (const PortraitDraw& d : portraits) {
-            const QImage face =
-                loader.Load(m_ws.state.MugenPath, m_ws.roster.chars[d.row].def, d.size);
-            if (face.isNull())
-                continue;
-            const double w = face.width() * d.scaleX, h = face.height() * d.scaleY;
-            DrawNearest(over, QRectF(d.flip ? d.x - w : d.x, d.y, w, h), face, d.flip);
+    std::vector<PreviewImage::Tip> tips;
+    QStringList rest;
+    const QRect drawn(0, 0, 320 * m_state.zoom, 240 * m_state.zoom);
+    if (m_engine.image.width > 0) {
+        // The engine's picture, the boxes over it; what it could not draw shows as its box.
+        shown = Image->Picture().copy();
+        {
+            QPainter p(&shown);
+            p.drawImage(0, 0, ToQImage(m_engine.image));
+        }
+        std::vector<Rgb> fallen;
+        for (const PreviewProblem& problem : m_engine.problems) {
+            const QString text =
+                ToQt(problem.item.empty() ? problem.why : problem.item + ": " + problem.why);
+            const std::optional<Rgb> item = BoxOf(problem.item);
+            if (item && std::find(fallen.begin(), fallen.end(), *item) == fallen.end())
+                fallen.push_back(*item);
+            if (problem.Placed()) {
+                tips.push_back(
+                    {QRect(QPoint(problem.x1, problem.y1), QPoint(problem.x2, problem.y2)), text});
+            } else if (!rest.contains(text)) {
+                rest << text;
+            }
+        }
+        QPainter p(&shown);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        for (std::size_t i = 1; i < boxes.size(); ++i) {  // the first is the black screen
+            const PreviewBox& b = boxes[i];
+            const Rgb item = ItemOf(b);
+            if (std::find(fallen.begin(), fallen.end(), item) != fallen.end()) {
+                PaintBox(p, b);
+                if (b.shape != PreviewBox::Shape::Line && b.shape != PreviewBox::Shape::Frame) {
+                    // The box tells why it stands there.
+                    for (const PreviewProblem& problem : m_engine.problems)
+                        if (BoxOf(problem.item) == item)
+                            tips.push_back(
+                                {QRect(b.left, b.top, b.right - b.left, b.bottom - b.top),
+                                 ToQt(problem.item + ": " + problem.why)});
+                }
+            } else if (m_state.boxes && b.shape != PreviewBox::Shape::Line) {
+                p.setClipping(false);
+                p.setBrush(Qt::NoBrush);
+                p.setPen(QPen(
+                    ToColour(item == preview_colour::Gray ? preview_colour::White : b.fill), 0));
+                const QRect box(b.left, b.top, b.right - b.left, b.bottom - b.top);
+                if (box.width() > 0 && box.height() > 0)
+                    p.drawRect(box.adjusted(0, 0, -1, -1));
+            }
+        }
+    } else {
+        shown = Image->Picture();
+        if (!m_engine.failure.empty())
+            rest << ToQt(m_engine.failure);
+        if (!portraits.empty()) {
+            QPainter over(&shown);
+            over.setClipRect(drawn);
+            PortraitLoader& loader = PortraitLoader::Shared();
+            for (const PortraitDraw& d : portraits) {
+                const std::string& def = m_ws.roster.chars[d.row].def;
+                // Never read here: a portrait not decoded yet is asked for and shows when it
+                // arrives (Arrived draws again).
+                const QImage face = loader.Request(m_ws.state.MugenPath, def, d.size);
+                if (face.isNull())
+                    continue;
+                // The engine draws the sprite at its own size, which the kept picture of a
+                // large one is smaller than.
+                int width = face.width(), height = face.height();
+                if (const auto held = loader.Cache().Peek(m_ws.state.MugenPath, def, d.size);
+                    held && held->width > 0 && held->height > 0) {
+                    width = held->width;
+                    height = held->height;
+                }
+                const double w = width * d.scaleX, h = height * d.scaleY;
+                DrawNearest(over, QRectF(d.flip ? d.x - w : d.x, d.y, w, h), face, d.flip);
+            }
         }
     }
+    Image->SetTips(std::move(tips), rest.join("\n"));
     Image->update();
+}
+
+PreviewSpace TfPreview::Place(PreviewMode mode) {
+    m_engine =
+        m_screens ? m_screens(mode, 320 * m_state.zoom, 240 * m_state.zoom) : EnginePicture{};
+    const PreviewSpace space = SpaceOf(m_engine, m_state.zoom);
+    m_state.drawn = space;
+    return space;
 }
 
 void TfPreview::DrawSelect() {
     if (!m_state.open)
         return;
     Resize();
+    const PreviewSpace space = Place(PreviewMode::Select);
     const PreviewOptions options{m_ws.view.ShowNames, m_ws.view.ShowSpaces, !m_ws.view.IconsNames};
     std::vector<PreviewBox> boxes;
     RefreshOnError(
         [&] {
-            LayoutSelect(m_ws.motif, m_ws.roster.chars, options, m_state.zoom, boxes,
+            LayoutSelect(m_ws.motif, m_ws.roster.chars, options, space, boxes,
                          SystemDefInMessage(m_ws.state));
         },
         [&] { Paint(boxes, {}); });
     Paint(boxes, m_ws.view.PreviewPortraits
-                     ? LayoutSelectPortraits(m_ws.motif, m_ws.roster.chars, m_state.zoom)
+                     ? LayoutSelectPortraits(m_ws.motif, m_ws.roster.chars, space)
                      : std::vector<PortraitDraw>());
 }
 
@@ -216,12 +373,12 @@ void TfPreview::DrawVersus() {
     if (!m_state.open)
         return;
     Resize();
+    const PreviewSpace space = Place(PreviewMode::Versus);
     std::vector<PreviewBox> boxes;
-    RefreshOnError(
-        [&] { LayoutVersus(m_ws.motif, m_state.zoom, boxes, SystemDefInMessage(m_ws.state)); },
-        [&] { Paint(boxes, {}); });
+    RefreshOnError([&] { LayoutVersus(m_ws.motif, space, boxes, SystemDefInMessage(m_ws.state)); },
+                   [&] { Paint(boxes, {}); });
     Paint(boxes, m_ws.view.PreviewPortraits
-                     ? LayoutVersusPortraits(m_ws.motif, m_ws.roster.chars, m_state.zoom)
+                     ? LayoutVersusPortraits(m_ws.motif, m_ws.roster.chars, space)
                      : std::vector<PortraitDraw>());
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "motif/preview_layout.h"
+#include "motif/preview_picture.h"
 #include "motif/preview_portraits.h"
 
 class QAction;
@@ -34,11 +35,21 @@ public:
     QImage& Shown() { return m_shown; }
     const QImage& Shown() const { return m_shown; }
 
+    // What the picture tells under the mouse: each area's text, and the text of the rest.
+    struct Tip {
+        QRect area;
+        QString text;
+    };
+    void SetTips(std::vector<Tip> tips, QString rest);
+    // The text shown for the pixel (x, y): the last area's that holds it, else the rest's.
+    QString TipAt(int x, int y) const;
+
 signals:
     void MouseMoved(Qt::MouseButtons buttons, int x, int y);
     void MenuRequested(const QPoint& globalPos);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -46,6 +57,8 @@ protected:
 private:
     QImage m_picture;
     QImage m_shown;
+    std::vector<Tip> m_tips;
+    QString m_rest;
 };
 
 // The floating preview of the select and versus screens, a tool window above the main window. It
@@ -67,6 +80,9 @@ public:
 
     // The motif window whose fields a drag sets and whose zoom the popup menu runs.
     void SetMotifWindow(TfMSystem* motif) { m_motif = motif; }
+    // Where the engine's picture of a screen comes from; without one the boxes stand on a
+    // 320 by 240 screen.
+    void SetEngineScreens(EngineScreens screens) { m_screens = std::move(screens); }
 
     // Opens the preview of one screen beside `beside` (the outer area of the window whose
     // fields it shows, in screen coordinates; empty: where it was): open flag, mode, caption,
@@ -90,6 +106,8 @@ public:
     QMenu* PopupMenu1 = nullptr;
     QAction* Zoom1 = nullptr;
     QAction* Refresh1 = nullptr;
+    // "Boxes": the draggable boxes drawn over the engine's picture, as outlines.
+    QAction* Boxes1 = nullptr;
 
     // Draws the screen of the current mode again (nothing without a mode); a field that is not a
     // whole number throws its message. The windows that redraw call it inside their own action.
@@ -105,6 +123,9 @@ public slots:
     void Zoom1Click();
     void ImageMouseMove(Qt::MouseButtons buttons, int x, int y);
 
+    // The preview's own labels of the last drawing, as drawn.
+    const QStringList& OwnLabels() const { return m_ownLabels; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -113,12 +134,18 @@ private:
     void Resize();
     void KeepOnScreen();
     void Paint(const std::vector<PreviewBox>& boxes, const std::vector<PortraitDraw>& portraits);
+    // The engine's picture of the screen in `mode` at the picture's size, and the space of the
+    // boxes on it.
+    PreviewSpace Place(PreviewMode mode);
 
     Models m_ws;
     Desktop& m_desktop;
     TfMSystem* m_motif = nullptr;
     PreviewState m_state;
+    EngineScreens m_screens;
+    EnginePicture m_engine;
     bool m_awayFromPage = false;  // open, hidden while another page is shown
+    QStringList m_ownLabels;
 };
 
 }  // namespace kdr

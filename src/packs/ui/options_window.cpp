@@ -96,8 +96,10 @@ TfOpcoes::TfOpcoes(const Models& models, Sequences sequences, Desktop& desktop, 
     lbIdioma = MakeLabel(this, "lbIdioma", "Language / Idioma");
     cbIdioma = new QComboBox(this);
     cbIdioma->setObjectName("cbIdioma");
+    // In the order of the languages, so that an item's index is its language.
     cbIdioma->addItems({QString::fromUtf8("Original (português / italiano)"), "English",
-                        QString::fromUtf8("Español")});
+                        QString::fromUtf8("Español"), QString::fromUtf8("Português (Brasil)"),
+                        "Italiano"});
     connect(cbIdioma, &QComboBox::currentIndexChanged, this, &TfOpcoes::cbIdiomaChange);
 
     lbMugenPath = MakeLabel(this, "lbMugenPath", "Mugen");

@@ -178,7 +178,10 @@ void TfScreenPacks::ShowRows() {
     m_grid->Refresh();
     m_selecting = true;
     const QModelIndex index = m_grid->index(list.selected, 0);
-    sgScreenPacks->setCurrentIndex(index);
+    // The row alone, whatever keys are held: a plain setCurrentIndex under Ctrl (Ctrl+Z,
+    // Ctrl+Down) would add it to the rows selected before.
+    sgScreenPacks->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     sgScreenPacks->scrollTo(index);
     m_selecting = false;
     ShowDefaultState();

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "archive/zipped_char.h"
 #include "deffile/def_value.h"
 #include "deffile/ini_file.h"
 #include "engine/app_state.h"
@@ -34,6 +35,9 @@ namespace {
 
 constexpr int kWidth = 400 + 110;  // the fields, then the portrait
 constexpr int kHeightWithExtraInfo = 414;
+constexpr const char* kZippedExtraInfo =
+    "Extra Info is not written into an archive: this character is read zipped from chars/. "
+    "Unpack it to keep its Extra Info.";
 constexpr int kHeightWithout = 223;
 
 QLabel* NewLabel(const char* name, const QString& text, QWidget* parent) {
@@ -266,16 +270,21 @@ bool TfAddchar::AbrirAdicionar() {
 
     const std::string chars = m_ws.state.MugenPath + "chars\\";
     const std::optional<std::string> chosen =
-        m_desktop.PickFile("Adicionar Personagem", "Personagem (*.def)|*.def", Native(chars));
+        m_desktop.PickFile("Adicionar Personagem", "Personagem (*.def;*.zip)|*.def;*.zip",
+                           Native(chars));
     if (!chosen)
         return false;
-    const CodePage rosterPage = m_ws.roster.codePage;
-    edCharDef->setText(ToQt(CutBasePath(*chosen, chars), rosterPage));
-    const IniDocument doc = IniFile(*chosen).Load();
+    // A zip in chars/ is a zipped character: its .def is read inside the archive.
+    const std::string def = ZippedCharDef(m_ws.state.MugenPath, CutBasePath(*chosen, chars));
+    edCharDef->setText(ToQt(def, m_ws.roster.codePage));
+    const std::optional<std::string> text = IsZippedCharDef(def)
+                                                ? ReadCharDefText(m_ws.state.MugenPath, def)
+                                                : fs::TryReadFile(*chosen);
+    const IniDocument doc = IniDocument::ParseText(text.value_or(std::string()));
     const std::string name = InfoName(doc, "name");
     const std::string displayName = InfoName(doc, "displayname");
     // The names are shown as the .def's author wrote them, in that file's code page.
-    const CodePage page = DetectCodePage(fs::TryReadFile(*chosen).value_or(std::string()));
+    const CodePage page = DetectCodePage(text.value_or(std::string()));
     // The display name, when there is one, comes first and is shown.
     if (displayName != "erro")
         cbCharName->addItem(ToQt(displayName, page));
@@ -283,7 +292,7 @@ bool TfAddchar::AbrirAdicionar() {
         cbCharName->addItem(ToQt(name, page));
     cbCharName->setCurrentIndex(0);
     if (m_ws.options.ExtraInfo)
-        ShowExtraInfo(ReadExtraInfo(*chosen));
+        ShowExtraInfo(ExtraInfoFromText(text.value_or(std::string())));
     FitExtraInfo();
     return name != "erro" || displayName != "erro";
 }
@@ -304,9 +313,8 @@ void TfAddchar::AbrirAlterar() {
     cbCharStage->setEditText(ToQt(row.stage, page));
     ckCharInclude->setChecked(row.include == "X");
     if (m_ws.options.ExtraInfo) {
-        const std::string file = CharDefFile(m_ws.state.MugenPath, row.def);
-        if (fs::FileExists(file))
-            ShowExtraInfo(ReadExtraInfo(file));
+        if (const std::optional<std::string> text = ReadCharDefText(m_ws.state.MugenPath, row.def))
+            ShowExtraInfo(ExtraInfoFromText(*text));
     }
     FitExtraInfo();
 }
@@ -406,6 +414,11 @@ void TfAddchar::btSalvarClick() {
             const CharTable& chars = m_ws.roster.chars;
             def = chars.empty() ? std::string()
                                 : chars[std::min(m_ws.roster.selectedChar, chars.size() - 1)].def;
+        }
+        // Nothing inside an archive is written.
+        if (IsZippedCharDef(def)) {
+            m_desktop.ShowMessage(kZippedExtraInfo);
+            return;
         }
         const std::string file = CharDefFile(m_ws.state.MugenPath, def);
         if (fs::FileExists(file)) {

@@ -23,15 +23,19 @@
 #include "engine/app_state.h"
 #include "engine/view_settings.h"
 #include "platform/desktop.h"
+#include "platform/fs.h"
 #include "portrait/ui/portrait_view.h"
 #include "roster/ui/addchar_dialog.h"
+#include "roster/archive_rows.h"
 #include "roster/char_table.h"
+#include "roster/ui/archive_dialog.h"
 #include "roster/roster_model.h"
 #include "roster/ui/own_name_loader.h"
 #include "roster/ui/roster_tables_view.h"
 #include "ui/list_grid.h"
 #include "ui/locale_collation.h"
 #include "ui/qt_text.h"
+#include "ui/ui_language.h"
 #include "ui/repeat_button.h"
 
 namespace kdr {
@@ -164,6 +168,10 @@ void TfChars::BuildLayout() {
                     [value](const QString& text) { *value = FromQt(text); });
         }
     }
+    // Beside the max-matches heading, where it takes no height of the window's.
+    lbCells = NewLabel("lbCells", QString(), this);
+    lbCells->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    matches->addWidget(lbCells, 0, 10);
     matches->setColumnStretch(10, 1);
     left->addLayout(matches);
     columns->addLayout(left, 1);
@@ -187,7 +195,11 @@ void TfChars::BuildLayout() {
     btAddSpace = NewButton("btAddSpace", "Spazio bianco", this);
     btAddRandom = NewButton("btAddRandom", "Random", this);
     btAuto = NewButton("btAuto", "Automatico", this);
-    for (QPushButton* button : {btAddChar, btAddSpace, btAddRandom, btAuto})
+    btFromArchive = NewButton("btFromArchive", ToQt(kFromArchive), this);
+    // The archive button takes the column's width and does not widen it: the window keeps its
+    // first size in every language.
+    btFromArchive->setSizePolicy(QSizePolicy::Ignored, btFromArchive->sizePolicy().verticalPolicy());
+    for (QPushButton* button : {btAddChar, btAddSpace, btAddRandom, btAuto, btFromArchive})
         right->addWidget(button);
     right->addSpacing(8);
     btSort = NewButton("btSort", "Organizza", this);
@@ -230,6 +242,7 @@ void TfChars::BuildLayout() {
     connect(btDisable, &QPushButton::clicked, this, &TfChars::btDisableClick);
     connect(btEnable, &QPushButton::clicked, this, &TfChars::btEnableClick);
     connect(btAuto, &QPushButton::clicked, this, &TfChars::btAutoClick);
+    connect(btFromArchive, &QPushButton::clicked, this, &TfChars::btFromArchiveClick);
     connect(btSort, &QPushButton::clicked, this, &TfChars::btSortClick);
     connect(sgChars, &QTableView::doubleClicked, this, &TfChars::sgCharsDblClick);
     connect(sgChars->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -281,6 +294,7 @@ void TfChars::ShowModel() {
         ckRetratos->setChecked(m_ws.view.Portraits);
     }
     ckRetratosClick();
+    ShowCells();
 }
 
 void TfChars::ckRetratosClick() {
@@ -303,10 +317,20 @@ void TfChars::ShowRetrato() {
                             any ? roster.chars[roster.selectedChar].def : std::string());
 }
 
+void TfChars::ShowCells() {
+    const auto [used, cells] = m_cellCount ? m_cellCount() : std::pair<std::size_t, std::size_t>();
+    lbCells->setVisible(cells > 0);
+    if (cells > 0) {
+        // Rows past the grid take no cell: the health check tells of them.
+        lbCells->setText(Tr(QString("%1 of %2 cells used").arg(std::min(used, cells)).arg(cells)));
+    }
+}
+
 void TfChars::ShowRows(std::size_t before) {
     m_grid->Refresh();
     SelectRow(m_ws.roster.selectedChar);
     ShowRetrato();
+    ShowCells();
     if (m_ws.roster.selectedChar != before)
         sgCharsClick();
 }
@@ -314,7 +338,10 @@ void TfChars::ShowRows(std::size_t before) {
 void TfChars::SelectRow(std::size_t row) {
     m_selecting = true;
     const QModelIndex index = m_grid->index(static_cast<int>(row), 0);
-    sgChars->setCurrentIndex(index);
+    // The row alone, whatever keys are held: a plain setCurrentIndex under Ctrl (Ctrl+Z,
+    // Ctrl+Down) would add it to the rows selected before.
+    sgChars->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     sgChars->scrollTo(index);
     m_selecting = false;
 }
@@ -437,6 +464,30 @@ void TfChars::btAutoClick() {
         const std::size_t before = m_ws.roster.selectedChar;
         if (m_autoSearch->Open(SearchMode::Characters))
             ShowRows(before);
+    });
+}
+
+void TfChars::btFromArchiveClick() {
+    btFoco->Remember([this] { btFromArchiveClick(); });
+    Guard(m_desktop, [&] {
+        const std::optional<std::string> chosen =
+            m_desktop.PickFile(kFromArchive, kArchiveFilter, fs::NativePath(m_ws.state.MugenPath).string());
+        if (chosen)
+            AddArchive(*chosen);
+    });
+}
+
+void TfChars::AddArchive(const std::string& file) {
+    Guard(m_desktop, [&] {
+        if (m_fromArchive == nullptr)
+            m_fromArchive = new TfFromArchive(m_desktop, this);
+        const std::optional<AddedRows> rows =
+            m_fromArchive->Run(m_ws.state.MugenPath, file, ArchiveDefKind::Character);
+        if (!rows)
+            return;
+        const std::size_t before = m_ws.roster.selectedChar;
+        InsertAddedRows(m_ws.roster, m_ws.view.TravaEspaco, *rows);
+        ShowRows(before);
     });
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <string>
+
 #include <QWidget>
 #include <array>
 #include <cstddef>
+#include <functional>
+#include <utility>
 
 class QCheckBox;
 class QLabel;
@@ -21,6 +25,7 @@ class PortraitFrame;
 class RepeatButton;
 class TfAddchar;
 class TfAutoSearch;
+class TfFromArchive;
 
 // The characters window: the fighters of the select screen in select-grid order, the
 // operations on them, the space lock and the max-matches rows of the roster.
@@ -62,6 +67,7 @@ public:
     QPushButton* btAddSpace = nullptr;
     QPushButton* btAddRandom = nullptr;
     QPushButton* btAuto = nullptr;
+    QPushButton* btFromArchive = nullptr;
     QPushButton* btSort = nullptr;
     QPushButton* btAlterar = nullptr;
     QPushButton* btDelete = nullptr;
@@ -76,6 +82,14 @@ public:
     RepeatButton* btFoco = nullptr;
     QCheckBox* ckRetratos = nullptr;     // the portraits are shown
     PortraitFrame* imRetrato = nullptr;  // the selected row's big portrait
+    QLabel* lbCells = nullptr;           // "N of M cells used" of the active screenpack's grid
+
+    // How many of the select grid's cells the roster takes, and how many the grid has (0 when
+    // the screenpack gives none): the grid belongs to the motif, which this window does not see.
+    using CellCount = std::function<std::pair<std::size_t, std::size_t>()>;
+    void SetCellCount(CellCount count) { m_cellCount = std::move(count); }
+    // Shows the count again (after a change of the roster or of the motif's grid).
+    void ShowCells();
 
 public slots:
     void btAddCharClick();
@@ -89,6 +103,10 @@ public slots:
     void btAlterarClick();
     void sgCharsDblClick();
     void btAutoClick();
+    void btFromArchiveClick();
+    // Adds the characters of an archive (.zip, .7z, .rar) at the selected row, as one step:
+    // the From archive button's work after its file dialog, and a dropped archive's.
+    void AddArchive(const std::string& file);
     void btSortClick();
     void sgCharsClick();
     void ckTravaClick();
@@ -108,6 +126,8 @@ private:
     CharGridModel* m_grid = nullptr;
     TfAddchar* m_addchar = nullptr;
     TfAutoSearch* m_autoSearch = nullptr;
+    TfFromArchive* m_fromArchive = nullptr;
+    CellCount m_cellCount;
     bool m_selecting = false;
     int m_gridWidth = 0;  // without the portrait column
     bool m_portraitsShown = false;

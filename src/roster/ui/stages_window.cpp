@@ -17,9 +17,12 @@
 #include "roster/roster_model.h"
 #include "roster/ui/own_name_loader.h"
 #include "roster/ui/roster_tables_view.h"
+#include "roster/archive_rows.h"
 #include "roster/stage_table.h"
+#include "roster/ui/archive_dialog.h"
 #include "ui/list_grid.h"
 #include "ui/locale_collation.h"
+#include "ui/qt_text.h"
 #include "ui/repeat_button.h"
 
 namespace kdr {
@@ -86,10 +89,12 @@ void TfStages::BuildLayout() {
     btAddStage = NewButton("btAddStage", "Aggiungere stage", this);
     btDelete = NewButton("btDelete", "Eliminare stage", this);
     btAuto = NewButton("btAuto", "Automatico", this);
+    btFromArchive = NewButton("btFromArchive", ToQt(kFromArchive), this);
     btSort = NewButton("btSort", "Organiza", this);
     btDisable = NewButton("btDisable", "Disable", this);
     btEnable = NewButton("btEnable", "Enable", this);
-    for (QPushButton* button : {btAddStage, btDelete, btAuto, btSort, btDisable, btEnable})
+    for (QPushButton* button :
+         {btAddStage, btDelete, btAuto, btFromArchive, btSort, btDisable, btEnable})
         right->addWidget(button);
     right->addStretch(1);
     columns->addLayout(right);
@@ -101,6 +106,7 @@ void TfStages::BuildLayout() {
     connect(btAddStage, &QPushButton::clicked, this, &TfStages::btAddStageClick);
     connect(btDelete, &QPushButton::clicked, this, &TfStages::btDeleteClick);
     connect(btAuto, &QPushButton::clicked, this, &TfStages::btAutoClick);
+    connect(btFromArchive, &QPushButton::clicked, this, &TfStages::btFromArchiveClick);
     connect(btSort, &QPushButton::clicked, this, &TfStages::btSortClick);
     connect(btDisable, &QPushButton::clicked, this, &TfStages::btDisableClick);
     connect(btEnable, &QPushButton::clicked, this, &TfStages::btEnableClick);
@@ -126,7 +132,10 @@ void TfStages::ShowRows() {
     m_grid->Refresh();
     m_selecting = true;
     const QModelIndex index = m_grid->index(static_cast<int>(roster.selectedStage), 0);
-    sgStages->setCurrentIndex(index);
+    // The row alone, whatever keys are held: a plain setCurrentIndex under Ctrl (Ctrl+Z,
+    // Ctrl+Down) would add it to the rows selected before.
+    sgStages->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     sgStages->scrollTo(index);
     m_selecting = false;
 }
@@ -190,6 +199,29 @@ void TfStages::btAutoClick() {
     Guard(m_desktop, [&] {
         if (m_autoSearch != nullptr && m_autoSearch->Open(SearchMode::Stages))
             ShowRows();
+    });
+}
+
+void TfStages::btFromArchiveClick() {
+    btFoco->Remember([this] { btFromArchiveClick(); });
+    Guard(m_desktop, [&] {
+        const std::optional<std::string> chosen = m_desktop.PickFile(
+            kFromArchive, kArchiveFilter, fs::NativePath(m_ws.state.MugenPath).string());
+        if (chosen)
+            AddArchive(*chosen);
+    });
+}
+
+void TfStages::AddArchive(const std::string& file) {
+    Guard(m_desktop, [&] {
+        if (m_fromArchive == nullptr)
+            m_fromArchive = new TfFromArchive(m_desktop, this);
+        const std::optional<AddedRows> rows =
+            m_fromArchive->Run(m_ws.state.MugenPath, file, ArchiveDefKind::Stage);
+        if (!rows)
+            return;
+        InsertAddedRows(m_ws.roster, false, *rows);
+        ShowRows();
     });
 }
 

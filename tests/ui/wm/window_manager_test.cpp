@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -15,10 +19,12 @@
 #include <memory>
 
 #include "app/ui/main_window.h"
+#include "app/ui/qt_desktop.h"
 #include "app/workspace.h"
 #include "fight/ui/fight_edit_dialog.h"
 #include "motif/ui/msystem_window.h"
 #include "motif/ui/preview_window.h"
+#include "roster/ui/stages_window.h"
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"
 
@@ -182,6 +188,49 @@ TEST_F(WindowManagerTest, PreviewBesideTheMainWindowAboveItOnItsPageBelowDialogs
     ASSERT_TRUE(match.hasMatch()) << actions.toStdString();
     const unsigned decorations = match.captured(3).toUInt(nullptr, 16);
     EXPECT_EQ(decorations & 0x60u, 0u) << "no minimise or maximise button on a dialog's frame";
+}
+
+// The shared file dialog of Add Stage closes back into the main window: Ctrl+Z right after it
+// undoes the stage added, as the Undo button does.
+TEST_F(WindowManagerTest, CtrlZRightAfterTheFileDialogOfAddStageUndoesIt) {
+    QtDesktop qtDesktop;
+    Workspace workspace;
+    TfMain main(workspace, qtDesktop, dir.Path());
+    main.SetExitHandler([](int) {});
+    main.show();
+    WaitForFrame(&main);
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    main.btAbreStages->click();
+    const std::size_t stages = workspace.roster.stages.size();
+    // The dialog is answered from a timer that looks for it, as a user would once it is up.
+    bool picked = false;
+    QTimer answer;
+    answer.setInterval(50);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible())
+            return;
+        answer.stop();
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        if (name == nullptr)
+            return;
+        name->setText(QString::fromStdString(dir.Path("stages/belltower.def")));
+        picked = true;
+        static_cast<QDialog*>(dialog)->accept();
+        if (dialog->isVisible())
+            static_cast<QDialog*>(dialog)->done(QDialog::Rejected);
+    });
+    answer.start();
+    QTest::mouseClick(main.fStages->btAddStage, Qt::LeftButton);
+    ASSERT_TRUE(picked);
+    ASSERT_EQ(workspace.roster.stages.size(), stages + 1);
+    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == &main; }, 3000);
+    QTest::qWait(200);
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : &main, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(workspace.roster.stages.size(), stages);
 }
 
 }  // namespace
