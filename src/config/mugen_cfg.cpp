@@ -141,8 +141,8 @@ bool ReadValue(const ConfigKey& row, const std::string& value, RowState& state) 
         }
         case KeyKind::WavChannels:
         case KeyKind::ModVoices:
-            state.number = n > std::numeric_limits<int>::min() ? RowOrNone(n - 1, row.items.size())
-                                                               : -1;
+            state.number =
+                n > std::numeric_limits<int>::min() ? RowOrNone(n - 1, row.items.size()) : -1;
             break;
         // A flag's rule compares the text of its number; a flag without one compares the
         // whole value.

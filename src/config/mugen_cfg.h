@@ -39,7 +39,8 @@ std::vector<LooseNumber> LooseNumbers(const IniDocument& doc);
 // state the model holds now: such a line stays byte for byte. A changed value replaces its
 // line as key=value followed by the line's comment (in quotes when the line held a quoted
 // text; a number keeps behind it what followed the old number); a key the file lacks is added
-// only when its state is not the one a missing key reads as. A coded list without a row is not written; GameType and the input sections never are.
+// only when its state is not the one a missing key reads as. A coded list without a row is not
+// written; GameType and the input sections never are.
 void WriteEngineConfig(const EngineConfig& config, IniDocument& doc);
 
 // ReadEngineConfig over the file (MugenCfgPath) into `config` and state.MotifPath. A missing

@@ -379,8 +379,8 @@ EngineChain CheckEngineChain(const HealthInput& input) {
     const std::string cfg = fs::TryReadFile(m + cfgFile).value_or(std::string());
     const std::size_t motifLine = LineOf(SectionKeyLines(cfg, "Options"), "motif");
     for (const LooseNumber& loose : LooseNumbers(IniDocument::Parse(cfg))) {
-        const std::string told = "[" + loose.section + "] " + loose.key + ": '" +
-                                 QuotedValue(loose.value) + "'";
+        const std::string told =
+            "[" + loose.section + "] " + loose.key + ": '" + QuotedValue(loose.value) + "'";
         out.push_back(Make(Severity::Warning, ProblemKind::LooseNumber, cfgFile,
                            LineOf(SectionKeyLines(cfg, loose.section), loose.key),
                            loose.number ? told + " is read as " + std::to_string(*loose.number) +

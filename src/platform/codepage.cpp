@@ -1,7 +1,7 @@
 #include "platform/codepage.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -101,7 +101,7 @@ bool AsciiLetter(int c) {
 // The length of the UTF-8 sequence at `i` and its character, or 0 when none starts there.
 int Utf8Sequence(std::string_view bytes, std::size_t i, char32_t& c) {
     const auto lead = static_cast<Byte>(bytes[i]);
-    const int length = lead < 0x80               ? 1
+    const int length = lead < 0x80             ? 1
                        : (lead & 0xE0) == 0xC0 ? 2
                        : (lead & 0xF0) == 0xE0 ? 3
                        : (lead & 0xF8) == 0xF0 ? 4
@@ -203,22 +203,22 @@ bool Big5Trail(Byte b) {
 // second byte beside another) is what accented Latin text looks like in these code pages.
 std::optional<int> DoubleByteScore(std::string_view bytes, const DoubleByte& page) {
     int score = 0;
-    const auto at = [&](std::size_t i) { return i < bytes.size() ? static_cast<Byte>(bytes[i]) : 0; };
+    const auto at = [&](std::size_t i) {
+        return i < bytes.size() ? static_cast<Byte>(bytes[i]) : 0;
+    };
     for (std::size_t i = 0; i < bytes.size();) {
         const Byte b = at(i);
         if (b < 0x80 || (b >= page.firstSingle && b <= page.lastSingle)) {
             ++i;
             continue;
         }
-        if (!page.lead(b) || i + 1 >= bytes.size() ||
-            !page.trail(at(i + 1)))
+        if (!page.lead(b) || i + 1 >= bytes.size() || !page.trail(at(i + 1)))
             return std::nullopt;
         const Byte trail = at(i + 1);
         const bool letterBefore = i > 0 && AsciiLetter(at(i - 1));
         const bool letterAfter = AsciiLetter(at(i + 2));
         int weight = page.weight(b, trail);
-        if ((letterBefore && letterAfter) ||
-            (AsciiLetter(trail) && (letterBefore || letterAfter)))
+        if ((letterBefore && letterAfter) || (AsciiLetter(trail) && (letterBefore || letterAfter)))
             weight = -3;
         score += weight;
         i += 2;
@@ -322,8 +322,8 @@ std::optional<std::string> EncodeDoubleByte(std::u16string_view text, CodePage p
     const int length = static_cast<int>(text.size());
     BOOL defaulted = FALSE;
     const UINT cp = WindowsCodePage(page);
-    const int n = WideCharToMultiByte(cp, WC_NO_BEST_FIT_CHARS, wide, length, nullptr, 0,
-                                      nullptr, &defaulted);
+    const int n = WideCharToMultiByte(cp, WC_NO_BEST_FIT_CHARS, wide, length, nullptr, 0, nullptr,
+                                      &defaulted);
     if (n <= 0 || defaulted)
         return std::nullopt;
     std::string bytes(static_cast<std::size_t>(n), '\0');

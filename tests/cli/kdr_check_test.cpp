@@ -169,8 +169,9 @@ TEST_F(KdrCheckTest, ExitCodes_NoEngineWrongUsageAndAFailedRead) {
     const std::string good = dir.Read("data/mugen.cfg");
     std::string cfg = good;
     cfg.replace(cfg.find("Difficulty = 4"), 14, "Difficulty = 4\x81G\x93\xEF\x88\xD5\x93x");
-    const std::size_t line =
-        static_cast<std::size_t>(std::count(cfg.begin(), cfg.begin() + cfg.find("Difficulty"), '\n')) + 1;
+    const std::size_t line = static_cast<std::size_t>(std::count(
+                                 cfg.begin(), cfg.begin() + cfg.find("Difficulty"), '\n')) +
+                             1;
     dir.Write("data/mugen.cfg", cfg, false);
     const KdrRun loose = RunKdr(dir.Path(), "check");
     EXPECT_EQ(loose.code, 3) << loose.out;

@@ -111,20 +111,22 @@ TEST(KdrSet, RosterTextsInTheRostersCodePage) {
     test::TempFolder dir;
     dir.CopySampleEngine();
     const std::string select = test::Crlf(
-        "; \x83L\x83\x83\x83\x89\x83N\x83^\x81[\n[Characters]\nkaito ;\x83J\x83" "C\x83g\n"
+        "; \x83L\x83\x83\x83\x89\x83N\x83^\x81[\n[Characters]\nkaito ;\x83J\x83"
+        "C\x83g\n"
         "oswin\n[ExtraStages]\nstages/harbor.def ;\x8D`\n");
     dir.Write("data/select.def", select, false);
-    const test::KdrRun run = RunKdr(dir.Path(), "set 'roster.chars.1.nome=\xE8\x8D\x89\xE8\x96\x99\xE4\xBA\xAC'");
+    const test::KdrRun run =
+        RunKdr(dir.Path(), "set 'roster.chars.1.nome=\xE8\x8D\x89\xE8\x96\x99\xE4\xBA\xAC'");
     ASSERT_EQ(run.code, 0) << run.out;
     const std::string written = dir.Read("data/select.def");
     std::string expected = select;
     expected.replace(expected.find("oswin\r\n"), 7,
                      "oswin,,includestage=1;\x91\x90\x93\xE3\x8B\x9E\r\n");
     EXPECT_EQ(written, expected);
-    EXPECT_EQ(Json::parse(run.out)["roster"]["chars"][0]["nome"], "\xE3\x82\xAB\xE3\x82\xA4\xE3\x83\x88");
+    EXPECT_EQ(Json::parse(run.out)["roster"]["chars"][0]["nome"],
+              "\xE3\x82\xAB\xE3\x82\xA4\xE3\x83\x88");
 
-    const test::KdrRun refused =
-        RunKdr(dir.Path(), "set 'roster.chars.0.nome=\xED\x95\x9C'", true);
+    const test::KdrRun refused = RunKdr(dir.Path(), "set 'roster.chars.0.nome=\xED\x95\x9C'", true);
     EXPECT_EQ(refused.code, 64);
     EXPECT_NE(refused.out.find("roster.chars.0.nome: the value is not a text of select.def's "
                                "code page (Shift-JIS)"),

@@ -326,16 +326,19 @@ TEST(MugenCfg, Read_NumbersAsTheEngineReadsThem) {
         int state;            // the track bar's position or the list's row
         const char* changed;  // the line once the control is moved to its other end
     } cases[] = {
-        {"Sound", "Sound", "1\x81G\x81i\x83T\x83" "E\x83\x93\x83h\x81j", "cbSound", 1,
-         "Sound=0\x81G\x81i\x83T\x83" "E\x83\x93\x83h\x81j"},
+        {"Sound", "Sound",
+         "1\x81G\x81i\x83T\x83"
+         "E\x83\x93\x83h\x81j",
+         "cbSound", 1,
+         "Sound=0\x81G\x81i\x83T\x83"
+         "E\x83\x93\x83h\x81j"},
         {"Options", "WavVolume", "70\xA3\xBB\xD2\xF4\xC1\xBF", "tbOptionsWavVol", 70,
          "WavVolume=0\xA3\xBB\xD2\xF4\xC1\xBF"},
         {"Options", "Difficulty", "12 (hard)", "tbOptionsDifficulty", 8, "Difficulty=1 (hard)"},
         {"Options", "Time", "-1x", "tbOptionsTime", 100, "Time=0x"},
         {"Options", "GameSpeed", "loud ; speed", "tbOptionsSpeed", initial.tbOptionsSpeed,
          "GameSpeed=-9; speed"},
-        {"Options", "MidiVolume", "", "tbOptionsMidiVol", initial.tbOptionsMidiVol,
-         "MidiVolume=0"},
+        {"Options", "MidiVolume", "", "tbOptionsMidiVol", initial.tbOptionsMidiVol, "MidiVolume=0"},
         {"Sound", "WavChannels", "8\x81G", "cbSoundWavChan", 7, "WavChannels=1\x81G"},
     };
     for (const auto& c : cases) {
@@ -363,7 +366,8 @@ TEST(MugenCfg, Read_NumbersAsTheEngineReadsThem) {
 // The check warns of each such value with its line; a plain number or a flag's word does not.
 TEST(MugenCfg, LooseNumbers_ListsTheValuesTheEngineReadsOnlyInPart) {
     const std::string text =
-        "[Options]\nDifficulty = 4\nWavVolume = 70\xA3\xBB" "\n[Sound]\nSound = ;\nPlayMIDI = yes\n"
+        "[Options]\nDifficulty = 4\nWavVolume = 70\xA3\xBB"
+        "\n[Sound]\nSound = ;\nPlayMIDI = yes\n"
         "PlayMP3 = 0 ;off\n[Video Win]\nStretch = 1x\n";
     const std::vector<LooseNumber> loose = LooseNumbers(IniDocument::Parse(text));
     ASSERT_EQ(loose.size(), 3u);

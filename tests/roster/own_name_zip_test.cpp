@@ -14,9 +14,11 @@ namespace {
 TEST(OwnName, OfAZippedCharacterComesFromTheDefInsideItsArchive) {
     test::TempFolder dir;
     std::filesystem::create_directories(dir.Path("chars"));
-    test::WriteArchive(dir.Path("chars/kyo.zip"),
-                       {{"kyo/kyo.def", "[Info]\r\nname = \"Kyo\"\r\ndisplayname = \"\x91\x90\x93\xE3\x8B\x9E\"\r\n"
-                                        "author = \"\x82\xE4\x82\xA4\x82\xAB\"\r\n"}});
+    test::WriteArchive(
+        dir.Path("chars/kyo.zip"),
+        {{"kyo/kyo.def",
+          "[Info]\r\nname = \"Kyo\"\r\ndisplayname = \"\x91\x90\x93\xE3\x8B\x9E\"\r\n"
+          "author = \"\x82\xE4\x82\xA4\x82\xAB\"\r\n"}});
     CharRow row;
     row.def = "kyo.zip";
     row.nome = "kyo.zip";

@@ -14,9 +14,10 @@ TEST(RosterDump, TablesAsTheModelHoldsThemAndTheBackupPath) {
     ws.roster.ArcadeMaxMatches[0] = "6";
     ws.backups.select = "/m/data/backup (select.def).txt";
     const auto json = DumpWorkspace(ws, std::nullopt);
-    EXPECT_EQ(json["roster"]["chars"].dump(),
-              "[{\"nome\":\"Jos\xC3\xA9\",\"stage\":\"random\",\"order\":\"1\",\"def\":\"kfm\","
-              "\"music\":\"m.mp3\",\"include\":\"X\",\"extra\":\"hidden=1\",\"shown\":\"Jos\xC3\xA9\"}]");
+    EXPECT_EQ(
+        json["roster"]["chars"].dump(),
+        "[{\"nome\":\"Jos\xC3\xA9\",\"stage\":\"random\",\"order\":\"1\",\"def\":\"kfm\","
+        "\"music\":\"m.mp3\",\"include\":\"X\",\"extra\":\"hidden=1\",\"shown\":\"Jos\xC3\xA9\"}]");
     EXPECT_EQ(json["roster"]["stages"].dump(), "[{\"nome\":\"\",\"def\":\"\",\"shown\":\"\"}]");
     EXPECT_EQ(json["roster"]["arcade"].size(), 10u);
     EXPECT_EQ(json["roster"]["arcade"][0], "6");
@@ -28,16 +29,19 @@ TEST(RosterDump, TablesAsTheModelHoldsThemAndTheBackupPath) {
 // the code page of its own file, and each row's `shown` name, its own or its .def's.
 TEST(RosterDump, TextsInTheirFilesCodePagesAndTheShownNames) {
     test::TempFolder dir;
-    dir.Write("chars/kyo/kyo.def", "[Info]\nname = \"Kyo\"\ndisplayname = \"\x91\x90\x93\xE3\x8B\x9E\"\n"
-                                   "author = \"\x82\xE4\x82\xA4\x82\xAB\"\n");
+    dir.Write("chars/kyo/kyo.def",
+              "[Info]\nname = \"Kyo\"\ndisplayname = \"\x91\x90\x93\xE3\x8B\x9E\"\n"
+              "author = \"\x82\xE4\x82\xA4\x82\xAB\"\n");
     dir.Write("chars/iori/iori.def",
               "[Info]\nname = \"\xB0\xCB\xC9\xF1\xE2\xD6 (\xD6\xD0\xCE\xC4\xB0\xE6)\"\n");
     dir.Write("chars/plain/plain.def", "[Info]\nname = \"Plain\"\n");
-    dir.Write("stages/tower.def", "[Info]\nname = \"\xAF\xF3\xEEK\xA8\xCA\"\nauthor = \"\xA4p\xA9\xFA\"\n");
+    dir.Write("stages/tower.def",
+              "[Info]\nname = \"\xAF\xF3\xEEK\xA8\xCA\"\nauthor = \"\xA4p\xA9\xFA\"\n");
     Workspace ws;
     ws.state.MugenPath = dir.Path();
     ParseSelectText(test::Crlf("; \x83L\x83\x83\x83\x89\x83N\x83^\x81[\n[Characters]\nkyo\n"
-                               "iori, stages/tower.def\nplain ;\x83J\x83" "C\x83g\nmissing\n"
+                               "iori, stages/tower.def\nplain ;\x83J\x83"
+                               "C\x83g\nmissing\n"
                                "[ExtraStages]\nstages/tower.def\nstages/tower.def ;\x8D`\n"),
                     ws.roster);
     const auto json = DumpWorkspace(ws, std::nullopt);

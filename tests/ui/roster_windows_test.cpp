@@ -17,16 +17,16 @@
 
 #include "app/workspace.h"
 #include "portrait/ui/portrait_view.h"
+#include "roster/select_def.h"
 #include "roster/ui/addchar_dialog.h"
 #include "roster/ui/chars_window.h"
 #include "roster/ui/own_name_loader.h"
 #include "roster/ui/roster_tables_view.h"
-#include "roster/select_def.h"
 #include "roster/ui/stages_window.h"
 #include "support/fake_desktop.h"
-#include "ui/qt_text.h"
 #include "support/temp_folder.h"
 #include "ui/locale_collation.h"
+#include "ui/qt_text.h"
 #include "ui/repeat_button.h"
 
 namespace kdr {
@@ -399,8 +399,9 @@ TEST_F(RosterWindowsTest, AddDialogRefusesAValueTheRowCannotHold) {
 // in select.def's own code page, or is refused, naming the field, when that code page cannot
 // hold it. A change that leaves a field as it was keeps that field's bytes.
 TEST_F(RosterWindowsTest, AddDialogNamesInTheirCodePages) {
-    dir.Write("chars/kyo/kyo.def", "[Info]\nname = \"Kyo\"\ndisplayname = \"\x91\x90\x93\xE3\x8B\x9E\"\n"
-                                   "author = \"\x82\xE4\x82\xA4\x82\xAB\"\n");
+    dir.Write("chars/kyo/kyo.def",
+              "[Info]\nname = \"Kyo\"\ndisplayname = \"\x91\x90\x93\xE3\x8B\x9E\"\n"
+              "author = \"\x82\xE4\x82\xA4\x82\xAB\"\n");
     const QString kyo = QString::fromUtf8("\xE8\x8D\x89\xE8\x96\x99\xE4\xBA\xAC");
     // The sample roster is in the Latin code page, which has no kanji.
     desktop.pickAnswers.push_back(dir.Path() + "chars/kyo/kyo.def");
@@ -415,8 +416,10 @@ TEST_F(RosterWindowsTest, AddDialogNamesInTheirCodePages) {
     EXPECT_EQ(ws.roster.chars.size(), 9u);
 
     // A roster written in Shift-JIS takes it, as Shift-JIS bytes.
-    dir.Write("data/select.def", "; \x83L\x83\x83\x83\x89\x83N\x83^\x81[\n[Characters]\n"
-                                 "kaito ;\x83J\x83" "C\x83g\n");
+    dir.Write("data/select.def",
+              "; \x83L\x83\x83\x83\x89\x83N\x83^\x81[\n[Characters]\n"
+              "kaito ;\x83J\x83"
+              "C\x83g\n");
     ReadSelectDef(ws.state, ws.roster);
     chars->ShowModel();
     desktop.errors.clear();
@@ -437,7 +440,9 @@ TEST_F(RosterWindowsTest, AddDialogNamesInTheirCodePages) {
     dialog->edCharMusic->setText("sound/a.mp3");
     dialog->btOKClick();
     EXPECT_TRUE(desktop.errors.empty());
-    EXPECT_EQ(ws.roster.chars[1].nome, "\x83J\x83" "C\x83g");
+    EXPECT_EQ(ws.roster.chars[1].nome,
+              "\x83J\x83"
+              "C\x83g");
     EXPECT_EQ(ws.roster.chars[1].music, "sound/a.mp3");
 }
 
@@ -673,13 +678,17 @@ TEST_F(RosterWindowsTest, PortraitsLookedAtAgainArriveOnlyWhenTheirFilesChanged)
 // the code page of its own file, and a row without a name shows the one its .def gives, dimmed
 // (in italics) to tell it from a name the roster sets. The roster's lines stay as they were.
 TEST_F(RosterWindowsTest, NamesShowInTheirFilesCodePagesAndOwnNamesDimmed) {
-    dir.Write("chars/kyo/kyo.def", "[Info]\nname = \"Kyo\"\ndisplayname = \"\x91\x90\x93\xE3\x8B\x9E\"\n"
-                                   "author = \"\x82\xE4\x82\xA4\x82\xAB\"\n");
+    dir.Write("chars/kyo/kyo.def",
+              "[Info]\nname = \"Kyo\"\ndisplayname = \"\x91\x90\x93\xE3\x8B\x9E\"\n"
+              "author = \"\x82\xE4\x82\xA4\x82\xAB\"\n");
     dir.Write("chars/iori/iori.def",
               "[Info]\nname = \"\xB0\xCB\xC9\xF1\xE2\xD6 (\xD6\xD0\xCE\xC4\xB0\xE6)\"\n");
-    dir.Write("stages/tower.def", "[Info]\nname = \"\xAF\xF3\xEEK\xA8\xCA\"\nauthor = \"\xA4p\xA9\xFA\"\n");
-    const std::string select = "; \x83L\x83\x83\x83\x89\x83N\x83^\x81[\n[Characters]\nkyo\niori\n"
-                               "kaito ;\x83J\x83" "C\x83g\n[ExtraStages]\nstages/tower.def\n";
+    dir.Write("stages/tower.def",
+              "[Info]\nname = \"\xAF\xF3\xEEK\xA8\xCA\"\nauthor = \"\xA4p\xA9\xFA\"\n");
+    const std::string select =
+        "; \x83L\x83\x83\x83\x89\x83N\x83^\x81[\n[Characters]\nkyo\niori\n"
+        "kaito ;\x83J\x83"
+        "C\x83g\n[ExtraStages]\nstages/tower.def\n";
     dir.Write("data/select.def", select);
     ReadSelectDef(ws.state, ws.roster);
     chars->ShowModel();

@@ -394,8 +394,10 @@ TEST_F(SetupWindowTest, FileWithoutMostKeys_ShownOnEveryPage_SavesNothing) {
 // moves writes its own line only, with the comment behind its new number.
 TEST_F(SetupWindowTest, NumbersWithCommentsTheReaderDoesNotKnow_ShowAsTheEngineReadsThem) {
     const std::string cfg = test::Crlf(
-        "[Options]\nDifficulty = 6\x81G\x93\xEF\x88\xD5\x93x\nWavVolume = \x81i\x89\xB9\x97\xCA\x81j\n"
-        "motif = data/system.def\n[Sound]\nSound = 1\x81G\x81i\x83T\x83" "E\x83\x93\x83h\x81j\n");
+        "[Options]\nDifficulty = 6\x81G\x93\xEF\x88\xD5\x93x\nWavVolume = "
+        "\x81i\x89\xB9\x97\xCA\x81j\n"
+        "motif = data/system.def\n[Sound]\nSound = 1\x81G\x81i\x83T\x83"
+        "E\x83\x93\x83h\x81j\n");
     dir.Write("data/mugen.cfg", cfg, false);
     ws.state.MugenPath = dir.Path();
     ReadMugenCfg(ws.state, ws.config);

@@ -66,7 +66,8 @@ void TfProblems::ShowNames() {
     if (input.roster == nullptr)
         return;
     const RosterModel& roster = *input.roster;
-    const int count = std::min(lvProblemas->topLevelItemCount(), static_cast<int>(m_problems.size()));
+    const int count =
+        std::min(lvProblemas->topLevelItemCount(), static_cast<int>(m_problems.size()));
     for (int i = 0; i < count; ++i) {
         const Problem& p = m_problems[static_cast<std::size_t>(i)];
         std::pair<QString, bool> name;

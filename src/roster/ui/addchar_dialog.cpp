@@ -372,8 +372,8 @@ void TfAddchar::btOKClick() {
             if (std::optional<std::string> encoded = FromQt(text, page))
                 return std::move(*encoded);
             throw Error(std::string("The character's ") + caption +
-                        " cannot be written in the code page of select.def (" +
-                        CodePageName(page) + ")");
+                        " cannot be written in the code page of select.def (" + CodePageName(page) +
+                        ")");
         };
         const std::string nome = bytes(cbCharName->currentText(), "name", &CharRow::nome);
         const std::string def = bytes(edCharDef->text(), "file", &CharRow::def);

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "roster/roster_model.h"
 
