@@ -352,8 +352,8 @@ void Quiet(TfMain& main, PaintWatch& drawn) {
 }
 
 // A button of the characters window as the user presses it, on the whole program: the
-// operation, the grid shown again and drawn, the health marks updated, and the undo step taken
-// and made small, until the event loop is idle again. Operation 0: the sort; 1: a row added at
+// operation, the grid shown again and drawn, the health marks updated, and the undo step
+// taken, until the event loop is idle again. Operation 0: the sort; 1: a row added at
 // row 1 (a space without the lock; under the lock, whose space button is disabled, a random
 // cell); 2: row 1 deleted; 3: the row in the middle moved up. The second argument is the lock
 // of the spaces, off or on. Each press is undone afterwards, untimed, so that every press

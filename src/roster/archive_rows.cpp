@@ -19,27 +19,35 @@ CharRow AddedCharRow(const AddedRow& row) {
 
 void InsertAddedRows(RosterModel& roster, bool lock, const AddedRows& rows) {
     if (!rows.chars.empty()) {
-        if (roster.chars.empty())
+        if (roster.chars.empty()) {
             roster.chars.emplace_back();
+            CharEdits made;
+            made.Add(Inserted<CharRow>(0, 1));
+            roster.charEdits.Add(std::move(made));
+        }
         const std::size_t at = std::min(roster.selectedChar, roster.chars.size() - 1);
         for (auto r = rows.chars.rbegin(); r != rows.chars.rend(); ++r) {
             const CharRow c = AddedCharRow(*r);
             std::size_t s = at;
-            Adicionar(roster.chars, s, lock, "add", c.nome, c.def, c.music, c.stage, c.order,
-                      c.include);
+            roster.charEdits.Add(Adicionar(roster.chars, s, lock, "add", c.nome, c.def, c.music,
+                                           c.stage, c.order, c.include));
         }
         roster.selectedChar = at;
     }
     if (!rows.stages.empty()) {
-        if (roster.stages.empty())
+        if (roster.stages.empty()) {
             roster.stages.emplace_back();
+            StageEdits made;
+            made.Add(Inserted<StageRow>(0, 1));
+            roster.stageEdits.Add(std::move(made));
+        }
         const std::size_t at = std::min(roster.selectedStage, roster.stages.size() - 1);
         for (auto r = rows.stages.rbegin(); r != rows.stages.rend(); ++r) {
             StageRow row;
             row.nome = r->name;
             row.def = r->def;
             std::size_t s = at;
-            InsertRow(roster.stages, s, row);
+            roster.stageEdits.Add(InsertRow(roster.stages, s, row));
         }
         roster.selectedStage = at;
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/row_edit.h"
 #include "platform/codepage.h"
 
 namespace kdr {
@@ -69,6 +70,8 @@ struct StageRow {
 // is one row with every field empty.
 using CharTable = std::vector<CharRow>;
 using StageTable = std::vector<StageRow>;
+using CharEdits = RowsEdits<CharRow>;
+using StageEdits = RowsEdits<StageRow>;
 
 // The empty character table: no row, or a single row whose fields are all blank. A single row
 // that holds anything (a name, parameters) is a row, even with an empty def, so that the next
@@ -98,6 +101,11 @@ struct RosterModel {
     std::size_t selectedStage = 0;
     // The characters grid's last selected row other than row 0 under the space lock.
     std::size_t RememberedRow = 0;
+
+    // What the windows' table operations did, for the undo history and the health marks. A
+    // read leaves them: those who follow the tables start again after it.
+    EditLog<CharRow> charEdits;
+    EditLog<StageRow> stageEdits;
 };
 
 }  // namespace kdr

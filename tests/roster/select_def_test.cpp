@@ -419,11 +419,12 @@ TEST(RosterFixture, DisableAndEnableAreByteExact) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.written);
         RosterModel roster = Read(kRoster);
-        const auto turn = [&](RosterModel& r) {
+        const auto turn = [&](RosterModel& r) -> bool {
             const bool on = c.character ? r.chars[c.row].disabled : r.stages[c.row].disabled;
             if (c.character)
-                return on ? EnableRow(r.chars, c.row) : DisableRow(r.chars, c.row);
-            return on ? EnableRow(r.stages, c.row) : DisableRow(r.stages, c.row);
+                return static_cast<bool>(on ? EnableRow(r.chars, c.row) : DisableRow(r.chars, c.row));
+            return static_cast<bool>(on ? EnableRow(r.stages, c.row)
+                                        : DisableRow(r.stages, c.row));
         };
         ASSERT_TRUE(turn(roster));
         const std::string once = BuildSelectText(kRoster, roster);

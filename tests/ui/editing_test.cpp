@@ -117,6 +117,16 @@ TEST_F(EditingTest, TableOperationsUndoAndRedoThroughTheButtonsAndKeys) {
     EXPECT_FALSE(Dirty());
     EXPECT_TRUE(window->btDesfazer->isEnabled());
     EXPECT_NE(dir.Read("data/select.def").find("kaito"), std::string::npos);
+    // The edits that the history and the health marks both took are not kept twice.
+    EXPECT_TRUE(ws.roster.charEdits.edits.empty());
+
+    // A table that no longer stands as the steps left it (changed by no operation) ends the
+    // history instead of undoing the wrong rows; the models stay and count as changed.
+    ws.roster.chars.push_back(CharRow{});
+    Click(window->btDesfazer);
+    EXPECT_EQ(ws.roster.chars.size(), moved.size() + 1);
+    EXPECT_FALSE(window->btDesfazer->isEnabled());
+    EXPECT_TRUE(Dirty());
 }
 
 TEST_F(EditingTest, TypingInOneFieldIsOneStepAndCtrlZInTheFieldUndoesIt) {

@@ -322,8 +322,9 @@ void TfAddchar::AbrirAlterar() {
 void TfAddchar::Adicionar(const std::string& nome, const std::string& def, const std::string& music,
                           const std::string& stage, const std::string& order,
                           const std::string& include) {
-    kdr::Adicionar(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.TravaEspaco, AddcharMode,
-                   nome, def, music, stage, order, include);
+    m_ws.roster.charEdits.Add(kdr::Adicionar(m_ws.roster.chars, m_ws.roster.selectedChar,
+                                             m_ws.view.TravaEspaco, AddcharMode, nome, def, music,
+                                             stage, order, include));
     emit RosterChanged();
 }
 

@@ -384,7 +384,8 @@ void TfChars::btAddSpaceClick() {
         if (m_ws.view.TravaEspaco)
             return;
         const std::size_t before = m_ws.roster.selectedChar;
-        InsertRow(m_ws.roster.chars, m_ws.roster.selectedChar, false, NewSpaceRow());
+        m_ws.roster.charEdits.Add(
+            InsertRow(m_ws.roster.chars, m_ws.roster.selectedChar, false, NewSpaceRow()));
         ShowRows(before);
     });
 }
@@ -393,8 +394,8 @@ void TfChars::btAddRandomClick() {
     btFoco->Remember([this] { btAddRandomClick(); });
     Guard(m_desktop, [&] {
         const std::size_t before = m_ws.roster.selectedChar;
-        InsertRow(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.TravaEspaco,
-                  NewRandomRow());
+        m_ws.roster.charEdits.Add(InsertRow(m_ws.roster.chars, m_ws.roster.selectedChar,
+                                            m_ws.view.TravaEspaco, NewRandomRow()));
         ShowRows(before);
     });
 }
@@ -403,7 +404,8 @@ void TfChars::btUPClick() {
     btFoco->Remember([this] { btUPClick(); });
     Guard(m_desktop, [&] {
         const std::size_t before = m_ws.roster.selectedChar;
-        MoveRowUp(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.TravaEspaco);
+        m_ws.roster.charEdits.Add(
+            MoveRowUp(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.TravaEspaco));
         ShowRows(before);
     });
 }
@@ -412,7 +414,8 @@ void TfChars::btDownClick() {
     btFoco->Remember([this] { btDownClick(); });
     Guard(m_desktop, [&] {
         const std::size_t before = m_ws.roster.selectedChar;
-        MoveRowDown(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.TravaEspaco);
+        m_ws.roster.charEdits.Add(
+            MoveRowDown(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.TravaEspaco));
         ShowRows(before);
     });
 }
@@ -421,7 +424,8 @@ void TfChars::btDeleteClick() {
     btFoco->Remember([this] { btDeleteClick(); });
     Guard(m_desktop, [&] {
         const std::size_t before = m_ws.roster.selectedChar;
-        DeleteRow(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.TravaEspaco);
+        m_ws.roster.charEdits.Add(
+            DeleteRow(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.TravaEspaco));
         ShowRows(before);
     });
 }
@@ -429,7 +433,7 @@ void TfChars::btDeleteClick() {
 void TfChars::btDisableClick() {
     btFoco->Remember([this] { btDisableClick(); });
     Guard(m_desktop, [&] {
-        if (DisableRow(m_ws.roster.chars, m_ws.roster.selectedChar))
+        if (m_ws.roster.charEdits.Add(DisableRow(m_ws.roster.chars, m_ws.roster.selectedChar)))
             ShowRows(m_ws.roster.selectedChar);
     });
 }
@@ -437,7 +441,7 @@ void TfChars::btDisableClick() {
 void TfChars::btEnableClick() {
     btFoco->Remember([this] { btEnableClick(); });
     Guard(m_desktop, [&] {
-        if (EnableRow(m_ws.roster.chars, m_ws.roster.selectedChar))
+        if (m_ws.roster.charEdits.Add(EnableRow(m_ws.roster.chars, m_ws.roster.selectedChar)))
             ShowRows(m_ws.roster.selectedChar);
     });
 }
@@ -495,8 +499,8 @@ void TfChars::btSortClick() {
     btFoco->Remember([this] { btSortClick(); });
     Guard(m_desktop, [&] {
         const std::size_t before = m_ws.roster.selectedChar;
-        SortRows(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.TravaEspaco,
-                 LocaleCollation());
+        m_ws.roster.charEdits.Add(SortRows(m_ws.roster.chars, m_ws.roster.selectedChar,
+                                           m_ws.view.TravaEspaco, LocaleCollation()));
         ShowRows(before);
     });
 }

@@ -143,7 +143,7 @@ void TfStages::ShowRows() {
 void TfStages::btUPClick() {
     btFoco->Remember([this] { btUPClick(); });
     Guard(m_desktop, [&] {
-        MoveRowUp(m_ws.roster.stages, m_ws.roster.selectedStage);
+        m_ws.roster.stageEdits.Add(MoveRowUp(m_ws.roster.stages, m_ws.roster.selectedStage));
         ShowRows();
     });
 }
@@ -151,7 +151,7 @@ void TfStages::btUPClick() {
 void TfStages::btDownClick() {
     btFoco->Remember([this] { btDownClick(); });
     Guard(m_desktop, [&] {
-        MoveRowDown(m_ws.roster.stages, m_ws.roster.selectedStage);
+        m_ws.roster.stageEdits.Add(MoveRowDown(m_ws.roster.stages, m_ws.roster.selectedStage));
         ShowRows();
     });
 }
@@ -165,7 +165,8 @@ void TfStages::btAddStageClick() {
                                fs::NativePath(base + "stages\\").string());
         if (!chosen)
             return;
-        InsertRow(m_ws.roster.stages, m_ws.roster.selectedStage, StageRowFor(base, *chosen));
+        m_ws.roster.stageEdits.Add(InsertRow(m_ws.roster.stages, m_ws.roster.selectedStage,
+                                             StageRowFor(base, *chosen)));
         ShowRows();
     });
 }
@@ -173,7 +174,7 @@ void TfStages::btAddStageClick() {
 void TfStages::btDeleteClick() {
     btFoco->Remember([this] { btDeleteClick(); });
     Guard(m_desktop, [&] {
-        DeleteRow(m_ws.roster.stages, m_ws.roster.selectedStage);
+        m_ws.roster.stageEdits.Add(DeleteRow(m_ws.roster.stages, m_ws.roster.selectedStage));
         ShowRows();
     });
 }
@@ -181,7 +182,7 @@ void TfStages::btDeleteClick() {
 void TfStages::btDisableClick() {
     btFoco->Remember([this] { btDisableClick(); });
     Guard(m_desktop, [&] {
-        if (DisableRow(m_ws.roster.stages, m_ws.roster.selectedStage))
+        if (m_ws.roster.stageEdits.Add(DisableRow(m_ws.roster.stages, m_ws.roster.selectedStage)))
             ShowRows();
     });
 }
@@ -189,7 +190,7 @@ void TfStages::btDisableClick() {
 void TfStages::btEnableClick() {
     btFoco->Remember([this] { btEnableClick(); });
     Guard(m_desktop, [&] {
-        if (EnableRow(m_ws.roster.stages, m_ws.roster.selectedStage))
+        if (m_ws.roster.stageEdits.Add(EnableRow(m_ws.roster.stages, m_ws.roster.selectedStage)))
             ShowRows();
     });
 }
@@ -228,7 +229,8 @@ void TfStages::AddArchive(const std::string& file) {
 void TfStages::btSortClick() {
     btFoco->Remember([this] { btSortClick(); });
     Guard(m_desktop, [&] {
-        SortRows(m_ws.roster.stages, m_ws.roster.selectedStage, LocaleCollation());
+        m_ws.roster.stageEdits.Add(
+            SortRows(m_ws.roster.stages, m_ws.roster.selectedStage, LocaleCollation()));
         ShowRows();
     });
 }
