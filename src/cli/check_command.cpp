@@ -60,7 +60,11 @@ const char* TableName(RowTable table) {
 nlohmann::ordered_json RowJson(const Workspace& ws, const Problem& p) {
     using Json = nlohmann::ordered_json;
     Json row = {{"table", TableName(p.table)}, {"index", p.row}};
-    const auto text = [](const std::string& bytes) { return Cp1252ToUtf8(bytes); };
+    // The roster's texts in select.def's code page, as the dump gives them.
+    const auto text = [&](const std::string& bytes) {
+        return DecodeToUtf8(bytes, p.table == RowTable::Packs ? CodePage::Windows1252
+                                                              : ws.roster.codePage);
+    };
     if (p.table == RowTable::Chars && p.row < ws.roster.chars.size()) {
         const CharRow& r = ws.roster.chars[p.row];
         row["nome"] = text(r.name);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/row_edit.h"
+#include "platform/codepage.h"
 
 namespace kdr {
 
@@ -89,6 +90,10 @@ struct RosterModel {
     // entries a shorter value does not reach are empty.
     std::array<std::string, 10> ArcadeMaxMatches;
     std::array<std::string, 10> TeamMaxMatches;
+
+    // The code page select.def is written in, decided when it is read: its texts are shown in
+    // it and a text the user types is written in it.
+    CodePage codePage = CodePage::Windows1252;
 
     // The rows selected in the characters and stages grids; the add dialog and the automatic
     // search put their rows there. A read keeps them; the windows bring them inside the table.

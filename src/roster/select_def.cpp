@@ -540,6 +540,7 @@ bool StageLineReadsAs(std::string_view line, const StageRow& row) {
 }
 
 void ParseSelectText(std::string_view text, RosterModel& roster) {
+    roster.codePage = DetectCodePage(text);
     // The rows are read into the table's rows as they are, whose texts keep their storage.
     CharTable chars = std::move(roster.chars);
     if (chars.empty())
@@ -672,6 +673,7 @@ void ReadSelectDef(const AppState& state, RosterModel& roster) {
     if (DefValue(state.SelectFile).empty()) {
         roster.chars.assign(1, CharRow{});
         roster.stages.assign(1, StageRow{});
+        roster.codePage = CodePage::Windows1252;
         return;
     }
     const std::string path = RosterFile(state);

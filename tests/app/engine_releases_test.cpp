@@ -165,8 +165,9 @@ TEST(EngineReleases, OneEdit_ChangesExactlyItsLine) {
     }
 }
 
-// A value that is there but not a number still stops the reading, and the message names the
-// file, relative to the engine folder, and the key.
+// A mugen.cfg number without a leading number reads as the key's default, as the engine reads
+// it; a system.def value that is there but not a number still stops the reading, and the
+// message names the file, relative to the engine folder, and the key.
 TEST(EngineReleases, InvalidValue_StopsTheReadingNamingFileAndKey) {
     test::TempFolder dir;
     stdfs::copy(std::string(KDR_RELEASES) + "/mugen11", dir.Path("engine"),
@@ -176,10 +177,9 @@ TEST(EngineReleases, InvalidValue_StopsTheReadingNamingFileAndKey) {
     dir.Write("engine/data/mugen.cfg", cfg, false);
     Workspace ws;
     ws.state.MugenPath = dir.Path("engine/");
-    EXPECT_EQ(
-        test::ErrorOf([&] { ReloadAll(ws); }),
-        ShownPath("data/mugen.cfg") + ", [Options] Time: 'loud' is not a valid integer value");
-    EXPECT_TRUE(ws.state.Loading);
+    ws.config.tbOptionsTime = 5;
+    EXPECT_EQ(test::ErrorOf([&] { ReloadAll(ws); }), "<no error>");
+    EXPECT_EQ(ws.config.tbOptionsTime, EngineConfig().tbOptionsTime);
 
     dir.Write("engine/data/night/system.def", "[Select Info]\nportrait.scale = 1,big\n");
     ws.state.MotifPath = "data/night/system.def";

@@ -257,8 +257,8 @@ protected:
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             QTreeWidgetItem* item = list->topLevelItem(i);
             EXPECT_TRUE(FromTheTable(item->toolTip(0).toStdString())) << language;
-            EXPECT_TRUE(FromTheTable(item->text(2).toStdString()))
-                << language << ": " << item->text(2).toStdString();
+            EXPECT_TRUE(FromTheTable(item->text(3).toStdString()))
+                << language << ": " << item->text(3).toStdString();
         }
         EXPECT_EQ(ForeignTexts(), std::vector<std::string>{}) << language << ", problems";
         window->fProblemas->close();

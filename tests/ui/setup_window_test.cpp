@@ -388,6 +388,40 @@ TEST_F(SetupWindowTest, FileWithoutMostKeys_ShownOnEveryPage_SavesNothing) {
     EXPECT_EQ(dir.Read("data/mugen.cfg"), cfg);
 }
 
+// A mugen.cfg written in Japanese, with its comments behind full-width semicolons the engine
+// does not know: the window opens with each leading number, a value without one shows the
+// default; shown on every page and saved, the file stays byte for byte, and a control the user
+// moves writes its own line only, with the comment behind its new number.
+TEST_F(SetupWindowTest, NumbersWithCommentsTheReaderDoesNotKnow_ShowAsTheEngineReadsThem) {
+    const std::string cfg = test::Crlf(
+        "[Options]\nDifficulty = 6\x81G\x93\xEF\x88\xD5\x93x\nWavVolume = "
+        "\x81i\x89\xB9\x97\xCA\x81j\n"
+        "motif = data/system.def\n[Sound]\nSound = 1\x81G\x81i\x83T\x83"
+        "E\x83\x93\x83h\x81j\n");
+    dir.Write("data/mugen.cfg", cfg, false);
+    ws.state.MugenPath = dir.Path();
+    ReadMugenCfg(ws.state, ws.config);
+    window.ShowModel();
+    window.show();
+    EXPECT_EQ(window.tbOptionsDifficulty->value(), 6);
+    EXPECT_EQ(window.tbOptionsWavVol->value(), EngineConfig().tbOptionsWavVol);
+    EXPECT_EQ(window.cbSound->currentIndex(), 1);
+    auto* pages = Find<QTabWidget>(&window, "pgSetup");
+    ASSERT_NE(pages, nullptr);
+    for (int i = 0; i < pages->count(); ++i) {
+        pages->setCurrentIndex(i);
+        QApplication::processEvents();
+    }
+    WriteMugenCfg(ws.state, ws.config);
+    EXPECT_EQ(dir.Read("data/mugen.cfg"), cfg);
+    window.tbOptionsDifficulty->setValue(3);
+    WriteMugenCfg(ws.state, ws.config);
+    std::string expected = cfg;
+    expected.replace(expected.find("Difficulty = 6\x81G\x93\xEF\x88\xD5\x93x"), 22,
+                     "Difficulty=3\x81G\x93\xEF\x88\xD5\x93x");
+    EXPECT_EQ(dir.Read("data/mugen.cfg"), expected);
+}
+
 TEST_F(SetupWindowTest, ActivePageIsTheStoredOne) {
     ws.view.WinSetup = 4;
     window.ShowModel();

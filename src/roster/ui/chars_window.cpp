@@ -30,6 +30,7 @@
 #include "roster/char_table.h"
 #include "roster/ui/archive_dialog.h"
 #include "roster/roster_model.h"
+#include "roster/ui/own_name_loader.h"
 #include "roster/ui/roster_tables_view.h"
 #include "ui/list_grid.h"
 #include "ui/locale_collation.h"
@@ -88,7 +89,7 @@ TfChars::TfChars(const Models& ws, Desktop& desktop, QWidget* parent)
     : QWidget(parent), m_ws(ws), m_desktop(desktop) {
     setObjectName("TfChars");
     setWindowTitle("Personaggi");
-    m_grid = new CharGridModel(m_ws.roster.chars, this);
+    m_grid = new CharGridModel(m_ws.roster, m_ws.state.MugenPath, this);
     BuildLayout();
     m_ws.roster.RememberedRow = 0;
 }
@@ -273,6 +274,7 @@ void TfChars::ShowModel() {
     roster.selectedChar = std::min(roster.selectedChar, roster.chars.size() - 1);
     // A reload may come with changed sprite files: the portraits are looked at again.
     PortraitLoader::Shared().Revalidate();
+    OwnNameLoader::Shared().Revalidate();
     m_grid->Refresh();
     FitColumnsToTexts(sgChars);
     SelectRow(roster.selectedChar);
