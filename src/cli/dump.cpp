@@ -73,22 +73,26 @@ nlohmann::ordered_json DumpWorkspace(const Workspace& ws, const std::optional<st
     for (std::size_t i = 0; i < kInputCount; ++i)
         inputs[InputLabels()[i]] = Utf8(ws.config.inputs[i].name);
     out["inputs"] = std::move(inputs);
+    // The motif's texts in system.def's code page.
+    const auto motifText = [&](const std::string& bytes) {
+        return DecodeToUtf8(bytes, ws.motif.codePage);
+    };
     Json motif = Json::object();
     for (const MotifKey& key : MotifKeys()) {
         if (key.text != nullptr)
-            motif[key.name] = Utf8(ws.motif.*key.text);
+            motif[key.name] = motifText(ws.motif.*key.text);
         else if (key.flag != nullptr)
             motif[key.name] = ws.motif.*key.flag;
         else
             motif[key.name] = ws.motif.selectP2CursorBlink;
     }
     for (const MotifTextField& field : MotifPreviewFields())
-        motif[field.name] = Utf8(ws.motif.*field.field);
+        motif[field.name] = motifText(ws.motif.*field.field);
     out["motif"] = std::move(motif);
     Json motifRaw = Json::object();
     for (const MotifKey& key : MotifKeys()) {
         const auto raw = ws.motif.Raw.find(key.RawName());
-        motifRaw[key.RawName()] = Utf8(raw == ws.motif.Raw.end() ? "" : raw->second);
+        motifRaw[key.RawName()] = motifText(raw == ws.motif.Raw.end() ? "" : raw->second);
     }
     out["motifRaw"] = std::move(motifRaw);
     // The roster's texts in select.def's code page; `shown` is the name the grid shows: the
@@ -142,6 +146,8 @@ nlohmann::ordered_json DumpWorkspace(const Workspace& ws, const std::optional<st
     out["backups"]["select"] = Utf8(ws.backups.select);
     out["backups"]["system"] = Utf8(ws.backups.system);
     out["backups"]["fight"] = Utf8(ws.backups.fight);
+    // The code page each engine file's texts are decoded from and a set text is written in.
+    out["codePages"] = {{"system", CodePageName(ws.motif.codePage)}};
     return out;
 }
 

@@ -67,6 +67,14 @@ std::string Text(const FieldEdit& edit) {
     Refuse(edit, "the value is not a text of the engine's code page (Windows-1252)");
 }
 
+// A text of an engine file written in `page`; `file` names the file in the refusal.
+std::string Text(const FieldEdit& edit, CodePage page, const char* file) {
+    if (auto bytes = EncodeFromUtf8(edit.value, page))
+        return std::move(*bytes);
+    Refuse(edit, std::string("the value is not a text of ") + file + "'s code page (" +
+                     CodePageName(page) + ")");
+}
+
 // A text of the roster, in the code page select.def is written in.
 std::string RosterText(const FieldEdit& edit, CodePage page) {
     if (auto bytes = EncodeFromUtf8(edit.value, page))
@@ -77,8 +85,11 @@ std::string RosterText(const FieldEdit& edit, CodePage page) {
 
 // A text an engine key's line takes: the readers end a value at its first ";", drop its double
 // quotes and trim its blanks, so a text with any of them would not read back as it was set.
-std::string KeyText(const FieldEdit& edit) {
-    std::string text = Text(edit);
+// Texts of a file in another code page than Windows-1252 come in through that code page, whose
+// double-byte characters never hold the bytes of ";" or a double quote.
+std::string KeyText(const FieldEdit& edit, CodePage page = CodePage::Windows1252,
+                    const char* file = nullptr) {
+    std::string text = file != nullptr ? Text(edit, page, file) : Text(edit);
     if (text.find_first_of(";\"") != std::string::npos)
         Refuse(edit,
                "'" + QuotedValue(edit.value) +
@@ -211,7 +222,7 @@ void SetMotif(Workspace& ws, const FieldEdit& edit, const std::vector<std::strin
         if (parts[1] != key.name)
             continue;
         if (key.text != nullptr) {
-            motif.*key.text = KeyText(edit);
+            motif.*key.text = KeyText(edit, motif.codePage, "system.def");
             ShowInPreviewFields(motif, key.text);
             // As the window's name field: the loaded pack's row takes the name.
             if (key.text == &MotifModel::infoName && !ws.state.Loading)

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/codepage.h"
+
 namespace kdr {
 
 // The active screenpack's system.def as the motif window shows it: one field per key the tool
@@ -108,6 +110,9 @@ struct MotifModel {
 
     // Kept raw values by "Section/key" as the key tables spell them.
     std::map<std::string, std::string> Raw;
+    // The code page system.def is written in, decided when it is read: the texts are its
+    // bytes, shown in it, and a typed text is written in it.
+    CodePage codePage = CodePage::Windows1252;
 
     bool operator==(const MotifModel&) const = default;
 };

@@ -13,7 +13,9 @@
 #include "engine/engine_file_writer.h"
 #include "engine/engine_paths.h"
 #include "motif/preview_fields.h"
+#include "platform/codepage.h"
 #include "platform/error.h"
+#include "platform/fs.h"
 
 namespace kdr {
 
@@ -610,7 +612,10 @@ const std::vector<std::string_view>& MotifSections() {
 
 void ReadSystemDef(AppState& state, bool autoScale, MotifModel& motif) {
     state.MotifFolder = MotifFolderOf(DefValue(state.MotifPath));
-    const IniDocument doc = IniFile(SystemDefPath(state)).LoadSections(MotifSections());
+    const std::string bytes = fs::TryReadFile(SystemDefPath(state)).value_or(std::string());
+    // The whole file decides its code page: its comments say more than its few names.
+    motif.codePage = DetectCodePage(bytes);
+    const IniDocument doc = IniDocument::ParseSections(bytes, MotifSections());
     ReadSystemDefKeys(doc, motif, state, autoScale);
 }
 

@@ -88,7 +88,7 @@ void WriteSystemDefKeys(IniDocument& doc, const MotifModel& model);
 std::string SystemDefInMessage(const AppState& state);
 
 // Derives MotifFolder, then reads the keys of the file (SystemDefPath) into `motif`
-// (ReadSystemDefKeys, with `autoScale`).
+// (ReadSystemDefKeys, with `autoScale`), and the file's code page into `motif.codePage`.
 void ReadSystemDef(AppState& state, bool autoScale, MotifModel& motif);
 // Writes the model into the motif's system.def in one piece; throws "Unable to write to %s"
 // and leaves the file as it was when it cannot be written.

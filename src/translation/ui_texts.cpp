@@ -1,6 +1,7 @@
 // Every text of the interface: the caption each window is built with, and the same text in
-// English, Spanish, Brazilian Portuguese and Italian. The keys are the names a user writes into kdr.ini's [Translate];
-// the keys that set named controls (TranslationTable) keep the names they always had.
+// English, Spanish, Brazilian Portuguese and Italian. The keys are the names a user writes into
+// kdr.ini's [Translate]; the keys that set named controls (TranslationTable) keep the names they
+// always had.
 //
 // Names of the engine's files, sections and keys (system.def, P1.UseKeyboard, fightfx.sff),
 // brands and game titles stay as they are in every language.
@@ -1242,6 +1243,12 @@ const std::vector<UiText>& UiTexts() {
                        "select.def (%s)",
          .italian = "Il campo %s del personaggio non può essere scritto nella codepage di "
                     "select.def (%s)"},
+        {.key = "message.filecodepage",
+         .original = "The text of %s cannot be written in the code page of %s (%s)",
+         .english = "The text of %s cannot be written in the code page of %s (%s)",
+         .spanish = "El texto de %s no se puede escribir en la página de códigos de %s (%s)",
+         .portuguese = "O texto de %s não pode ser gravado na página de códigos de %s (%s)",
+         .italian = "Il testo di %s non può essere scritto nella codepage di %s (%s)"},
         {.key = "message.outside",
          .original = "Refused to write %s: the file lies outside the engine folder %s",
          .english = "Refused to write %s: the file lies outside the engine folder %s",

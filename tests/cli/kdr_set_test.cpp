@@ -135,6 +135,58 @@ TEST(KdrSet, RosterTextsInTheRostersCodePage) {
     EXPECT_EQ(dir.Read("data/select.def"), written);
 }
 
+// A system.def written in Shift-JIS: the dump decodes its texts from it, a resave keeps every
+// byte, a set text is written in it on its own line alone, and a text it cannot hold is refused,
+// naming the field, with nothing written.
+TEST(KdrSet, MotifTextsInSystemDefsCodePage) {
+    test::TempFolder dir;
+    dir.CopySampleEngine();
+    std::string system = dir.Read("data/system.def");
+    const auto put = [&](const std::string& from, const std::string& to) {
+        ASSERT_NE(system.find(from), std::string::npos) << from;
+        system.replace(system.find(from), from.size(), to);
+    };
+    put("name = \"Harborlight\"",
+        "name = \"\x83\x6E\x81\x5B\x83\x6F\x81\x5B\x83\x89\x83\x43\x83\x67\"");
+    put("menu.itemname.arcade = \"ARCADE\"",
+        "menu.itemname.arcade = \"\x83\x41\x81\x5B\x83\x50\x81\x5B\x83\x68\" ;\x91\xCE\x90\xED");
+    dir.Write("data/system.def", system, false);
+
+    const Json dumped = Dump(dir);
+    EXPECT_EQ(dumped["codePages"]["system"], "Shift-JIS");
+    EXPECT_EQ(
+        dumped["motif"]["edInfoName"],
+        "\xE3\x83\x8F\xE3\x83\xBC\xE3\x83\x90\xE3\x83\xBC\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\x88");
+    EXPECT_EQ(dumped["motifRaw"]["Title Info/menu.itemname.arcade"],
+              "\"\xE3\x82\xA2\xE3\x83\xBC\xE3\x82\xB1\xE3\x83\xBC\xE3\x83\x89\" "
+              ";\xE5\xAF\xBE\xE6\x88\xA6");
+    ASSERT_EQ(RunKdr(dir.Path(), "resave").code, 0);
+    EXPECT_EQ(dir.Read("data/system.def"), system);
+
+    // "対戦" typed for the arcade item.
+    const test::KdrRun run =
+        RunKdr(dir.Path(), "set 'motif.edTitleArcade=\xE5\xAF\xBE\xE6\x88\xA6'");
+    ASSERT_EQ(run.code, 0) << run.out;
+    const std::string written = dir.Read("data/system.def");
+    const std::size_t line = system.find("menu.itemname.arcade");
+    const std::size_t end = system.find("\r\n", line);
+    EXPECT_EQ(written.substr(0, line), system.substr(0, line));
+    const std::size_t writtenEnd = written.find("\r\n", line);
+    EXPECT_EQ(written.substr(writtenEnd), system.substr(end));
+    EXPECT_EQ(written.substr(line, writtenEnd - line),
+              "menu.itemname.arcade=\"\x91\xCE\x90\xED\";\x91\xCE\x90\xED");
+    EXPECT_EQ(Json::parse(run.out)["motif"]["edTitleArcade"], "\xE5\xAF\xBE\xE6\x88\xA6");
+
+    // Korean has no place in Shift-JIS.
+    const test::KdrRun refused = RunKdr(dir.Path(), "set 'motif.edInfoName=\xED\x95\x9C'", true);
+    EXPECT_EQ(refused.code, 64);
+    EXPECT_NE(refused.out.find("motif.edInfoName: the value is not a text of system.def's code "
+                               "page (Shift-JIS)"),
+              std::string::npos)
+        << refused.out;
+    EXPECT_EQ(dir.Read("data/system.def"), written);
+}
+
 // Names and values that are refused before the save: the whole command writes nothing, also
 // when the refused edit follows good ones.
 TEST(KdrSet, UnknownNameOrWrongValue_ExitsUsageAndWritesNothing) {

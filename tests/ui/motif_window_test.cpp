@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -67,6 +68,12 @@ protected:
         QTest::keyClick(spin, Qt::Key_Backspace);
         QTest::keyClicks(spin, text);
         ASSERT_EQ(spin->Text(), text);
+    }
+
+    // Types a character as a keyboard of its language would give it.
+    static void TypeText(QWidget* field, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(field, &press);
     }
 
     // Chooses a template as the drop-down list does, also the one already shown.
@@ -216,6 +223,31 @@ TEST_F(MotifWindowTest, NameRenamesTheLoadedScreenpackOnlyUnlessLoading) {
     ws.packs.rows = {{"Other", "data/nightfall/system.def"}};
     QTest::keyClicks(motif->edInfoName, "Z");
     EXPECT_EQ(ws.packs.rows[0].name, "Other");
+}
+
+// A system.def in Shift-JIS: the fields show its texts as written, a typed text goes into the
+// model in Shift-JIS, and one the code page cannot hold is refused with a message naming the
+// key while the field and the model keep the text they had.
+TEST_F(MotifWindowTest, TextsInSystemDefsCodePage_TypedTextRefusedWhenTheCodePageLacksIt) {
+    ws.motif.codePage = CodePage::ShiftJis;
+    ws.motif.infoName = "\x83\x6E\x81\x5B\x83\x6F\x81\x5B";  // ハーバー
+    motif->ShowModel();
+    QLineEdit* name = Find<QLineEdit>(motif.get(), "edInfoName");
+    EXPECT_EQ(name->text(), QString::fromUtf8("\xE3\x83\x8F\xE3\x83\xBC\xE3\x83\x90\xE3\x83\xBC"));
+    name->setFocus();
+    name->end(false);
+    TypeText(name, QString::fromUtf8("\xE3\x83\x88"));  // ト
+    EXPECT_EQ(ws.motif.infoName, "\x83\x6E\x81\x5B\x83\x6F\x81\x5B\x83\x67");
+    EXPECT_TRUE(desktop.errors.empty());
+
+    TypeText(name, QString::fromUtf8("\xED\x95\x9C"));  // Korean
+    EXPECT_EQ(ws.motif.infoName, "\x83\x6E\x81\x5B\x83\x6F\x81\x5B\x83\x67");
+    EXPECT_EQ(name->text(), QString::fromUtf8("\xE3\x83\x8F\xE3\x83\xBC\xE3\x83\x90\xE3\x83\xBC"
+                                              "\xE3\x83\x88"));
+    ASSERT_EQ(desktop.errors.size(), 1u);
+    EXPECT_EQ(desktop.errors[0],
+              "The text of [Info] name cannot be written in the code page of system.def "
+              "(Shift-JIS)");
 }
 
 TEST_F(MotifWindowTest, TemplateAndAutoScale) {

@@ -30,8 +30,8 @@
 #include "packs/screen_pack_ops.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
-#include "ui/qt_text.h"
 #include "ui/number_validator.h"
+#include "ui/qt_text.h"
 #include "ui/spin_edit.h"
 
 namespace kdr {
@@ -100,7 +100,9 @@ public:
 class Form {
 public:
     // The fields' column takes the width: a field of a few numbers stays beside its caption.
-    explicit Form(QWidget* owner) : m_grid(new QGridLayout(owner)) { m_grid->setColumnStretch(1, 1); }
+    explicit Form(QWidget* owner) : m_grid(new QGridLayout(owner)) {
+        m_grid->setColumnStretch(1, 1);
+    }
     Form& Add(const QString& caption, QWidget* field, QWidget* extra = nullptr) {
         m_last = new QLabel(caption);
         m_grid->addWidget(m_last, m_row, 0);
@@ -159,7 +161,6 @@ QPushButton* Button(const char* name, const QString& caption) {
 }
 
 }  // namespace
-
 
 TfMSystem::TfMSystem(const Models& ws, Desktop& desktop, QWidget* parent)
     : QWidget(parent), m_ws(ws), m_desktop(desktop) {
@@ -233,6 +234,20 @@ TfMSystem::TfMSystem(const Models& ws, Desktop& desktop, QWidget* parent)
 
 namespace {
 
+// "[Section] key" of a key field.
+std::string MotifKeyOf(MotifText field) {
+    for (const MotifKey& k : MotifKeys()) {
+        if (k.text == field)
+            return std::string("[") + k.section + "] " + k.key;
+    }
+    return MotifFieldName(field);
+}
+
+std::string CodePageRefusal(const std::string& key, CodePage page) {
+    return "The text of " + key + " cannot be written in the code page of system.def (" +
+           CodePageName(page) + ")";
+}
+
 // A key of names, file paths or texts; the others hold a few numbers ("-20,30", "1,0,0").
 bool HoldsLongText(MotifText field) {
     for (const MotifKey& k : MotifKeys()) {
@@ -257,8 +272,20 @@ QLineEdit* TfMSystem::Text(MotifText field) {
         edit->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
     m_texts.push_back({edit, field});
-    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
-        m_ws.motif.*field = FromQt(text);
+    connect(edit, &QLineEdit::textEdited, this, [this, field, edit](const QString& text) {
+        // A typed text is written in system.def's own code page; one that the code page cannot
+        // hold is refused and the field shows the text it had.
+        const CodePage page = m_ws.motif.codePage;
+        std::optional<std::string> bytes = FromQt(text, page);
+        if (!bytes) {
+            {
+                const QSignalBlocker block(edit);
+                edit->setText(ToQt(m_ws.motif.*field, page));
+            }
+            m_desktop.ShowError(CodePageRefusal(MotifKeyOf(field), page));
+            return;
+        }
+        m_ws.motif.*field = std::move(*bytes);
         KeyFieldChange(field);
     });
     return edit;
@@ -786,7 +813,7 @@ QWidget* TfMSystem::PageOptions() {
 void TfMSystem::ShowFields() {
     for (const TextBinding& b : m_texts) {
         const QSignalBlocker block(b.edit);
-        b.edit->setText(ToQt(m_ws.motif.*b.field));
+        b.edit->setText(ToQt(m_ws.motif.*b.field, m_ws.motif.codePage));
     }
     for (const FlagBinding& b : m_flags) {
         const QSignalBlocker block(b.box);
@@ -842,7 +869,7 @@ void TfMSystem::ShowKeyOf(MotifText preview) {
         for (const TextBinding& b : m_texts) {
             if (b.field == key.text) {
                 const QSignalBlocker block(b.edit);
-                b.edit->setText(ToQt(m_ws.motif.*key.text));
+                b.edit->setText(ToQt(m_ws.motif.*key.text, m_ws.motif.codePage));
             }
         }
     }
@@ -1003,7 +1030,7 @@ void TfMSystem::btPesqClick(int picker) {
         m_ws.motif.*p.field = *chosen;
         for (const TextBinding& b : m_texts) {
             if (b.field == p.field)
-                b.edit->setText(ToQt(m_ws.motif.*p.field));
+                b.edit->setText(ToQt(m_ws.motif.*p.field, m_ws.motif.codePage));
         }
     });
 }
