@@ -68,17 +68,18 @@ int RunSearchCommand(const std::vector<std::string>& args) {
     Json list = Json::array();
     for (const SearchCandidate& candidate : result.items) {
         Json item = {{"path", Cp1252ToUtf8(candidate.path)},
-                     {"name", Cp1252ToUtf8(candidate.name)}};
+                     {"name", DecodeToUtf8(candidate.name, candidate.codePage)}};
         if (mode == SearchMode::Characters) {
             const IniDocument def = IniDocument::ParseSection(
                 fs::TryReadFile(ws.state.MugenPath + "chars\\" + candidate.path)
                     .value_or(std::string()),
                 "Extra Info");
+            const CodePage page = candidate.codePage;
             Json extra = Json::object();
             for (const char* key : kExtraInfoTextKeys)
-                extra[key] = Cp1252ToUtf8(DefValue(def.ReadText("Extra Info", key, "")));
+                extra[key] = DecodeToUtf8(DefValue(def.ReadText("Extra Info", key, "")), page);
             for (const char* key : kExtraInfoFlagKeys)
-                extra[key] = Cp1252ToUtf8(DefValue(def.ReadText("Extra Info", key, "")));
+                extra[key] = DecodeToUtf8(DefValue(def.ReadText("Extra Info", key, "")), page);
             item["extraInfo"] = std::move(extra);
         }
         list.push_back(std::move(item));

@@ -95,7 +95,8 @@ public:
         if (m_filter != nullptr &&
             !PassesFilter(IniDocument::ParseSection(bytes, "Extra Info"), *m_filter))
             return;
-        result.items.push_back({path, std::move(name)});
+        // The code page is the whole file's, as for the names the roster shows.
+        result.items.push_back({path, std::move(name), DetectCodePage(bytes)});
     }
 
     bool Folder(const std::string& folder) {
@@ -190,6 +191,12 @@ SearchResult SearchCandidates(SearchMode mode, const std::string& mugenPath,
         }
     }
     return std::move(collect.result);
+}
+
+std::optional<std::string> CandidateNameIn(const SearchCandidate& candidate, CodePage page) {
+    if (page == candidate.codePage)
+        return candidate.name;
+    return EncodeText(DecodeText(candidate.name, candidate.codePage), page);
 }
 
 std::string SearchItemText(const SearchCandidate& candidate) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/codepage.h"
+
 namespace kdr {
 
 enum class SearchMode { Characters, Stages, Screenpacks };
@@ -26,10 +28,12 @@ struct ExtraInfoFilter {
     std::array<bool, kExtraInfoFlagKeys.size()> flags{};
 };
 
-// One file found: its path as the tables hold it and its name, for the list's "path <name".
+// One file found: its path as the tables hold it and its name, for the list's "path <name";
+// the name as its file writes it, in that file's code page.
 struct SearchCandidate {
     std::string path;
     std::string name;
+    CodePage codePage = CodePage::Windows1252;
 
     bool operator==(const SearchCandidate&) const = default;
 };
@@ -55,6 +59,10 @@ SearchResult SearchCandidates(SearchMode mode, const std::string& mugenPath,
                               const std::vector<std::string>& known, bool newOnly,
                               const std::optional<ExtraInfoFilter>& filter = std::nullopt,
                               const SearchProgress& progress = {});
+
+// The candidate's name in the bytes of `page` (the code page of the roster or list it goes
+// into), or nothing when that code page cannot hold it.
+std::optional<std::string> CandidateNameIn(const SearchCandidate& candidate, CodePage page);
 
 // The list item of a candidate, and back.
 std::string SearchItemText(const SearchCandidate& candidate);

@@ -134,5 +134,37 @@ TEST(AutoSearch, ItemText_RoundTrips) {
     EXPECT_EQ(SearchItemFromText(SearchItemText(c)), c);
 }
 
+// Each candidate's name comes with its own file's code page, and goes into a roster of another
+// code page as the same text, or not at all when that code page cannot hold it.
+TEST(AutoSearchCodePages, NamesInTheirFilesCodePageAndIntoTheRosters) {
+    test::TempFolder dir;
+    // 草薙京 in Shift-JIS with a comment of kana, 街机模式 in GBK, 港灣之光 in Big5.
+    dir.Write("chars/kyo/kyo.def",
+              "; \x83\x4C\x83\x83\x83\x89\x83\x4E\x83\x5E\x81\x5B\n[Info]\n"
+              "name = \"\x91\x90\x93\xE3\x8B\x9E\"\n",
+              false);
+    dir.Write("chars/jie/jie.def", "[Info]\nname = \xBD\xD6\xBB\xFA\xC4\xA3\xCA\xBD\n", false);
+    dir.Write("stages/harbor.def", "[Info]\nname = \xB4\xE4\xC6\x57\xA4\xA7\xA5\xFA\n", false);
+    const std::vector<SearchCandidate> chars =
+        SearchCandidates(SearchMode::Characters, dir.Path(), {}, true).items;
+    const std::vector<SearchCandidate> expected = {
+        {"jie\\jie.def", "\xBD\xD6\xBB\xFA\xC4\xA3\xCA\xBD", CodePage::Gbk},
+        {"kyo\\kyo.def", "\x91\x90\x93\xE3\x8B\x9E", CodePage::ShiftJis},
+    };
+    EXPECT_EQ(chars, expected);
+    const std::vector<SearchCandidate> stages =
+        SearchCandidates(SearchMode::Stages, dir.Path(), {}, true).items;
+    ASSERT_EQ(stages.size(), 1u);
+    EXPECT_EQ(stages[0].codePage, CodePage::Big5);
+
+    const SearchCandidate& kyo = chars[1];
+    EXPECT_EQ(CandidateNameIn(kyo, CodePage::ShiftJis), kyo.name);
+    EXPECT_EQ(CandidateNameIn(kyo, CodePage::Utf8), "\xE8\x8D\x89\xE8\x96\x99\xE4\xBA\xAC");
+    EXPECT_EQ(CandidateNameIn(kyo, CodePage::Gbk), "\xB2\xDD\xCB\x53\xBE\xA9");
+    EXPECT_EQ(CandidateNameIn(kyo, CodePage::Windows1252), std::nullopt);
+    EXPECT_EQ(CandidateNameIn(SearchCandidate{"a\\a.def", "Caf\xE9"}, CodePage::Utf8),
+              "Caf\xC3\xA9");
+}
+
 }  // namespace
 }  // namespace kdr

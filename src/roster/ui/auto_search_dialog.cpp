@@ -21,10 +21,10 @@
 #include "packs/screen_pack_ops.h"
 #include "platform/desktop.h"
 #include "platform/shown_path.h"
-#include "roster/ui/addchar_dialog.h"
 #include "roster/char_table.h"
 #include "roster/roster_model.h"
 #include "roster/stage_table.h"
+#include "roster/ui/addchar_dialog.h"
 #include "ui/qt_text.h"
 #include "ui/ui_language.h"
 
@@ -275,10 +275,12 @@ namespace {
 // The item's candidate, kept beside the text the list shows.
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kNameRole = Qt::UserRole + 1;
+constexpr int kCodePageRole = Qt::UserRole + 2;
 
 SearchCandidate CandidateOf(const QListWidgetItem* item) {
     return {item->data(kPathRole).toByteArray().toStdString(),
-            item->data(kNameRole).toByteArray().toStdString()};
+            item->data(kNameRole).toByteArray().toStdString(),
+            static_cast<CodePage>(item->data(kCodePageRole).toInt())};
 }
 
 }  // namespace
@@ -287,11 +289,12 @@ void TfAutoSearch::List(const SearchResult& result) {
     CheckListBox1->clear();
     for (const SearchCandidate& candidate : result.items) {
         // The path as every other path of the windows shows it, then the name it gives.
-        const QString shown =
-            ToQt(ShownPath(candidate.path)) + QString::fromUtf8(" \u2014 ") + ToQt(candidate.name);
+        const QString shown = ToQt(ShownPath(candidate.path)) + QString::fromUtf8(" \u2014 ") +
+                              ToQt(candidate.name, candidate.codePage);
         auto* item = new QListWidgetItem(shown, CheckListBox1);
         item->setData(kPathRole, QByteArray::fromStdString(candidate.path));
         item->setData(kNameRole, QByteArray::fromStdString(candidate.name));
+        item->setData(kCodePageRole, static_cast<int>(candidate.codePage));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
     }
@@ -362,18 +365,26 @@ void TfAutoSearch::btOKClick() {
         RosterModel& roster = m_ws.roster;
         // Every item goes in at the same selected row, so they end in front of it in reverse.
         for (const SearchCandidate& item : TickedItems()) {
+            // The name is written in select.def's code page. A name that code page cannot hold
+            // is left out of the line: the row then shows the name its own file gives.
+            const std::string name = CandidateNameIn(item, roster.codePage).value_or("");
             switch (m_mode) {
                 case SearchMode::Characters:
                     roster.charEdits.Add(AddOrChangeCharRow(roster.chars, roster.selectedChar,
-                                                            m_ws.view.LockSpaces, "add", item.name,
+                                                            m_ws.view.LockSpaces, "add", name,
                                                             item.path, "", "random", "", ""));
                     break;
                 case SearchMode::Stages:
-                    roster.stageEdits.Add(InsertRow(roster.stages, roster.selectedStage,
-                                                    StageRow{item.name, item.path}));
+                    roster.stageEdits.Add(
+                        InsertRow(roster.stages, roster.selectedStage, StageRow{name, item.path}));
                     break;
                 case SearchMode::Screenpacks:
-                    InsertPack(m_ws.packs, ScreenPackEntry{item.name, item.path});
+                    // The screenpack list shows its names as Windows-1252; a name it cannot
+                    // hold keeps its file's bytes.
+                    InsertPack(m_ws.packs,
+                               ScreenPackEntry{
+                                   CandidateNameIn(item, CodePage::Windows1252).value_or(item.name),
+                                   item.path});
                     break;
             }
         }
