@@ -212,7 +212,10 @@ void LayoutSelect(const MotifModel& m, const CharTable& chars, const PreviewOpti
                 out.push_back(Filled(x1, y1, x2, y2, c::Gray, c::White));
                 continue;
             }
-            const std::string label = options.folders ? FolderLabel(row.def) : row.name;
+            const ShownName label =
+                options.folders    ? ShownName{FolderLabel(row.def), options.rosterPage, false}
+                : options.cellName ? options.cellName(row)
+                                   : ShownName{row.name, options.rosterPage, false};
             const std::string def = AsciiLower(row.def);
             if (def == "randomselect") {
                 font = kArial;
@@ -226,8 +229,9 @@ void LayoutSelect(const MotifModel& m, const CharTable& chars, const PreviewOpti
                 }
             } else {
                 font = kNarrow;
-                out.push_back(Text(x1, y1, x2, y2, c::Gray, c::White, label, font, LabelSize(sp),
-                                   x1 + 2, y1 + 2));
+                out.push_back(Text(x1, y1, x2, y2, c::Gray, label.own ? c::DimWhite : c::White,
+                                   label.bytes, font, LabelSize(sp), x1 + 2, y1 + 2));
+                out.back().labelPage = label.codePage;
                 out.push_back(Frame(x1, y1, x2, y2, c::White));
             }
         }
@@ -283,6 +287,8 @@ struct DragItem {
     Rgb fill, text;
     MotifText x, y;
     bool fromRight;  // x measured from the right edge of the screen
+    // A second text colour the item is drawn in (a cell's dimmed own name).
+    std::optional<Rgb> dimText = std::nullopt;
 };
 
 // Units from a difference of pixels, toward zero, as whole numbers.
@@ -305,7 +311,8 @@ std::vector<PreviewAssignment> Drag(PreviewState& s, const MotifModel& m, Rgb pi
     }
     if (s.dragged.empty()) {
         for (const DragItem& candidate : items) {
-            if (pixel == candidate.fill || pixel == candidate.text) {
+            if (pixel == candidate.fill || pixel == candidate.text ||
+                (candidate.dimText && pixel == *candidate.dimText)) {
                 item = &candidate;
                 const int fx = PreviewNumber(m, candidate.x, file);
                 const int fy = PreviewNumber(m, candidate.y, file);
@@ -327,7 +334,7 @@ std::vector<PreviewAssignment> Drag(PreviewState& s, const MotifModel& m, Rgb pi
 std::vector<PreviewAssignment> MouseSelect(PreviewState& state, const MotifModel& model, Rgb pixel,
                                            int x, int y, const std::string& file) {
     static const std::vector<DragItem> items = {
-        {"icon", c::Gray, c::White, &M::previewPosX, &M::previewPosY, false},
+        {"icon", c::Gray, c::White, &M::previewPosX, &M::previewPosY, false, c::DimWhite},
         {"p1", c::Blue, c::Aqua, &M::previewP1FaceOffsetX, &M::previewP1FaceOffsetY, false},
         {"p2", c::Red, c::LightRed, &M::previewP2FaceOffsetX, &M::previewP2FaceOffsetY, false},
         {"title", c::Green, c::LightGreen, &M::previewTitleOffsetX, &M::previewTitleOffsetY, false},

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "motif/motif_model.h"
 #include "motif/preview_fields.h"
+#include "platform/codepage.h"
+#include "roster/own_name.h"
 #include "roster/roster_model.h"
 
 namespace kdr {
@@ -35,6 +38,8 @@ inline constexpr Rgb Navy{0, 0, 128};
 inline constexpr Rgb LightBlue{128, 128, 255};
 inline constexpr Rgb Maroon{128, 0, 0};
 inline constexpr Rgb NameRed{255, 128, 128};
+// A cell's label that is the character's own name, not one the roster gives it.
+inline constexpr Rgb DimWhite{192, 192, 192};
 }  // namespace preview_colour
 
 // One drawing step, in picture pixels. A box covers left <= x < right, top <= y < bottom.
@@ -50,11 +55,12 @@ struct PreviewBox {
     Rgb fill;
     Rgb pen;
     std::string label;  // code-page bytes
+    CodePage labelPage = CodePage::Windows1252;
     // The label is the preview's own word for a field ("Titulo", "P1 Nome"), shown in the
     // language of the interface; a cell's label is a character's name or folder and stays.
     bool ownLabel = false;
-    std::string font;   // "Arial" or "Arial Narrow"
-    int fontSize = 0;   // points
+    std::string font;  // "Arial" or "Arial Narrow"
+    int fontSize = 0;  // points
     int textX = 0, textY = 0;
 
     bool operator==(const PreviewBox&) const = default;
@@ -91,6 +97,11 @@ struct PreviewOptions {
     bool showNames = true;   // ckShowNomes
     bool showSpaces = true;  // ckShowEspacos
     bool folders = false;    // ckPasta: cells labelled by folder, not by name
+    // The code page of the roster's texts (select.def's).
+    CodePage rosterPage = CodePage::Windows1252;
+    // The name a cell shows for a row, as the roster's grid shows it: the roster's own name, or
+    // the character's (`own`, drawn dimmed). Unset: the row's name in the roster's code page.
+    std::function<ShownName(const CharRow&)> cellName;
 };
 
 // The select screen from the grid, portrait, title and name fields and the character table,

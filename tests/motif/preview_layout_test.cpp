@@ -397,5 +397,38 @@ TEST(PreviewDrag, VersusItems) {
     EXPECT_EQ(set[1].value, "180");
 }
 
+// A cell shows the name the roster's grid shows: the row's own name in the roster's code page,
+// else the character's own name in its file's code page, dimmed; by folder, the folder in the
+// roster's code page. The dimmed text still grabs the grid.
+TEST(PreviewLayout, CellsShowTheGridsNameDimmedWhenItIsTheCharactersOwn) {
+    const CharTable chars = Roster({{"\x91\x90", "kyo"}, {"", "jie/jie.def"}});
+    PreviewOptions options;
+    options.rosterPage = CodePage::ShiftJis;
+    options.cellName = [](const CharRow& row) {
+        return row.name.empty() ? ShownName{"\xBD\xD6", CodePage::Gbk, true}
+                                : ShownName{row.name, CodePage::ShiftJis, false};
+    };
+    const std::vector<PreviewBox> boxes = Select(Layout(), chars, options);
+    const PreviewBox* named = Labelled(boxes, "\x91\x90");
+    const PreviewBox* own = Labelled(boxes, "\xBD\xD6");
+    ASSERT_NE(named, nullptr);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(named->labelPage, CodePage::ShiftJis);
+    EXPECT_EQ(named->pen, c::White);
+    EXPECT_EQ(own->labelPage, CodePage::Gbk);
+    EXPECT_EQ(own->pen, c::DimWhite);
+
+    options.folders = true;
+    const PreviewBox* folder = Labelled(Select(Layout(), chars, options), "jie");
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->labelPage, CodePage::ShiftJis);
+    EXPECT_EQ(folder->pen, c::White);
+
+    PreviewState state;
+    state.mode = PreviewMode::Select;
+    EXPECT_EQ(MouseSelect(state, Layout(), c::DimWhite, 40, 25).size(), 2u);
+    EXPECT_EQ(state.dragged, "icon");
+}
+
 }  // namespace
 }  // namespace kdr

@@ -18,6 +18,7 @@
 #include "platform/desktop.h"
 #include "portrait/ui/portrait_view.h"
 #include "roster/roster_model.h"
+#include "roster/ui/own_name_loader.h"
 #include "ui/qt_text.h"
 #include "ui/screen_place.h"
 #include "ui/ui_language.h"
@@ -57,7 +58,7 @@ void PaintBox(QPainter& p, const PreviewBox& b, QStringList* ownLabels = nullptr
             p.fillRect(box, ToColour(b.fill));
             p.setClipRect(box);
             p.setFont(PreviewFont(b.font, b.fontSize));
-            const QString label = b.ownLabel ? Tr(ToQt(b.label)) : ToQt(b.label);
+            const QString label = b.ownLabel ? Tr(ToQt(b.label)) : ToQt(b.label, b.labelPage);
             if (b.ownLabel && ownLabels != nullptr)
                 *ownLabels << label;
             p.drawText(QRect(b.textX, b.textY, 2000, 2000), Qt::AlignLeft | Qt::AlignTop, label);
@@ -189,6 +190,11 @@ TfPreview::TfPreview(const Models& ws, Desktop& desktop, QWidget* parent)
     connect(Zoom1, &QAction::triggered, this, &TfPreview::Zoom1Click);
     connect(Refresh1, &QAction::triggered, this, &TfPreview::Refresh1Click);
     connect(Image, &PreviewImage::MouseMoved, this, &TfPreview::ImageMouseMove);
+    // The characters' own names label the cells once they are read.
+    connect(&OwnNameLoader::Shared(), &OwnNameLoader::Arrived, this, [this] {
+        if (m_state.mode == PreviewMode::Select)
+            FollowModels();
+    });
     connect(Image, &PreviewImage::MenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(at); });
     // Portraits are decoded off the interface thread: each shows when it has arrived.
@@ -356,7 +362,18 @@ void TfPreview::DrawSelect() {
         return;
     Resize();
     const PreviewSpace space = Place(PreviewMode::Select);
-    const PreviewOptions options{m_ws.view.ShowNames, m_ws.view.ShowSpaces, !m_ws.view.IconsNames};
+    PreviewOptions options{m_ws.view.ShowNames, m_ws.view.ShowSpaces, !m_ws.view.IconsNames,
+                           m_ws.roster.codePage};
+    // The cells show the names the roster's grid shows; an own name not read yet comes with
+    // the loader's next arrival.
+    options.cellName = [this](const CharRow& row) -> ShownName {
+        const CodePage page = m_ws.roster.codePage;
+        if (NamedByRoster(row))
+            return {row.name, page, false};
+        if (std::optional<OwnName> own = OwnNameLoader::Shared().Request(m_ws.state.MugenPath, row))
+            return {std::move(own->bytes), own->codePage, true};
+        return {row.name, page, false};
+    };
     std::vector<PreviewBox> boxes;
     RefreshOnError(
         [&] {
