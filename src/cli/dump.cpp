@@ -19,6 +19,9 @@ std::string Utf8(const std::string& bytes) {
 // flags, and the CD-audio device's row with its text.
 nlohmann::ordered_json DumpConfig(const EngineConfig& config) {
     using Json = nlohmann::ordered_json;
+    const auto Utf8 = [&](const std::string& bytes) {
+        return DecodeToUtf8(bytes, config.codePage);
+    };
     Json out = Json::object();
     for (const ConfigKey& row : ConfigKeys()) {
         if (row.control == nullptr)
@@ -39,6 +42,9 @@ nlohmann::ordered_json DumpConfig(const EngineConfig& config) {
 }
 
 nlohmann::ordered_json DumpConfigRaw(const EngineConfig& config, const AppState& state) {
+    const auto Utf8 = [&](const std::string& bytes) {
+        return DecodeToUtf8(bytes, config.codePage);
+    };
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     const auto& keys = ConfigKeys();
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -135,7 +141,7 @@ nlohmann::ordered_json DumpWorkspace(const Workspace& ws, const std::optional<st
                      {"team", std::move(team)}};
     Json fight = Json::object();
     for (std::size_t i = 0; i < FightFiles::kCount; ++i)
-        fight[kFightFileKeys[i].field] = Utf8(ws.fight.Field(i));
+        fight[kFightFileKeys[i].field] = DecodeToUtf8(ws.fight.Field(i), ws.fight.codePage);
     out["fight"] = std::move(fight);
     Json packs = Json::array();
     for (const ScreenPackEntry& row : ws.packs.rows) {
@@ -147,7 +153,9 @@ nlohmann::ordered_json DumpWorkspace(const Workspace& ws, const std::optional<st
     out["backups"]["system"] = Utf8(ws.backups.system);
     out["backups"]["fight"] = Utf8(ws.backups.fight);
     // The code page each engine file's texts are decoded from and a set text is written in.
-    out["codePages"] = {{"system", CodePageName(ws.motif.codePage)}};
+    out["codePages"] = {{"mugen", CodePageName(ws.config.codePage)},
+                        {"system", CodePageName(ws.motif.codePage)},
+                        {"fight", CodePageName(ws.fight.codePage)}};
     return out;
 }
 

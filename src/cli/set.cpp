@@ -184,7 +184,7 @@ void SetConfig(EngineConfig& config, const FieldEdit& edit,
         const std::string_view part = parts.size() == 3 ? parts[2] : "";
         const std::string first = row.items.empty() ? std::string() : row.items[0];
         if (part == "text") {
-            config.cdaDevice.text = KeyText(edit);
+            config.cdaDevice.text = KeyText(edit, config.codePage, "mugen.cfg");
             config.cdaDevice.row = config.cdaDevice.text == first ? 0 : -1;
         } else if (part == "row") {
             const int index = Number(edit, -1, 0);
@@ -200,7 +200,7 @@ void SetConfig(EngineConfig& config, const FieldEdit& edit,
     if (row.text != nullptr) {
         config.*row.text = IsConfigNumberField(row.text)
                                ? WholeNumberText(edit, -kNoLimit - 1, kNoLimit)
-                               : KeyText(edit);
+                               : KeyText(edit, config.codePage, "mugen.cfg");
         if (row.text == &EngineConfig::width || row.text == &EngineConfig::height)
             MatchResolutionPreset(config);
     } else if (row.flag != nullptr) {
@@ -326,7 +326,7 @@ void SetFight(FightFiles& fight, const FieldEdit& edit,
     if (parts.size() == 2) {
         for (std::size_t i = 0; i < FightFiles::kCount; ++i) {
             if (parts[1] == kFightFileKeys[i].field) {
-                fight.Field(i) = KeyText(edit);
+                fight.Field(i) = KeyText(edit, fight.codePage, "fight.def");
                 return;
             }
         }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "deffile/engine_number.h"
+#include "platform/codepage.h"
 
 // The engine configuration held in memory: one state per setting of mugen.cfg, together with
 // the raw text each key had when it was last read, so that a save can put the comment behind a
@@ -116,6 +117,10 @@ struct EngineConfig {
 
     // In InputLabels() order; until the first read each shows its own label name.
     std::array<InputAssignment, kInputCount> inputs;
+
+    // The code page mugen.cfg is written in, decided when it is read: its texts (the motif
+    // path, the start stage, the drive) are shown in it and a typed text is written in it.
+    CodePage codePage = CodePage::Windows1252;
 
     EngineConfig();
     bool operator==(const EngineConfig&) const = default;

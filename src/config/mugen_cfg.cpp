@@ -9,9 +9,11 @@
 #include "deffile/ini_file.h"
 #include "deffile/numbers.h"
 #include "engine/app_state.h"
-#include "engine/engine_paths.h"
 #include "engine/engine_file_writer.h"
+#include "engine/engine_paths.h"
+#include "platform/codepage.h"
 #include "platform/error.h"
+#include "platform/fs.h"
 #include "platform/text.h"
 
 namespace kdr {
@@ -264,7 +266,6 @@ std::string MugenCfgInMessage() {
     return FileInMessage("", "data\\mugen.cfg");
 }
 
-
 void ReadEngineConfig(const IniDocument& doc, EngineConfig& config, std::string& motifPath) {
     const std::vector<ConfigKey>& keys = ConfigKeys();
     const KeySections sections(doc);
@@ -342,7 +343,9 @@ void WriteEngineConfig(const EngineConfig& config, IniDocument& doc) {
 }
 
 void ReadMugenCfg(AppState& state, EngineConfig& config) {
-    ReadEngineConfig(IniFile(MugenCfgPath(state.MugenPath)).Load(), config, state.MotifPath);
+    std::string bytes = fs::TryReadFile(MugenCfgPath(state.MugenPath)).value_or(std::string());
+    config.codePage = DetectCodePage(bytes);
+    ReadEngineConfig(IniDocument::ParseText(std::move(bytes)), config, state.MotifPath);
 }
 
 void WriteMugenCfg(const AppState& state, const EngineConfig& config) {

@@ -1,12 +1,15 @@
 #include "fight/fight_def.h"
 
 #include "deffile/def_value.h"
+#include "deffile/ini_document.h"
 #include "deffile/ini_file.h"
 #include "engine/app_state.h"
 #include "engine/engine_file_writer.h"
 #include "engine/engine_paths.h"
 #include "fight/fight_sections.h"
+#include "platform/codepage.h"
 #include "platform/error.h"
+#include "platform/fs.h"
 
 namespace kdr {
 
@@ -62,7 +65,9 @@ void WriteFightFiles(IniDocument& doc, const FightFiles& files) {
 }
 
 void ReadFightDef(const AppState& state, FightFiles& files) {
-    ReadFightFiles(IniFile(FightFilePath(state)).Load(), files);
+    std::string bytes = fs::TryReadFile(FightFilePath(state)).value_or(std::string());
+    files.codePage = DetectCodePage(bytes);
+    ReadFightFiles(IniDocument::ParseText(std::move(bytes)), files);
     // The file holds what was noted before: nothing waits for a save.
     files.sectionValues.clear();
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/codepage.h"
+
 namespace kdr {
 
 // A value of a display section changed in the value dialog, waiting for Save: the value alone,
@@ -33,6 +35,8 @@ struct FightFiles {
     std::array<std::string, 9> fonts;
     // In the order they were first edited; one entry per key of a section.
     std::vector<FightSectionValue> sectionValues;
+    // The code page fight.def is written in, decided when it is read.
+    CodePage codePage = CodePage::Windows1252;
 
     // The field of row `i` of kFightFileKeys.
     std::string& Field(std::size_t i);

@@ -187,6 +187,51 @@ TEST(KdrSet, MotifTextsInSystemDefsCodePage) {
     EXPECT_EQ(dir.Read("data/system.def"), written);
 }
 
+// mugen.cfg in GBK and fight.def in Big5, each decided by its own bytes: the dump decodes each
+// file's texts from its code page, a set text is written in it, and a text it cannot hold is
+// refused naming the field.
+TEST(KdrSet, ConfigAndFightTextsInTheirFilesCodePages) {
+    test::TempFolder dir;
+    dir.CopySampleEngine();
+    std::string cfg = dir.Read("data/mugen.cfg");
+    // "街机模式" behind the motif, a GBK comment.
+    cfg.replace(cfg.find(";screenpack to use"), 18, ";\xBD\xD6\xBB\xFA\xC4\xA3\xCA\xBD");
+    dir.Write("data/mugen.cfg", cfg, false);
+    std::string fight = dir.Read("data/fight.def");
+    // "港灣之光" in Big5 as the comment of sff.
+    fight.replace(fight.find(";life bars"), 10, ";\xB4\xE4\xC6\x57\xA4\xA7\xA5\xFA");
+    dir.Write("data/fight.def", fight, false);
+
+    const Json dumped = Dump(dir);
+    EXPECT_EQ(dumped["codePages"]["mugen"], "GBK");
+    EXPECT_EQ(dumped["codePages"]["fight"], "Big5");
+    EXPECT_EQ(dumped["codePages"]["system"], "Windows-1252");
+    EXPECT_EQ(dumped["configRaw"]["Options/motif"],
+              "data/system.def   ;\xE8\xA1\x97\xE6\x9C\xBA\xE6\xA8\xA1\xE5\xBC\x8F");
+
+    // "stages/街机.def" and "港灣.sff".
+    const test::KdrRun run = RunKdr(dir.Path(),
+                                    "set 'config.edDebugStage=stages/\xE8\xA1\x97\xE6\x9C\xBA.def' "
+                                    "'fight.edFightSff=\xE6\xB8\xAF\xE7\x81\xA3.sff'");
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(dir.Read("data/mugen.cfg").find("StartStage=stages/\xBD\xD6\xBB\xFA.def\r\n"),
+              std::string::npos);
+    EXPECT_NE(dir.Read("data/fight.def").find("sff=\xB4\xE4\xC6\x57.sff;"), std::string::npos);
+    const Json set = Json::parse(run.out);
+    EXPECT_EQ(set["config"]["edDebugStage"], "stages/\xE8\xA1\x97\xE6\x9C\xBA.def");
+    EXPECT_EQ(set["fight"]["edFightSff"], "\xE6\xB8\xAF\xE7\x81\xA3.sff");
+
+    const std::string written = dir.Read("data/mugen.cfg");
+    const test::KdrRun refused =
+        RunKdr(dir.Path(), "set 'config.edDebugStage=\xED\x95\x9C.def'", true);
+    EXPECT_EQ(refused.code, 64);
+    EXPECT_NE(refused.out.find("config.edDebugStage: the value is not a text of mugen.cfg's code "
+                               "page (GBK)"),
+              std::string::npos)
+        << refused.out;
+    EXPECT_EQ(dir.Read("data/mugen.cfg"), written);
+}
+
 // Names and values that are refused before the save: the whole command writes nothing, also
 // when the refused edit follows good ones.
 TEST(KdrSet, UnknownNameOrWrongValue_ExitsUsageAndWritesNothing) {

@@ -649,8 +649,25 @@ void TfSetup::Bind() {
                     [&config, state](const QString& text) { config.*state = FromQt(text); });
         } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
             std::string EngineConfig::*state = row.text;
+            const std::string key = std::string("[") + row.section + "] " + row.key;
             connect(edit, &QLineEdit::textEdited, this,
-                    [&config, state](const QString& text) { config.*state = FromQt(text); });
+                    [this, &config, state, edit, key](const QString& text) {
+                        // Written in mugen.cfg's own code page; a text it cannot hold is
+                        // refused and the field shows the text it had.
+                        std::optional<std::string> bytes = FromQt(text, config.codePage);
+                        if (!bytes) {
+                            {
+                                const QSignalBlocker block(edit);
+                                edit->setText(ToQt(config.*state, config.codePage));
+                            }
+                            m_desktop.ShowError("The text of " + key +
+                                                " cannot be written in the code page of "
+                                                "mugen.cfg (" +
+                                                CodePageName(config.codePage) + ")");
+                            return;
+                        }
+                        config.*state = std::move(*bytes);
+                    });
         } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
             bool EngineConfig::*state = row.flag;
             connect(check, &QCheckBox::toggled, this,
@@ -756,7 +773,7 @@ void TfSetup::btPesqMotifClick() {
     Guard(m_desktop, [&] {
         if (const auto chosen = PickEngineFile("Motif (system.def)", "*.def|*.def", "data\\")) {
             m_ws.config.motif = *chosen;
-            edMotif->setText(ToQt(*chosen));
+            edMotif->setText(ToQt(*chosen, m_ws.config.codePage));
         }
     });
 }
@@ -766,7 +783,7 @@ void TfSetup::btPesqStageClick() {
         if (const auto chosen =
                 PickEngineFile("Cen\xE1rio", "Cen\xE1rio (*.def)|*.def|", "stages\\")) {
             m_ws.config.startStage = *chosen;
-            edDebugStage->setText(ToQt(*chosen));
+            edDebugStage->setText(ToQt(*chosen, m_ws.config.codePage));
         }
     });
 }
@@ -817,7 +834,7 @@ void TfSetup::ShowModel() {
         } else if (auto* spin = qobject_cast<SpinEdit*>(control)) {
             spin->SetText(ToQt(config.*row.text));
         } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-            edit->setText(ToQt(config.*row.text));
+            edit->setText(ToQt(config.*row.text, config.codePage));
         } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
             check->setChecked(config.*row.flag);
         } else if (auto* list = qobject_cast<QComboBox*>(control)) {

@@ -16,9 +16,9 @@
 #include "engine/app_state.h"
 #include "engine/engine_paths.h"
 #include "fight/fight_def.h"
-#include "fight/ui/fight_edit_dialog.h"
 #include "fight/fight_files.h"
 #include "fight/fight_sections.h"
+#include "fight/ui/fight_edit_dialog.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
 #include "platform/text.h"
@@ -103,8 +103,23 @@ TfMFight::TfMFight(const Models& ws, Desktop& desktop, QWidget* parent)
         this->*c.edit = edit;
         this->*c.button = button;
         m_fields[i] = edit;
-        connect(edit, &QLineEdit::textChanged, this,
-                [this, i](const QString& text) { m_ws.fight.Field(i) = FromQt(text); });
+        connect(edit, &QLineEdit::textChanged, this, [this, i, edit](const QString& text) {
+            // Written in fight.def's own code page; a text it cannot hold is refused and the
+            // field shows the text it had.
+            const CodePage page = m_ws.fight.codePage;
+            std::optional<std::string> bytes = FromQt(text, page);
+            if (!bytes) {
+                {
+                    const QSignalBlocker block(edit);
+                    edit->setText(ToQt(m_ws.fight.Field(i), page));
+                }
+                m_desktop.ShowError(std::string("The text of [Files] ") + kFightFileKeys[i].key +
+                                    " cannot be written in the code page of fight.def (" +
+                                    CodePageName(page) + ")");
+                return;
+            }
+            m_ws.fight.Field(i) = std::move(*bytes);
+        });
         connect(button, &QPushButton::clicked, this, c.click);
     }
 
@@ -186,7 +201,7 @@ void TfMFight::SetFightEdit(TfFightEdit* dialog) {
 void TfMFight::ShowModel() {
     for (std::size_t i = 0; i < FightFiles::kCount; ++i) {
         const QSignalBlocker blocker(m_fields[i]);
-        m_fields[i]->setText(ToQt(m_ws.fight.Field(i)));
+        m_fields[i]->setText(ToQt(m_ws.fight.Field(i), m_ws.fight.codePage));
     }
     // The values noted in the dialog change with an undo or a redo.
     if (ListBox1->currentItem() != nullptr) {
@@ -273,7 +288,7 @@ void TfMFight::ChooseFile(std::size_t field) {
     Guard(m_desktop, [&] {
         const FightFilePick pick = FightFilePickFor(m_ws.state, field);
         if (const std::optional<std::string> chosen = PickRelative(m_desktop, pick))
-            m_fields[field]->setText(ToQt(*chosen));
+            m_fields[field]->setText(ToQt(*chosen, m_ws.fight.codePage));
     });
 }
 
