@@ -132,6 +132,34 @@ TEST_F(ZippedCharTest, PortraitsComeFromTheSpriteFileInsideKeyedByTheArchive) {
     EXPECT_EQ(red("good.zip"), 42);
 }
 
+// A version 1 sprite file without a palette takes the pal1 the .def names inside the archive,
+// as it takes the one beside the .def of a character in a folder.
+TEST_F(ZippedCharTest, AVersion1SpriteWithoutPaletteTakesThePal1InsideTheArchive) {
+    sw::V1Sprite face;
+    face.group = 9000;
+    face.picture = {2, 1, {1, 2}};
+    face.paletteBefore = true;
+    std::string act(768, '\0');
+    act[(255 - 1) * 3] = 40;  // colour 1 is the last triple but one
+    act[(255 - 2) * 3] = 80;
+    const std::string def = "[Files]\r\nsprite = v1.sff\r\npal1 = Pal\\V1.act\r\n";
+    Zip("v1.zip", {{"v1/v1.def", def}, {"v1/v1.sff", sw::WriteSffV1({face})},
+                   {"v1/pal/v1.act", act}});
+    // Without its palette file the picture has no colours to take.
+    Zip("nopal.zip", {{"nopal/nopal.def", def}, {"nopal/v1.sff", sw::WriteSffV1({face})}});
+    PortraitCache cache;
+    const Portrait p = cache.Get(t.Path(), "v1.zip", PortraitSize::Small);
+    ASSERT_TRUE(p.ok()) << p.problem;
+    EXPECT_EQ(p.image->pixels[0], 40);
+    EXPECT_EQ(p.image->pixels[4], 80);
+    // `kdr portrait` reads the same colours.
+    const SpriteResult read = ReadPortrait(t.Path(), "v1.zip", PortraitSize::Small);
+    ASSERT_TRUE(read.ok()) << read.problem;
+    EXPECT_EQ(read.image.pixels, p.image->pixels);
+    EXPECT_FALSE(cache.Get(t.Path(), "nopal.zip", PortraitSize::Small).ok());
+    EXPECT_FALSE(ReadPortrait(t.Path(), "nopal.zip", PortraitSize::Small).ok());
+}
+
 TEST_F(ZippedCharTest, TheSearchListsTheArchivesWhoseInsideHoldsADef) {
     Zip("readme.zip", {{"readme.txt", "no character"}});
     const SearchResult all = SearchCandidates(SearchMode::Characters, t.Path(), {}, true);
