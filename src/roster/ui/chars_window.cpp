@@ -490,6 +490,7 @@ void TfChars::AddArchive(const std::string& file) {
         const std::size_t before = m_ws.roster.selectedChar;
         InsertAddedRows(m_ws.roster, m_ws.view.TravaEspaco, *rows);
         ShowRows(before);
+        emit archiveAdded();
     });
 }
 
