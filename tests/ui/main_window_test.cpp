@@ -489,8 +489,9 @@ TEST_F(MainWindowTest, ReadOnlyFolder_OpensReadOnlyWithEverythingShown) {
     ASSERT_FALSE(ws.roster.chars.empty());
     EXPECT_EQ(ws.roster.chars[0].def, "kaito");
     EXPECT_EQ(window->lbScreenPack->text(), "Harborlight (Mara Quill)");
-    const std::string reason = "Unable to write to " + dir.Path() + "kdr.ini: Permission denied";
-    // In the locale's language; the reason after the message as the system gave it.
+    // In the locale's language, the reason too; the system's own words as it gave them.
+    const std::string reason =
+        "No se puede escribir en " + dir.Path() + "kdr.ini: Permission denied";
     EXPECT_EQ(desktop.messages, std::vector<std::string>{
                                     "Abierto solo para lectura, no se guardar\xE1 nada: " + reason});
     EXPECT_FALSE(window->btSalvar->isEnabled());
