@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -461,6 +462,10 @@ TEST_F(MainWindowTest, NotAnEngineFolder_StartSaysWhatIsMissingAndSaveIsOff) {
     EXPECT_FALSE(window->btSalvar->isEnabled());
     EXPECT_EQ(window->btSalvar->toolTip().toStdString(),
               "A pasta do motor " + dir.Path() + " não tem data/, então nada pode ser salvo");
+    // And it looks off: the button is drawn unlike the same button when it works.
+    const QImage off = window->btSalvar->grab().toImage();
+    window->btSalvar->setEnabled(true);
+    EXPECT_NE(window->btSalvar->grab().toImage(), off);
 }
 
 #ifndef _WIN32

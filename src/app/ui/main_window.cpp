@@ -241,7 +241,9 @@ void TfMain::BuildLayout() {
         button->setFlat(true);
         button->setStyleSheet(
             "QPushButton { color: white; font-weight: bold; padding: 4px 14px; }"
-            "QPushButton:hover { background-color: #a01010; }");
+            "QPushButton:hover { background-color: #a01010; }"
+            // Save is off in a read-only folder: it must look off, not only say so in its tip.
+            "QPushButton:disabled { color: #b06060; }");
         playRow->addWidget(button);
     }
     connect(btJogar, &QPushButton::clicked, this, &TfMain::btJogarClick);
