@@ -55,12 +55,13 @@ void BM_HealthRecheck(benchmark::State& state) {
     Timed(
         state,
         [&] {
+            EditLog<CharRow>& log = ws.roster.charEdits;
             if (move)
-                MoveRowUp(ws.roster.chars, at, false);
+                log.Add(MoveRowUp(ws.roster.chars, at, false));
             else if (insert)
-                InsertRow(ws.roster.chars, at, false, row);
+                log.Add(InsertRow(ws.roster.chars, at, false, row));
             else
-                DeleteRow(ws.roster.chars, at, false);
+                log.Add(DeleteRow(ws.roster.chars, at, false));
             insert = !insert;
         },
         [&] { benchmark::DoNotOptimize(monitor.Update(HealthInputOf(ws))); }, 1.0);

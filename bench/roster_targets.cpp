@@ -61,9 +61,9 @@ void BM_WriteSelectDef(benchmark::State& state) {
     const Installation& in = Installation::For(static_cast<int>(state.range(0)));
     Workspace ws = ReadRoster(in);
     const std::string file = in.File("data/select.def");
-    ws.roster.chars[0].nome += " (edited)";
+    ws.roster.chars[0].name += " (edited)";
     WriteSelectDef(ws.state, ws.roster);  // both sides then write the same lines, but for one
-    const std::string named = ws.roster.chars[0].nome;
+    const std::string named = ws.roster.chars[0].name;
     const std::vector<std::string> lines = ReadLines(file);
     Paired(
         state,
@@ -76,7 +76,7 @@ void BM_WriteSelectDef(benchmark::State& state) {
             WriteAndRename(file, bytes);
         },
         [&] {
-            ws.roster.chars[0].nome = ws.roster.chars[0].nome == named ? named + "!" : named;
+            ws.roster.chars[0].name = ws.roster.chars[0].name == named ? named + "!" : named;
             WriteSelectDef(ws.state, ws.roster);
         });
 }
@@ -119,28 +119,33 @@ std::size_t TextBytes(const std::string& text) {
     return text.capacity() > 15 ? text.capacity() + 1 : 0;  // beyond the string's own buffer
 }
 
+double RowBytes(const CharRow& row) {
+    double bytes = sizeof(CharRow);
+    for (const std::string* text :
+         {&row.name, &row.stage, &row.order, &row.def, &row.music, &row.include, &row.extra,
+          &row.source.line, &row.source.lead, &row.source.tail})
+        bytes += static_cast<double>(TextBytes(*text));
+    return bytes;
+}
+
 double StepBytes(const ModelChange& step) {
     double bytes = 0;
     if (step.chars) {
-        bytes += static_cast<double>(step.chars->order.size() * sizeof(std::uint32_t));
-        for (const CharRow& row : step.chars->away) {
-            bytes += sizeof(CharRow);
-            for (const std::string* text :
-                 {&row.nome, &row.stage, &row.order, &row.def, &row.music, &row.include, &row.extra,
-                  &row.source.line, &row.source.lead, &row.source.tail})
-                bytes += static_cast<double>(TextBytes(*text));
+        for (const RowsEdit<CharRow>& edit : step.chars->edits) {
+            bytes += static_cast<double>(edit.from.size() * sizeof(std::uint32_t));
+            for (const CharRow& row : edit.removed)
+                bytes += RowBytes(row);
         }
     }
     return bytes;
 }
 
 // An operation of the characters window together with its undo step, as a window's action
-// ends: the step taken from the copy the history keeps (the models compared with it, the rows
-// that changed kept). Operation 0: delete row 1 under the lock, which moves every row below;
-// 1: ten rows spread over the table dragged to the top; 2: the sort. Phase 0 times the
-// operation and the taking of its step (the user's action); phase 1 the making small of the
-// step that follows when the program is idle; phase 2 the undo of the step (an action of its
-// own). Each a one-off action, held to 50 ms.
+// ends: the operation notes what it did, the step takes that. Operation 0: delete row 1 under
+// the lock, which moves every row below; 1: ten rows spread over the table dragged to the top;
+// 2: the sort. Phase 0 times the operation and the taking of its step (the user's action);
+// phase 1 the undo of the step, phase 2 its redo (actions of their own). Each a one-off
+// action, held to 50 ms.
 void BM_OperationWithUndoStep(benchmark::State& state) {
     const Installation& in = Installation::For(static_cast<int>(state.range(0)));
     const Workspace read = ReadRoster(in);
@@ -153,17 +158,20 @@ void BM_OperationWithUndoStep(benchmark::State& state) {
         CharTable& table = ws.roster.chars;
         switch (state.range(1)) {
             case 0:
-                DeleteRow(table, ws.roster.selectedChar, true);
+                ws.roster.charEdits.Add(DeleteRow(table, ws.roster.selectedChar, true));
                 break;
             case 1: {
                 std::vector<std::size_t> rows;
                 for (std::size_t k = 1; k <= 10; ++k)
                     rows.push_back(k * table.size() / 11);
-                MoveRowsTo(table, rows, 0, [](const CharRow&) { return false; });
+                CharEdits done;
+                MoveRowsTo(
+                    table, rows, 0, [](const CharRow&) { return false; }, &done);
+                ws.roster.charEdits.Add(std::move(done));
                 break;
             }
             default:
-                SortRows(table, ws.roster.selectedChar, false, collate);
+                ws.roster.charEdits.Add(SortRows(table, ws.roster.selectedChar, false, collate));
                 break;
         }
         step = TakeChange(last, ws);
@@ -177,23 +185,20 @@ void BM_OperationWithUndoStep(benchmark::State& state) {
             if (phase > 0)
                 operation();
             if (phase > 1)
-                CompactChange(step, ws);
+                UndoChange(ws, last, step);
             EvictCaches();
         },
         [&] {
             if (phase == 0)
                 operation();
             else if (phase == 1)
-                CompactChange(step, ws);
-            else
                 UndoChange(ws, last, step);
+            else
+                RedoChange(ws, last, step);
             benchmark::DoNotOptimize(&ws.roster.chars.front());
         },
         kActionMs);
-    // What the step keeps in the history once small: a hundred steps keep a hundred times
-    // this at most.
-    if (phase == 0)
-        CompactChange(step, ws);
+    // What the step keeps in the history: a hundred steps keep a hundred times this at most.
     state.counters["step_kb"] = StepBytes(step) / 1024;
 }
 

@@ -193,8 +193,8 @@ struct HugeGrid {
     HugeGrid(const Installation& in, int rows) : main(StartMain(ws, desktop, in)) {
         motif = main->fMSystem;
         preview = main->fPreview;
-        motif->SetPreviewField(&MotifModel::edPrevIconCols, "31");
-        motif->SetPreviewField(&MotifModel::edPrevIconRows, std::to_string(rows));
+        motif->SetPreviewField(&MotifModel::previewColumns, "31");
+        motif->SetPreviewField(&MotifModel::previewRows, std::to_string(rows));
         QCoreApplication::processEvents();
     }
     Workspace ws;
@@ -259,7 +259,7 @@ void BM_PreviewHugeGridKeystroke(benchmark::State& state) {
             QKeyEvent up(QEvent::KeyRelease, Qt::Key_5, Qt::NoModifier, "5");
             QApplication::sendEvent(field, &down);
             QApplication::sendEvent(field, &up);
-            typed = typed && grid.ws.motif.edPrevIconPosX != "1";
+            typed = typed && grid.ws.motif.previewPosX != "1";
         },
         16);
     if (!typed)
@@ -352,8 +352,8 @@ void Quiet(TfMain& main, PaintWatch& drawn) {
 }
 
 // A button of the characters window as the user presses it, on the whole program: the
-// operation, the grid shown again and drawn, the health marks updated, and the undo step taken
-// and made small, until the event loop is idle again. Operation 0: the sort; 1: a row added at
+// operation, the grid shown again and drawn, the health marks updated, and the undo step
+// taken, until the event loop is idle again. Operation 0: the sort; 1: a row added at
 // row 1 (a space without the lock; under the lock, whose space button is disabled, a random
 // cell); 2: row 1 deleted; 3: the row in the middle moved up. The second argument is the lock
 // of the spaces, off or on. Each press is undone afterwards, untimed, so that every press

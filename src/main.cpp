@@ -11,6 +11,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/qt_desktop.h"
 #include "app/workspace.h"
+#include "archive/archive_stream.h"
 #include "platform/fs.h"
 
 namespace {
@@ -48,6 +49,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    kdr::archive::PrepareProcess();
     // Answered before Qt starts, so they work without a display.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {

@@ -2,34 +2,27 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/workspace.h"
+#include "engine/row_edit.h"
 
 namespace kdr {
 
-// The steps of undo and redo. The windows change the models in place; at the end of each
-// user action the change is taken as the difference between the models and the copy kept at
-// the last step (`EditedModels`). A table keeps only the rows that differ, so that moving one
-// row of 20,000 costs two rows of history; a sort keeps the rows' new places.
+// The steps of undo and redo. The windows change the models in place. A table operation notes
+// what it did (a reorder, or a changed span with the rows it took out) in its table's log of
+// edits; at the end of each user action the step takes the edits noted since the last one,
+// and the value models by comparison with the copy kept at the last step, which is cheap for
+// them. Undoing a step reverts its edits, the last first; that gives the edits that redo it.
 
-// A step's rows of a table: from row `at`, `here` rows stand in the table; the rows they
-// replaced are the other side. Undoing or redoing the step exchanges the two, so a step keeps
-// one side only: the rows before it while it is done, those after it while it is undone. Most
-// rows of that side are rows standing in the table too, only elsewhere (a delete under the
-// lock moves every row below it, a sort every row): `order` names each row of the side by its
-// place among the `here` rows, and `away` holds only the rows the table lacks (kAway | index).
+// A step's edits of a table, in the order they were made. `rows` is the table's size as they
+// leave it: the table must stand so for them to be reverted.
 template <typename Row>
-struct RowsChange {
-    static constexpr std::uint32_t kAway = 0x80000000u;
-    std::size_t at = 0;
-    std::size_t here = 0;
-    std::vector<std::uint32_t> order;
-    std::vector<Row> away;
+struct TableChange {
+    std::vector<RowsEdit<Row>> edits;
+    std::size_t rows = 0;
 };
 
 // A step's value of a field: the one not in the model (before the step while it is done).
@@ -46,23 +39,22 @@ struct Selections {
     int selectedPack = 0;
 };
 
-// What the windows edit, as the last step left it.
+// What the last step left: the value models as they were, and how far it took the tables'
+// logs of edits.
 struct EditedModels {
-    CharTable chars;
-    StageTable stages;
-    std::vector<ScreenPackEntry> packs;
     std::array<std::string, 10> arcade, team;
     EngineConfig config;
     MotifModel motif;
     FightFiles fight;
     Selections selections;
+    std::size_t charsTaken = 0, stagesTaken = 0, packsTaken = 0;
 };
 
 // One step of the history: every part that changed in it.
 struct ModelChange {
-    std::optional<RowsChange<CharRow>> chars;
-    std::optional<RowsChange<StageRow>> stages;
-    std::optional<RowsChange<ScreenPackEntry>> packs;
+    std::optional<TableChange<CharRow>> chars;
+    std::optional<TableChange<StageRow>> stages;
+    std::optional<TableChange<ScreenPackEntry>> packs;
     std::optional<ValueChange<std::array<std::string, 10>>> arcade, team;
     std::optional<ValueChange<EngineConfig>> config;
     std::optional<ValueChange<MotifModel>> motif;
@@ -72,29 +64,28 @@ struct ModelChange {
     // No model changed (a selection alone is no step).
     bool Empty() const;
     // `next`, the step right after this one, can be taken in: each table it changes, it
-    // changes in the rows this step left (typing in a field that a row shows, such as the
-    // motif's name in the screenpack list).
+    // changes only in the rows this step's last edit left (typing in a field that a row
+    // shows, such as the motif's name in the screenpack list).
     bool CanAbsorb(const ModelChange& next) const;
     // Takes in `next` as if both were one step.
     void Absorb(ModelChange&& next);
 };
 
+// The models as they are; every edit noted so far counts as taken.
 EditedModels TakeModels(const Workspace& ws);
 
-// The change from `last` to the workspace's models; `last` becomes the models as they are.
+// The change since `last`: the tables' edits noted since, the values that differ; `last`
+// becomes the models as they are.
 ModelChange TakeChange(EditedModels& last, const Workspace& ws);
 // After an action that changes no model (a find that selects a row): the selections as they
 // are become the ones the next step starts from, and the models are not compared.
 void KeepSelections(EditedModels& last, const Workspace& ws);
 
-// Makes a step small: the rows it keeps that stand in the table elsewhere are named by their
-// places instead. A step taken or exchanged keeps its rows whole, so that the user's action
-// stays quick; this runs after it, while the models are still as that left them.
-void CompactChange(ModelChange& change, const Workspace& ws);
-
-// Puts the models (and `last`) back as they were before the step, or again as after it.
-// `last` holds the models as they are: a change was taken since they last changed.
-void UndoChange(Workspace& ws, EditedModels& last, ModelChange& change);
-void RedoChange(Workspace& ws, EditedModels& last, ModelChange& change);
+// Puts the models (and `last`) back as they were before the step, or again as after it; the
+// tables' logs note what that did, for the health marks, as taken by `last`. False, and
+// nothing changed, when a table no longer stands as the step left it (a change that no
+// operation noted): the history cannot go on from there.
+bool UndoChange(Workspace& ws, EditedModels& last, ModelChange& change);
+bool RedoChange(Workspace& ws, EditedModels& last, ModelChange& change);
 
 }  // namespace kdr

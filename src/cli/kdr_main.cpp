@@ -7,6 +7,8 @@
 
 #include "app/startup.h"
 #include "app/workspace.h"
+#include "archive/archive_stream.h"
+#include "cli/add_command.h"
 #include "cli/check_command.h"
 #include "cli/dump.h"
 #include "cli/portrait_command.h"
@@ -43,11 +45,17 @@ constexpr const char* kUsage =
     "  check [--json]\n"
     "           list the installation's problems as the health check does (kdr check --help\n"
     "           gives its exit codes)\n"
+    "  search chars|stages|packs [--all]\n"
+    "           print as JSON the characters, stages or screenpacks on disk that no list\n"
+    "           names yet (with --all, every one found)\n"
+    "  add FILE... [--zipped] [--replace]\n"
+    "           add characters and stages (a .def, a character's folder, or an archive:\n"
+    "           .zip, .7z, .rar), then save (kdr add --help tells more)\n"
     "  portrait DEF [--big] --out FILE.png\n"
     "           write the small (or big) portrait of the character a roster row names\n"
     "  screen select|versus [--size WIDTHxHEIGHT] --out FILE.png [--p1 N --p2 M]\n"
-    "           draw the screenpack's select or versus screen as the preview shows it,\n"
-    "           with the faces of roster rows N and M\n"
+    "           write the select or versus screen as the engine draws its first frame,\n"
+    "           with the roster rows N and M under the cursors or as the two faces\n"
     "  --help   show this text\n"
     "  --version  print the version\n"
     "\n"
@@ -94,6 +102,7 @@ int Run(const std::string& command, const std::optional<std::string>& engine) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    kdr::archive::PrepareProcess();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "--translation-keys") {
         std::cout << kdr::TranslationKeyList();
@@ -111,6 +120,8 @@ int main(int argc, char* argv[]) {
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (command == "check")
         return kdr::RunCheckCommand(rest);
+    if (command == "add")
+        return kdr::RunAddCommand(rest);
     if (command == "search")
         return kdr::RunSearchCommand(rest);
     if (command == "set")

@@ -67,6 +67,14 @@ std::string Text(const FieldEdit& edit) {
     Refuse(edit, "the value is not a text of the engine's code page (Windows-1252)");
 }
 
+// A text of the roster, in the code page select.def is written in.
+std::string RosterText(const FieldEdit& edit, CodePage page) {
+    if (auto bytes = EncodeFromUtf8(edit.value, page))
+        return std::move(*bytes);
+    Refuse(edit, std::string("the value is not a text of select.def's code page (") +
+                     CodePageName(page) + ")");
+}
+
 // A text an engine key's line takes: the readers end a value at its first ";", drop its double
 // quotes and trim its blanks, so a text with any of them would not read back as it was set.
 std::string KeyText(const FieldEdit& edit) {
@@ -229,10 +237,10 @@ void SetMotif(Workspace& ws, const FieldEdit& edit, const std::vector<std::strin
 
 // A row's order and the max-matches of a group: the engine reads a whole number there, and an
 // empty value (no order given, or no matches) is what the reader gives for none.
-std::string RosterNumberText(const FieldEdit& edit) {
+std::string RosterNumberText(const FieldEdit& edit, CodePage page) {
     if (!edit.value.empty() && !TryStrToInt(edit.value))
         Refuse(edit, "'" + QuotedValue(edit.value) + "' is not a whole number");
-    return Text(edit);
+    return RosterText(edit, page);
 }
 
 void SetRoster(RosterModel& roster, const FieldEdit& edit,
@@ -241,7 +249,7 @@ void SetRoster(RosterModel& roster, const FieldEdit& edit,
     if ((table == "arcade" || table == "team") && parts.size() == 3) {
         auto& entries = table == "arcade" ? roster.ArcadeMaxMatches : roster.TeamMaxMatches;
         const std::size_t at = RowIndex(edit, parts[2], entries.size());
-        entries[at] = RosterNumberText(edit);
+        entries[at] = RosterNumberText(edit, roster.codePage);
         return;
     }
     if (table == "chars" && parts.size() == 4) {
@@ -264,7 +272,8 @@ void SetRoster(RosterModel& roster, const FieldEdit& edit,
                     Refuse(edit, "'" + QuotedValue(edit.value) +
                                      "' is not X (the stage is included) or empty (it is not)");
                 }
-                row.*field = parts[3] == "order" ? RosterNumberText(edit) : Text(edit);
+                row.*field = parts[3] == "order" ? RosterNumberText(edit, roster.codePage)
+                                                 : RosterText(edit, roster.codePage);
                 return;
             }
         }
@@ -276,11 +285,11 @@ void SetRoster(RosterModel& roster, const FieldEdit& edit,
             Refuse(edit, fault);
         }
         if (parts[3] == "nome") {
-            row.nome = Text(edit);
+            row.nome = RosterText(edit, roster.codePage);
             return;
         }
         if (parts[3] == "def") {
-            row.def = Text(edit);
+            row.def = RosterText(edit, roster.codePage);
             return;
         }
     }

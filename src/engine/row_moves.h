@@ -5,16 +5,23 @@
 #include <utility>
 #include <vector>
 
+#include "engine/row_edit.h"
+
 namespace kdr {
 
 // The row at place from[i] goes to place i, for every i; `from` names every place once.
-template <typename Table>
-void ReorderRows(Table& table, const std::vector<std::size_t>& from) {
+// Returns the reorder, nothing when every row stays.
+template <typename Table, typename Row = typename Table::value_type>
+RowsEdits<Row> ReorderRows(Table& table, const std::vector<std::size_t>& from) {
+    RowsEdits<Row> done = ReorderOf<Row>(from);
+    if (!done)
+        return done;
     Table fresh;
     fresh.reserve(table.size());
     for (std::size_t i : from)
         fresh.push_back(std::move(table[i]));
     table = std::move(fresh);
+    return done;
 }
 
 // Moves the rows `rows` of `table` (any order, repeats allowed) so that they stand together,
@@ -22,10 +29,10 @@ void ReorderRows(Table& table, const std::vector<std::size_t>& from) {
 // the end). Rows for which `fixed` holds keep their places, as the spaces do under the space
 // lock: the other rows flow around them into the free places, and a fixed row named in `rows`
 // does not move. Whole rows move, their comments with them. Returns the new places of the
-// moved rows, in order; empty when nothing moved.
-template <typename Table, typename Fixed>
+// moved rows, in order; empty when nothing moved. `done`, when given, takes the reorder.
+template <typename Table, typename Fixed, typename Row = typename Table::value_type>
 std::vector<std::size_t> MoveRowsTo(Table& table, std::vector<std::size_t> rows, std::size_t to,
-                                    Fixed fixed) {
+                                    Fixed fixed, RowsEdits<Row>* done = nullptr) {
     const std::size_t n = table.size();
     to = std::min(to, n);
     std::sort(rows.begin(), rows.end());
@@ -73,7 +80,15 @@ std::vector<std::size_t> MoveRowsTo(Table& table, std::vector<std::size_t> rows,
         if (moving[order[k]])
             result.push_back(places[k]);
     }
-    std::vector<typename Table::value_type> moved;
+    if (done != nullptr) {
+        std::vector<std::size_t> from(n);
+        for (std::size_t i = 0; i < n; ++i)
+            from[i] = i;
+        for (std::size_t k = 0; k < places.size(); ++k)
+            from[places[k]] = order[k];
+        done->Add(ReorderOf<Row>(from));
+    }
+    std::vector<Row> moved;
     moved.reserve(places.size());
     for (std::size_t from : order)
         moved.push_back(std::move(table[from]));

@@ -6,12 +6,16 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "archive/zip_row.h"
+#include "archive/zipped_char.h"
+#include "config/mugen_cfg.h"
 #include "deffile/def_value.h"
 #include "deffile/ini_document.h"
 #include "deffile/numbers.h"
 #include "engine/engine_files.h"
 #include "health/def_lines.h"
 #include "packs/screen_pack_list.h"
+#include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/random_read_file.h"
 #include "platform/text.h"
@@ -119,6 +123,66 @@ std::string PortraitProblem(const std::string& spriteFile) {
     return problem.empty() ? problem : "no portrait: " + problem;
 }
 
+// A zipped character: its archive in chars/, the .def inside it and the files that .def
+// names, looked up inside the archive as the engine does. Problems of the .def name it as
+// "chars/x.zip:folder/x.def".
+void CheckZippedChar(std::vector<Problem>& out, const std::string& mugenPath, const ZipRow& row) {
+    const ZippedChar zipped = OpenZippedChar(mugenPath, row, true);
+    const std::string archiveShown = ShownPath(mugenPath, zipped.archive.path);
+    if (!zipped.archive.Exists()) {
+        out.push_back(Make(Severity::Error, ProblemKind::MissingCharDef, {}, 0,
+                           archiveShown + " is missing"));
+        return;
+    }
+    NoteCase(out, mugenPath, zipped.archive, {}, 0);
+    if (!zipped.error.empty()) {
+        out.push_back(Make(Severity::Error, ProblemKind::UnreadableCharDef, {}, 0,
+                           archiveShown + " cannot be read: " + zipped.error));
+        return;
+    }
+    if (zipped.defEntry.empty()) {
+        out.push_back(Make(Severity::Error, ProblemKind::MissingCharDef, {}, 0,
+                           row.defName + " is missing in " + archiveShown));
+        return;
+    }
+    const std::string defShown = ZipShown(row, zipped.defEntry);
+    const std::vector<KeyLine> files = SectionKeyLines(zipped.defBytes, "Files");
+    for (const char* key : kCharFileKeys) {
+        const KeyLine* entry = FindKeyLine(files, key);
+        if (entry == nullptr || entry->value.empty())
+            continue;
+        const std::string file = FindZipFile(zipped.names, zipped.defEntry, entry->value);
+        if (file.empty()) {
+            out.push_back(Make(Severity::Error, ProblemKind::MissingCharFile, defShown,
+                               entry->line,
+                               std::string(key) + " file " + entry->value + " is missing in " +
+                                   archiveShown));
+            continue;
+        }
+        if (std::string_view(key) == "sprite") {
+            // Read in the pass that listed the archive (a name ending in .sff), else now.
+            std::string error;
+            const auto held = zipped.sprites.find(file);
+            const std::optional<std::string> bytes =
+                held != zipped.sprites.end() ? std::optional<std::string>(held->second)
+                                             : ReadZippedFile(zipped, file, error);
+            std::string warning;
+            if (!bytes) {
+                warning = "no portrait: the sprite file " + file + " cannot be read: " + error;
+            } else {
+                MemorySource source(*bytes);
+                warning = CheckPortraits(source);
+                if (!warning.empty())
+                    warning = "no portrait: " + warning;
+            }
+            if (!warning.empty()) {
+                out.push_back(Make(Severity::Warning, ProblemKind::NoPortrait, defShown,
+                                   entry->line, warning));
+            }
+        }
+    }
+}
+
 }  // namespace
 
 const char* SeverityName(Severity severity) {
@@ -171,8 +235,15 @@ const char* KindName(ProblemKind kind) {
             return "no-portrait";
         case ProblemKind::GridOffScreen:
             return "grid-off-screen";
+        case ProblemKind::LooseNumber:
+            return "loose-number";
     }
     return "";
+}
+
+std::string RowCharKey(const std::string& def) {
+    std::string zip = ZipRowKey(def);
+    return zip.empty() ? CharDefKey(def) : zip;
 }
 
 std::vector<Problem> CheckCharRow(const std::string& mugenPath, const CharRow& row) {
@@ -180,9 +251,12 @@ std::vector<Problem> CheckCharRow(const std::string& mugenPath, const CharRow& r
     // A disabled row is a comment to the engine.
     if (row.disabled || IsRosterMarker(row.def))
         return out;
-    const FoundFile def = FindCharDef(mugenPath, row.def);
+    const std::optional<ZipRow> zip = ParseZipRow(row.def);
+    const FoundFile def = zip ? FoundFile{} : FindCharDef(mugenPath, row.def);
     const std::string defShown = ShownPath(mugenPath, def.path);
-    if (!def.Exists()) {
+    if (zip) {
+        CheckZippedChar(out, mugenPath, *zip);
+    } else if (!def.Exists()) {
         out.push_back(
             Make(Severity::Error, ProblemKind::MissingCharDef, {}, 0, defShown + " is missing"));
     } else {
@@ -304,6 +378,15 @@ EngineChain CheckEngineChain(const HealthInput& input) {
     const std::string cfgFile = "data/mugen.cfg";
     const std::string cfg = fs::TryReadFile(m + cfgFile).value_or(std::string());
     const std::size_t motifLine = LineOf(SectionKeyLines(cfg, "Options"), "motif");
+    for (const LooseNumber& loose : LooseNumbers(IniDocument::Parse(cfg))) {
+        const std::string told =
+            "[" + loose.section + "] " + loose.key + ": '" + QuotedValue(loose.value) + "'";
+        out.push_back(Make(Severity::Warning, ProblemKind::LooseNumber, cfgFile,
+                           LineOf(SectionKeyLines(cfg, loose.section), loose.key),
+                           loose.number ? told + " is read as " + std::to_string(*loose.number) +
+                                              ", the rest ignored"
+                                        : told + " holds no number: the engine takes its default"));
+    }
     std::string motif = DefValue(input.motifPath);
     if (motif.empty())
         motif = "data/system.def";  // the engine's own default
@@ -416,14 +499,16 @@ std::vector<Problem> CheckRosterAsWhole(const EngineChain& chain, const RosterMo
                 p.row = i;
                 out.push_back(std::move(p));
             }
-            std::string key = CharDefKey(roster.chars[i].def);
+            const std::string zipKey = ZipRowKey(roster.chars[i].def);
+            std::string key = RowCharKey(roster.chars[i].def);
             if (key.empty())
                 continue;
             const auto [at, added] = first.emplace(std::move(key), i);
             if (!added) {
                 const std::size_t earlier = lineOf(chain.charLines, at->second);
                 Problem p = Make(Severity::Note, ProblemKind::DuplicateChar, chain.rosterFile, line,
-                                 CharDefPath(roster.chars[i].def) + " is in the roster already" +
+                                 (zipKey.empty() ? CharDefPath(roster.chars[i].def) : zipKey) +
+                                     " is in the roster already" +
                                      (earlier > 0 ? " at line " + std::to_string(earlier)
                                                   : " at row " + std::to_string(at->second + 1)));
                 p.table = RowTable::Chars;

@@ -36,6 +36,7 @@ enum class ProblemKind {
     UnlistedChars,  // character files on disk that no row names
     NoPortrait,     // a character whose portraits its sprite file cannot show
     GridOffScreen,  // cells the roster fills that the grid's size or spacing puts off the screen
+    LooseNumber,    // a number of mugen.cfg with more after it, or none, than the engine reads
 };
 
 // The table a problem's row lies in.
@@ -65,6 +66,10 @@ struct HealthInput {
     const RosterModel* roster = nullptr;
     const ScreenPackList* packs = nullptr;
 };
+
+// The key by which two rows name the same character: CharDefKey, or for a zipped character
+// ZipRowKey ("x.zip" and "X.ZIP:x.def" have one key); empty for a marker.
+std::string RowCharKey(const std::string& def);
 
 // What a roster row alone shows, from its own fields and the disk. The row's line in select.def
 // is not filled in (the caller knows it); problems in a character's .def name that file.

@@ -11,15 +11,18 @@
 namespace kdr {
 
 // The health check kept up to date while the tables change in the windows. RunAll checks the
-// whole installation; Update, after a table operation, checks again only the rows whose
-// fields the check reads (def, stage, music, order) changed since: rows before and after the
-// changed span keep their problems, and rows the change only moved (a swap, a sort) take
-// theirs along.
+// whole installation; Update, after table operations, follows the edits they noted in the
+// roster's logs (engine/row_edit.h): a reorder moves the rows' problems with them, a changed
+// span checks again only the rows put there, and every other row keeps what it had.
 class HealthMonitor {
 public:
     void RunAll(const HealthInput& input);
     // False when no row changed.
     bool Update(const HealthInput& input);
+    // How far the monitor followed the logs of the characters and the stages: the edits
+    // before these places it needs no more.
+    std::size_t CharsTaken() const { return m_chars.taken; }
+    std::size_t StagesTaken() const { return m_stages.taken; }
 
     struct Counts {
         std::size_t errors = 0;
@@ -46,22 +49,24 @@ private:
         std::vector<Problem> problems;
         std::size_t line = 0;
         std::string charKey;  // CharDefKey of an enabled row's def, for the duplicates
-        bool disabled = false;
+        bool disabled = false;  // or the empty table's row: no cell of the grid
+        bool pending = false;   // a row put in by an edit, checked once every edit is followed
     };
-    // A table as the monitor checked it. Each row's checked fields (the disabled state, then
-    // def, stage, music and order joined) stand one after the other in one text, so that the
-    // passes that look for the changed rows from both ends read memory in order.
+    // A table as the monitor checked it: a check for each row (the empty table's one row has
+    // none to show and takes no cell), and how far its log of edits was followed.
     struct Checked {
-        std::string fields;
-        std::vector<std::size_t> sizes;  // of each row's part of `fields`
         std::vector<RowCheck> checks;
+        std::size_t taken = 0;
+        bool empty = false;
     };
-    // The first row that changed; nothing when none did.
     template <typename Row>
-    std::optional<std::size_t> UpdateTable(const std::vector<Row>& rows, bool empty, Checked& table);
-    template <typename Row>
-    void CheckTable(const std::vector<Row>& rows, const std::vector<std::size_t>& lines,
+    void CheckTable(const std::vector<Row>& rows, bool empty, const std::vector<std::size_t>& lines,
                     Checked& table);
+    // Follows the edits noted since the table was last looked at; the first row that changed,
+    // nothing when none did.
+    template <typename Row>
+    std::optional<std::size_t> UpdateTable(const std::vector<Row>& rows, bool empty,
+                                           const EditLog<Row>& log, Checked& table);
     RowCheck CheckRow(const CharRow& row) const;
     RowCheck CheckRow(const StageRow& row) const;
     void CountRow(const RowCheck& check, int sign);

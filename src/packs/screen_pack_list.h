@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/row_edit.h"
+
 namespace kdr {
 
 // One installed screenpack: its display name and its system.def relative to the engine folder,
@@ -19,6 +21,8 @@ struct ScreenPackEntry {
 struct ScreenPackList {
     std::vector<ScreenPackEntry> rows{ScreenPackEntry{}};
     int selected = 0;
+    // What the operations on the rows did, for the undo history (screen_pack_ops notes it).
+    EditLog<ScreenPackEntry> edits;
 };
 
 }  // namespace kdr

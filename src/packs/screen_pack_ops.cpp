@@ -5,6 +5,7 @@
 #include "deffile/def_value.h"
 #include "deffile/ini_file.h"
 #include "engine/engine_paths.h"
+#include "engine/row_moves.h"
 #include "platform/fs.h"
 #include "platform/text.h"
 
@@ -57,7 +58,12 @@ bool RenameActivePack(ScreenPackList& list, const std::string& motifPath, const 
     const std::optional<std::size_t> row = ActivePackRow(list, motifPath);
     if (!row)
         return false;
+    if (list.rows[*row].name == name)
+        return true;
+    RowsEdits<ScreenPackEntry> done;
+    done.Add(SpanBefore(list.rows, *row, 1));
     list.rows[*row].name = name;
+    list.edits.Add(std::move(done));
     return true;
 }
 
@@ -70,24 +76,52 @@ ScreenPackEntry PackEntryFor(const std::string& mugenPath, const std::string& ch
     return entry;
 }
 
+namespace {
+
+using PackEdits = RowsEdits<ScreenPackEntry>;
+
+// The list is never without a row.
+void Replace(ScreenPackList& list, ScreenPackEntry entry) {
+    PackEdits done;
+    done.Add(SpanBefore(list.rows, 0, list.rows.size()));
+    done.steps.back().here = 1;
+    list.rows.assign(1, std::move(entry));
+    list.selected = 0;
+    list.edits.Add(std::move(done));
+}
+
+void Swap(ScreenPackList& list, std::size_t a) {
+    std::swap(list.rows[a], list.rows[a + 1]);
+    PackEdits done;
+    done.Add(Swapped<ScreenPackEntry>(a, a + 1));
+    list.edits.Add(std::move(done));
+}
+
+}  // namespace
+
 void InsertPack(ScreenPackList& list, ScreenPackEntry entry) {
     if (IsEmptyList(list)) {
-        list.rows.assign(1, std::move(entry));
-        list.selected = 0;
+        Replace(list, std::move(entry));
         return;
     }
     ClampSelection(list);
     list.rows.insert(list.rows.begin() + list.selected, std::move(entry));
+    PackEdits done;
+    done.Add(Inserted<ScreenPackEntry>(static_cast<std::size_t>(list.selected), 1));
+    list.edits.Add(std::move(done));
 }
 
 void DeletePack(ScreenPackList& list) {
     ClampSelection(list);
     if (list.rows.size() <= 1) {
-        list.rows.assign(1, ScreenPackEntry{});
-        list.selected = 0;
+        Replace(list, ScreenPackEntry{});
         return;
     }
+    PackEdits done;
+    done.Add(SpanBefore(list.rows, static_cast<std::size_t>(list.selected), 1));
+    done.steps.back().here = 0;
     list.rows.erase(list.rows.begin() + list.selected);
+    list.edits.Add(std::move(done));
     ClampSelection(list);
 }
 
@@ -95,7 +129,7 @@ void MovePackUp(ScreenPackList& list) {
     ClampSelection(list);
     if (list.selected == 0)
         return;
-    std::swap(list.rows[list.selected], list.rows[list.selected - 1]);
+    Swap(list, static_cast<std::size_t>(list.selected - 1));
     --list.selected;
 }
 
@@ -103,8 +137,17 @@ void MovePackDown(ScreenPackList& list) {
     ClampSelection(list);
     if (list.selected + 1 >= static_cast<int>(list.rows.size()))
         return;
-    std::swap(list.rows[list.selected], list.rows[list.selected + 1]);
+    Swap(list, static_cast<std::size_t>(list.selected));
     ++list.selected;
+}
+
+std::vector<std::size_t> MovePacksTo(ScreenPackList& list, const std::vector<std::size_t>& rows,
+                                     std::size_t to) {
+    PackEdits done;
+    std::vector<std::size_t> places = MoveRowsTo(
+        list.rows, rows, to, [](const ScreenPackEntry&) { return false; }, &done);
+    list.edits.Add(std::move(done));
+    return places;
 }
 
 std::optional<std::string> DefaultMotifOf(const ScreenPackList& list,
@@ -118,11 +161,15 @@ std::optional<std::string> DefaultMotifOf(const ScreenPackList& list,
 }
 
 void SortPacks(ScreenPackList& list, const Collation& collate) {
-    std::stable_sort(list.rows.begin(), list.rows.end(),
-                     [&](const ScreenPackEntry& a, const ScreenPackEntry& b) {
-                         const int byName = collate(a.name, b.name);
-                         return byName != 0 ? byName < 0 : collate(a.path, b.path) < 0;
-                     });
+    std::vector<std::size_t> from(list.rows.size());
+    for (std::size_t i = 0; i < from.size(); ++i)
+        from[i] = i;
+    std::stable_sort(from.begin(), from.end(), [&](std::size_t a, std::size_t b) {
+        const ScreenPackEntry &x = list.rows[a], &y = list.rows[b];
+        const int byName = collate(x.name, y.name);
+        return byName != 0 ? byName < 0 : collate(x.path, y.path) < 0;
+    });
+    list.edits.Add(ReorderRows(list.rows, from));
     list.selected = 0;
 }
 

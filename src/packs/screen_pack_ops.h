@@ -3,11 +3,14 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/collation.h"
 #include "packs/screen_pack_list.h"
 
 namespace kdr {
+
+// The operations on the rows note what they did in the list's log of edits.
 
 // The entry for a system.def chosen in the file dialog: its path relative to the engine folder
 // and the [Info] name of the file, or the path when the file has none.
@@ -23,6 +26,10 @@ void DeletePack(ScreenPackList& list);
 // ends.
 void MovePackUp(ScreenPackList& list);
 void MovePackDown(ScreenPackList& list);
+// A drag of rows within the list, dropped in front of row `to`: MoveRowsTo. Returns the new
+// places of the moved rows.
+std::vector<std::size_t> MovePacksTo(ScreenPackList& list, const std::vector<std::size_t>& rows,
+                                     std::size_t to);
 // Orders the rows by name, then path, through `collate`; selects the first row.
 void SortPacks(ScreenPackList& list, const Collation& collate);
 

@@ -5,31 +5,22 @@
 #include <cstring>
 #include <vector>
 
+#include "archive/zip_row.h"
+#include "archive/zipped_char.h"
 #include "deffile/def_value.h"
 #include "deffile/ini_document.h"
 #include "deffile/ini_file.h"
 #include "engine/engine_files.h"
 #include "platform/fs.h"
 #include "platform/random_read_file.h"
+#include "portrait/byte_source.h"
 
 namespace kdr {
 
 namespace {
 
-class FileSource : public ByteSource {
-public:
-    explicit FileSource(fs::RandomReadFile& file) : m_file(file) {}
-    std::uint64_t Size() const override { return m_file.Size(); }
-    bool Read(std::uint64_t offset, void* out, std::size_t n) override {
-        return m_file.Read(offset, out, n);
-    }
-
-private:
-    fs::RandomReadFile& m_file;
-};
-
-// The same, with the start of the file read at once: the headers and the sprite list of a
-// sprite file lie at its start, so finding a portrait then takes one read of the disk.
+// A file read as RandomReadSource reads it, with its start read at once: the headers and the
+// sprite list of a sprite file lie at its start, so finding a portrait takes one read of the disk.
 class FileStartSource : public ByteSource {
 public:
     explicit FileStartSource(fs::RandomReadFile& file) : m_file(file) {
@@ -53,12 +44,45 @@ private:
     std::vector<std::uint8_t> m_start;
 };
 
+// The [Info] facts of the .def the screens draw with.
+void TakeInfo(const IniDocument& doc, CharSprite& found) {
+    found.displayName = DefValue(doc.ReadText("Info", "displayname", ""));
+    if (found.displayName.empty())
+        found.displayName = DefValue(doc.ReadText("Info", "name", ""));
+    const std::string localcoord = DefValue(doc.ReadText("Info", "localcoord", ""));
+    if (const long w = std::strtol(localcoord.c_str(), nullptr, 10); w > 0 && w <= 100000)
+        found.localWidth = static_cast<int>(w);
+}
+
 }  // namespace
 
 CharSprite FindCharSprite(const std::string& mugenPath, const std::string& def) {
     CharSprite found;
     if (IsRosterMarker(def)) {
         found.problem = "the row names no character";
+        return found;
+    }
+    if (const std::optional<ZipRow> zip = ParseZipRow(def)) {
+        const ZippedChar zipped = OpenZippedChar(mugenPath, *zip);
+        if (!zipped.archive.Exists()) {
+            found.problem = "the character's archive " + zipped.archive.path + " does not exist";
+        } else if (!zipped.error.empty()) {
+            found.problem = "the character's archive " + zipped.archive.path +
+                            " cannot be read: " + zipped.error;
+        } else if (zipped.defEntry.empty()) {
+            found.problem = zip->defName + " is missing in " + zipped.archive.path;
+        } else {
+            found.archive = zipped.ArchiveOnDisk();
+            found.defFile = zipped.defEntry;
+            const IniDocument doc = IniDocument::ParseText(zipped.defBytes);
+            TakeInfo(doc, found);
+            const std::string sprite = CharFileValue(doc, "sprite");
+            found.spriteFile = FindZipFile(zipped.names, zipped.defEntry, sprite);
+            if (sprite.empty())
+                found.problem = "the character's file names no sprite file";
+            else if (found.spriteFile.empty())
+                found.problem = "the sprite file " + sprite + " is missing in " + found.archive;
+        }
         return found;
     }
     const FoundFile defFile = FindCharDef(mugenPath, def);
@@ -68,12 +92,7 @@ CharSprite FindCharSprite(const std::string& mugenPath, const std::string& def) 
         return found;
     }
     const IniDocument doc = IniFile(defFile.path).Load();
-    found.displayName = DefValue(doc.ReadText("Info", "displayname", ""));
-    if (found.displayName.empty())
-        found.displayName = DefValue(doc.ReadText("Info", "name", ""));
-    const std::string localcoord = DefValue(doc.ReadText("Info", "localcoord", ""));
-    if (const long w = std::strtol(localcoord.c_str(), nullptr, 10); w > 0 && w <= 100000)
-        found.localWidth = static_cast<int>(w);
+    TakeInfo(doc, found);
     const std::string sprite = CharFileValue(doc, "sprite");
     if (sprite.empty()) {
         found.problem = "the character's file names no sprite file";
@@ -109,8 +128,25 @@ SpriteResult ReadSpriteFile(const std::string& path, int group, int image) {
         r.problem = "the sprite file " + path + " cannot be read: " + error;
         return r;
     }
-    FileSource source(file);
+    RandomReadSource source(file);
     return ReadSprite(source, group, image);
+}
+
+SpriteResult ReadCharSprite(const CharSprite& sprite, int group, int image, int maxSide) {
+    if (sprite.archive.empty())
+        return ReadSpriteFile(sprite.spriteFile, group, image);
+    ZippedChar zipped;
+    zipped.archive.path = sprite.archive;
+    zipped.archive.found = Found::Exact;
+    std::string error;
+    const std::optional<std::string> bytes = ReadZippedFile(zipped, sprite.spriteFile, error);
+    if (!bytes) {
+        SpriteResult r;
+        r.problem = "the sprite file " + sprite.spriteFile + " cannot be read: " + error;
+        return r;
+    }
+    MemorySource source(*bytes);
+    return ReadSprite(source, group, image, {}, maxSide);
 }
 
 SpriteResult ReadPortrait(const std::string& mugenPath, const std::string& def, PortraitSize size) {
@@ -120,6 +156,10 @@ SpriteResult ReadPortrait(const std::string& mugenPath, const std::string& def, 
         r.problem = sprite.problem;
         return r;
     }
+    // A zipped character's sprite file is read from its archive; its palette file is not
+    // looked for there.
+    if (!sprite.archive.empty())
+        return ReadCharSprite(sprite, kPortraitGroup, PortraitImage(size), kPortraitMaxSide);
     fs::RandomReadFile file;
     std::string error;
     if (!file.Open(sprite.spriteFile, error)) {
@@ -127,7 +167,7 @@ SpriteResult ReadPortrait(const std::string& mugenPath, const std::string& def, 
         r.problem = "the sprite file " + sprite.spriteFile + " cannot be read: " + error;
         return r;
     }
-    FileSource source(file);
+    RandomReadSource source(file);
     // As the windows read it: within the size the engine shows, a version 1 file without a
     // palette taking the character's pal1.
     return ReadSprite(
@@ -141,6 +181,18 @@ std::string PortraitWarning(const std::string& mugenPath, const std::string& def
     const CharSprite sprite = FindCharSprite(mugenPath, def);
     if (!sprite.problem.empty())
         return "no portrait: " + sprite.problem;
+    if (!sprite.archive.empty()) {
+        ZippedChar zipped;
+        zipped.archive.path = sprite.archive;
+        zipped.archive.found = Found::Exact;
+        std::string error;
+        const std::optional<std::string> bytes = ReadZippedFile(zipped, sprite.spriteFile, error);
+        if (!bytes)
+            return "no portrait: the sprite file " + sprite.spriteFile + " cannot be read: " + error;
+        MemorySource source(*bytes);
+        const std::string problem = CheckPortraits(source);
+        return problem.empty() ? std::string() : "no portrait: " + problem;
+    }
     fs::RandomReadFile file;
     std::string error;
     if (!file.Open(sprite.spriteFile, error))

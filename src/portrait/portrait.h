@@ -18,10 +18,13 @@ inline int PortraitImage(PortraitSize size) {
 // The sprite file of a character, as the engine finds it from a roster row's def: the
 // character's .def file, then its [Files] sprite relative to that file's folder. `problem`
 // says why there is none.
+// For a zipped character (a row "x.zip" or "x.zip:y.def"), `archive` is the archive on disk
+// and `defFile` and `spriteFile` are entries inside it.
 struct CharSprite {
     std::string defFile;
     std::string spriteFile;
     std::string problem;
+    std::string archive;
     // [Info] localcoord's width (320 when absent) and displayname (else name) of the .def.
     int localWidth = 320;
     std::string displayName;
@@ -34,6 +37,9 @@ std::optional<sprite::Palette> CharPalette(const std::string& defFile);
 
 // One sprite of a sprite file on disk (ReadSprite over the file's bytes, read piece by piece).
 SpriteResult ReadSpriteFile(const std::string& path, int group, int image);
+// One sprite of the character's sprite file, on disk or inside its archive.
+SpriteResult ReadCharSprite(const CharSprite& sprite, int group, int image,
+                            int maxSide = sprite::kMaxSide);
 
 // The character's portrait, read afresh; a problem when it cannot be shown.
 SpriteResult ReadPortrait(const std::string& mugenPath, const std::string& def, PortraitSize size);

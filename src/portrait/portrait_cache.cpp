@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "archive/zip_row.h"
 #include "deffile/ini_document.h"
 #include "engine/engine_files.h"
 #include "platform/fs.h"
@@ -51,6 +52,11 @@ Portrait FromResult(SpriteResult&& r, PortraitSize size) {
 }
 
 Portrait Decode(const CharSprite& sprite, PortraitSize size) {
+    // A zipped character's sprite file is unpacked into memory; its palette file is not
+    // looked for inside the archive.
+    if (!sprite.archive.empty())
+        return FromResult(
+            ReadCharSprite(sprite, kPortraitGroup, PortraitImage(size), kPortraitMaxSide), size);
     fs::RandomReadFile file;
     std::string error;
     if (!file.Open(sprite.spriteFile, error)) {
@@ -70,16 +76,27 @@ Portrait Missing(std::string problem) {
     return p;
 }
 
-// The stamp of the file at `path`, looked at first where it was found the last time (`native`,
-// when known), which saves the look-up of its names without regard to case; `native` becomes
-// where it is now.
-std::optional<fs::FileStamp> Look(const std::string& path, std::filesystem::path& native) {
-    if (!native.empty()) {
-        if (auto stamp = fs::StampOfNative(native))
-            return stamp;
+// The file whose stamp keys a character's entry, and the entry's key: for a zipped character
+// the archive, the .def's name after a ":".
+struct DefKey {
+    std::string stampFile;
+    std::string key;
+};
+DefKey DefKeyOf(const std::string& mugenPath, const std::string& def) {
+    if (const std::optional<ZipRow> zip = ParseZipRow(def)) {
+        const std::string archive = mugenPath + zip->archive;
+        return {archive, archive + ":" + zip->defName};
     }
-    native = fs::NativePath(path);
-    return fs::StampOfNative(native);
+    const std::string file = mugenPath + CharDefPath(def);
+    return {file, file};
+}
+
+// The file whose stamp keys a sprite's pictures, and their key's file part.
+const std::string& SpriteStampFile(const CharSprite& sprite) {
+    return sprite.archive.empty() ? sprite.spriteFile : sprite.archive;
+}
+std::string SpriteKeyFile(const CharSprite& sprite) {
+    return sprite.archive.empty() ? sprite.spriteFile : sprite.archive + ":" + sprite.spriteFile;
 }
 
 }  // namespace
@@ -92,14 +109,15 @@ Portrait PortraitCache::Get(const std::string& mugenPath, const std::string& def
                             PortraitSize size) {
     if (IsRosterMarker(def))
         return Missing("the row names no character");
-    const std::string defFile = mugenPath + CharDefPath(def);
+    const DefKey keyOfDef = DefKeyOf(mugenPath, def);
+    const std::string& defFile = keyOfDef.key;
     std::filesystem::path defNative;
     {
         std::lock_guard lock(m_mutex);
         if (auto it = m_defs.find(defFile); it != m_defs.end())
             defNative = it->second.native;
     }
-    const std::optional<fs::FileStamp> defStamp = Look(defFile, defNative);
+    const std::optional<fs::FileStamp> defStamp = fs::StampAt(keyOfDef.stampFile, defNative);
     CharSprite sprite;
     bool known = false;
     {
@@ -115,8 +133,8 @@ Portrait PortraitCache::Get(const std::string& mugenPath, const std::string& def
         if (defStamp) {
             sprite = FindCharSprite(mugenPath, def);
         } else {
-            sprite.defFile = defFile;
-            sprite.problem = "the character's file " + defFile + " does not exist";
+            sprite.defFile = keyOfDef.stampFile;
+            sprite.problem = "the character's file " + keyOfDef.stampFile + " does not exist";
         }
         std::lock_guard lock(m_mutex);
         m_defs[defFile] = DefEntry{defNative, defStamp, sprite, m_round};
@@ -130,14 +148,14 @@ Portrait PortraitCache::Get(const std::string& mugenPath, const std::string& def
 }
 
 Portrait PortraitCache::GetImage(const CharSprite& sprite, PortraitSize size) {
-    const std::string key = ImageKey(sprite.spriteFile, size);
+    const std::string key = ImageKey(SpriteKeyFile(sprite), size);
     std::filesystem::path spriteNative;
     {
         std::lock_guard lock(m_mutex);
         if (auto it = m_images.find(key); it != m_images.end())
             spriteNative = it->second.native;
     }
-    const std::optional<fs::FileStamp> spriteStamp = Look(sprite.spriteFile, spriteNative);
+    const std::optional<fs::FileStamp> spriteStamp = fs::StampAt(SpriteStampFile(sprite), spriteNative);
     {
         std::lock_guard lock(m_mutex);
         auto it = m_images.find(key);
@@ -192,7 +210,7 @@ std::optional<Portrait> PortraitCache::Peek(const std::string& mugenPath, const 
         *checked = true;
     if (IsRosterMarker(def))
         return Missing("the row names no character");
-    const std::string defFile = mugenPath + CharDefPath(def);
+    const std::string defFile = DefKeyOf(mugenPath, def).key;
     std::lock_guard lock(m_mutex);
     auto d = m_defs.find(defFile);
     if (d == m_defs.end())
@@ -201,7 +219,7 @@ std::optional<Portrait> PortraitCache::Peek(const std::string& mugenPath, const 
         *checked = d->second.checked == m_round;
     if (!d->second.sprite.problem.empty())
         return Missing(d->second.sprite.problem);
-    auto it = m_images.find(ImageKey(d->second.sprite.spriteFile, size));
+    auto it = m_images.find(ImageKey(SpriteKeyFile(d->second.sprite), size));
     if (it == m_images.end())
         return std::nullopt;
     if (checked)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "archive/archive_contents.h"
+#include "archive/zip_row.h"
 #include "deffile/def_value.h"
 #include "deffile/ini_document.h"
 #include "engine/engine_files.h"
@@ -52,7 +54,10 @@ bool PassesFilter(const IniDocument& def, const ExtraInfoFilter& filter) {
 // it: a character's def below chars/ (a bare name is its folder's .def of the same name), a
 // stage or a screenpack below the engine folder; "\" and "/" alike, case not counted.
 std::string KnownKey(SearchMode mode, const std::string& text) {
-    return mode == SearchMode::Characters ? CharDefKey(text) : SameFileKey(DefTrim(text));
+    if (mode != SearchMode::Characters)
+        return SameFileKey(DefTrim(text));
+    std::string zip = ZipRowKey(text);
+    return zip.empty() ? CharDefKey(text) : zip;
 }
 
 class Collector {
@@ -70,9 +75,20 @@ public:
     // `file` is read to name the candidate `path`.
     void Consider(const std::string& path, const std::string& file, const char* firstKey,
                   const char* secondKey) {
-        if (m_newOnly && m_known.count(KnownKey(m_mode, path)) != 0)
+        if (IsKnown(path))
             return;
-        const std::string bytes = fs::TryReadFile(file).value_or(std::string());
+        ConsiderBytes(path, fs::TryReadFile(file).value_or(std::string()), firstKey, secondKey);
+    }
+
+    bool IsKnown(const std::string& path) const {
+        return m_newOnly && m_known.count(KnownKey(m_mode, path)) != 0;
+    }
+
+    // A candidate whose .def is already read (one inside an archive).
+    void ConsiderBytes(const std::string& path, const std::string& bytes, const char* firstKey,
+                       const char* secondKey) {
+        if (IsKnown(path))
+            return;
         std::string name = InfoName(IniDocument::ParseSection(bytes, "Info"), firstKey, secondKey);
         if (name == kMissing)
             return;
@@ -119,10 +135,29 @@ SearchResult SearchCandidates(SearchMode mode, const std::string& mugenPath,
             if (!collect.Folder(chars))
                 break;
             const std::vector<std::string> subs = fs::ListFolders(chars, "*");
-            for (std::size_t i = 0; i < subs.size() && going(i, subs.size()); ++i) {
+            // Zipped characters: each .def at an archive's top or in one folder, named as the
+            // engine's rule finds it ("x.zip", else "x.zip:y.def").
+            const std::vector<std::string> zips = fs::ListFiles(chars, "*.zip");
+            const std::size_t total = subs.size() + zips.size();
+            for (std::size_t i = 0; i < subs.size() && going(i, total); ++i) {
                 for (const std::string& file : fs::ListFiles(chars + subs[i], "*.def")) {
                     const std::string path = DefTrim(subs[i] + "\\" + file);
                     collect.Consider(path, chars + path, "displayname", "name");
+                }
+            }
+            for (std::size_t i = 0; i < zips.size() && going(subs.size() + i, total); ++i) {
+                const auto isDef = [](const archive::Entry& e) {
+                    const std::string key = ZipEntryKey(e.name);
+                    return key.size() > 4 && key.compare(key.size() - 4, 4, ".def") == 0 &&
+                           std::count(key.begin(), key.end(), '/') <= 1;
+                };
+                archive::Contents contents = archive::Read(fs::NativePath(chars + zips[i]), isDef);
+                if (!contents.listing.ok())
+                    continue;
+                const std::vector<std::string> names = contents.listing.FileNames();
+                for (const std::string& entry : ZipDefCandidates(names)) {
+                    collect.ConsiderBytes(ZipRowDef(zips[i], names, entry), contents.data[entry],
+                                          "displayname", "name");
                 }
             }
             break;

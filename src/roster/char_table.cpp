@@ -38,16 +38,19 @@ CharRow NewSpaceRow() {
 
 CharRow NewRandomRow() {
     CharRow row;
-    row.nome = "[ ? ]";
+    row.name = "[ ? ]";
     row.def = "randomselect";
     return row;
 }
 
 namespace {
 
-void EnsureRow(CharTable& table) {
-    if (table.empty())
+// The table never has no row.
+void EnsureRow(CharTable& table, CharEdits& done) {
+    if (table.empty()) {
         table.emplace_back();
+        done.Add(Inserted<CharRow>(0, 1));
+    }
 }
 
 std::size_t Clamp(std::size_t s, const CharTable& table) {
@@ -56,104 +59,140 @@ std::size_t Clamp(std::size_t s, const CharTable& table) {
 
 // Adds the sort key of a row to `keys`: its fields in the order the sort weighs them.
 void AppendSortKey(std::string& keys, const CharRow& r) {
-    for (const std::string* field : {&r.nome, &r.def, &r.stage, &r.order, &r.music, &r.include}) {
+    for (const std::string* field : {&r.name, &r.def, &r.stage, &r.order, &r.music, &r.include}) {
         keys += *field;
         keys += kSortFieldEnd;
     }
 }
 
+// Exchanges rows a < b.
+void SwapRows(CharTable& table, std::size_t a, std::size_t b, CharEdits& done) {
+    std::swap(table[a], table[b]);
+    done.Add(Swapped<CharRow>(a, b));
+}
+
 }  // namespace
 
-void MoveRowUp(CharTable& table, std::size_t& s, bool lock) {
-    EnsureRow(table);
+CharEdits MoveRowUp(CharTable& table, std::size_t& s, bool lock) {
+    CharEdits done;
+    EnsureRow(table, done);
     s = Clamp(s, table);
     if (s == 0)
-        return;
+        return done;
     std::size_t a = 1;
     if (lock) {
         while (a <= s && IsLooseSpace(table[s - a]))
             ++a;
         if (IsLooseSpace(table[s]))
-            return;
+            return done;
     }
     if (a > s)
-        return;
-    std::swap(table[s - a], table[s]);
+        return done;
+    SwapRows(table, s - a, s, done);
     s -= a;
+    return done;
 }
 
-void MoveRowDown(CharTable& table, std::size_t& s, bool lock) {
-    EnsureRow(table);
+CharEdits MoveRowDown(CharTable& table, std::size_t& s, bool lock) {
+    CharEdits done;
+    EnsureRow(table, done);
     s = Clamp(s, table);
     const std::size_t last = table.size() - 1;
     if (s == last)
-        return;
+        return done;
     std::size_t a = 1;
     if (lock) {
         while (s + a <= last && IsLooseSpace(table[s + a]))
             ++a;
         if (IsLooseSpace(table[s]))
-            return;
+            return done;
     }
     if (s + a > last)
-        return;
-    std::swap(table[s], table[s + a]);
+        return done;
+    SwapRows(table, s, s + a, done);
     s += a;
+    return done;
 }
 
-void DeleteRow(CharTable& table, std::size_t& s, bool lock) {
-    EnsureRow(table);
+CharEdits DeleteRow(CharTable& table, std::size_t& s, bool lock) {
+    CharEdits done;
+    EnsureRow(table, done);
     s = Clamp(s, table);
     const std::size_t n = table.size();
     if (s == n - 1) {
         // The comment lines in front of the row stay where they were.
+        RowsEdit<CharRow> edit = SpanBefore(table, s, 1);
         RowSource kept = std::move(table[s].source);
         table[s] = CharRow{};
         table[s].source.lead = std::move(kept.lead);
         table[s].source.tail = std::move(kept.tail);
+        done.Add(std::move(edit));
     } else if (lock && IsLooseSpace(table[s])) {
-        return;
+        return done;
     } else if (!lock) {
+        RowsEdit<CharRow> edit = SpanBefore(table, s, 2);
         MoveCommentsBefore(table[s].source, table[s + 1].source);
         table.erase(table.begin() + static_cast<std::ptrdiff_t>(s));
-        table.emplace_back();
+        edit.here = 1;
+        done.Add(std::move(edit));
+        s = Clamp(s, table);
+        return done;
     } else {
+        RowsEdit<CharRow> edit = SpanBefore(table, s, 2);
         MoveCommentsBefore(table[s].source, table[s + 1].source);
+        done.Add(std::move(edit));
         // The rows below move up one place each, skipping the spaces, which stay where they are.
         // The deleted row goes down the chain of places and is emptied at its end.
+        std::vector<std::size_t> from(n);
+        for (std::size_t i = 0; i < n; ++i)
+            from[i] = i;
         std::size_t a = s;
         while (a < n) {
-            std::size_t from = a + 1;
-            while (from < n && IsLooseSpace(table[from]))
-                ++from;
-            if (from < n)
-                std::swap(table[a], table[from]);
-            else
+            std::size_t next = a + 1;
+            while (next < n && IsLooseSpace(table[next]))
+                ++next;
+            if (next < n) {
+                std::swap(table[a], table[next]);
+                std::swap(from[a], from[next]);
+            } else {
+                done.Add(ReorderOf<CharRow>(from));
+                done.Add(SpanBefore(table, a, 1));
                 table[a] = CharRow{};
-            a = from;
+            }
+            a = next;
         }
     }
     if (table.size() > 1 && table.back().def.empty()) {
-        MoveCommentsAfter(table.back().source, table[table.size() - 2].source);
+        const std::size_t last = table.size() - 1;
+        // The row before takes the comments of the row, when it has any.
+        const bool comments =
+            !table.back().source.lead.empty() || !table.back().source.tail.empty();
+        RowsEdit<CharRow> edit = SpanBefore(table, comments ? last - 1 : last, comments ? 2 : 1);
+        MoveCommentsAfter(table.back().source, table[last - 1].source);
         table.pop_back();
+        edit.here = comments ? 1 : 0;
+        done.Add(std::move(edit));
     }
     s = Clamp(s, table);
+    return done;
 }
 
-void DeleteRows(CharTable& table, std::vector<std::size_t> rows, std::size_t& s, bool lock) {
+CharEdits DeleteRows(CharTable& table, std::vector<std::size_t> rows, std::size_t& s, bool lock) {
+    CharEdits done;
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     if (rows.empty())
-        return;
+        return done;
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
         std::size_t at = *row;
-        DeleteRow(table, at, lock);
+        done.Add(DeleteRow(table, at, lock));
     }
     s = Clamp(rows.front(), table);
+    return done;
 }
 
 std::vector<std::size_t> MoveRowsBy(CharTable& table, const std::vector<std::size_t>& rows,
-                                    int step, bool lock) {
+                                    int step, bool lock, CharEdits* done) {
     const auto fixed = [lock](const CharRow& row) { return lock && IsLooseSpace(row); };
     if (rows.empty())
         return {};
@@ -161,19 +200,20 @@ std::vector<std::size_t> MoveRowsBy(CharTable& table, const std::vector<std::siz
     if (step < 0) {
         for (std::size_t p = *first; p-- > 0;) {
             if (!fixed(table[p]))
-                return MoveRowsTo(table, rows, p, fixed);
+                return MoveRowsTo(table, rows, p, fixed, done);
         }
     } else {
         for (std::size_t q = *last + 1; q < table.size(); ++q) {
             if (!fixed(table[q]))
-                return MoveRowsTo(table, rows, q + 1, fixed);
+                return MoveRowsTo(table, rows, q + 1, fixed, done);
         }
     }
     return {};
 }
 
-void SortRows(CharTable& table, std::size_t& s, bool lock, const Collation& collate) {
-    EnsureRow(table);
+CharEdits SortRows(CharTable& table, std::size_t& s, bool lock, const Collation& collate) {
+    CharEdits done;
+    EnsureRow(table, done);
     // The rows that take part; under the lock the spaces keep their rows and take no part.
     std::vector<std::size_t> rows;
     rows.reserve(table.size());
@@ -190,49 +230,68 @@ void SortRows(CharTable& table, std::size_t& s, bool lock, const Collation& coll
     std::vector<std::size_t> from(table.size());
     for (std::size_t i = 0, next = 0; i < table.size(); ++i)
         from[i] = kept[i] ? i : rows[order[next++]];
-    ReorderRows(table, from);
+    done.Add(ReorderRows(table, from));
     s = 0;
+    return done;
 }
 
-void InsertRow(CharTable& table, std::size_t& s, bool lock, const CharRow& row) {
+CharEdits InsertRow(CharTable& table, std::size_t& s, bool lock, const CharRow& row) {
+    CharEdits done;
     if (CharTableEmpty(table)) {
         // The comment lines of the empty table's row stay, in front of the new row.
+        RowsEdit<CharRow> edit = SpanBefore(table, 0, table.size());
         RowSource kept = table.empty() ? RowSource{} : std::move(table.front().source);
         table.assign(1, row);
         MoveCommentsBefore(kept, table.front().source);
+        edit.here = 1;
+        done.Add(std::move(edit));
         s = 0;
-        return;
+        return done;
     }
     s = Clamp(s, table);
     if (!lock) {
         table.insert(table.begin() + static_cast<std::ptrdiff_t>(s), row);
-        return;
+        done.Add(Inserted<CharRow>(s, 1));
+        return done;
     }
     table.emplace_back();
     const std::size_t n = table.size();
+    done.Add(Inserted<CharRow>(n - 1, 1));
+    // The rows that move down, as one reorder of the rows from the selection on.
+    std::vector<std::size_t> from(n);
+    for (std::size_t i = 0; i < n; ++i)
+        from[i] = i;
     // Every space stays on its row. Leaving only the "blank" ones in place would let the
     // rows from above overwrite a "space" or "empty" cell and repeat a fighter.
     bool movedSelected = false;
     std::size_t b = n - 1;  // not a space: the new last row is empty
     while (b > s) {
-        std::size_t from = b - 1;
-        while (from >= 1 && IsLooseSpace(table[from]))
-            --from;
+        std::size_t above = b - 1;
+        while (above >= 1 && IsLooseSpace(table[above]))
+            --above;
         // A row at or below the selected one is overwritten right after, by the next move or
         // by the new row; one above it keeps its place and is copied, without its comments.
-        if (from >= s) {
-            std::swap(table[b], table[from]);  // the new empty row goes up the chain of places
-            movedSelected = movedSelected || from == s;
+        if (above >= s) {
+            std::swap(table[b], table[above]);  // the new empty row goes up the chain of places
+            std::swap(from[b], from[above]);
+            movedSelected = movedSelected || above == s;
         } else {
-            table[b] = table[from];
+            done.Add(ReorderOf<CharRow>(from));
+            from.clear();
+            done.Add(SpanBefore(table, b, 1));
+            table[b] = table[above];
             table[b].source.lead.clear();
             table[b].source.tail.clear();
         }
-        b = from;  // the rows between were spaces
+        b = above;  // the rows between were spaces
     }
+    if (!from.empty())
+        done.Add(ReorderOf<CharRow>(from));
+    done.Add(SpanBefore(table, s, 1));
     RowSource over = movedSelected ? RowSource{} : std::move(table[s].source);
     table[s] = row;
     MoveCommentsBefore(over, table[s].source);
+    return done;
 }
 
 std::size_t RememberedRowClick(const CharTable& table, std::size_t selected,
@@ -249,49 +308,56 @@ std::size_t RememberedRowClick(const CharTable& table, std::size_t selected,
     return selected;
 }
 
-bool DisableRow(CharTable& table, std::size_t s) {
+CharEdits DisableRow(CharTable& table, std::size_t s) {
+    CharEdits done;
     if (s >= table.size() || table[s].disabled || CharTableEmpty(table))
-        return false;
+        return done;
     CharRow probe = table[s];
     probe.disabled = true;
     // Only a row that the next read takes for a commented-out row again; any other would come
     // back as a remark.
     if (!CharLineReadsAs(CharRowLine(probe), probe))
-        return false;
+        return done;
+    done.Add(SpanBefore(table, s, 1));
     table[s].disabled = true;
-    return true;
+    return done;
 }
 
-bool EnableRow(CharTable& table, std::size_t s) {
+CharEdits EnableRow(CharTable& table, std::size_t s) {
+    CharEdits done;
     if (s >= table.size() || !table[s].disabled)
-        return false;
+        return done;
+    done.Add(SpanBefore(table, s, 1));
     table[s].disabled = false;
-    return true;
+    return done;
 }
 
-void Adicionar(CharTable& table, std::size_t& s, bool lock, std::string_view mode,
-               const std::string& nome, const std::string& def, const std::string& music,
-               const std::string& stage, const std::string& order, const std::string& include) {
+CharEdits AddOrChangeCharRow(CharTable& table, std::size_t& s, bool lock, std::string_view mode,
+                             const std::string& name, const std::string& def,
+                             const std::string& music, const std::string& stage,
+                             const std::string& order, const std::string& include) {
     if (mode == "add") {
         CharRow row;
-        row.nome = nome;
+        row.name = name;
         row.stage = stage;
         row.order = order;
         row.def = def;
         row.music = music;
         row.include = include;
-        InsertRow(table, s, lock, row);
-        return;
+        return InsertRow(table, s, lock, row);
     }
-    EnsureRow(table);
+    CharEdits done;
+    EnsureRow(table, done);
     s = Clamp(s, table);
+    done.Add(SpanBefore(table, s, 1));
     CharRow& row = table[s];
-    row.nome = nome;
+    row.name = name;
     row.stage = stage;
     row.order = order;
     row.def = def;
     row.music = music;
     row.include = include;
+    return done;
 }
 
 }  // namespace kdr

@@ -1,10 +1,13 @@
 #include "roster/extra_info.h"
 
+#include "archive/zip_row.h"
+#include "archive/zipped_char.h"
 #include "deffile/def_value.h"
 #include "deffile/ini_file.h"
 #include "engine/app_state.h"
 #include "engine/engine_file_writer.h"
 #include "platform/error.h"
+#include "platform/fs.h"
 #include "platform/text.h"
 
 namespace kdr {
@@ -50,7 +53,25 @@ std::string CharDefFile(const std::string& mugenPath, const std::string& def) {
 }
 
 ExtraInfo ReadExtraInfo(const std::string& defFile) {
-    const IniDocument doc = IniFile(defFile).Load();
+    return ExtraInfoFromText(fs::TryReadFile(defFile).value_or(std::string()));
+}
+
+std::optional<std::string> ReadCharDefText(const std::string& mugenPath, const std::string& def) {
+    if (const std::optional<ZipRow> zip = ParseZipRow(def)) {
+        ZippedChar zipped = OpenZippedChar(mugenPath, *zip);
+        if (!zipped.HasDef())
+            return std::nullopt;
+        return std::move(zipped.defBytes);
+    }
+    return fs::TryReadFile(CharDefFile(mugenPath, def));
+}
+
+bool IsZippedCharDef(const std::string& def) {
+    return ParseZipRow(def).has_value();
+}
+
+ExtraInfo ExtraInfoFromText(std::string bytes) {
+    const IniDocument doc = IniDocument::ParseText(std::move(bytes));
     ExtraInfo info;
     for (const TextKey& k : kTexts)
         info.*k.field = DefValue(doc.ReadText(kSection, k.key, ""));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace kdr {
@@ -34,6 +35,18 @@ std::string CharDefFile(const std::string& mugenPath, const std::string& def);
 // The thirteen keys of the file: texts through DefValue, a missing key empty; a flag is on
 // when its text is yes, on or 1 in any case. A file that cannot be read gives all empty.
 ExtraInfo ReadExtraInfo(const std::string& defFile);
+
+// The same from the bytes of a .def.
+ExtraInfo ExtraInfoFromText(std::string bytes);
+
+// The bytes of the .def a roster row's def names: the file below chars\, or for a zipped
+// character ("x.zip", "x.zip:y.def") the .def inside its archive; nothing when it cannot be
+// read.
+std::optional<std::string> ReadCharDefText(const std::string& mugenPath, const std::string& def);
+
+// Whether a roster row's def names a zipped character, whose .def (inside the archive) the
+// tool never writes: Extra Info cannot be kept for it.
+bool IsZippedCharDef(const std::string& def);
 
 // Writes the thirteen keys in their order, texts unchanged, flags as 1 or 0, in one write
 // through the engine-file writer: a file outside the engine folder is refused. Each key line is

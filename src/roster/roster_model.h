@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/row_edit.h"
+#include "platform/codepage.h"
+
 namespace kdr {
 
 // The text of select.def that a row carries with it wherever it moves, so that a save writes
@@ -28,7 +31,7 @@ void MoveCommentsAfter(RowSource& from, RowSource& to);
 // One cell of the engine's select grid, one line of select.def's [Characters]. The first six
 // fields are the columns of the characters grid, in this order.
 struct CharRow {
-    std::string nome;     // display name, written as the line's comment
+    std::string name;     // display name, written as the line's comment
     std::string stage;    // the character's stage file, or "random"; may be empty
     std::string order;    // the order group as text; empty when not given
     std::string def;      // folder or .def below chars, "randomselect", or a space marker
@@ -42,7 +45,7 @@ struct CharRow {
     // Rows are equal when they hold the same roster entry; where they came from in the file
     // does not count.
     bool operator==(const CharRow& other) const {
-        return nome == other.nome && stage == other.stage && order == other.order &&
+        return name == other.name && stage == other.stage && order == other.order &&
                def == other.def && music == other.music && include == other.include &&
                extra == other.extra && disabled == other.disabled;
     }
@@ -50,7 +53,7 @@ struct CharRow {
 
 // One line of select.def's [ExtraStages].
 struct StageRow {
-    std::string nome;  // display name
+    std::string name;  // display name
     std::string def;   // the stage file as written
     bool disabled = false;
     RowSource source{};
@@ -58,7 +61,7 @@ struct StageRow {
     std::string params{};
 
     bool operator==(const StageRow& other) const {
-        return nome == other.nome && def == other.def && params == other.params &&
+        return name == other.name && def == other.def && params == other.params &&
                disabled == other.disabled;
     }
 };
@@ -67,6 +70,8 @@ struct StageRow {
 // is one row with every field empty.
 using CharTable = std::vector<CharRow>;
 using StageTable = std::vector<StageRow>;
+using CharEdits = RowsEdits<CharRow>;
+using StageEdits = RowsEdits<StageRow>;
 
 // The empty character table: no row, or a single row whose fields are all blank. A single row
 // that holds anything (a name, parameters) is a row, even with an empty def, so that the next
@@ -86,12 +91,21 @@ struct RosterModel {
     std::array<std::string, 10> ArcadeMaxMatches;
     std::array<std::string, 10> TeamMaxMatches;
 
+    // The code page select.def is written in, decided when it is read: its texts are shown in
+    // it and a text the user types is written in it.
+    CodePage codePage = CodePage::Windows1252;
+
     // The rows selected in the characters and stages grids; the add dialog and the automatic
     // search put their rows there. A read keeps them; the windows bring them inside the table.
     std::size_t selectedChar = 0;
     std::size_t selectedStage = 0;
     // The characters grid's last selected row other than row 0 under the space lock.
     std::size_t RememberedRow = 0;
+
+    // What the windows' table operations did, for the undo history and the health marks. A
+    // read leaves them: those who follow the tables start again after it.
+    EditLog<CharRow> charEdits;
+    EditLog<StageRow> stageEdits;
 };
 
 }  // namespace kdr

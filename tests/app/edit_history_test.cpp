@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cctype>
 #include <functional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/row_moves.h"
+#include "packs/screen_pack_ops.h"
+#include "roster/archive_rows.h"
 #include "roster/char_table.h"
 #include "roster/stage_table.h"
 
@@ -21,7 +22,7 @@ Workspace Roster(std::size_t rows) {
     ws.roster.chars.clear();
     for (std::size_t i = 0; i < rows; ++i) {
         CharRow row;
-        row.nome = "Fighter " + std::to_string(i);
+        row.name = "Fighter " + std::to_string(i);
         row.def = "f" + std::to_string(i);
         row.source.lead = "; before " + std::to_string(i) + "\r\n";
         ws.roster.chars.push_back(row);
@@ -29,178 +30,15 @@ Workspace Roster(std::size_t rows) {
     return ws;
 }
 
-// The rows as they were, the comments in front of each included.
-void ExpectRowsWithComments(const CharTable& table, const CharTable& expected) {
+// The rows as they were, the comments in front of and behind each included.
+template <typename Table>
+void ExpectRowsWithComments(const Table& table, const Table& expected) {
     ASSERT_EQ(table.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         ASSERT_EQ(table[i], expected[i]) << i;
         ASSERT_EQ(table[i].source.lead, expected[i].source.lead) << i;
+        ASSERT_EQ(table[i].source.tail, expected[i].source.tail) << i;
     }
-}
-
-TEST(EditHistory, ATableStepKeepsOnlyTheRowsThatChangedAndUndoesExactly) {
-    Workspace ws = Roster(1000);
-    ws.roster.selectedChar = 500;
-    EditedModels last = TakeModels(ws);
-    const CharTable original = ws.roster.chars;
-
-    MoveRowUp(ws.roster.chars, ws.roster.selectedChar, false);
-    ModelChange move = TakeChange(last, ws);
-    ASSERT_TRUE(move.chars);
-    EXPECT_EQ(move.chars->at, 499u);
-    EXPECT_EQ(move.chars->order.size(), 2u);
-    EXPECT_EQ(move.chars->here, 2u);
-    EXPECT_FALSE(move.stages || move.config || move.motif);
-    EXPECT_EQ(move.selectionsAfter.selectedChar, 499u);
-
-    DeleteRow(ws.roster.chars, ws.roster.selectedChar, false);
-    ModelChange removal = TakeChange(last, ws);
-    ASSERT_TRUE(removal.chars);
-    // The removed row and the one below it, which takes its comments.
-    EXPECT_EQ(removal.chars->order.size(), 2u);
-    EXPECT_EQ(removal.chars->here, 1u);
-    const CharTable afterBoth = ws.roster.chars;
-
-    UndoChange(ws, last, removal);
-    UndoChange(ws, last, move);
-    ExpectRowsWithComments(ws.roster.chars, original);
-    EXPECT_EQ(ws.roster.selectedChar, 500u);
-    // The kept copy follows the models: nothing is left to take.
-    EXPECT_TRUE(TakeChange(last, ws).Empty());
-
-    RedoChange(ws, last, move);
-    RedoChange(ws, last, removal);
-    EXPECT_EQ(ws.roster.chars, afterBoth);
-    EXPECT_TRUE(TakeChange(last, ws).Empty());
-}
-
-TEST(EditHistory, ASelectionAloneIsNoStepAndFieldStepsJoin) {
-    Workspace ws = Roster(3);
-    EditedModels last = TakeModels(ws);
-    ws.roster.selectedChar = 2;
-    EXPECT_TRUE(TakeChange(last, ws).Empty());
-
-    ws.motif.edInfoName = "N";
-    ModelChange first = TakeChange(last, ws);
-    ws.motif.edInfoName = "Ne";
-    ws.fight.sff = "fight.sff";
-    ModelChange second = TakeChange(last, ws);
-    ASSERT_TRUE(first.CanAbsorb(second));
-    first.Absorb(std::move(second));
-    UndoChange(ws, last, first);
-    EXPECT_EQ(ws.motif.edInfoName, "");
-    EXPECT_EQ(ws.fight.sff, "");
-    RedoChange(ws, last, first);
-    EXPECT_EQ(ws.motif.edInfoName, "Ne");
-    EXPECT_EQ(ws.fight.sff, "fight.sff");
-
-    // A row's comments count: a step that only moved them is a step. A step that changes other
-    // rows than the one before it stays a step of its own.
-    ws.roster.chars[1].source.lead = "; moved\r\n";
-    const ModelChange comments = TakeChange(last, ws);
-    ASSERT_TRUE(comments.chars);
-    ws.roster.chars[2].nome = "renamed";
-    const ModelChange rename = TakeChange(last, ws);
-    EXPECT_FALSE(comments.CanAbsorb(rename));
-    ws.roster.chars[2].nome = "renamed again";
-    EXPECT_TRUE(rename.CanAbsorb(TakeChange(last, ws)));
-}
-
-TEST(EditHistory, RowsThatOnlyMovedAreKeptByTheirPlaces) {
-    Workspace ws = Roster(1000);
-    for (std::size_t i = 0; i < ws.roster.chars.size(); i += 7)
-        ws.roster.chars[i].def = "blank";
-    EditedModels last = TakeModels(ws);
-    const CharTable original = ws.roster.chars;
-
-    // Under the lock a delete at the top moves every other row below it up.
-    ws.roster.selectedChar = 1;
-    DeleteRow(ws.roster.chars, ws.roster.selectedChar, true);
-    ModelChange removal = TakeChange(last, ws);
-    ASSERT_TRUE(removal.chars);
-    EXPECT_GT(removal.chars->here, 900u);
-    CompactChange(removal, ws);
-    EXPECT_LE(removal.chars->away.size(), 3u)
-        << "the deleted row and the rows whose comments moved";
-    const CharTable deleted = ws.roster.chars;
-
-    // Two whole-table steps joined: reversed, then turned by one with a row renamed.
-    std::reverse(ws.roster.chars.begin(), ws.roster.chars.end());
-    ModelChange reversal = TakeChange(last, ws);
-    CompactChange(reversal, ws);
-    EXPECT_TRUE(reversal.chars->away.empty());
-    std::rotate(ws.roster.chars.begin(), ws.roster.chars.begin() + 1, ws.roster.chars.end());
-    ws.roster.chars[10].nome = "renamed";
-    ModelChange turn = TakeChange(last, ws);
-    CompactChange(turn, ws);
-    ASSERT_TRUE(reversal.CanAbsorb(turn));
-    reversal.Absorb(std::move(turn));
-    const CharTable turned = ws.roster.chars;
-
-    UndoChange(ws, last, reversal);
-    EXPECT_EQ(ws.roster.chars, deleted);
-    // Made small again in the state the undo left.
-    CompactChange(reversal, ws);
-    EXPECT_LE(reversal.chars->away.size(), 1u);
-    UndoChange(ws, last, removal);
-    ExpectRowsWithComments(ws.roster.chars, original);
-    EXPECT_TRUE(TakeChange(last, ws).Empty());
-    RedoChange(ws, last, removal);
-    RedoChange(ws, last, reversal);
-    EXPECT_EQ(ws.roster.chars, turned);
-    EXPECT_TRUE(TakeChange(last, ws).Empty());
-}
-
-// A reorder of the whole table (a sort) with one row also changed: the step keeps that row
-// whole and names every other by its place, and undo and redo give each table exactly.
-TEST(EditHistory, AReorderedTableKeepsOnlyTheChangedRowWhole) {
-    Workspace ws = Roster(1000);
-    EditedModels last = TakeModels(ws);
-    const CharTable original = ws.roster.chars;
-
-    std::vector<std::size_t> from(original.size());
-    for (std::size_t i = 0; i < from.size(); ++i)
-        from[i] = (i * 7 + 3) % from.size();  // every place once, scattered
-    ReorderRows(ws.roster.chars, from);
-    ws.roster.chars[10].def = "changed";
-    ModelChange sort = TakeChange(last, ws);
-    ASSERT_TRUE(sort.chars);
-    EXPECT_EQ(sort.chars->here, 1000u);
-    CompactChange(sort, ws);
-    ASSERT_EQ(sort.chars->away.size(), 1u) << "only the row changed in place is kept whole";
-    EXPECT_EQ(sort.chars->away[0], original[from[10]]);
-    EXPECT_TRUE(TakeChange(last, ws).Empty()) << "the kept copy took the changed row";
-    const CharTable sorted = ws.roster.chars;
-
-    UndoChange(ws, last, sort);
-    ExpectRowsWithComments(ws.roster.chars, original);
-    EXPECT_TRUE(TakeChange(last, ws).Empty());
-    RedoChange(ws, last, sort);
-    EXPECT_EQ(ws.roster.chars, sorted);
-    EXPECT_TRUE(TakeChange(last, ws).Empty());
-    UndoChange(ws, last, sort);
-    EXPECT_EQ(ws.roster.chars, original);
-}
-
-// Each table operation of the roster windows, undone and redone: the rows come back with
-// their comments, the selection with them, and the kept copy follows, so that nothing is left
-// to take. Two rows of forty are spaces and a few are disabled; the cases run with the lock
-// and without.
-Workspace Mixed() {
-    Workspace ws = Roster(40);
-    for (std::size_t i : {3u, 17u})
-        ws.roster.chars[i].def = "blank";
-    ws.roster.stages.clear();
-    for (std::size_t i = 0; i < 30; ++i) {
-        StageRow row;
-        row.nome = "Stage " + std::to_string((i * 7) % 30);
-        row.def = "stages/s" + std::to_string(i) + ".def";
-        row.source.lead = "; stage " + std::to_string(i) + "\r\n";
-        ws.roster.stages.push_back(row);
-    }
-    ws.roster.selectedChar = 20;
-    ws.roster.selectedStage = 12;
-    return ws;
 }
 
 int NoCase(std::string_view a, std::string_view b) {
@@ -213,104 +51,313 @@ int NoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-void ExpectStagesWithComments(const StageTable& table, const StageTable& expected) {
-    ASSERT_EQ(table.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        ASSERT_EQ(table[i], expected[i]) << i;
-        ASSERT_EQ(table[i].source.lead, expected[i].source.lead) << i;
+// Forty characters, two of them spaces (one loosely spelled) and one disabled; thirty stages in
+// no order; five screenpacks, the third one loaded.
+Workspace Mixed() {
+    Workspace ws = Roster(40);
+    ws.roster.chars[3].def = "blank";
+    ws.roster.chars[17].def = " Space ";
+    ws.roster.chars[25].disabled = true;
+    ws.roster.chars[39].source.tail = "; the end\r\n";
+    ws.roster.stages.clear();
+    for (std::size_t i = 0; i < 30; ++i) {
+        StageRow row;
+        row.name = "Stage " + std::to_string((i * 7) % 30);
+        row.def = "stages/s" + std::to_string(i) + ".def";
+        row.source.lead = "; stage " + std::to_string(i) + "\r\n";
+        ws.roster.stages.push_back(row);
     }
+    ws.roster.stages[4].disabled = true;
+    ws.packs.rows.clear();
+    for (const char* name : {"Zeta", "alpha", "Mid", "beta", "Omega"})
+        ws.packs.rows.push_back({name, std::string("data/") + name + "/system.def"});
+    ws.state.MotifPath = "data/Mid/system.def";
+    ws.roster.selectedChar = 20;
+    ws.roster.selectedStage = 12;
+    ws.packs.selected = 2;
+    return ws;
 }
 
+CharRow NewChar() {
+    CharRow row;
+    row.name = "New";
+    row.def = "new/new.def";
+    return row;
+}
+
+// Each table operation of the windows, undone and redone twice over: every row comes back
+// with its comments, the selections with them, and nothing is left to take as a step.
 TEST(EditHistory, EveryTableOperationIsUndoneAndRedoneExactly) {
     const auto locked = [](const CharRow& row) { return IsLooseSpace(row); };
     const auto none = [](const StageRow&) { return false; };
+    const auto chars = [](Workspace& ws, CharEdits done) {
+        ASSERT_TRUE(ws.roster.charEdits.Add(std::move(done)));
+    };
+    const auto stages = [](Workspace& ws, StageEdits done) {
+        ASSERT_TRUE(ws.roster.stageEdits.Add(std::move(done)));
+    };
+    using Step = std::function<void(Workspace&)>;
     const struct {
         const char* name;
-        std::function<void(Workspace&)> act;
+        Step act;
+        Step setUp = {};  // the table the operation finds, when not the mixed one
     } cases[] = {
-        {"sort characters", [](Workspace& ws) {
-             SortRows(ws.roster.chars, ws.roster.selectedChar, false, Collation(NoCase));
+        {"sort characters",
+         [&](Workspace& ws) {
+             chars(ws, SortRows(ws.roster.chars, ws.roster.selectedChar, false, Collation(NoCase)));
          }},
-        {"sort characters under the lock", [](Workspace& ws) {
-             SortRows(ws.roster.chars, ws.roster.selectedChar, true, Collation(NoCase));
+        {"sort characters under the lock",
+         [&](Workspace& ws) {
+             chars(ws, SortRows(ws.roster.chars, ws.roster.selectedChar, true, Collation(NoCase)));
          }},
-        {"move a character up", [](Workspace& ws) {
-             MoveRowUp(ws.roster.chars, ws.roster.selectedChar, false);
+        {"move a character up",
+         [&](Workspace& ws) {
+             chars(ws, MoveRowUp(ws.roster.chars, ws.roster.selectedChar, false));
          }},
-        {"move a character down past a space under the lock", [](Workspace& ws) {
-             ws.roster.selectedChar = 16;
-             MoveRowDown(ws.roster.chars, ws.roster.selectedChar, true);
-         }},
-        {"drag characters", [locked](Workspace& ws) {
-             const auto places = MoveRowsTo(ws.roster.chars, {5, 6, 30}, 1, locked);
+        {"move a character down past a space under the lock",
+         [&](Workspace& ws) {
+             chars(ws, MoveRowDown(ws.roster.chars, ws.roster.selectedChar, true));
+         },
+         [](Workspace& ws) { ws.roster.selectedChar = 16; }},
+        {"drag characters",
+         [&](Workspace& ws) {
+             CharEdits done;
+             const auto places = MoveRowsTo(ws.roster.chars, {5, 6, 30}, 1, locked, &done);
              ws.roster.selectedChar = places.front();
+             chars(ws, std::move(done));
          }},
-        {"insert a character under the lock", [](Workspace& ws) {
-             CharRow row;
-             row.nome = "New";
-             row.def = "new/new.def";
-             InsertRow(ws.roster.chars, ws.roster.selectedChar, true, row);
+        {"move characters past the spaces under the lock",
+         [&](Workspace& ws) {
+             CharEdits done;
+             MoveRowsBy(ws.roster.chars, {16, 18}, -1, true, &done);
+             chars(ws, std::move(done));
          }},
-        {"delete a character", [](Workspace& ws) {
-             DeleteRow(ws.roster.chars, ws.roster.selectedChar, false);
+        {"insert a character",
+         [&](Workspace& ws) {
+             chars(ws, InsertRow(ws.roster.chars, ws.roster.selectedChar, false, NewChar()));
          }},
-        {"delete a character under the lock", [](Workspace& ws) {
-             ws.roster.selectedChar = 2;
-             DeleteRow(ws.roster.chars, ws.roster.selectedChar, true);
+        {"insert a character under the lock",
+         [&](Workspace& ws) {
+             chars(ws, InsertRow(ws.roster.chars, ws.roster.selectedChar, true, NewChar()));
          }},
-        {"disable a character", [](Workspace& ws) {
-             ASSERT_TRUE(DisableRow(ws.roster.chars, ws.roster.selectedChar));
+        {"insert under the lock in front of spaces at the end",
+         [&](Workspace& ws) {
+             chars(ws, InsertRow(ws.roster.chars, ws.roster.selectedChar, true, NewChar()));
+         },
+         [](Workspace& ws) {
+             ws.roster.chars.resize(20);
+             ws.roster.chars[18].def = "Blank";
+             ws.roster.chars[19].def = " space ";
+             ws.roster.selectedChar = 18;
          }},
-        {"sort stages", [](Workspace& ws) {
-             SortRows(ws.roster.stages, ws.roster.selectedStage, Collation(NoCase));
+        {"insert into the empty table",
+         [&](Workspace& ws) {
+             chars(ws, InsertRow(ws.roster.chars, ws.roster.selectedChar, true, NewChar()));
+         },
+         [](Workspace& ws) {
+             ws.roster.chars.assign(1, CharRow{});
+             ws.roster.chars[0].source.lead = "; kept\r\n";
          }},
-        {"move a stage down", [](Workspace& ws) {
-             MoveRowDown(ws.roster.stages, ws.roster.selectedStage);
+        {"a button on the table without a row",
+         [&](Workspace& ws) {
+             chars(ws, MoveRowUp(ws.roster.chars, ws.roster.selectedChar, false));
+         },
+         [](Workspace& ws) { ws.roster.chars.clear(); }},
+        {"change a character",
+         [&](Workspace& ws) {
+             chars(ws, AddOrChangeCharRow(ws.roster.chars, ws.roster.selectedChar, false, "change",
+                                          "N", "n/n.def", "", "", "", "X"));
          }},
-        {"drag stages", [none](Workspace& ws) {
-             const auto places = MoveRowsTo(ws.roster.stages, {0, 1}, 30, none);
+        {"delete a character",
+         [&](Workspace& ws) {
+             chars(ws, DeleteRow(ws.roster.chars, ws.roster.selectedChar, false));
+         }},
+        {"delete the last character",
+         [&](Workspace& ws) {
+             chars(ws, DeleteRow(ws.roster.chars, ws.roster.selectedChar, false));
+         },
+         [](Workspace& ws) { ws.roster.selectedChar = 39; }},
+        {"delete a character under the lock",
+         [&](Workspace& ws) {
+             chars(ws, DeleteRow(ws.roster.chars, ws.roster.selectedChar, true));
+         },
+         [](Workspace& ws) { ws.roster.selectedChar = 2; }},
+        {"delete several characters under the lock",
+         [&](Workspace& ws) {
+             chars(ws, DeleteRows(ws.roster.chars, {1, 2, 20, 39}, ws.roster.selectedChar, true));
+         }},
+        {"disable a character",
+         [&](Workspace& ws) { chars(ws, DisableRow(ws.roster.chars, ws.roster.selectedChar)); }},
+        {"enable a character", [&](Workspace& ws) { chars(ws, EnableRow(ws.roster.chars, 25)); }},
+        {"sort stages",
+         [&](Workspace& ws) {
+             stages(ws, SortRows(ws.roster.stages, ws.roster.selectedStage, Collation(NoCase)));
+         }},
+        {"move a stage up",
+         [&](Workspace& ws) { stages(ws, MoveRowUp(ws.roster.stages, ws.roster.selectedStage)); }},
+        {"move a stage down",
+         [&](Workspace& ws) {
+             stages(ws, MoveRowDown(ws.roster.stages, ws.roster.selectedStage));
+         }},
+        {"drag stages",
+         [&](Workspace& ws) {
+             StageEdits done;
+             const auto places = MoveRowsTo(ws.roster.stages, {0, 1}, 30, none, &done);
              ws.roster.selectedStage = places.front();
+             stages(ws, std::move(done));
          }},
-        {"insert a stage", [](Workspace& ws) {
+        {"insert a stage",
+         [&](Workspace& ws) {
              StageRow row;
-             row.nome = "New";
+             row.name = "New";
              row.def = "stages/new.def";
-             InsertRow(ws.roster.stages, ws.roster.selectedStage, row);
+             stages(ws, InsertRow(ws.roster.stages, ws.roster.selectedStage, row));
          }},
-        {"delete a stage", [](Workspace& ws) {
-             DeleteRow(ws.roster.stages, ws.roster.selectedStage);
+        {"delete a stage",
+         [&](Workspace& ws) { stages(ws, DeleteRow(ws.roster.stages, ws.roster.selectedStage)); }},
+        {"delete the last stage",
+         [&](Workspace& ws) { stages(ws, DeleteRow(ws.roster.stages, ws.roster.selectedStage)); },
+         [](Workspace& ws) { ws.roster.selectedStage = 29; }},
+        {"delete the only stage",
+         [&](Workspace& ws) { stages(ws, DeleteRow(ws.roster.stages, ws.roster.selectedStage)); },
+         [](Workspace& ws) { ws.roster.stages.resize(1); }},
+        {"disable a stage",
+         [&](Workspace& ws) { stages(ws, DisableRow(ws.roster.stages, ws.roster.selectedStage)); }},
+        {"enable a stage", [&](Workspace& ws) { stages(ws, EnableRow(ws.roster.stages, 4)); }},
+        {"add the characters and stages of an archive under the lock",
+         [](Workspace& ws) {
+             AddedRows rows;
+             rows.chars = {{"a/a.def", "A"}, {"b/b.def", "B"}};
+             rows.stages = {{"stages/z.def", "Z"}};
+             InsertAddedRows(ws.roster, true, rows);
          }},
-        {"disable a stage", [](Workspace& ws) {
-             ASSERT_TRUE(DisableRow(ws.roster.stages, ws.roster.selectedStage));
+        {"sort screenpacks", [](Workspace& ws) { SortPacks(ws.packs, Collation(NoCase)); }},
+        {"move a screenpack up", [](Workspace& ws) { MovePackUp(ws.packs); }},
+        {"move a screenpack down", [](Workspace& ws) { MovePackDown(ws.packs); }},
+        {"drag screenpacks",
+         [](Workspace& ws) {
+             MovePacksTo(ws.packs, {0, 3}, 5);
+         }},
+        {"insert a screenpack",
+         [](Workspace& ws) {
+             InsertPack(ws.packs, {"New", "data/new/system.def"});
+         }},
+        {"delete a screenpack", [](Workspace& ws) { DeletePack(ws.packs); }},
+        {"delete the only screenpack", [](Workspace& ws) { DeletePack(ws.packs); },
+         [](Workspace& ws) {
+             ws.packs.rows.resize(1);
+             ws.packs.selected = 0;
+         }},
+        {"rename the loaded screenpack",
+         [](Workspace& ws) {
+             ASSERT_TRUE(RenameActivePack(ws.packs, ws.state.MotifPath, "Renamed"));
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Workspace ws = Mixed();
+        if (c.setUp)
+            c.setUp(ws);
         EditedModels last = TakeModels(ws);
         const Workspace before = ws;
         c.act(ws);
         const Workspace after = ws;
         ModelChange step = TakeChange(last, ws);
         ASSERT_FALSE(step.Empty());
-        CompactChange(step, ws);
         for (int round = 0; round < 2; ++round) {
-            UndoChange(ws, last, step);
+            ASSERT_TRUE(UndoChange(ws, last, step));
             ExpectRowsWithComments(ws.roster.chars, before.roster.chars);
-            ExpectStagesWithComments(ws.roster.stages, before.roster.stages);
+            ExpectRowsWithComments(ws.roster.stages, before.roster.stages);
+            EXPECT_EQ(ws.packs.rows, before.packs.rows);
             EXPECT_EQ(ws.roster.selectedChar, before.roster.selectedChar);
             EXPECT_EQ(ws.roster.selectedStage, before.roster.selectedStage);
+            EXPECT_EQ(ws.packs.selected, before.packs.selected);
             EXPECT_TRUE(TakeChange(last, ws).Empty());
-            CompactChange(step, ws);
-            RedoChange(ws, last, step);
+            ASSERT_TRUE(RedoChange(ws, last, step));
             ExpectRowsWithComments(ws.roster.chars, after.roster.chars);
-            ExpectStagesWithComments(ws.roster.stages, after.roster.stages);
+            ExpectRowsWithComments(ws.roster.stages, after.roster.stages);
+            EXPECT_EQ(ws.packs.rows, after.packs.rows);
             EXPECT_EQ(ws.roster.selectedChar, after.roster.selectedChar);
-            EXPECT_EQ(ws.roster.selectedStage, after.roster.selectedStage);
+            EXPECT_EQ(ws.packs.selected, after.packs.selected);
             EXPECT_TRUE(TakeChange(last, ws).Empty());
-            CompactChange(step, ws);
         }
     }
+}
+
+// The rows a step keeps: those its operation took out, never a copy of the table, however
+// many rows the operation moved.
+TEST(EditHistory, AStepKeepsOnlyTheRowsItsOperationTookOut) {
+    Workspace ws = Roster(1000);
+    for (std::size_t i = 0; i < ws.roster.chars.size(); i += 7)
+        ws.roster.chars[i].def = "blank";
+    EditedModels last = TakeModels(ws);
+    const auto kept = [](const ModelChange& step) {
+        std::size_t rows = 0;
+        for (const RowsEdit<CharRow>& edit : step.chars->edits)
+            rows += edit.removed.size();
+        return rows;
+    };
+    ws.roster.selectedChar = 1;
+    ws.roster.charEdits.Add(DeleteRow(ws.roster.chars, ws.roster.selectedChar, true));
+    const ModelChange removal = TakeChange(last, ws);
+    ASSERT_TRUE(removal.chars);
+    // The deleted row, as it was and as it went down the chain of places, the row that took its
+    // comments, and the empty row that ended the table.
+    EXPECT_LE(kept(removal), 4u);
+    ws.roster.charEdits.Add(
+        SortRows(ws.roster.chars, ws.roster.selectedChar, false, Collation(NoCase)));
+    const ModelChange sort = TakeChange(last, ws);
+    ASSERT_TRUE(sort.chars);
+    EXPECT_EQ(kept(sort), 0u);
+}
+
+// Typing on in a field joins the step before, also where each key renames a row (the motif's
+// name shown in the screenpack list); a step that changes another row stays a step of its own.
+TEST(EditHistory, TypingJoinsOnTheSameRowOnly) {
+    Workspace ws = Mixed();
+    EditedModels last = TakeModels(ws);
+    const Workspace before = ws;
+    ModelChange typed;
+    for (const char* name : {"M", "Mi", "Mid!"}) {
+        ws.motif.infoName = name;
+        ASSERT_TRUE(RenameActivePack(ws.packs, ws.state.MotifPath, name));
+        ModelChange key = TakeChange(last, ws);
+        ASSERT_TRUE(key.packs);
+        if (typed.Empty()) {
+            typed = std::move(key);
+            continue;
+        }
+        ASSERT_TRUE(typed.CanAbsorb(key));
+        typed.Absorb(std::move(key));
+    }
+    ws.packs.selected = 0;
+    InsertPack(ws.packs, {"Other", "data/other/system.def"});
+    EXPECT_FALSE(typed.CanAbsorb(TakeChange(last, ws)));
+    ws = before;
+    last = TakeModels(ws);
+    for (const char* name : {"M", "Mi"}) {
+        ws.motif.infoName = name;
+        RenameActivePack(ws.packs, ws.state.MotifPath, name);
+    }
+    ModelChange joined = TakeChange(last, ws);
+    ASSERT_TRUE(UndoChange(ws, last, joined));
+    EXPECT_EQ(ws.packs.rows, before.packs.rows);
+    EXPECT_EQ(ws.motif.infoName, before.motif.infoName);
+    ASSERT_TRUE(RedoChange(ws, last, joined));
+    EXPECT_EQ(ws.packs.rows[2].name, "Mi");
+}
+
+// A table changed by no operation does not stand as the step left it: the step is refused and
+// nothing changes.
+TEST(EditHistory, AStepIsRefusedWhereTheTableNoLongerStandsAsItLeftIt) {
+    Workspace ws = Mixed();
+    EditedModels last = TakeModels(ws);
+    ws.roster.charEdits.Add(DeleteRow(ws.roster.chars, ws.roster.selectedChar, false));
+    ModelChange step = TakeChange(last, ws);
+    ws.roster.chars.push_back(CharRow{});
+    const CharTable changed = ws.roster.chars;
+    EXPECT_FALSE(UndoChange(ws, last, step));
+    EXPECT_EQ(ws.roster.chars, changed);
 }
 
 }  // namespace

@@ -312,37 +312,71 @@ TEST(MugenCfg, Write_RewritesOnlyTheLinesThatNoLongerReadAsTheirState) {
     }
 }
 
-// A value that is not a whole number stops the reading at its key: the keys before it are
-// read, that key keeps its new raw text but its old state, the rest stays as it was.
-TEST(MugenCfg, Read_NotAWholeNumber_StopsAtThatKey) {
-    EngineConfig config;
-    std::string motif;
-    ReadEngineConfig(IniDocument::Parse(CfgText()), config, motif);
-    const EngineConfig before = config;
-
-    std::string text = CfgText("Options", "WavVolume", "loud ; volume");
-    text.replace(text.find("Difficulty = 4"), 14, "Difficulty = 7");
-    text.replace(text.find("Life = 100"), 10, "Life = 90");
-    text.replace(text.find("MidiVolume = 60"), 15, "MidiVolume = 10");
-    text.replace(text.find("motif = data/system.def"), 23, "motif = other.def");
-    text.replace(text.find("Jump = 200"), 10, "Jump = 201");
-    try {
-        ReadEngineConfig(IniDocument::Parse(text), config, motif);
-        FAIL() << "no error";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.what(), ShownPath("data/mugen.cfg") +
-                                ", [Options] WavVolume: 'loud' is not a valid integer value");
+// Files written in Japanese or Chinese put a comment straight after a number, behind a
+// full-width semicolon (Shift-JIS 81 47) the reader does not know: the engine reads the leading
+// number and ignores the rest; a value with no leading number gives the key's default. Either
+// way the line stays byte for byte until the user changes its control.
+TEST(MugenCfg, Read_NumbersAsTheEngineReadsThem) {
+    const EngineConfig initial;
+    const struct {
+        const char* section;
+        const char* key;
+        std::string value;
+        const char* control;
+        int state;            // the track bar's position or the list's row
+        const char* changed;  // the line once the control is moved to its other end
+    } cases[] = {
+        {"Sound", "Sound",
+         "1\x81G\x81i\x83T\x83"
+         "E\x83\x93\x83h\x81j",
+         "cbSound", 1,
+         "Sound=0\x81G\x81i\x83T\x83"
+         "E\x83\x93\x83h\x81j"},
+        {"Options", "WavVolume", "70\xA3\xBB\xD2\xF4\xC1\xBF", "tbOptionsWavVol", 70,
+         "WavVolume=0\xA3\xBB\xD2\xF4\xC1\xBF"},
+        {"Options", "Difficulty", "12 (hard)", "tbOptionsDifficulty", 8, "Difficulty=1 (hard)"},
+        {"Options", "Time", "-1x", "tbOptionsTime", 100, "Time=0x"},
+        {"Options", "GameSpeed", "loud ; speed", "tbOptionsSpeed", initial.tbOptionsSpeed,
+         "GameSpeed=-9; speed"},
+        {"Options", "MidiVolume", "", "tbOptionsMidiVol", initial.tbOptionsMidiVol, "MidiVolume=0"},
+        {"Sound", "WavChannels", "8\x81G", "cbSoundWavChan", 7, "WavChannels=1\x81G"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::string text = CfgText(c.section, c.key, c.value);
+        IniDocument doc = IniDocument::Parse(text);
+        EngineConfig config;
+        std::string motif;
+        ReadEngineConfig(doc, config, motif);
+        const ConfigKey& row = ConfigKeys()[*FindConfigKey(c.control)];
+        EXPECT_EQ(config.*row.number, c.state);
+        // Every key after it was read too.
+        EXPECT_EQ(config.inputs[0].name, "UP");
+        WriteEngineConfig(config, doc);
+        EXPECT_EQ(doc.Serialize(), text);
+        config.*row.number = c.state == row.min ? row.max : row.min;
+        WriteEngineConfig(config, doc);
+        // What followed a leading number stays behind the new one; a value without one goes.
+        const std::string changed = doc.Serialize();
+        const std::string line = std::string("\r\n") + c.changed + "\r\n";
+        EXPECT_NE(changed.find(line), std::string::npos) << line << "\n" << changed;
     }
-    EXPECT_EQ(config.tbOptionsDifficulty, 7);
-    EXPECT_EQ(config.edOptionsLife, "90");
-    const std::size_t wav = *FindConfigKey("tbOptionsWavVol");
-    EXPECT_EQ(config.raw[wav], "loud ; volume");
-    EXPECT_EQ(config.tbOptionsWavVol, before.tbOptionsWavVol);
-    EXPECT_EQ(config.tbOptionsMidiVol, 60);
-    EXPECT_EQ(config.raw[wav + 1], before.raw[wav + 1]);
-    EXPECT_EQ(motif, "data/system.def");
-    EXPECT_EQ(config.inputs[0].raw, "200");
-    EXPECT_EQ(config.inputs[0].name, "UP");
+}
+
+// The check warns of each such value with its line; a plain number or a flag's word does not.
+TEST(MugenCfg, LooseNumbers_ListsTheValuesTheEngineReadsOnlyInPart) {
+    const std::string text =
+        "[Options]\nDifficulty = 4\nWavVolume = 70\xA3\xBB"
+        "\n[Sound]\nSound = ;\nPlayMIDI = yes\n"
+        "PlayMP3 = 0 ;off\n[Video Win]\nStretch = 1x\n";
+    const std::vector<LooseNumber> loose = LooseNumbers(IniDocument::Parse(text));
+    ASSERT_EQ(loose.size(), 3u);
+    EXPECT_EQ(loose[0].key, "WavVolume");
+    EXPECT_EQ(loose[0].number, 70);
+    EXPECT_EQ(loose[1].section, "Video Win");
+    EXPECT_EQ(loose[1].value, "1x");
+    EXPECT_EQ(loose[2].key, "Sound");
+    EXPECT_EQ(loose[2].number, std::nullopt);
 }
 
 TEST(MugenCfg, Read_FillsTheInputNamesAndKeepsGameType) {
@@ -420,14 +454,10 @@ TEST(MugenCfg, WinSections_ReadAndWrittenWhereTheFileHasNoPlainSection) {
         EXPECT_EQ(doc.Serialize(), c.written);
     }
     EngineConfig config;
+    config.tbSoundWavVol = 3;
     std::string motif;
-    try {
-        ReadEngineConfig(IniDocument::Parse("[Sound Win]\nWavVolume = loud\n"), config, motif);
-        FAIL() << "no error";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.what(), ShownPath("data/mugen.cfg") +
-                                ", [Sound Win] WavVolume: 'loud' is not a valid integer value");
-    }
+    ReadEngineConfig(IniDocument::Parse("[Sound Win]\nWavVolume = loud\n"), config, motif);
+    EXPECT_EQ(config.tbSoundWavVol, EngineConfig().tbSoundWavVol);
 }
 
 TEST(MugenCfg, Write_P2JoystickTypeAndMissingSections) {

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 // folder and of the layers below it; a folder of the same layer only where the list of
 // sideways includes allows it.
 const std::map<std::string, int> kLayers = {
-    {"platform", 0}, {"deffile", 1}, {"engine", 2}, {"translation", 2}, {"ui", 3},
+    {"platform", 0}, {"deffile", 1}, {"engine", 2}, {"translation", 2}, {"ui", 3}, {"archive", 3},
     {"roster", 4},   {"config", 4},  {"motif", 4},  {"fight", 4},       {"packs", 4},
     {"portrait", 4}, {"screen", 4}, {"app", 5},     {"health", 5}, {"cli", 5},
 };
@@ -176,7 +176,7 @@ std::vector<std::string> TargetMismatches(const fs::path& src) {
     const std::string cmake{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const std::set<std::string> ui = TargetFiles(cmake, "kodrane_ui");
     std::set<std::string> core;
-    for (const char* target : {"kodrane_core", "kdr_cli", "kdr", "kodrane"})
+    for (const char* target : {"kodrane_core", "kodrane_archive", "kdr_cli", "kdr", "kodrane"})
         core.merge(TargetFiles(cmake, target));
     std::vector<std::string> found;
     for (const fs::path& file : SourceFiles(src)) {

@@ -345,7 +345,7 @@ TEST_F(MainWindowTest, SaveAndPlay_WriteSettingsAndStartTheEngine) {
     EXPECT_EQ(window->geometry().topLeft(), QPoint(15, 25));
     window->showMaximized();
     EXPECT_TRUE(window->isMaximized());
-    EXPECT_EQ(ws.state.Maximizado, "1");
+    EXPECT_EQ(ws.state.Maximized, "1");
     ws.state.MotifPath = "data/nightfall/system.def ; second pack";
 
     window->btJogar->click();

@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "app/dropped_files.h"
+#include "archive/unpack.h"
 #include "app/ui/main_window.h"
 #include "app/ui/grid_tools.h"
 #include "app/ui/ui_texts.h"
@@ -26,10 +27,12 @@
 #include "config/ui/setup_window.h"
 #include "engine/row_moves.h"
 #include "fight/ui/mfight_window.h"
+#include "health/ui/health_view.h"
 #include "motif/ui/msystem_window.h"
 #include "motif/ui/preview_window.h"
 #include "packs/ui/options_window.h"
 #include "packs/screen_pack_list.h"
+#include "packs/screen_pack_ops.h"
 #include "packs/ui/screen_packs_window.h"
 #include "platform/desktop.h"
 #include "ui/ui_language.h"
@@ -67,6 +70,19 @@ QString ReadmePath() {
 void TfMain::SetUpEditing() {
     m_history = new UndoHub(m_ws, this, this);
     m_history->SetRefresh([this] { ShowAfterUndo(); });
+    // The tables' edits that the history and the health marks have both taken are forgotten.
+    m_history->SetStepDone([this] {
+        const EditedModels& taken = m_history->Taken();
+        std::size_t chars = taken.charsTaken, stages = taken.stagesTaken;
+        if (m_health != nullptr) {
+            m_health->TablesChanged();
+            chars = std::min(chars, m_health->CharsTaken());
+            stages = std::min(stages, m_health->StagesTaken());
+        }
+        m_ws.roster.charEdits.ForgetBefore(chars);
+        m_ws.roster.stageEdits.ForgetBefore(stages);
+        m_ws.packs.edits.ForgetBefore(taken.packsTaken);
+    });
     connect(m_history, &UndoHub::dirtyChanged, this, [this] { UpdateCaption(); });
     // Every step, undo and redo changes the models the preview draws.
     connect(m_history->Stack(), &QUndoStack::indexChanged, fPreview, &TfPreview::FollowModels);
@@ -145,7 +161,7 @@ void TfMain::SetUpEditing() {
 void TfMain::SetUpGrids() {
     RosterModel& roster = m_ws.roster;
     auto charFixed = [this](const CharRow& row) {
-        return m_ws.view.TravaEspaco && IsLooseSpace(row);
+        return m_ws.view.LockSpaces && IsLooseSpace(row);
     };
     auto noneFixed = [](const auto&) { return false; };
 
@@ -157,7 +173,8 @@ void TfMain::SetUpGrids() {
             return;
         }
         Guard(m_desktop, [&] {
-            DeleteRows(roster.chars, rows, roster.selectedChar, m_ws.view.TravaEspaco);
+            roster.charEdits.Add(
+                DeleteRows(roster.chars, rows, roster.selectedChar, m_ws.view.LockSpaces));
             fChars->ShowModel();
         });
     };
@@ -170,7 +187,13 @@ void TfMain::SetUpGrids() {
     };
     chars.moveTo = [this, &roster, charFixed, showMoved](const std::vector<std::size_t>& rows,
                                                          std::size_t to) {
-        Guard(m_desktop, [&] { showMoved(MoveRowsTo(roster.chars, rows, to, charFixed)); });
+        Guard(m_desktop, [&] {
+            CharEdits done;
+            const std::vector<std::size_t> places =
+                MoveRowsTo(roster.chars, rows, to, charFixed, &done);
+            roster.charEdits.Add(std::move(done));
+            showMoved(places);
+        });
     };
     chars.move = [this, &roster, showMoved](const std::vector<std::size_t>& rows, int step) {
         if (rows.size() <= 1) {
@@ -178,7 +201,11 @@ void TfMain::SetUpGrids() {
             return;
         }
         Guard(m_desktop, [&] {
-            showMoved(MoveRowsBy(roster.chars, rows, step, m_ws.view.TravaEspaco));
+            CharEdits done;
+            const std::vector<std::size_t> places =
+                MoveRowsBy(roster.chars, rows, step, m_ws.view.LockSpaces, &done);
+            roster.charEdits.Add(std::move(done));
+            showMoved(places);
         });
     };
     chars.find = [&roster](const std::string& text, std::size_t from) {
@@ -194,7 +221,10 @@ void TfMain::SetUpGrids() {
     };
     stages.moveTo = [this, &roster, noneFixed](const std::vector<std::size_t>& rows,
                                                std::size_t to) {
-        const std::vector<std::size_t> places = MoveRowsTo(roster.stages, rows, to, noneFixed);
+        StageEdits done;
+        const std::vector<std::size_t> places =
+            MoveRowsTo(roster.stages, rows, to, noneFixed, &done);
+        roster.stageEdits.Add(std::move(done));
         if (places.empty())
             return;
         roster.selectedStage = places.front();
@@ -214,8 +244,8 @@ void TfMain::SetUpGrids() {
     packs.move = [this](const std::vector<std::size_t>&, int step) {
         (step < 0 ? fScreenPacks->btUP : fScreenPacks->btDown)->click();
     };
-    packs.moveTo = [this, noneFixed](const std::vector<std::size_t>& rows, std::size_t to) {
-        const std::vector<std::size_t> places = MoveRowsTo(m_ws.packs.rows, rows, to, noneFixed);
+    packs.moveTo = [this](const std::vector<std::size_t>& rows, std::size_t to) {
+        const std::vector<std::size_t> places = MovePacksTo(m_ws.packs, rows, to);
         if (places.empty())
             return;
         m_ws.packs.selected = static_cast<int>(places.front());
@@ -368,6 +398,12 @@ void TfMain::DropChars(const QStringList& files, std::size_t row) {
         std::string refused;
         for (const QString& file : files) {
             const std::string native = PathFromQt(QDir::toNativeSeparators(file));
+            // A downloaded archive is added as the From archive button adds one.
+            if (IsArchiveName(native)) {
+                m_ws.roster.selectedChar = std::min(row, m_ws.roster.chars.size() - 1);
+                fChars->AddArchive(native);
+                continue;
+            }
             if (!DefFileBelow(native, chars)) {
                 refused += "\n" + FromQt(QDir::toNativeSeparators(file));
                 continue;
@@ -381,8 +417,9 @@ void TfMain::DropChars(const QStringList& files, std::size_t row) {
             const std::size_t at = std::min(row, roster.chars.size() - 1);
             for (auto r = rows.rbegin(); r != rows.rend(); ++r) {
                 std::size_t s = at;
-                Adicionar(roster.chars, s, m_ws.view.TravaEspaco, "add", r->nome, r->def, r->music,
-                          r->stage, r->order, r->include);
+                roster.charEdits.Add(AddOrChangeCharRow(roster.chars, s, m_ws.view.LockSpaces,
+                                                        "add", r->name, r->def, r->music, r->stage,
+                                                        r->order, r->include));
             }
             roster.selectedChar = at;
             fChars->ShowModel();
@@ -398,6 +435,11 @@ void TfMain::DropStages(const QStringList& files, std::size_t row) {
         std::string refused;
         for (const QString& file : files) {
             const std::string native = PathFromQt(QDir::toNativeSeparators(file));
+            if (IsArchiveName(native)) {
+                m_ws.roster.selectedStage = std::min(row, m_ws.roster.stages.size() - 1);
+                fStages->AddArchive(native);
+                continue;
+            }
             if (!DefFileBelow(native, m_ws.state.MugenPath)) {
                 refused += "\n" + FromQt(QDir::toNativeSeparators(file));
                 continue;
@@ -409,7 +451,7 @@ void TfMain::DropStages(const QStringList& files, std::size_t row) {
             const std::size_t at = std::min(row, roster.stages.size() - 1);
             for (auto r = rows.rbegin(); r != rows.rend(); ++r) {
                 std::size_t s = at;
-                InsertRow(roster.stages, s, *r);
+                roster.stageEdits.Add(InsertRow(roster.stages, s, *r));
             }
             roster.selectedStage = at;
             fStages->ShowModel();

@@ -295,8 +295,8 @@ void TfMain::CreateWindows() {
         const auto whole = [](const std::string& text) {
             return std::max(0, TryStrToInt(std::string(TrimView(text))).value_or(0));
         };
-        const std::size_t cells = static_cast<std::size_t>(whole(m_ws.motif.edSelectRows)) *
-                                  static_cast<std::size_t>(whole(m_ws.motif.edSelectCols));
+        const std::size_t cells = static_cast<std::size_t>(whole(m_ws.motif.selectRows)) *
+                                  static_cast<std::size_t>(whole(m_ws.motif.selectColumns));
         return std::pair<std::size_t, std::size_t>(screen::RosterCells(m_ws.roster).size(),
                                                    cells);
     });
@@ -404,7 +404,7 @@ void TfMain::FormShow() {
         }
         fOpcoes->btMugenPath->setText(ShownPathText(m_ws.state.MugenPath));
         PlaceSaved();
-        if (m_ws.state.Maximizado == "1")
+        if (m_ws.state.Maximized == "1")
             showMaximized();
         UpdateSaveState();
         if (readError)
@@ -471,7 +471,7 @@ void TfMain::AfterLanguage() {
     // save, a kdr.ini without the key gets it only for a language other than the original.
     if (m_ws.readOnly.empty()) {
         Guard(m_desktop, [&] {
-            IniFile settings(SettingsPath(m_ws));
+            IniFile settings = SettingsFileForWrite(m_ws);
             if (m_ws.options.Language != "original" || settings.Load().Find("KDR", "Language"))
                 settings.WriteText("KDR", "Language", m_ws.options.Language);
         });
@@ -676,7 +676,7 @@ void TfMain::btJogarClick() {
         TakePlacement();
         if (m_ws.options.AutoClose) {
             showMinimized();
-            m_ws.state.Maximizado = "0";
+            m_ws.state.Maximized = "0";
         }
         m_history->Checkpoint();
         // A read-only installation is played as it is.
@@ -689,19 +689,19 @@ void TfMain::btJogarClick() {
     });
 }
 
-void TfMain::UpdateMaximizado() {
-    m_ws.state.Maximizado = isMaximized() && !isMinimized() ? "1" : "0";
+void TfMain::UpdateMaximized() {
+    m_ws.state.Maximized = isMaximized() && !isMinimized() ? "1" : "0";
 }
 
 void TfMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
-        UpdateMaximizado();
+        UpdateMaximized();
 }
 
 void TfMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    UpdateMaximizado();
+    UpdateMaximized();
 }
 
 void TfMain::End(int code) {

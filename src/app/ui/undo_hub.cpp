@@ -35,7 +35,6 @@ public:
         m_done = true;
     }
     void undo() override { m_hub.Apply(m_change, false, m_rowsBefore); }
-    void Compact(const Workspace& ws) { CompactChange(m_change, ws); }
 
     // Steps of typing in one field join; a step never joins the one the files hold.
     int id() const override { return m_field != nullptr ? 1 : -1; }
@@ -165,44 +164,34 @@ void UndoHub::Checkpoint() {
     m_pending = false;
     if (m_applying)
         return;
-    CompactNow();
     ModelChange change = TakeChange(m_last, m_ws);
     GridRows rows = TakeRows();
     if (change.Empty()) {
         m_rowsBefore = std::move(rows);
+        StepDone();
         return;
     }
     const bool joins = m_stack->index() != m_stack->cleanIndex();
     m_stack->push(new ModelStep(*this, std::move(change), std::move(m_rowsBefore), rows, m_field,
                                 joins));
     m_rowsBefore = std::move(rows);
-    // The step pushed, or the one it joined.
-    CompactLater(m_stack->command(m_stack->index() - 1));
+    StepDone();
 }
 
-void UndoHub::CompactLater(const QUndoCommand* step) {
-    // The stack hands out its steps as const; this one is ours to make small.
-    m_compact = static_cast<ModelStep*>(const_cast<QUndoCommand*>(step));
-    QTimer::singleShot(0, this, [this] { CompactNow(); });
-}
-
-void UndoHub::CompactNow() {
-    if (m_compact == nullptr)
-        return;
-    m_compact->Compact(m_ws);
-    m_compact = nullptr;
+void UndoHub::StepDone() {
+    if (m_stepDone)
+        m_stepDone();
 }
 
 void UndoHub::Reset() {
-    m_compact = nullptr;
     m_pending = false;
     m_last = TakeModels(m_ws);
     m_stack->clear();
     m_stack->setClean();
+    StepDone();
 }
 
 void UndoHub::Saved() {
-    CompactNow();
     // The writers may set what a row was read from; that is no step.
     m_last = TakeModels(m_ws);
     m_stack->setClean();
@@ -214,28 +203,36 @@ bool UndoHub::Dirty() const {
 
 void UndoHub::Undo() {
     Checkpoint();
-    CompactNow();
     if (!m_stack->canUndo())
         return;
     m_stack->undo();
-    CompactLater(m_stack->command(m_stack->index()));
+    Recover();
 }
 
 void UndoHub::Redo() {
     Checkpoint();
-    CompactNow();
     if (!m_stack->canRedo())
         return;
     m_stack->redo();
-    CompactLater(m_stack->command(m_stack->index() - 1));
+    Recover();
+}
+
+void UndoHub::Recover() {
+    if (m_broken) {
+        // The models stay as they are and count as changed; the steps before are gone.
+        m_broken = false;
+        m_stack->clear();
+        m_stack->resetClean();
+    }
+    StepDone();
 }
 
 void UndoHub::Apply(ModelChange& change, bool redo, const GridRows& rows) {
+    if (!(redo ? RedoChange(m_ws, m_last, change) : UndoChange(m_ws, m_last, change))) {
+        m_broken = true;
+        return;
+    }
     m_applying = true;
-    if (redo)
-        RedoChange(m_ws, m_last, change);
-    else
-        UndoChange(m_ws, m_last, change);
     if (m_refresh)
         m_refresh();
     if (m_putRows && !rows.empty())

@@ -8,7 +8,6 @@
 
 #include "app/edit_history.h"
 
-class QUndoCommand;
 class QUndoStack;
 class QWidget;
 
@@ -18,9 +17,10 @@ struct Workspace;
 class ModelStep;
 
 // The undo history of the windows. Every user action (a key, a click, a drop, a wheel turn)
-// ends with a checkpoint: what the action changed in the models becomes one step of a
-// QUndoStack. Typing on in the same field joins the step before. The stack's clean state is
-// the models as last read or saved.
+// ends with a checkpoint: what the action changed in the models (the edits its table
+// operations noted, the values that differ) becomes one step of a QUndoStack. Typing on in
+// the same field joins the step before. The stack's clean state is the models as last read or
+// saved.
 class UndoHub : public QObject {
     Q_OBJECT
 
@@ -59,6 +59,12 @@ public:
         m_putRows = std::move(put);
     }
 
+    // How far the history took the tables' logs of edits.
+    const EditedModels& Taken() const { return m_last; }
+    // Runs after each step taken, undone or redone: the edits every follower of the tables has
+    // taken can be forgotten then.
+    void SetStepDone(std::function<void()> done) { m_stepDone = std::move(done); }
+
     // Steps kept at most (a sort of 20,000 rows keeps their 20,000 places, 80 KB).
     static constexpr int kLimit = 100;
 
@@ -74,11 +80,10 @@ private:
     void ActionEnded(const QObject* watched, const QObject* field);
     void Schedule(const QObject* field);
     void ScheduleSelections();
-    // The step applied last keeps its rows whole until it is made small, once the event loop
-    // is idle or before anything else changes the models.
-    void CompactLater(const QUndoCommand* step);
-    void CompactNow();
     void Apply(ModelChange& change, bool redo, const GridRows& rows);
+    void StepDone();
+    // After an undo or a redo: a step that could not be applied ends the history.
+    void Recover();
     GridRows TakeRows() const { return m_takeRows ? m_takeRows() : GridRows(); }
     bool Mine(const QObject* watched) const;
 
@@ -89,13 +94,15 @@ private:
     std::function<void()> m_refresh;
     std::function<GridRows()> m_takeRows;
     std::function<void(const GridRows&)> m_putRows;
+    std::function<void()> m_stepDone;
     // The grids' rows as an action found them, taken before it runs.
     GridRows m_rowsBefore;
     bool m_pending = false;
     bool m_selectionsPending = false;
     const QObject* m_field = nullptr;  // the field typed in by the pending action
     bool m_applying = false;
-    ModelStep* m_compact = nullptr;
+    // A step could not be undone or redone: the tables no longer stand as it left them.
+    bool m_broken = false;
 };
 
 }  // namespace kdr

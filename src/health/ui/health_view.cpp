@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QStyle>
+#include <algorithm>
 
 #include "health/ui/problems_dialog.h"
 #include "packs/screen_pack_list.h"
@@ -29,6 +30,7 @@ HealthView::~HealthView() {
 
 void HealthView::RunAll() {
     ++m_generation;
+    m_running = false;
     m_monitor.RunAll(m_input());
     emit Changed();
 }
@@ -41,6 +43,9 @@ void HealthView::RunAllLater() {
     job->packs = *job->input.packs;
     job->input.roster = &job->roster;
     job->input.packs = &job->packs;
+    m_running = true;
+    m_runFromChars = job->roster.charEdits.End();
+    m_runFromStages = job->roster.stageEdits.End();
     m_pool.start([this, job, generation] {
         job->monitor.RunAll(job->input);
         QMetaObject::invokeMethod(
@@ -51,6 +56,7 @@ void HealthView::RunAllLater() {
 void HealthView::Take(const std::shared_ptr<Job>& job, unsigned generation) {
     if (generation != m_generation)
         return;
+    m_running = false;
     m_monitor = std::move(job->monitor);
     // The tables as they are now: rows changed while the check ran are checked again.
     m_monitor.Update(m_input());
@@ -63,8 +69,20 @@ void HealthView::WaitForDone() {
 }
 
 void HealthView::TablesChanged() {
+    // The check under way takes the changes made meanwhile when it is done; the marks before
+    // it, of the tables as they were, would be checked whole for nothing.
+    if (m_running)
+        return;
     if (m_monitor.Update(m_input()))
         emit Changed();
+}
+
+std::size_t HealthView::CharsTaken() const {
+    return m_running ? std::min(m_runFromChars, m_monitor.CharsTaken()) : m_monitor.CharsTaken();
+}
+
+std::size_t HealthView::StagesTaken() const {
+    return m_running ? std::min(m_runFromStages, m_monitor.StagesTaken()) : m_monitor.StagesTaken();
 }
 
 QIcon SeverityIcon(Severity severity) {

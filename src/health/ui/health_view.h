@@ -29,10 +29,17 @@ public:
     void RunAllLater();
     // Waits for a check started by RunAllLater, and shows its result.
     void WaitForDone();
-    // After a table operation: the changed rows are checked again.
+    // After a table operation: the changed rows are checked again (once the check under way
+    // is done, while there is one).
     void TablesChanged();
 
     const HealthMonitor& Monitor() const { return m_monitor; }
+    // How far the marks followed the logs of the characters' and the stages' edits; a check
+    // under way on its own thread follows them from where it began, once it is done.
+    std::size_t CharsTaken() const;
+    std::size_t StagesTaken() const;
+    // What the check looks at now: the engine folder and the tables the rows are in.
+    HealthInput Input() const { return m_input(); }
 
 signals:
     void Changed();
@@ -45,6 +52,8 @@ private:
     HealthMonitor m_monitor;
     QThreadPool m_pool;
     unsigned m_generation = 0;  // of the last check started; an older one's result is dropped
+    bool m_running = false;     // a check on its own thread is under way
+    std::size_t m_runFromChars = 0, m_runFromStages = 0;
 };
 
 // The picture of a severity in the grids and in the list of problems.

@@ -364,11 +364,13 @@ void TfAutoSearch::btOKClick() {
         for (const SearchCandidate& item : TickedItems()) {
             switch (m_mode) {
                 case SearchMode::Characters:
-                    Adicionar(roster.chars, roster.selectedChar, m_ws.view.TravaEspaco, "add",
-                              item.name, item.path, "", "random", "", "");
+                    roster.charEdits.Add(AddOrChangeCharRow(roster.chars, roster.selectedChar,
+                                                            m_ws.view.LockSpaces, "add", item.name,
+                                                            item.path, "", "random", "", ""));
                     break;
                 case SearchMode::Stages:
-                    InsertRow(roster.stages, roster.selectedStage, StageRow{item.name, item.path});
+                    roster.stageEdits.Add(InsertRow(roster.stages, roster.selectedStage,
+                                                    StageRow{item.name, item.path}));
                     break;
                 case SearchMode::Screenpacks:
                     InsertPack(m_ws.packs, ScreenPackEntry{item.name, item.path});

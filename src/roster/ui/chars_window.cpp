@@ -23,10 +23,14 @@
 #include "engine/app_state.h"
 #include "engine/view_settings.h"
 #include "platform/desktop.h"
+#include "platform/fs.h"
 #include "portrait/ui/portrait_view.h"
 #include "roster/ui/addchar_dialog.h"
+#include "roster/archive_rows.h"
 #include "roster/char_table.h"
+#include "roster/ui/archive_dialog.h"
 #include "roster/roster_model.h"
+#include "roster/ui/own_name_loader.h"
 #include "roster/ui/roster_tables_view.h"
 #include "ui/list_grid.h"
 #include "ui/locale_collation.h"
@@ -85,7 +89,7 @@ TfChars::TfChars(const Models& ws, Desktop& desktop, QWidget* parent)
     : QWidget(parent), m_ws(ws), m_desktop(desktop) {
     setObjectName("TfChars");
     setWindowTitle("Personaggi");
-    m_grid = new CharGridModel(m_ws.roster.chars, this);
+    m_grid = new CharGridModel(m_ws.roster, m_ws.state.MugenPath, this);
     BuildLayout();
     m_ws.roster.RememberedRow = 0;
 }
@@ -191,7 +195,11 @@ void TfChars::BuildLayout() {
     btAddSpace = NewButton("btAddSpace", "Spazio bianco", this);
     btAddRandom = NewButton("btAddRandom", "Random", this);
     btAuto = NewButton("btAuto", "Automatico", this);
-    for (QPushButton* button : {btAddChar, btAddSpace, btAddRandom, btAuto})
+    btFromArchive = NewButton("btFromArchive", ToQt(kFromArchive), this);
+    // The archive button takes the column's width and does not widen it: the window keeps its
+    // first size in every language.
+    btFromArchive->setSizePolicy(QSizePolicy::Ignored, btFromArchive->sizePolicy().verticalPolicy());
+    for (QPushButton* button : {btAddChar, btAddSpace, btAddRandom, btAuto, btFromArchive})
         right->addWidget(button);
     right->addSpacing(8);
     btSort = NewButton("btSort", "Organizza", this);
@@ -234,6 +242,7 @@ void TfChars::BuildLayout() {
     connect(btDisable, &QPushButton::clicked, this, &TfChars::btDisableClick);
     connect(btEnable, &QPushButton::clicked, this, &TfChars::btEnableClick);
     connect(btAuto, &QPushButton::clicked, this, &TfChars::btAutoClick);
+    connect(btFromArchive, &QPushButton::clicked, this, &TfChars::btFromArchiveClick);
     connect(btSort, &QPushButton::clicked, this, &TfChars::btSortClick);
     connect(sgChars, &QTableView::doubleClicked, this, &TfChars::sgCharsDblClick);
     connect(sgChars->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -241,7 +250,7 @@ void TfChars::BuildLayout() {
                 Guard(m_desktop, [&] { CurrentRowChanged(current.row()); });
             });
     connect(ckTrava, &QCheckBox::clicked, this, [this](bool checked) {
-        m_ws.view.TravaEspaco = checked;
+        m_ws.view.LockSpaces = checked;
         ckTravaClick();
     });
     connect(ckRetratos, &QCheckBox::clicked, this, [this](bool checked) {
@@ -265,6 +274,7 @@ void TfChars::ShowModel() {
     roster.selectedChar = std::min(roster.selectedChar, roster.chars.size() - 1);
     // A reload may come with changed sprite files: the portraits are looked at again.
     PortraitLoader::Shared().Revalidate();
+    OwnNameLoader::Shared().Revalidate();
     m_grid->Refresh();
     FitColumnsToTexts(sgChars);
     SelectRow(roster.selectedChar);
@@ -276,7 +286,7 @@ void TfChars::ShowModel() {
     }
     {
         const QSignalBlocker blocker(ckTrava);
-        ckTrava->setChecked(m_ws.view.TravaEspaco);
+        ckTrava->setChecked(m_ws.view.LockSpaces);
     }
     ckTravaClick();
     {
@@ -347,7 +357,7 @@ void TfChars::CurrentRowChanged(int row) {
 void TfChars::sgCharsClick() {
     RosterModel& roster = m_ws.roster;
     const std::size_t to = RememberedRowClick(roster.chars, roster.selectedChar,
-                                              roster.RememberedRow, m_ws.view.TravaEspaco);
+                                              roster.RememberedRow, m_ws.view.LockSpaces);
     if (to == roster.selectedChar)
         return;
     roster.selectedChar = to;
@@ -357,7 +367,7 @@ void TfChars::sgCharsClick() {
 }
 
 void TfChars::ckTravaClick() {
-    btAddSpace->setEnabled(!m_ws.view.TravaEspaco);
+    btAddSpace->setEnabled(!m_ws.view.LockSpaces);
 }
 
 void TfChars::btAddCharClick() {
@@ -371,10 +381,11 @@ void TfChars::btAddCharClick() {
 void TfChars::btAddSpaceClick() {
     btFoco->Remember([this] { btAddSpaceClick(); });
     Guard(m_desktop, [&] {
-        if (m_ws.view.TravaEspaco)
+        if (m_ws.view.LockSpaces)
             return;
         const std::size_t before = m_ws.roster.selectedChar;
-        InsertRow(m_ws.roster.chars, m_ws.roster.selectedChar, false, NewSpaceRow());
+        m_ws.roster.charEdits.Add(
+            InsertRow(m_ws.roster.chars, m_ws.roster.selectedChar, false, NewSpaceRow()));
         ShowRows(before);
     });
 }
@@ -383,8 +394,8 @@ void TfChars::btAddRandomClick() {
     btFoco->Remember([this] { btAddRandomClick(); });
     Guard(m_desktop, [&] {
         const std::size_t before = m_ws.roster.selectedChar;
-        InsertRow(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.TravaEspaco,
-                  NewRandomRow());
+        m_ws.roster.charEdits.Add(InsertRow(m_ws.roster.chars, m_ws.roster.selectedChar,
+                                            m_ws.view.LockSpaces, NewRandomRow()));
         ShowRows(before);
     });
 }
@@ -393,7 +404,8 @@ void TfChars::btUPClick() {
     btFoco->Remember([this] { btUPClick(); });
     Guard(m_desktop, [&] {
         const std::size_t before = m_ws.roster.selectedChar;
-        MoveRowUp(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.TravaEspaco);
+        m_ws.roster.charEdits.Add(
+            MoveRowUp(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.LockSpaces));
         ShowRows(before);
     });
 }
@@ -402,7 +414,8 @@ void TfChars::btDownClick() {
     btFoco->Remember([this] { btDownClick(); });
     Guard(m_desktop, [&] {
         const std::size_t before = m_ws.roster.selectedChar;
-        MoveRowDown(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.TravaEspaco);
+        m_ws.roster.charEdits.Add(
+            MoveRowDown(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.LockSpaces));
         ShowRows(before);
     });
 }
@@ -411,7 +424,8 @@ void TfChars::btDeleteClick() {
     btFoco->Remember([this] { btDeleteClick(); });
     Guard(m_desktop, [&] {
         const std::size_t before = m_ws.roster.selectedChar;
-        DeleteRow(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.TravaEspaco);
+        m_ws.roster.charEdits.Add(
+            DeleteRow(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.LockSpaces));
         ShowRows(before);
     });
 }
@@ -419,7 +433,7 @@ void TfChars::btDeleteClick() {
 void TfChars::btDisableClick() {
     btFoco->Remember([this] { btDisableClick(); });
     Guard(m_desktop, [&] {
-        if (DisableRow(m_ws.roster.chars, m_ws.roster.selectedChar))
+        if (m_ws.roster.charEdits.Add(DisableRow(m_ws.roster.chars, m_ws.roster.selectedChar)))
             ShowRows(m_ws.roster.selectedChar);
     });
 }
@@ -427,7 +441,7 @@ void TfChars::btDisableClick() {
 void TfChars::btEnableClick() {
     btFoco->Remember([this] { btEnableClick(); });
     Guard(m_desktop, [&] {
-        if (EnableRow(m_ws.roster.chars, m_ws.roster.selectedChar))
+        if (m_ws.roster.charEdits.Add(EnableRow(m_ws.roster.chars, m_ws.roster.selectedChar)))
             ShowRows(m_ws.roster.selectedChar);
     });
 }
@@ -457,12 +471,36 @@ void TfChars::btAutoClick() {
     });
 }
 
+void TfChars::btFromArchiveClick() {
+    btFoco->Remember([this] { btFromArchiveClick(); });
+    Guard(m_desktop, [&] {
+        const std::optional<std::string> chosen =
+            m_desktop.PickFile(kFromArchive, kArchiveFilter, fs::NativePath(m_ws.state.MugenPath).string());
+        if (chosen)
+            AddArchive(*chosen);
+    });
+}
+
+void TfChars::AddArchive(const std::string& file) {
+    Guard(m_desktop, [&] {
+        if (m_fromArchive == nullptr)
+            m_fromArchive = new TfFromArchive(m_desktop, this);
+        const std::optional<AddedRows> rows =
+            m_fromArchive->Run(m_ws.state.MugenPath, file, ArchiveDefKind::Character);
+        if (!rows)
+            return;
+        const std::size_t before = m_ws.roster.selectedChar;
+        InsertAddedRows(m_ws.roster, m_ws.view.LockSpaces, *rows);
+        ShowRows(before);
+    });
+}
+
 void TfChars::btSortClick() {
     btFoco->Remember([this] { btSortClick(); });
     Guard(m_desktop, [&] {
         const std::size_t before = m_ws.roster.selectedChar;
-        SortRows(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.TravaEspaco,
-                 LocaleCollation());
+        m_ws.roster.charEdits.Add(SortRows(m_ws.roster.chars, m_ws.roster.selectedChar,
+                                           m_ws.view.LockSpaces, LocaleCollation()));
         ShowRows(before);
     });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <QWidget>
 #include <array>
 #include <cstddef>
@@ -23,6 +25,7 @@ class PortraitFrame;
 class RepeatButton;
 class TfAddchar;
 class TfAutoSearch;
+class TfFromArchive;
 
 // The characters window: the fighters of the select screen in select-grid order, the
 // operations on them, the space lock and the max-matches rows of the roster.
@@ -64,6 +67,7 @@ public:
     QPushButton* btAddSpace = nullptr;
     QPushButton* btAddRandom = nullptr;
     QPushButton* btAuto = nullptr;
+    QPushButton* btFromArchive = nullptr;
     QPushButton* btSort = nullptr;
     QPushButton* btAlterar = nullptr;
     QPushButton* btDelete = nullptr;
@@ -99,6 +103,10 @@ public slots:
     void btAlterarClick();
     void sgCharsDblClick();
     void btAutoClick();
+    void btFromArchiveClick();
+    // Adds the characters of an archive (.zip, .7z, .rar) at the selected row, as one step:
+    // the From archive button's work after its file dialog, and a dropped archive's.
+    void AddArchive(const std::string& file);
     void btSortClick();
     void sgCharsClick();
     void ckTravaClick();
@@ -118,6 +126,7 @@ private:
     CharGridModel* m_grid = nullptr;
     TfAddchar* m_addchar = nullptr;
     TfAutoSearch* m_autoSearch = nullptr;
+    TfFromArchive* m_fromArchive = nullptr;
     CellCount m_cellCount;
     bool m_selecting = false;
     int m_gridWidth = 0;  // without the portrait column

@@ -15,10 +15,14 @@
 #include "platform/fs.h"
 #include "roster/ui/auto_search_dialog.h"
 #include "roster/roster_model.h"
+#include "roster/ui/own_name_loader.h"
 #include "roster/ui/roster_tables_view.h"
+#include "roster/archive_rows.h"
 #include "roster/stage_table.h"
+#include "roster/ui/archive_dialog.h"
 #include "ui/list_grid.h"
 #include "ui/locale_collation.h"
+#include "ui/qt_text.h"
 #include "ui/repeat_button.h"
 
 namespace kdr {
@@ -40,7 +44,7 @@ TfStages::TfStages(const Models& ws, Desktop& desktop, QWidget* parent)
     : QWidget(parent), m_ws(ws), m_desktop(desktop) {
     setObjectName("TfStages");
     setWindowTitle("Stage");
-    m_grid = new StageGridModel(m_ws.roster.stages, this);
+    m_grid = new StageGridModel(m_ws.roster, m_ws.state.MugenPath, this);
     BuildLayout();
 }
 
@@ -85,10 +89,12 @@ void TfStages::BuildLayout() {
     btAddStage = NewButton("btAddStage", "Aggiungere stage", this);
     btDelete = NewButton("btDelete", "Eliminare stage", this);
     btAuto = NewButton("btAuto", "Automatico", this);
+    btFromArchive = NewButton("btFromArchive", ToQt(kFromArchive), this);
     btSort = NewButton("btSort", "Organiza", this);
     btDisable = NewButton("btDisable", "Disable", this);
     btEnable = NewButton("btEnable", "Enable", this);
-    for (QPushButton* button : {btAddStage, btDelete, btAuto, btSort, btDisable, btEnable})
+    for (QPushButton* button :
+         {btAddStage, btDelete, btAuto, btFromArchive, btSort, btDisable, btEnable})
         right->addWidget(button);
     right->addStretch(1);
     columns->addLayout(right);
@@ -100,6 +106,7 @@ void TfStages::BuildLayout() {
     connect(btAddStage, &QPushButton::clicked, this, &TfStages::btAddStageClick);
     connect(btDelete, &QPushButton::clicked, this, &TfStages::btDeleteClick);
     connect(btAuto, &QPushButton::clicked, this, &TfStages::btAutoClick);
+    connect(btFromArchive, &QPushButton::clicked, this, &TfStages::btFromArchiveClick);
     connect(btSort, &QPushButton::clicked, this, &TfStages::btSortClick);
     connect(btDisable, &QPushButton::clicked, this, &TfStages::btDisableClick);
     connect(btEnable, &QPushButton::clicked, this, &TfStages::btEnableClick);
@@ -113,6 +120,8 @@ void TfStages::BuildLayout() {
 void TfStages::ShowModel() {
     if (m_ws.roster.stages.empty())
         m_ws.roster.stages.emplace_back();
+    // A reload may come with changed .def files: their names are read again.
+    OwnNameLoader::Shared().Revalidate();
     ShowRows();
     FitColumnsToTexts(sgStages);
 }
@@ -134,7 +143,7 @@ void TfStages::ShowRows() {
 void TfStages::btUPClick() {
     btFoco->Remember([this] { btUPClick(); });
     Guard(m_desktop, [&] {
-        MoveRowUp(m_ws.roster.stages, m_ws.roster.selectedStage);
+        m_ws.roster.stageEdits.Add(MoveRowUp(m_ws.roster.stages, m_ws.roster.selectedStage));
         ShowRows();
     });
 }
@@ -142,7 +151,7 @@ void TfStages::btUPClick() {
 void TfStages::btDownClick() {
     btFoco->Remember([this] { btDownClick(); });
     Guard(m_desktop, [&] {
-        MoveRowDown(m_ws.roster.stages, m_ws.roster.selectedStage);
+        m_ws.roster.stageEdits.Add(MoveRowDown(m_ws.roster.stages, m_ws.roster.selectedStage));
         ShowRows();
     });
 }
@@ -156,7 +165,8 @@ void TfStages::btAddStageClick() {
                                fs::NativePath(base + "stages\\").string());
         if (!chosen)
             return;
-        InsertRow(m_ws.roster.stages, m_ws.roster.selectedStage, StageRowFor(base, *chosen));
+        m_ws.roster.stageEdits.Add(InsertRow(m_ws.roster.stages, m_ws.roster.selectedStage,
+                                             StageRowFor(base, *chosen)));
         ShowRows();
     });
 }
@@ -164,7 +174,7 @@ void TfStages::btAddStageClick() {
 void TfStages::btDeleteClick() {
     btFoco->Remember([this] { btDeleteClick(); });
     Guard(m_desktop, [&] {
-        DeleteRow(m_ws.roster.stages, m_ws.roster.selectedStage);
+        m_ws.roster.stageEdits.Add(DeleteRow(m_ws.roster.stages, m_ws.roster.selectedStage));
         ShowRows();
     });
 }
@@ -172,7 +182,7 @@ void TfStages::btDeleteClick() {
 void TfStages::btDisableClick() {
     btFoco->Remember([this] { btDisableClick(); });
     Guard(m_desktop, [&] {
-        if (DisableRow(m_ws.roster.stages, m_ws.roster.selectedStage))
+        if (m_ws.roster.stageEdits.Add(DisableRow(m_ws.roster.stages, m_ws.roster.selectedStage)))
             ShowRows();
     });
 }
@@ -180,7 +190,7 @@ void TfStages::btDisableClick() {
 void TfStages::btEnableClick() {
     btFoco->Remember([this] { btEnableClick(); });
     Guard(m_desktop, [&] {
-        if (EnableRow(m_ws.roster.stages, m_ws.roster.selectedStage))
+        if (m_ws.roster.stageEdits.Add(EnableRow(m_ws.roster.stages, m_ws.roster.selectedStage)))
             ShowRows();
     });
 }
@@ -193,10 +203,34 @@ void TfStages::btAutoClick() {
     });
 }
 
+void TfStages::btFromArchiveClick() {
+    btFoco->Remember([this] { btFromArchiveClick(); });
+    Guard(m_desktop, [&] {
+        const std::optional<std::string> chosen = m_desktop.PickFile(
+            kFromArchive, kArchiveFilter, fs::NativePath(m_ws.state.MugenPath).string());
+        if (chosen)
+            AddArchive(*chosen);
+    });
+}
+
+void TfStages::AddArchive(const std::string& file) {
+    Guard(m_desktop, [&] {
+        if (m_fromArchive == nullptr)
+            m_fromArchive = new TfFromArchive(m_desktop, this);
+        const std::optional<AddedRows> rows =
+            m_fromArchive->Run(m_ws.state.MugenPath, file, ArchiveDefKind::Stage);
+        if (!rows)
+            return;
+        InsertAddedRows(m_ws.roster, false, *rows);
+        ShowRows();
+    });
+}
+
 void TfStages::btSortClick() {
     btFoco->Remember([this] { btSortClick(); });
     Guard(m_desktop, [&] {
-        SortRows(m_ws.roster.stages, m_ws.roster.selectedStage, LocaleCollation());
+        m_ws.roster.stageEdits.Add(
+            SortRows(m_ws.roster.stages, m_ws.roster.selectedStage, LocaleCollation()));
         ShowRows();
     });
 }

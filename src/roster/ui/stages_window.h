@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <QWidget>
 #include <cstddef>
 
@@ -46,6 +48,7 @@ public:
     QPushButton* btDisable = nullptr;
     QPushButton* btEnable = nullptr;
     QPushButton* btAuto = nullptr;
+    QPushButton* btFromArchive = nullptr;
     QPushButton* btSort = nullptr;
     RepeatButton* btFoco = nullptr;
 
@@ -57,6 +60,9 @@ public slots:
     void btDisableClick();
     void btEnableClick();
     void btAutoClick();
+    void btFromArchiveClick();
+    // Adds the stages of an archive (.zip, .7z, .rar) at the selected row, as one step.
+    void AddArchive(const std::string& file);
     void btSortClick();
 
 private:
@@ -67,6 +73,7 @@ private:
     Desktop& m_desktop;
     StageGridModel* m_grid = nullptr;
     TfAutoSearch* m_autoSearch = nullptr;
+    class TfFromArchive* m_fromArchive = nullptr;
     bool m_selecting = false;
 };
 
