@@ -24,8 +24,8 @@ nlohmann::ordered_json DumpConfig(const EngineConfig& config) {
         if (row.control == nullptr)
             continue;
         if (row.kind == KeyKind::CdaDevice) {
-            out[row.control] = {{"row", config.cbSoundCdaDevice.row},
-                                {"text", Utf8(config.cbSoundCdaDevice.text)}};
+            out[row.control] = {{"row", config.cdaDevice.row},
+                                {"text", Utf8(config.cdaDevice.text)}};
         } else if (row.text != nullptr) {
             out[row.control] = Utf8(config.*row.text);
         } else if (row.flag != nullptr) {
@@ -34,7 +34,7 @@ nlohmann::ordered_json DumpConfig(const EngineConfig& config) {
             out[row.control] = config.*row.number;
         }
     }
-    out["cbVideoRes"] = config.cbVideoRes;
+    out["cbVideoRes"] = config.resolutionPreset;
     return out;
 }
 
@@ -63,9 +63,9 @@ nlohmann::ordered_json DumpWorkspace(const Workspace& ws, const std::optional<st
         {"WindowCode", Utf8(s.WindowCode)}, {"Loading", s.Loading},
     };
     out["options"] = {
-        {"AutoClose", ws.options.AutoClose},  {"AutoSave", ws.options.AutoSave},
-        {"Backup", ws.options.Backup},        {"ExtraInfo", ws.options.ExtraInfo},
-        {"TravaEspaco", ws.view.TravaEspaco}, {"Language", ws.options.Language},
+        {"AutoClose", ws.options.AutoClose}, {"AutoSave", ws.options.AutoSave},
+        {"Backup", ws.options.Backup},       {"ExtraInfo", ws.options.ExtraInfo},
+        {"TravaEspaco", ws.view.LockSpaces}, {"Language", ws.options.Language},
     };
     out["config"] = DumpConfig(ws.config);
     out["configRaw"] = DumpConfigRaw(ws.config, s);
@@ -80,7 +80,7 @@ nlohmann::ordered_json DumpWorkspace(const Workspace& ws, const std::optional<st
         else if (key.flag != nullptr)
             motif[key.name] = ws.motif.*key.flag;
         else
-            motif[key.name] = ws.motif.cbP2CurBlink;
+            motif[key.name] = ws.motif.selectP2CursorBlink;
     }
     for (const MotifTextField& field : MotifPreviewFields())
         motif[field.name] = Utf8(ws.motif.*field.field);
@@ -103,7 +103,7 @@ nlohmann::ordered_json DumpWorkspace(const Workspace& ws, const std::optional<st
     };
     Json chars = Json::array();
     for (const CharRow& row : roster.chars) {
-        chars.push_back({{"nome", rosterText(row.nome)},
+        chars.push_back({{"nome", rosterText(row.name)},
                          {"stage", rosterText(row.stage)},
                          {"order", rosterText(row.order)},
                          {"def", rosterText(row.def)},
@@ -114,7 +114,7 @@ nlohmann::ordered_json DumpWorkspace(const Workspace& ws, const std::optional<st
     }
     Json stages = Json::array();
     for (const StageRow& row : roster.stages) {
-        stages.push_back({{"nome", rosterText(row.nome)},
+        stages.push_back({{"nome", rosterText(row.name)},
                           {"def", rosterText(row.def)},
                           {"shown", shownText(ShownStageName(roster, row, names))}});
     }

@@ -80,12 +80,12 @@ const std::optional<OwnName>& OwnNames::Of(const StageRow& row) {
 }
 
 bool NamedByRoster(const CharRow& row) {
-    const std::string name = DefTrim(row.nome);
+    const std::string name = DefTrim(row.name);
     return !name.empty() && name != DefTrim(row.def);
 }
 
 bool NamedByRoster(const StageRow& row) {
-    const std::string name = DefTrim(row.nome);
+    const std::string name = DefTrim(row.name);
     return !name.empty() && name != DefTrim(row.def) && name != DefTrim(row.def + row.params);
 }
 
@@ -94,10 +94,10 @@ namespace {
 template <typename Row>
 ShownName Shown(const RosterModel& roster, const Row& row, OwnNames& names) {
     if (NamedByRoster(row))
-        return {row.nome, roster.codePage, false};
+        return {row.name, roster.codePage, false};
     if (const std::optional<OwnName>& own = names.Of(row))
         return {own->bytes, own->codePage, true};
-    return {row.nome, roster.codePage, false};
+    return {row.name, roster.codePage, false};
 }
 
 }  // namespace

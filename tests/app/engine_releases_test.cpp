@@ -177,9 +177,9 @@ TEST(EngineReleases, InvalidValue_StopsTheReadingNamingFileAndKey) {
     dir.Write("engine/data/mugen.cfg", cfg, false);
     Workspace ws;
     ws.state.MugenPath = dir.Path("engine/");
-    ws.config.tbOptionsTime = 5;
+    ws.config.time = 5;
     EXPECT_EQ(test::ErrorOf([&] { ReloadAll(ws); }), "<no error>");
-    EXPECT_EQ(ws.config.tbOptionsTime, EngineConfig().tbOptionsTime);
+    EXPECT_EQ(ws.config.time, EngineConfig().time);
 
     dir.Write("engine/data/night/system.def", "[Select Info]\nportrait.scale = 1,big\n");
     ws.state.MotifPath = "data/night/system.def";

@@ -115,7 +115,7 @@ std::string CfgText(const std::string& section = "", const std::string& key = ""
 std::string StateOf(const EngineConfig& config, const std::string& control) {
     const ConfigKey& row = ConfigKeys()[FindConfigKey(control).value()];
     if (row.kind == KeyKind::CdaDevice)
-        return std::to_string(config.cbSoundCdaDevice.row) + " " + config.cbSoundCdaDevice.text;
+        return std::to_string(config.cdaDevice.row) + " " + config.cdaDevice.text;
     if (row.text != nullptr)
         return config.*row.text;
     if (row.flag != nullptr)
@@ -128,7 +128,7 @@ void SetStateOf(EngineConfig& config, const std::string& control, const std::str
     const ConfigKey& row = ConfigKeys()[FindConfigKey(control).value()];
     if (row.kind == KeyKind::CdaDevice) {
         const std::size_t blank = state.find(' ');
-        config.cbSoundCdaDevice = {std::stoi(state.substr(0, blank)), state.substr(blank + 1)};
+        config.cdaDevice = {std::stoi(state.substr(0, blank)), state.substr(blank + 1)};
     } else if (row.text != nullptr) {
         config.*row.text = state;
     } else if (row.flag != nullptr) {
@@ -336,9 +336,10 @@ TEST(MugenCfg, Read_NumbersAsTheEngineReadsThem) {
          "WavVolume=0\xA3\xBB\xD2\xF4\xC1\xBF"},
         {"Options", "Difficulty", "12 (hard)", "tbOptionsDifficulty", 8, "Difficulty=1 (hard)"},
         {"Options", "Time", "-1x", "tbOptionsTime", 100, "Time=0x"},
-        {"Options", "GameSpeed", "loud ; speed", "tbOptionsSpeed", initial.tbOptionsSpeed,
+        {"Options", "GameSpeed", "loud ; speed", "tbOptionsSpeed", initial.optionsGameSpeed,
          "GameSpeed=-9; speed"},
-        {"Options", "MidiVolume", "", "tbOptionsMidiVol", initial.tbOptionsMidiVol, "MidiVolume=0"},
+        {"Options", "MidiVolume", "", "tbOptionsMidiVol", initial.optionsMidiVolume,
+         "MidiVolume=0"},
         {"Sound", "WavChannels", "8\x81G", "cbSoundWavChan", 7, "WavChannels=1\x81G"},
     };
     for (const auto& c : cases) {
@@ -410,7 +411,7 @@ TEST(MugenCfg, RoundTripOfTheSample_ChangesNothingAndOneEditOneLine) {
     EXPECT_EQ(dir.Read("data/mugen.cfg"), original);
     EXPECT_EQ(std::filesystem::last_write_time(dir.Path("data/mugen.cfg")), older);
 
-    ws.config.tbOptionsDifficulty = 6;
+    ws.config.difficulty = 6;
     WriteMugenCfg(ws.state, ws.config);
     std::string expected = original;
     const std::string line = "Difficulty = 4            ;1 (easiest) to 8 (hardest)";
@@ -435,7 +436,7 @@ TEST(MugenCfg, WinSections_ReadAndWrittenWhereTheFileHasNoPlainSection) {
          "320", 50,
          "[Video Win]\nWidth = 640\n[Video]\nWidth=800\n[Sound]\nWavVolume=99\n"
          "[Sound Win]\nWavVolume = 128\n"},
-        {"[Video Win]\nWidth = 640\n", "640", EngineConfig().tbSoundWavVol,
+        {"[Video Win]\nWidth = 640\n", "640", EngineConfig().soundWavVolume,
          "[Video Win]\nWidth=800\n[Sound]\nWavVolume=99\n"},
     };
     for (const auto& c : cases) {
@@ -444,28 +445,28 @@ TEST(MugenCfg, WinSections_ReadAndWrittenWhereTheFileHasNoPlainSection) {
         std::string motif;
         IniDocument doc = IniDocument::Parse(c.file);
         ReadEngineConfig(doc, config, motif);
-        EXPECT_EQ(config.edVideoWidth, c.width);
-        EXPECT_EQ(config.tbSoundWavVol, c.wavVolume);
+        EXPECT_EQ(config.width, c.width);
+        EXPECT_EQ(config.soundWavVolume, c.wavVolume);
         WriteEngineConfig(config, doc);
         EXPECT_EQ(doc.Serialize(), c.file);
-        config.edVideoWidth = "800";
-        config.tbSoundWavVol = 99;
+        config.width = "800";
+        config.soundWavVolume = 99;
         WriteEngineConfig(config, doc);
         EXPECT_EQ(doc.Serialize(), c.written);
     }
     EngineConfig config;
-    config.tbSoundWavVol = 3;
+    config.soundWavVolume = 3;
     std::string motif;
     ReadEngineConfig(IniDocument::Parse("[Sound Win]\nWavVolume = loud\n"), config, motif);
-    EXPECT_EQ(config.tbSoundWavVol, EngineConfig().tbSoundWavVol);
+    EXPECT_EQ(config.soundWavVolume, EngineConfig().soundWavVolume);
 }
 
 TEST(MugenCfg, Write_P2JoystickTypeAndMissingSections) {
     EngineConfig config;
     std::string motif;
     ReadEngineConfig(IniDocument::Parse(CfgText()), config, motif);
-    config.cbInputP2Joy = 2;
-    config.ckInputP1Key = false;
+    config.p2JoystickType = 2;
+    config.p1UseKeyboard = false;
 
     // A file that spells the key otherwise keeps its line and spelling, and its comment.
     IniDocument spelled = IniDocument::Parse(test::Crlf("[INPUT]\nP2.JOYSTICK.TYPE = 0 ; pad\n"));
@@ -495,12 +496,12 @@ TEST(MugenCfg, MissingFile_ReadsTheInitialStatesAndASaveWritesNothing) {
     test::TempFolder dir;
     Workspace ws;
     ws.state.MugenPath = dir.Path();
-    ws.config.tbOptionsDifficulty = 5;
+    ws.config.difficulty = 5;
     ReadMugenCfg(ws.state, ws.config);
     EngineConfig initial;
     initial.raw = ws.config.raw;
     initial.inputs = ws.config.inputs;
-    initial.edMotif = "system.def";
+    initial.motif = "system.def";
     EXPECT_TRUE(ws.config == initial) << "states differ from the initial ones";
     EXPECT_EQ(ws.state.MotifPath, "system.def");
     WriteMugenCfg(ws.state, ws.config);
@@ -516,7 +517,7 @@ TEST(MugenCfg, WriteMugenCfg_ReadOnlyFile_FailsNamingTheFileAndKeepsIt) {
     std::filesystem::permissions(dir.Path("data/mugen.cfg"), std::filesystem::perms::owner_read);
     // Nothing changed: nothing is written, so nothing fails.
     EXPECT_EQ(test::ErrorOf([&] { WriteMugenCfg(ws.state, ws.config); }), "<no error>");
-    ws.config.tbOptionsDifficulty = 8;
+    ws.config.difficulty = 8;
     EXPECT_EQ(test::ErrorOf([&] { WriteMugenCfg(ws.state, ws.config); }),
               ShownPath("data/mugen.cfg") + ": Unable to write to " +
                   ShownPath(dir.Path() + "data/mugen.cfg") + ": Permission denied");

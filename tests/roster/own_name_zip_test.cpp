@@ -21,7 +21,7 @@ TEST(OwnName, OfAZippedCharacterComesFromTheDefInsideItsArchive) {
           "author = \"\x82\xE4\x82\xA4\x82\xAB\"\r\n"}});
     CharRow row;
     row.def = "kyo.zip";
-    row.nome = "kyo.zip";
+    row.name = "kyo.zip";
     const std::optional<OwnName> name = CharOwnName(dir.Path(), row);
     ASSERT_TRUE(name.has_value());
     EXPECT_EQ(name->bytes, "\x91\x90\x93\xE3\x8B\x9E");

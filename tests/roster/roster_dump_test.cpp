@@ -48,7 +48,7 @@ TEST(RosterDump, TextsInTheirFilesCodePagesAndTheShownNames) {
     const auto& roster = json["roster"];
     EXPECT_EQ(roster["codePage"], "Shift-JIS");
     const struct {
-        const char* nome;
+        const char* name;
         const char* shown;
     } chars[] = {
         {"kyo", "\xE8\x8D\x89\xE8\x96\x99\xE4\xBA\xAC"},
@@ -59,7 +59,7 @@ TEST(RosterDump, TextsInTheirFilesCodePagesAndTheShownNames) {
     ASSERT_EQ(roster["chars"].size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(roster["chars"][i]["nome"], chars[i].nome);
+        EXPECT_EQ(roster["chars"][i]["nome"], chars[i].name);
         EXPECT_EQ(roster["chars"][i]["shown"], chars[i].shown);
     }
     EXPECT_EQ(roster["stages"][0]["shown"], "\xE8\x8D\x89\xE8\x96\x99\xE4\xBA\xAC");

@@ -204,7 +204,7 @@ TEST_F(RosterWindowsTest, ButtonRunsItsOperationAndEnterOrSpaceRepeatsIt) {
 
 TEST_F(RosterWindowsTest, LockKeepsSpacesAndDisablesAddSpace) {
     chars->ckTrava->click();
-    EXPECT_TRUE(ws.view.TravaEspaco);
+    EXPECT_TRUE(ws.view.LockSpaces);
     EXPECT_FALSE(chars->btAddSpace->isEnabled());
 
     // A space cannot be selected under the lock: the remembered row is selected instead.
@@ -224,7 +224,7 @@ TEST_F(RosterWindowsTest, LockKeepsSpacesAndDisablesAddSpace) {
     EXPECT_EQ(Defs()[4], "blank");
     EXPECT_EQ(Defs()[5], "oswin");
     chars->btAddRandom->click();
-    EXPECT_EQ(ws.roster.chars[4].nome, "[ ? ]");
+    EXPECT_EQ(ws.roster.chars[4].name, "[ ? ]");
     EXPECT_EQ(Cell(chars->sgChars, 4, 3), "randomselect");
 }
 
@@ -248,15 +248,15 @@ TEST_F(RosterWindowsTest, SortInTheUserLocale) {
 // stay at the right edge, and at the first size a long name shows whole (a scroll bar, not a
 // cut text).
 TEST_F(RosterWindowsTest, GridGrowsWithTheWindowAndShowsTheNamesWhole) {
-    ws.roster.chars[0].nome = "Brenna of the Quarry, Keeper of the Harbor";
-    ws.roster.chars[1].nome = "randomselect";
+    ws.roster.chars[0].name = "Brenna of the Quarry, Keeper of the Harbor";
+    ws.roster.chars[1].name = "randomselect";
     chars->ShowModel();
     QTableView* grid = chars->sgChars;
     chars->resize(802, 400);
     chars->show();
     QApplication::processEvents();
     const QFontMetrics metrics(grid->font());
-    EXPECT_GE(grid->columnWidth(0), metrics.horizontalAdvance(ToQt(ws.roster.chars[0].nome)));
+    EXPECT_GE(grid->columnWidth(0), metrics.horizontalAdvance(ToQt(ws.roster.chars[0].name)));
     const int narrowName = grid->columnWidth(0);
     const int narrowPath = grid->columnWidth(3);
     const int narrowGrid = grid->width();
@@ -303,12 +303,12 @@ TEST_F(RosterWindowsTest, SortOrdersNamesAsAPersonDoes) {
                                CharRow{"kaito", "", "", "kaito", "", " ", ""},
                                CharRow{"oswin", "", "", "oswin", "", " ", ""},
                                CharRow{"Kaito", "", "", "kaito", "", " ", ""}};
-            ws.view.TravaEspaco = lock;
+            ws.view.LockSpaces = lock;
             chars->ShowModel();
             chars->btSort->click();
             std::vector<std::string> names;
             for (const CharRow& row : ws.roster.chars)
-                names.push_back(row.nome == "kaito" ? "Kaito" : row.nome);
+                names.push_back(row.name == "kaito" ? "Kaito" : row.name);
             const std::vector<std::string> expected =
                 lock ? std::vector<std::string>{"Kaito", "Kaito", "", "Kaito Arashi", "oswin",
                                                 "Oswin (boss)"}
@@ -429,7 +429,7 @@ TEST_F(RosterWindowsTest, AddDialogNamesInTheirCodePages) {
     dialog->btOKClick();
     EXPECT_TRUE(desktop.errors.empty());
     ASSERT_EQ(ws.roster.chars.size(), 2u);
-    EXPECT_EQ(ws.roster.chars[0].nome, "\x91\x90\x93\xE3\x8B\x9E");
+    EXPECT_EQ(ws.roster.chars[0].name, "\x91\x90\x93\xE3\x8B\x9E");
     EXPECT_EQ(Cell(chars->sgChars, 0, 0), kyo);
 
     // Changed without touching the name, the row keeps its bytes.
@@ -440,7 +440,7 @@ TEST_F(RosterWindowsTest, AddDialogNamesInTheirCodePages) {
     dialog->edCharMusic->setText("sound/a.mp3");
     dialog->btOKClick();
     EXPECT_TRUE(desktop.errors.empty());
-    EXPECT_EQ(ws.roster.chars[1].nome,
+    EXPECT_EQ(ws.roster.chars[1].name,
               "\x83J\x83"
               "C\x83g");
     EXPECT_EQ(ws.roster.chars[1].music, "sound/a.mp3");
@@ -536,16 +536,16 @@ TEST_F(RosterWindowsTest, StagesButtonsAndRepeat) {
     EXPECT_EQ(Cell(stages->sgStages, 1, 0), "Bell Tower at Dusk");
 
     stages->btUP->click();
-    EXPECT_EQ(ws.roster.stages[0].nome, "Bell Tower at Dusk");
+    EXPECT_EQ(ws.roster.stages[0].name, "Bell Tower at Dusk");
     EXPECT_EQ(stages->sgStages->currentIndex().row(), 0);
     stages->btDelete->click();
     QTest::keyClick(stages->btFoco, Qt::Key_Return);
     ASSERT_EQ(ws.roster.stages.size(), 2u);
-    EXPECT_EQ(ws.roster.stages[0].nome, "Red Quarry");
+    EXPECT_EQ(ws.roster.stages[0].name, "Red Quarry");
 
     stages->btSort->click();
-    EXPECT_EQ(ws.roster.stages[0].nome, "Red Quarry");
-    EXPECT_EQ(ws.roster.stages[1].nome, "stages/belltower.def");
+    EXPECT_EQ(ws.roster.stages[0].name, "Red Quarry");
+    EXPECT_EQ(ws.roster.stages[1].name, "stages/belltower.def");
     // The row without a name shows the stage's own, once read.
     Cell(stages->sgStages, 1, 0);
     OwnNameLoader::Shared().WaitForDone();
@@ -715,7 +715,7 @@ TEST_F(RosterWindowsTest, NamesShowInTheirFilesCodePagesAndOwnNamesDimmed) {
     EXPECT_TRUE(dimmed(grid, 1));
     EXPECT_FALSE(dimmed(grid, 2)) << "the roster's own name";
     EXPECT_TRUE(dimmed(stageGrid, 0));
-    EXPECT_EQ(ws.roster.chars[0].nome, "kyo");
+    EXPECT_EQ(ws.roster.chars[0].name, "kyo");
     EXPECT_EQ(BuildSelectText(test::Crlf(select), ws.roster), test::Crlf(select));
 }
 
@@ -736,7 +736,7 @@ TEST(RosterGridModels, PassTheModelTester) {
     charModel.Refresh();
     chars.resize(1);
     charModel.Refresh();
-    chars[0].nome = "B";
+    chars[0].name = "B";
     charModel.Refresh();
     EXPECT_EQ(charModel.rowCount(), 1);
     EXPECT_EQ(charModel.index(0, 0).data().toString(), "B");

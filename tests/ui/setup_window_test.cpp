@@ -404,7 +404,7 @@ TEST_F(SetupWindowTest, NumbersWithCommentsTheReaderDoesNotKnow_ShowAsTheEngineR
     window.ShowModel();
     window.show();
     EXPECT_EQ(window.tbOptionsDifficulty->value(), 6);
-    EXPECT_EQ(window.tbOptionsWavVol->value(), EngineConfig().tbOptionsWavVol);
+    EXPECT_EQ(window.tbOptionsWavVol->value(), EngineConfig().optionsWavVolume);
     EXPECT_EQ(window.cbSound->currentIndex(), 1);
     auto* pages = Find<QTabWidget>(&window, "pgSetup");
     ASSERT_NE(pages, nullptr);

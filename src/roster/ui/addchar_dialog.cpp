@@ -306,7 +306,7 @@ void TfAddchar::AbrirAlterar() {
     roster.selectedChar = std::min(roster.selectedChar, roster.chars.size() - 1);
     const CharRow& row = roster.chars[roster.selectedChar];
     const CodePage page = roster.codePage;
-    cbCharName->setEditText(ToQt(row.nome, page));
+    cbCharName->setEditText(ToQt(row.name, page));
     edCharOrder->setText(ToQt(row.order, page));
     edCharDef->setText(ToQt(row.def, page));
     edCharMusic->setText(ToQt(row.music, page));
@@ -319,12 +319,12 @@ void TfAddchar::AbrirAlterar() {
     FitExtraInfo();
 }
 
-void TfAddchar::Adicionar(const std::string& nome, const std::string& def, const std::string& music,
-                          const std::string& stage, const std::string& order,
-                          const std::string& include) {
-    m_ws.roster.charEdits.Add(kdr::Adicionar(m_ws.roster.chars, m_ws.roster.selectedChar,
-                                             m_ws.view.TravaEspaco, AddcharMode, nome, def, music,
-                                             stage, order, include));
+void TfAddchar::AddOrChangeCharRow(const std::string& name, const std::string& def,
+                                   const std::string& music, const std::string& stage,
+                                   const std::string& order, const std::string& include) {
+    m_ws.roster.charEdits.Add(kdr::AddOrChangeCharRow(m_ws.roster.chars, m_ws.roster.selectedChar,
+                                                      m_ws.view.LockSpaces, AddcharMode, name, def,
+                                                      music, stage, order, include));
     emit RosterChanged();
 }
 
@@ -376,7 +376,7 @@ void TfAddchar::btOKClick() {
                         " cannot be written in the code page of select.def (" + CodePageName(page) +
                         ")");
         };
-        const std::string nome = bytes(cbCharName->currentText(), "name", &CharRow::nome);
+        const std::string name = bytes(cbCharName->currentText(), "name", &CharRow::name);
         const std::string def = bytes(edCharDef->text(), "file", &CharRow::def);
         const std::string music = bytes(edCharMusic->text(), "music", &CharRow::music);
         const std::string stage = bytes(cbCharStage->currentText(), "stage", &CharRow::stage);
@@ -386,7 +386,7 @@ void TfAddchar::btOKClick() {
             const char* field;
             const char* caption;
             const std::string& value;
-        } fields[] = {{"nome", "name", nome},
+        } fields[] = {{"nome", "name", name},
                       {"def", "file", def},
                       {"music", "music", music},
                       {"stage", "stage", stage},
@@ -402,7 +402,7 @@ void TfAddchar::btOKClick() {
         } catch (const Error& e) {
             throw Error(std::string("The character's order: ") + e.what());
         }
-        Adicionar(nome, def, music, stage, order, ckCharInclude->isChecked() ? "X" : " ");
+        AddOrChangeCharRow(name, def, music, stage, order, ckCharInclude->isChecked() ? "X" : " ");
     });
     if (added)
         accept();

@@ -15,7 +15,7 @@ namespace {
 const std::string* CharField(const CharRow& row, int column) {
     switch (column) {
         case 0:
-            return &row.nome;
+            return &row.name;
         case 1:
             return &row.stage;
         case 2:
@@ -105,10 +105,10 @@ template <typename Row>
 std::pair<QString, bool> NameOf(const RosterModel& roster, const std::string& mugenPath,
                                 const Row& row) {
     if (NamedByRoster(row))
-        return {ToQt(row.nome, roster.codePage), false};
+        return {ToQt(row.name, roster.codePage), false};
     if (const std::optional<OwnName> own = OwnNameLoader::Shared().Request(mugenPath, row))
         return {ToQt(own->bytes, own->codePage), true};
-    return {ToQt(row.nome, roster.codePage), false};
+    return {ToQt(row.name, roster.codePage), false};
 }
 
 }  // namespace
