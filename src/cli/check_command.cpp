@@ -82,24 +82,22 @@ nlohmann::ordered_json RowJson(const Workspace& ws, const Problem& p) {
     return row;
 }
 
-// The list in the language of kdr.ini (a message the table does not know stays as it is). The
-// messages and the engine's names in them are in the code page of the engine's files; the
-// terminal gets UTF-8, as from --json.
+// The list in the language of kdr.ini, in the code page of the engine's files as the messages
+// are (a message the table does not know stays as it is).
 void PrintText(const std::vector<Problem>& problems, const Translator& translator) {
     std::size_t counts[3] = {0, 0, 0};
     for (const Problem& p : problems) {
-        std::cout << Cp1252ToUtf8(p.file);
+        std::cout << p.file;
         if (p.line > 0)
             std::cout << ":" << p.line;
-        std::cout << ": " << Cp1252ToUtf8(translator.ShownMessage(SeverityName(p.severity)))
-                  << ": " << Cp1252ToUtf8(translator.ShownMessage(p.message)) << "\n";
+        std::cout << ": " << translator.ShownMessage(SeverityName(p.severity)) << ": "
+                  << translator.ShownMessage(p.message) << "\n";
         ++counts[static_cast<int>(p.severity)];
     }
     if (problems.empty())
         return;
     const auto count = [&](std::size_t n, const char* one, const char* many) {
-        return Cp1252ToUtf8(
-            translator.ShownMessage(std::to_string(n) + " " + (n == 1 ? one : many)));
+        return translator.ShownMessage(std::to_string(n) + " " + (n == 1 ? one : many));
     };
     std::cout << count(counts[0], "error", "errors") << ", "
               << count(counts[1], "warning", "warnings") << ", "
