@@ -71,7 +71,7 @@ void BM_SaveAll(benchmark::State& state) {
         files.emplace_back(in.File(f), ReadBytes(in.File(f)));
     }
     files.emplace_back(in.File("kdr.ini"), ReadBytes(in.File("kdr.ini")));
-    const std::string named = ws.roster.chars.front().nome;
+    const std::string named = ws.roster.chars.front().name;
     Paired(
         state,
         [&] {
@@ -80,7 +80,7 @@ void BM_SaveAll(benchmark::State& state) {
             }
         },
         [&] {
-            std::string& name = ws.roster.chars.front().nome;
+            std::string& name = ws.roster.chars.front().name;
             name = name == named ? named + "!" : named;
             kdr::SaveAll(ws);
         });

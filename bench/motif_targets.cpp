@@ -20,8 +20,7 @@ void BM_SelectPreviewBoxes(benchmark::State& state) {
         state.SkipWithError(e.what());
         return;
     }
-    state.counters["cells"] =
-        std::stod(ws.motif.edPrevIconRows) * std::stod(ws.motif.edPrevIconCols);
+    state.counters["cells"] = std::stod(ws.motif.previewRows) * std::stod(ws.motif.previewColumns);
     std::vector<PreviewBox> boxes;
     Timed(
         state, [&] { boxes.clear(); },

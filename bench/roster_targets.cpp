@@ -61,9 +61,9 @@ void BM_WriteSelectDef(benchmark::State& state) {
     const Installation& in = Installation::For(static_cast<int>(state.range(0)));
     Workspace ws = ReadRoster(in);
     const std::string file = in.File("data/select.def");
-    ws.roster.chars[0].nome += " (edited)";
+    ws.roster.chars[0].name += " (edited)";
     WriteSelectDef(ws.state, ws.roster);  // both sides then write the same lines, but for one
-    const std::string named = ws.roster.chars[0].nome;
+    const std::string named = ws.roster.chars[0].name;
     const std::vector<std::string> lines = ReadLines(file);
     Paired(
         state,
@@ -76,7 +76,7 @@ void BM_WriteSelectDef(benchmark::State& state) {
             WriteAndRename(file, bytes);
         },
         [&] {
-            ws.roster.chars[0].nome = ws.roster.chars[0].nome == named ? named + "!" : named;
+            ws.roster.chars[0].name = ws.roster.chars[0].name == named ? named + "!" : named;
             WriteSelectDef(ws.state, ws.roster);
         });
 }
@@ -122,7 +122,7 @@ std::size_t TextBytes(const std::string& text) {
 double RowBytes(const CharRow& row) {
     double bytes = sizeof(CharRow);
     for (const std::string* text :
-         {&row.nome, &row.stage, &row.order, &row.def, &row.music, &row.include, &row.extra,
+         {&row.name, &row.stage, &row.order, &row.def, &row.music, &row.include, &row.extra,
           &row.source.line, &row.source.lead, &row.source.tail})
         bytes += static_cast<double>(TextBytes(*text));
     return bytes;

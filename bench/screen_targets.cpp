@@ -216,7 +216,7 @@ void BM_SelectScreenRedraw(benchmark::State& state) {
     Draw(pack, caches, motif, screen::ScreenKind::Select);
     int x = 16;
     Timed(
-        state, [&] { motif.edSelectPos = std::to_string(++x % 40) + ",200"; },
+        state, [&] { motif.selectPos = std::to_string(++x % 40) + ",200"; },
         [&] { Draw(pack, caches, motif, screen::ScreenKind::Select); }, 16);
     Memory(state, caches);
 }
@@ -236,8 +236,8 @@ void BM_VersusScreenCold(benchmark::State& state) {
 void BM_SelectScreenHugeGrid(benchmark::State& state) {
     const ScreenPack& pack = ScreenPack::Get();
     MotifModel motif = pack.motif;
-    motif.edSelectRows = "100000";
-    motif.edSelectCols = "31";
+    motif.selectRows = "100000";
+    motif.selectColumns = "31";
     const bool cold = state.range(0) == 0;
     std::unique_ptr<Caches> caches = std::make_unique<Caches>();
     int y = 200;
@@ -246,7 +246,7 @@ void BM_SelectScreenHugeGrid(benchmark::State& state) {
         [&] {
             if (cold)
                 caches = std::make_unique<Caches>();
-            motif.edSelectPos = "16," + std::to_string(200 - (++y % 40));
+            motif.selectPos = "16," + std::to_string(200 - (++y % 40));
         },
         [&] { Draw(pack, *caches, motif, screen::ScreenKind::Select); }, cold ? 150 : 16);
     Memory(state, *caches);

@@ -193,8 +193,8 @@ struct HugeGrid {
     HugeGrid(const Installation& in, int rows) : main(StartMain(ws, desktop, in)) {
         motif = main->fMSystem;
         preview = main->fPreview;
-        motif->SetPreviewField(&MotifModel::edPrevIconCols, "31");
-        motif->SetPreviewField(&MotifModel::edPrevIconRows, std::to_string(rows));
+        motif->SetPreviewField(&MotifModel::previewColumns, "31");
+        motif->SetPreviewField(&MotifModel::previewRows, std::to_string(rows));
         QCoreApplication::processEvents();
     }
     Workspace ws;
@@ -259,7 +259,7 @@ void BM_PreviewHugeGridKeystroke(benchmark::State& state) {
             QKeyEvent up(QEvent::KeyRelease, Qt::Key_5, Qt::NoModifier, "5");
             QApplication::sendEvent(field, &down);
             QApplication::sendEvent(field, &up);
-            typed = typed && grid.ws.motif.edPrevIconPosX != "1";
+            typed = typed && grid.ws.motif.previewPosX != "1";
         },
         16);
     if (!typed)

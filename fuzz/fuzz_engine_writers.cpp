@@ -128,7 +128,7 @@ void MugenCfg(std::string_view file, Ops ops) {
     while (!ops.Empty()) {
         const kdr::ConfigKey& row = rows[ops.Byte() % rows.size()];
         if (row.kind == kdr::KeyKind::CdaDevice)
-            config.cbSoundCdaDevice = {ops.Byte() % 2 == 0 ? 0 : -1, ops.Text()};
+            config.cdaDevice = {ops.Byte() % 2 == 0 ? 0 : -1, ops.Text()};
         else if (row.number != nullptr)
             config.*row.number = static_cast<signed char>(ops.Byte());
         else if (row.text != nullptr)
@@ -168,7 +168,7 @@ void SystemDef(std::string_view file, Ops ops) {
         else if (key.flag != nullptr)
             model.*key.flag = !(model.*key.flag);
         else
-            model.cbP2CurBlink = static_cast<signed char>(ops.Byte());
+            model.selectP2CursorBlink = static_cast<signed char>(ops.Byte());
     }
     kdr::WriteSystemDefKeys(doc, model);
     const std::string saved = doc.Serialize();

@@ -51,6 +51,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(threw, "StrToInt refuses with the exact message", text);
     }
 
+    // The engine's reading of a leading number agrees with the strict one on a whole number,
+    // and never reads what does not start with digits.
+    const auto leading = kdr::ReadLeadingInt(text);
+    if (number)
+        Check(leading && leading->whole && leading->value == *number,
+              "a whole number reads the same as a leading number", text);
+    if (leading && leading->whole && text.find_first_of(" \t") == std::string::npos &&
+        text.size() <= 9)
+        Check(number.has_value(), "a short leading number alone is a whole number", text);
+
     const auto real = kdr::TryStrToFloat(text);
     if (real) {
         Check(!std::isnan(*real), "an accepted float is a number", text);

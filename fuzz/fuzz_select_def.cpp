@@ -63,8 +63,8 @@ kdr::CharRow Normal(kdr::CharRow row) {
     const std::string_view def = kdr::fuzz::TrimSpaces(row.def);
     if (def.empty() || def.front() != '[')
         row.def = kdr::DefValue(row.def);
-    if (row.nome.empty() && !Placeholder(row.def))
-        row.nome = row.def;
+    if (row.name.empty() && !Placeholder(row.def))
+        row.name = row.def;
     row.include = kdr::DefTrim(row.include).empty() ? " " : "X";
     return row;
 }
@@ -78,7 +78,7 @@ bool KeptLine(const kdr::CharRow& row, kdr::CharRow& read) {
         return false;
     kdr::ParseCharLine(line.front() == ';' ? line.substr(1) : line, read);
     read.disabled = row.disabled;
-    return read.nome == row.nome && read.stage == row.stage && read.order == row.order &&
+    return read.name == row.name && read.stage == row.stage && read.order == row.order &&
            read.def == row.def && read.music == row.music && read.extra == row.extra &&
            kdr::DefTrim(read.include).empty() == kdr::DefTrim(row.include).empty();
 }
@@ -126,7 +126,7 @@ void Edit(std::string_view ops, kdr::RosterModel& roster) {
                 break;
             case 5:
                 if (!chars.empty() && !kdr::CharTableEmpty(chars))
-                    chars[s].nome += "x";
+                    chars[s].name += "x";
                 break;
             case 6:
                 kdr::DeleteRow(stages, t);

@@ -38,7 +38,7 @@ std::optional<CharRow> DroppedCharRow(const std::string& mugenPath, const std::s
     if (name == "erro" && displayName == "erro")
         return std::nullopt;
     CharRow row;
-    row.nome = displayName != "erro" ? displayName : name;
+    row.name = displayName != "erro" ? displayName : name;
     row.def = CutBasePath(file, chars);
     row.stage = "random";
     row.order = "1";

@@ -20,7 +20,7 @@ bool LoadScreenPack(Workspace& ws) {
 
 void SetDefaultMotif(Workspace& ws) {
     if (const std::optional<std::string> motif = DefaultMotifOf(ws.packs, ws.state.MugenPath))
-        ws.config.edMotif = *motif;
+        ws.config.motif = *motif;
 }
 
 }  // namespace kdr

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #ifndef _WIN32
 #include <pwd.h>
@@ -68,11 +66,11 @@ std::vector<Entry> Entries(const Workspace& ws) {
         {kKdr, "AutoSave", flag(ws.options.AutoSave)},
         {kKdr, "ExtraInfo", flag(ws.options.ExtraInfo)},
         {kKdr, "Language", ws.options.Language, true, "original"},
-        {kKdr, "Maximizado", state.Maximizado},
+        {kKdr, "Maximizado", state.Maximized},
         {kKdr, "Left", state.Left},
         {kKdr, "Top", state.Top},
         {kKdr, "Backup", flag(ws.options.Backup)},
-        {kKdr, "TravaEspaco", flag(ws.view.TravaEspaco)},
+        {kKdr, "TravaEspaco", flag(ws.view.LockSpaces)},
         {kKdr, "ShowNames", flag(ws.view.ShowNames)},
         {kKdr, "ShowSpaces", flag(ws.view.ShowSpaces)},
         {kKdr, "AutoScale", flag(ws.view.AutoScale)},
@@ -173,34 +171,21 @@ void CheckSettingsWritable(const Workspace& ws) {
         fs::CheckWritable(SettingsPath(ws));
         return;
     }
-#ifndef _WIN32
-    std::error_code ec;
-    std::filesystem::path above = fs::NativePath(folder);
-    while (!std::filesystem::exists(above, ec) && above.has_parent_path() &&
-           above.parent_path() != above) {
-        above = above.parent_path();
-    }
-    if (::access(above.c_str(), W_OK | X_OK) != 0)
-        throw Error("Unable to write to " + SettingsPath(ws) + ": Permission denied");
-#endif
+    fs::CheckFolderCreatable(folder, SettingsPath(ws));
 }
 
 IniFile SettingsFileForWrite(const Workspace& ws) {
     const std::string path = SettingsPath(ws);
     const std::string& folder = ws.state.SettingsFolder;
-    if (!folder.empty() && !fs::FolderExists(folder)) {
-        std::error_code ec;
-        std::filesystem::create_directories(fs::NativePath(folder), ec);
-        if (ec)
-            throw Error("Unable to write to " + path + ": " + ec.message());
-    }
+    if (!folder.empty() && !fs::FolderExists(folder))
+        fs::CreateFolders(folder, path);
     return IniFile(path);
 }
 
 void ReadSettings(const IniDocument& settings, Workspace& ws) {
     AppState& state = ws.state;
     state.MugenPath = settings.ReadText("Mugen", "Path", "erro");
-    state.Maximizado = settings.ReadText(kKdr, "Maximizado", "0");
+    state.Maximized = settings.ReadText(kKdr, "Maximizado", "0");
     state.Left = WholeNumberOr(settings, "Left", "-2");
     state.Top = WholeNumberOr(settings, "Top", "-2");
     state.WindowCode = settings.ReadText(kKdr, "Window", "0");
@@ -213,7 +198,7 @@ void ReadSettings(const IniDocument& settings, Workspace& ws) {
     ws.options.Language = settings.ReadText(kKdr, "Language", "original");
     ws.options.Link1 = settings.ReadText(kKdr, "Link1", "");
     ws.options.Link2 = settings.ReadText(kKdr, "Link2", "");
-    ws.view.TravaEspaco = settings.ReadFlag(kKdr, "TravaEspaco", false);
+    ws.view.LockSpaces = settings.ReadFlag(kKdr, "TravaEspaco", false);
     ws.view.ShowNames = settings.ReadFlag(kKdr, "ShowNames", true);
     ws.view.ShowSpaces = settings.ReadFlag(kKdr, "ShowSpaces", true);
     ws.view.AutoScale = settings.ReadFlag(kKdr, "AutoScale", true);

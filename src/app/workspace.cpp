@@ -76,8 +76,11 @@ void ReadFight(Workspace& ws) {
 
 }  // namespace
 
-// The first write a save would be refused, as its message: kdr.ini, then each engine file
-// that is there. Empty when every one may be written.
+// The first write a save would be refused, as its message: kdr.ini, or the engine files when
+// none of those that are there may be written (a read-only disk, a folder of another user).
+// One read-only file among writable ones is no refusal yet: a save that leaves it as it is
+// need not write it, and one that changes it is refused then, naming it. Empty when a save
+// may write.
 std::string WriteRefusal(const Workspace& ws) {
     try {
         CheckSettingsWritable(ws);
@@ -93,14 +96,17 @@ std::string WriteRefusal(const Workspace& ws) {
                 files.push_back(file);
         }
     }
+    std::string first;
     for (const std::string& file : files) {
         try {
             fs::CheckWritable(file);
+            return {};
         } catch (const Error& e) {
-            return FileError(ws.state.MugenPath, file, e).what();
+            if (first.empty())
+                first = FileError(ws.state.MugenPath, file, e).what();
         }
     }
-    return {};
+    return first;
 }
 
 // After the readers of a reload: an unreadable file is the reload's error; otherwise a file

@@ -47,8 +47,8 @@ struct Workspace {
 // bytes of each file are noted as read (also of the file whose reader failed). An engine file
 // that is there and cannot be read does not end the chain: it reads as empty, the others are
 // read, and then the reload throws its error (the file named, with the system's reason) with
-// the workspace read-only. A reload that ran through also notes, in readOnly, a kdr.ini or an
-// engine file that refuses writes.
+// the workspace read-only. A reload that ran through also notes, in readOnly, a kdr.ini that
+// refuses writes, or engine files none of which may be written.
 // After each reader (also one that failed) its backup path is worked out into `backups` and,
 // with `backupOnRead`, its backup step runs.
 void ReloadAll(Workspace& ws);

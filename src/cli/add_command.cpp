@@ -56,13 +56,13 @@ void AddDef(const Workspace& ws, const std::string& file, AddedRows& rows) {
         const std::optional<CharRow> row = DroppedCharRow(mugen, file);
         if (!row)
             throw Error(file + " gives the character no name ([Info] name)");
-        rows.chars.push_back({row->def, row->nome});
+        rows.chars.push_back({row->def, row->name});
         return;
     }
     if (!DefFileBelow(file, mugen))
         throw Error(file + " is not in the engine folder");
     const StageRow stage = StageRowFor(mugen, file);
-    rows.stages.push_back({stage.def, stage.nome});
+    rows.stages.push_back({stage.def, stage.name});
 }
 
 // One FILE checked before anything is written: the rows of a .def or a folder, or the plan of
@@ -93,7 +93,7 @@ Prepared Prepare(const Workspace& ws, const std::string& given, bool zipped, boo
         const std::optional<CharRow> row = DroppedCharRow(mugen, def);
         if (!row)
             throw Error(def + " gives the character no name ([Info] name)");
-        out.rows.chars.push_back({CutBasePath(folder, mugen + "chars\\"), row->nome});
+        out.rows.chars.push_back({CutBasePath(folder, mugen + "chars\\"), row->name});
         return out;
     }
     if (!fs::FileExists(file))
@@ -127,7 +127,7 @@ nlohmann::ordered_json RowsJson(const AddedRows& rows) {
     out["stages"] = nlohmann::ordered_json::array();
     for (const AddedRow& row : rows.chars) {
         const CharRow c = AddedCharRow(row);
-        out["chars"].push_back({{"nome", Cp1252ToUtf8(c.nome)},
+        out["chars"].push_back({{"nome", Cp1252ToUtf8(c.name)},
                                 {"stage", Cp1252ToUtf8(c.stage)},
                                 {"order", Cp1252ToUtf8(c.order)},
                                 {"def", Cp1252ToUtf8(c.def)},
@@ -219,7 +219,7 @@ int RunAddCommand(const std::vector<std::string>& args) {
         }
         if (rows.chars.empty() && rows.stages.empty())
             return 1;
-        InsertAddedRows(ws.roster, ws.view.TravaEspaco, rows);
+        InsertAddedRows(ws.roster, ws.view.LockSpaces, rows);
         MakeEngineBackups(ws, backup);
         SaveAll(ws);
     } catch (const std::exception& e) {

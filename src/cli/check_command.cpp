@@ -60,16 +60,20 @@ const char* TableName(RowTable table) {
 nlohmann::ordered_json RowJson(const Workspace& ws, const Problem& p) {
     using Json = nlohmann::ordered_json;
     Json row = {{"table", TableName(p.table)}, {"index", p.row}};
-    const auto text = [](const std::string& bytes) { return Cp1252ToUtf8(bytes); };
+    // The roster's texts in select.def's code page, as the dump gives them.
+    const auto text = [&](const std::string& bytes) {
+        return DecodeToUtf8(bytes, p.table == RowTable::Packs ? CodePage::Windows1252
+                                                              : ws.roster.codePage);
+    };
     if (p.table == RowTable::Chars && p.row < ws.roster.chars.size()) {
         const CharRow& r = ws.roster.chars[p.row];
-        row["nome"] = text(r.nome);
+        row["nome"] = text(r.name);
         row["def"] = text(r.def);
         row["stage"] = text(r.stage);
         row["order"] = text(r.order);
         row["music"] = text(r.music);
     } else if (p.table == RowTable::Stages && p.row < ws.roster.stages.size()) {
-        row["nome"] = text(ws.roster.stages[p.row].nome);
+        row["nome"] = text(ws.roster.stages[p.row].name);
         row["def"] = text(ws.roster.stages[p.row].def);
     } else if (p.table == RowTable::Packs && p.row < ws.packs.rows.size()) {
         row["name"] = text(ws.packs.rows[p.row].name);

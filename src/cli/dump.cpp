@@ -5,6 +5,7 @@
 #include "fight/fight_files.h"
 #include "motif/system_def.h"
 #include "platform/codepage.h"
+#include "roster/own_name.h"
 
 namespace kdr {
 
@@ -23,8 +24,8 @@ nlohmann::ordered_json DumpConfig(const EngineConfig& config) {
         if (row.control == nullptr)
             continue;
         if (row.kind == KeyKind::CdaDevice) {
-            out[row.control] = {{"row", config.cbSoundCdaDevice.row},
-                                {"text", Utf8(config.cbSoundCdaDevice.text)}};
+            out[row.control] = {{"row", config.cdaDevice.row},
+                                {"text", Utf8(config.cdaDevice.text)}};
         } else if (row.text != nullptr) {
             out[row.control] = Utf8(config.*row.text);
         } else if (row.flag != nullptr) {
@@ -33,7 +34,7 @@ nlohmann::ordered_json DumpConfig(const EngineConfig& config) {
             out[row.control] = config.*row.number;
         }
     }
-    out["cbVideoRes"] = config.cbVideoRes;
+    out["cbVideoRes"] = config.resolutionPreset;
     return out;
 }
 
@@ -62,9 +63,9 @@ nlohmann::ordered_json DumpWorkspace(const Workspace& ws, const std::optional<st
         {"WindowCode", Utf8(s.WindowCode)}, {"Loading", s.Loading},
     };
     out["options"] = {
-        {"AutoClose", ws.options.AutoClose},  {"AutoSave", ws.options.AutoSave},
-        {"Backup", ws.options.Backup},        {"ExtraInfo", ws.options.ExtraInfo},
-        {"TravaEspaco", ws.view.TravaEspaco}, {"Language", ws.options.Language},
+        {"AutoClose", ws.options.AutoClose}, {"AutoSave", ws.options.AutoSave},
+        {"Backup", ws.options.Backup},       {"ExtraInfo", ws.options.ExtraInfo},
+        {"TravaEspaco", ws.view.LockSpaces}, {"Language", ws.options.Language},
     };
     out["config"] = DumpConfig(ws.config);
     out["configRaw"] = DumpConfigRaw(ws.config, s);
@@ -79,7 +80,7 @@ nlohmann::ordered_json DumpWorkspace(const Workspace& ws, const std::optional<st
         else if (key.flag != nullptr)
             motif[key.name] = ws.motif.*key.flag;
         else
-            motif[key.name] = ws.motif.cbP2CurBlink;
+            motif[key.name] = ws.motif.selectP2CursorBlink;
     }
     for (const MotifTextField& field : MotifPreviewFields())
         motif[field.name] = Utf8(ws.motif.*field.field);
@@ -90,26 +91,41 @@ nlohmann::ordered_json DumpWorkspace(const Workspace& ws, const std::optional<st
         motifRaw[key.RawName()] = Utf8(raw == ws.motif.Raw.end() ? "" : raw->second);
     }
     out["motifRaw"] = std::move(motifRaw);
+    // The roster's texts in select.def's code page; `shown` is the name the grid shows: the
+    // row's own, else the one its .def gives in that file's code page.
+    const RosterModel& roster = ws.roster;
+    const auto rosterText = [&](const std::string& bytes) {
+        return DecodeToUtf8(bytes, roster.codePage);
+    };
+    OwnNames names(s.MugenPath);
+    const auto shownText = [](const ShownName& shown) {
+        return DecodeToUtf8(shown.bytes, shown.codePage);
+    };
     Json chars = Json::array();
-    for (const CharRow& row : ws.roster.chars) {
-        chars.push_back({{"nome", Utf8(row.nome)},
-                         {"stage", Utf8(row.stage)},
-                         {"order", Utf8(row.order)},
-                         {"def", Utf8(row.def)},
-                         {"music", Utf8(row.music)},
-                         {"include", Utf8(row.include)},
-                         {"extra", Utf8(row.extra)}});
+    for (const CharRow& row : roster.chars) {
+        chars.push_back({{"nome", rosterText(row.name)},
+                         {"stage", rosterText(row.stage)},
+                         {"order", rosterText(row.order)},
+                         {"def", rosterText(row.def)},
+                         {"music", rosterText(row.music)},
+                         {"include", rosterText(row.include)},
+                         {"extra", rosterText(row.extra)},
+                         {"shown", shownText(ShownCharName(roster, row, names))}});
     }
     Json stages = Json::array();
-    for (const StageRow& row : ws.roster.stages)
-        stages.push_back({{"nome", Utf8(row.nome)}, {"def", Utf8(row.def)}});
+    for (const StageRow& row : roster.stages) {
+        stages.push_back({{"nome", rosterText(row.name)},
+                          {"def", rosterText(row.def)},
+                          {"shown", shownText(ShownStageName(roster, row, names))}});
+    }
     Json arcade = Json::array();
     Json team = Json::array();
-    for (const std::string& text : ws.roster.ArcadeMaxMatches)
-        arcade.push_back(Utf8(text));
-    for (const std::string& text : ws.roster.TeamMaxMatches)
-        team.push_back(Utf8(text));
-    out["roster"] = {{"chars", std::move(chars)},
+    for (const std::string& text : roster.ArcadeMaxMatches)
+        arcade.push_back(rosterText(text));
+    for (const std::string& text : roster.TeamMaxMatches)
+        team.push_back(rosterText(text));
+    out["roster"] = {{"codePage", CodePageName(roster.codePage)},
+                     {"chars", std::move(chars)},
                      {"stages", std::move(stages)},
                      {"arcade", std::move(arcade)},
                      {"team", std::move(team)}};

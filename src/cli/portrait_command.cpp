@@ -7,8 +7,6 @@
 #include "app/workspace.h"
 #include "cli/read_engine.h"
 #include "engine/app_state.h"
-#include "platform/fs.h"
-#include "portrait/png_codec.h"
 #include "portrait/portrait.h"
 
 namespace kdr::cli {
@@ -59,13 +57,7 @@ int RunPortrait(const std::vector<std::string>& args) {
         std::cerr << "kdr: no portrait for " << *def << ": " << portrait.problem << "\n";
         return 1;
     }
-    try {
-        fs::ReplaceFile(fs::AbsolutePath(*out), png::EncodeRgba(portrait.image));
-    } catch (const std::exception& e) {
-        std::cerr << "kdr: " << e.what() << "\n";
-        return 1;
-    }
-    return 0;
+    return WritePng(*out, portrait.image);
 }
 
 }  // namespace kdr::cli

@@ -1,11 +1,13 @@
 #include "cli/read_engine.h"
 
 #include <algorithm>
+#include <iostream>
 
 #include "app/startup.h"
 #include "app/workspace.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
+#include "portrait/png_codec.h"
 
 namespace kdr {
 
@@ -30,6 +32,16 @@ bool OpenEngineToRead(Workspace& ws, const std::optional<std::string>& engine) {
         return false;
     ReadStartupPacks(ws);
     return true;
+}
+
+int WritePng(const std::string& out, const RgbaImage& image) {
+    try {
+        fs::ReplaceFile(fs::AbsolutePath(out), png::EncodeRgba(image));
+    } catch (const std::exception& e) {
+        std::cerr << "kdr: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
 }
 
 bool ParseCommandOptions(const std::vector<std::string>& args,

@@ -7,8 +7,6 @@
 
 #include "app/workspace.h"
 #include "cli/read_engine.h"
-#include "platform/fs.h"
-#include "portrait/png_codec.h"
 #include "portrait/portrait_cache.h"
 #include "screen/screen_scene.h"
 
@@ -130,13 +128,7 @@ int RunScreen(const std::vector<std::string>& args) {
     }
     for (const screen::DrawProblem& problem : picture.problems)
         std::cerr << "kdr: " << problem.item << ": " << problem.why << "\n";
-    try {
-        fs::ReplaceFile(fs::AbsolutePath(*out), png::EncodeRgba(picture.image));
-    } catch (const std::exception& e) {
-        std::cerr << "kdr: " << e.what() << "\n";
-        return 1;
-    }
-    return 0;
+    return WritePng(*out, picture.image);
 }
 
 }  // namespace kdr::cli

@@ -67,6 +67,14 @@ std::string Text(const FieldEdit& edit) {
     Refuse(edit, "the value is not a text of the engine's code page (Windows-1252)");
 }
 
+// A text of the roster, in the code page select.def is written in.
+std::string RosterText(const FieldEdit& edit, CodePage page) {
+    if (auto bytes = EncodeFromUtf8(edit.value, page))
+        return std::move(*bytes);
+    Refuse(edit, std::string("the value is not a text of select.def's code page (") +
+                     CodePageName(page) + ")");
+}
+
 // A text an engine key's line takes: the readers end a value at its first ";", drop its double
 // quotes and trim its blanks, so a text with any of them would not read back as it was set.
 std::string KeyText(const FieldEdit& edit) {
@@ -108,17 +116,17 @@ constexpr int kNoLimit = std::numeric_limits<int>::max();
 
 // The setup window's number fields, which have no limits.
 bool IsConfigNumberField(std::string EngineConfig::*text) {
-    return text == &EngineConfig::edOptionsLife || text == &EngineConfig::edOptionsVSLife ||
-           text == &EngineConfig::edConfigGameSpeed || text == &EngineConfig::edSoundPanning ||
-           text == &EngineConfig::edMiscCache;
+    return text == &EngineConfig::life || text == &EngineConfig::team1Vs2Life ||
+           text == &EngineConfig::configGameSpeed || text == &EngineConfig::panningWidth ||
+           text == &EngineConfig::playerCache;
 }
 
 // The lowest value of each of the motif window's preview number fields; their highest is 1000.
 int PreviewFieldMinimum(MotifText field) {
-    if (field == &MotifModel::edPrevIconCols || field == &MotifModel::edPrevIconRows)
+    if (field == &MotifModel::previewColumns || field == &MotifModel::previewRows)
         return 1;
-    if (field == &MotifModel::edPrevIconPosY || field == &MotifModel::edPrevIconSizeX ||
-        field == &MotifModel::edPrevIconSizeY || field == &MotifModel::edPrevIconEsp) {
+    if (field == &MotifModel::previewPosY || field == &MotifModel::previewCellSizeX ||
+        field == &MotifModel::previewCellSizeY || field == &MotifModel::previewCellSpacing) {
         return 0;
     }
     return -1000;
@@ -165,12 +173,12 @@ void SetConfig(EngineConfig& config, const FieldEdit& edit,
         const std::string_view part = parts.size() == 3 ? parts[2] : "";
         const std::string first = row.items.empty() ? std::string() : row.items[0];
         if (part == "text") {
-            config.cbSoundCdaDevice.text = KeyText(edit);
-            config.cbSoundCdaDevice.row = config.cbSoundCdaDevice.text == first ? 0 : -1;
+            config.cdaDevice.text = KeyText(edit);
+            config.cdaDevice.row = config.cdaDevice.text == first ? 0 : -1;
         } else if (part == "row") {
             const int index = Number(edit, -1, 0);
-            config.cbSoundCdaDevice.row = index;
-            config.cbSoundCdaDevice.text = index == 0 ? first : std::string();
+            config.cdaDevice.row = index;
+            config.cdaDevice.text = index == 0 ? first : std::string();
         } else {
             Refuse(edit, "no such field (cbSoundCdaDevice.text or cbSoundCdaDevice.row)");
         }
@@ -182,7 +190,7 @@ void SetConfig(EngineConfig& config, const FieldEdit& edit,
         config.*row.text = IsConfigNumberField(row.text)
                                ? WholeNumberText(edit, -kNoLimit - 1, kNoLimit)
                                : KeyText(edit);
-        if (row.text == &EngineConfig::edVideoWidth || row.text == &EngineConfig::edVideoHeight)
+        if (row.text == &EngineConfig::width || row.text == &EngineConfig::height)
             MatchResolutionPreset(config);
     } else if (row.flag != nullptr) {
         config.*row.flag = Flag(edit);
@@ -206,12 +214,12 @@ void SetMotif(Workspace& ws, const FieldEdit& edit, const std::vector<std::strin
             motif.*key.text = KeyText(edit);
             ShowInPreviewFields(motif, key.text);
             // As the window's name field: the loaded pack's row takes the name.
-            if (key.text == &MotifModel::edInfoName && !ws.state.Loading)
-                RenameActivePack(ws.packs, ws.state.MotifPath, motif.edInfoName);
+            if (key.text == &MotifModel::infoName && !ws.state.Loading)
+                RenameActivePack(ws.packs, ws.state.MotifPath, motif.infoName);
         } else if (key.flag != nullptr) {
             motif.*key.flag = Flag(edit);
         } else {
-            motif.cbP2CurBlink = Number(edit, -1, 1);
+            motif.selectP2CursorBlink = Number(edit, -1, 1);
         }
         return;
     }
@@ -227,18 +235,27 @@ void SetMotif(Workspace& ws, const FieldEdit& edit, const std::vector<std::strin
     Refuse(edit, "no such field");
 }
 
+// A row's order and the max-matches of a group: the engine reads a whole number there, and an
+// empty value (no order given, or no matches) is what the reader gives for none.
+std::string RosterNumberText(const FieldEdit& edit, CodePage page) {
+    if (!edit.value.empty() && !TryStrToInt(edit.value))
+        Refuse(edit, "'" + QuotedValue(edit.value) + "' is not a whole number");
+    return RosterText(edit, page);
+}
+
 void SetRoster(RosterModel& roster, const FieldEdit& edit,
                const std::vector<std::string_view>& parts) {
     const std::string_view table = parts.size() > 1 ? parts[1] : "";
     if ((table == "arcade" || table == "team") && parts.size() == 3) {
         auto& entries = table == "arcade" ? roster.ArcadeMaxMatches : roster.TeamMaxMatches;
-        entries[RowIndex(edit, parts[2], entries.size())] = Text(edit);
+        const std::size_t at = RowIndex(edit, parts[2], entries.size());
+        entries[at] = RosterNumberText(edit, roster.codePage);
         return;
     }
     if (table == "chars" && parts.size() == 4) {
         CharRow& row = roster.chars[RowIndex(edit, parts[2], roster.chars.size())];
         const std::pair<const char*, std::string CharRow::*> fields[] = {
-            {"nome", &CharRow::nome},   {"stage", &CharRow::stage}, {"order", &CharRow::order},
+            {"nome", &CharRow::name},   {"stage", &CharRow::stage}, {"order", &CharRow::order},
             {"def", &CharRow::def},     {"music", &CharRow::music}, {"include", &CharRow::include},
             {"extra", &CharRow::extra},
         };
@@ -255,7 +272,8 @@ void SetRoster(RosterModel& roster, const FieldEdit& edit,
                     Refuse(edit, "'" + QuotedValue(edit.value) +
                                      "' is not X (the stage is included) or empty (it is not)");
                 }
-                row.*field = Text(edit);
+                row.*field = parts[3] == "order" ? RosterNumberText(edit, roster.codePage)
+                                                 : RosterText(edit, roster.codePage);
                 return;
             }
         }
@@ -267,11 +285,11 @@ void SetRoster(RosterModel& roster, const FieldEdit& edit,
             Refuse(edit, fault);
         }
         if (parts[3] == "nome") {
-            row.nome = Text(edit);
+            row.name = RosterText(edit, roster.codePage);
             return;
         }
         if (parts[3] == "def") {
-            row.def = Text(edit);
+            row.def = RosterText(edit, roster.codePage);
             return;
         }
     }
@@ -280,9 +298,9 @@ void SetRoster(RosterModel& roster, const FieldEdit& edit,
 
 void SetOption(Workspace& ws, const FieldEdit& edit, const std::vector<std::string_view>& parts) {
     const std::pair<const char*, bool*> fields[] = {
-        {"AutoClose", &ws.options.AutoClose},  {"AutoSave", &ws.options.AutoSave},
-        {"Backup", &ws.options.Backup},        {"ExtraInfo", &ws.options.ExtraInfo},
-        {"TravaEspaco", &ws.view.TravaEspaco},
+        {"AutoClose", &ws.options.AutoClose}, {"AutoSave", &ws.options.AutoSave},
+        {"Backup", &ws.options.Backup},       {"ExtraInfo", &ws.options.ExtraInfo},
+        {"TravaEspaco", &ws.view.LockSpaces},
     };
     if (parts.size() == 2) {
         for (const auto& [name, field] : fields) {

@@ -30,7 +30,8 @@ FieldEdit ParseFieldEdit(const std::string& argument);
 // "roster.arcade.2", "roster.chars.4.music", "roster.stages.0.nome") as the window's edit
 // handler sets it: a slider takes a whole number within its range, a number field a whole
 // number (within the window's limits), a list a row (-1 for none), a check box true or false,
-// every other field a text (turned from UTF-8 into the engine's Windows-1252 bytes). Throws
+// every other field a text (turned from UTF-8 into the bytes of the file's code page: the
+// roster's into select.def's, the rest into Windows-1252). Throws
 // FieldError, naming the field, for an unknown name or a value of the wrong kind; the workspace is
 // then as it was.
 void SetField(Workspace& ws, const FieldEdit& edit);

@@ -136,86 +136,84 @@ ConfigKey CdaDevice(const char* section, const char* key, const char* control) {
 std::vector<ConfigKey> BuildKeys() {
     const KeyKind unlessZero = KeyKind::FlagUnlessZero;
     std::vector<ConfigKey> keys = {
-        Position("Options", "Difficulty", "tbOptionsDifficulty", &C::tbOptionsDifficulty, 1, 8),
-        Text("Options", "Life", "edOptionsLife", &C::edOptionsLife, NumberKind::Integer),
-        Time("Options", "Time", "tbOptionsTime", &C::tbOptionsTime),
-        Position("Options", "GameSpeed", "tbOptionsSpeed", &C::tbOptionsSpeed, -9, 9),
-        Position("Options", "WavVolume", "tbOptionsWavVol", &C::tbOptionsWavVol, 0, 100),
-        Position("Options", "MidiVolume", "tbOptionsMidiVol", &C::tbOptionsMidiVol, 0, 100),
-        Text("Options", "Team.1VS2Life", "edOptionsVSLife", &C::edOptionsVSLife,
-             NumberKind::Integer),
-        Index("Options", "Team.LoseOnKO", "cbOptionsLoseko", &C::cbOptionsLoseko,
+        Position("Options", "Difficulty", "tbOptionsDifficulty", &C::difficulty, 1, 8),
+        Text("Options", "Life", "edOptionsLife", &C::life, NumberKind::Integer),
+        Time("Options", "Time", "tbOptionsTime", &C::time),
+        Position("Options", "GameSpeed", "tbOptionsSpeed", &C::optionsGameSpeed, -9, 9),
+        Position("Options", "WavVolume", "tbOptionsWavVol", &C::optionsWavVolume, 0, 100),
+        Position("Options", "MidiVolume", "tbOptionsMidiVol", &C::optionsMidiVolume, 0, 100),
+        Text("Options", "Team.1VS2Life", "edOptionsVSLife", &C::team1Vs2Life, NumberKind::Integer),
+        Index("Options", "Team.LoseOnKO", "cbOptionsLoseko", &C::teamLoseOnKo,
               {"O time perde", "CPU continua lutando"}),
-        Text("Options", "motif", "edMotif", &C::edMotif),
+        Text("Options", "motif", "edMotif", &C::motif),
 
         Row("Rules", "GameType", nullptr, KeyKind::Kept),
-        Text("Rules", "Default.Attack.LifeToPowerMul", "edDefAtk", &C::edDefAtk,
+        Text("Rules", "Default.Attack.LifeToPowerMul", "edDefAtk", &C::defaultAttackLifeToPowerMul,
              NumberKind::Decimal),
-        Text("Rules", "Default.GetHit.LifeToPowerMul", "edDefGet", &C::edDefGet,
+        Text("Rules", "Default.GetHit.LifeToPowerMul", "edDefGet", &C::defaultGetHitLifeToPowerMul,
              NumberKind::Decimal),
-        Text("Rules", "Super.TargetDefenceMul", "edSupTar", &C::edSupTar, NumberKind::Decimal),
+        Text("Rules", "Super.TargetDefenceMul", "edSupTar", &C::superTargetDefenceMul,
+             NumberKind::Decimal),
 
-        Text("Config", "GameSpeed", "edConfigGameSpeed", &C::edConfigGameSpeed,
-             NumberKind::Integer),
-        Index("Config", "DrawShadows", "cbConfigDrawshad", &C::cbConfigDrawshad),
-        Index("Config", "HelperFrameEffects", "cbConfigHelper", &C::cbConfigHelper),
-        Index("Config", "FirstRun", "cbConfigFirst", &C::cbConfigFirst),
+        Text("Config", "GameSpeed", "edConfigGameSpeed", &C::configGameSpeed, NumberKind::Integer),
+        Index("Config", "DrawShadows", "cbConfigDrawshad", &C::drawShadows),
+        Index("Config", "HelperFrameEffects", "cbConfigHelper", &C::helperFrameEffects),
+        Index("Config", "FirstRun", "cbConfigFirst", &C::firstRun),
 
-        Index("Debug", "Debug", "cbDebug", &C::cbDebug),
-        Index("Debug", "AllowDebugMode", "cbDebugMode", &C::cbDebugMode),
-        Index("Debug", "AllowDebugKeys", "cbDebugKeys", &C::cbDebugKeys),
-        Index("Debug", "Speedup", "cbDebugSpeed", &C::cbDebugSpeed),
-        Text("Debug", "StartStage", "edDebugStage", &C::edDebugStage),
+        Index("Debug", "Debug", "cbDebug", &C::debug),
+        Index("Debug", "AllowDebugMode", "cbDebugMode", &C::allowDebugMode),
+        Index("Debug", "AllowDebugKeys", "cbDebugKeys", &C::allowDebugKeys),
+        Index("Debug", "Speedup", "cbDebugSpeed", &C::speedup),
+        Text("Debug", "StartStage", "edDebugStage", &C::startStage),
 
-        Text("Video", "Width", "edVideoWidth", &C::edVideoWidth, NumberKind::Integer),
-        Text("Video", "Height", "edVideoHeight", &C::edVideoHeight, NumberKind::Integer),
-        List("Video", "Depth", "cbVideoDepth", &C::cbVideoDepth, KeyKind::Depth,
-             {"8", "16", "24", "32"}),
-        Index("Video", "Stretch", "cbVideoStretch", &C::cbVideoStretch),
-        Index("Video", "DoubleRes", "cbVideoDouble", &C::cbVideoDouble,
+        Text("Video", "Width", "edVideoWidth", &C::width, NumberKind::Integer),
+        Text("Video", "Height", "edVideoHeight", &C::height, NumberKind::Integer),
+        List("Video", "Depth", "cbVideoDepth", &C::depth, KeyKind::Depth, {"8", "16", "24", "32"}),
+        Index("Video", "Stretch", "cbVideoStretch", &C::stretch),
+        Index("Video", "DoubleRes", "cbVideoDouble", &C::doubleRes,
               {"off", "diagonal edge detection", "bilinear filtering", "horizontal scanlines"}),
-        Coded("Video", "Vesamode", "cbVideoVesa", &C::cbVideoVesa, kVesa),
-        Index("Video", "VRetrace", "cbVideoVretrace", &C::cbVideoVretrace),
+        Coded("Video", "Vesamode", "cbVideoVesa", &C::vesaMode, kVesa),
+        Index("Video", "VRetrace", "cbVideoVretrace", &C::vRetrace),
 
-        Index("Sound", "Sound", "cbSound", &C::cbSound),
-        Index("Sound", "StereoEffects", "cbStereo", &C::cbStereo),
-        Text("Sound", "PanningWidth", "edSoundPanning", &C::edSoundPanning, NumberKind::Integer),
-        Index("Sound", "ReverseStereo", "cbSoundReverse", &C::cbSoundReverse),
-        Coded("Sound", "WavDevice", "cbSoundWavDevice", &C::cbSoundWavDevice, kWavDevices),
-        List("Sound", "WavChannels", "cbSoundWavChan", &C::cbSoundWavChan, KeyKind::WavChannels,
+        Index("Sound", "Sound", "cbSound", &C::sound),
+        Index("Sound", "StereoEffects", "cbStereo", &C::stereoEffects),
+        Text("Sound", "PanningWidth", "edSoundPanning", &C::panningWidth, NumberKind::Integer),
+        Index("Sound", "ReverseStereo", "cbSoundReverse", &C::reverseStereo),
+        Coded("Sound", "WavDevice", "cbSoundWavDevice", &C::wavDevice, kWavDevices),
+        List("Sound", "WavChannels", "cbSoundWavChan", &C::wavChannels, KeyKind::WavChannels,
              Numbers1To16()),
-        List("Sound", "ModVoices", "cbSoundModVoic", &C::cbSoundModVoic, KeyKind::ModVoices,
+        List("Sound", "ModVoices", "cbSoundModVoic", &C::modVoices, KeyKind::ModVoices,
              Numbers1To16()),
-        Coded("Sound", "MidiDevice", "cbSoundMidiDevice", &C::cbSoundMidiDevice, kMidiDevices),
-        Position("Sound", "MasterWavVolume", "tbSoundMasterVol", &C::tbSoundMasterVol, 0, 255),
-        Position("Sound", "WavVolume", "tbSoundWavVol", &C::tbSoundWavVol, 0, 255),
-        Position("Sound", "MidiVolume", "tbSoundMidiVol", &C::tbSoundMidiVol, 0, 255),
-        Position("Sound", "MP3Volume", "tbSoundMp3Vol", &C::tbSoundMp3Vol, 0, 255),
-        Position("Sound", "ModVolume", "tbSoundModVol", &C::tbSoundModVol, 0, 255),
-        Position("Sound", "CDAVolume", "tbSoundCdaVol", &C::tbSoundCdaVol, -1, 255),
-        Flag("Sound", "PlayMIDI", "ckSoundPlayMidi", &C::ckSoundPlayMidi, unlessZero),
-        Flag("Sound", "PlayMP3", "ckSoundPlayMp3", &C::ckSoundPlayMp3, unlessZero),
-        Flag("Sound", "PlayMOD", "ckSoundPlayMod", &C::ckSoundPlayMod, unlessZero),
-        Flag("Sound", "PlayCDA", "ckSoundPlayCda", &C::ckSoundPlayCda, unlessZero),
+        Coded("Sound", "MidiDevice", "cbSoundMidiDevice", &C::midiDevice, kMidiDevices),
+        Position("Sound", "MasterWavVolume", "tbSoundMasterVol", &C::masterWavVolume, 0, 255),
+        Position("Sound", "WavVolume", "tbSoundWavVol", &C::soundWavVolume, 0, 255),
+        Position("Sound", "MidiVolume", "tbSoundMidiVol", &C::soundMidiVolume, 0, 255),
+        Position("Sound", "MP3Volume", "tbSoundMp3Vol", &C::mp3Volume, 0, 255),
+        Position("Sound", "ModVolume", "tbSoundModVol", &C::modVolume, 0, 255),
+        Position("Sound", "CDAVolume", "tbSoundCdaVol", &C::cdaVolume, -1, 255),
+        Flag("Sound", "PlayMIDI", "ckSoundPlayMidi", &C::playMidi, unlessZero),
+        Flag("Sound", "PlayMP3", "ckSoundPlayMp3", &C::playMp3, unlessZero),
+        Flag("Sound", "PlayMOD", "ckSoundPlayMod", &C::playMod, unlessZero),
+        Flag("Sound", "PlayCDA", "ckSoundPlayCda", &C::playCda, unlessZero),
         CdaDevice("Sound", "CDADevice", "cbSoundCdaDevice"),
 
-        Text("Misc", "PlayerCache", "edMiscCache", &C::edMiscCache, NumberKind::Integer),
-        Index("Misc", "BufferedRead", "cbMiscBuffered", &C::cbMiscBuffered),
-        Index("Misc", "UnloadSystem", "cbMiscUnload", &C::cbMiscUnload),
-        Text("Misc", "Expires", "edMiscExpires", &C::edMiscExpires, NumberKind::Integer),
+        Text("Misc", "PlayerCache", "edMiscCache", &C::playerCache, NumberKind::Integer),
+        Index("Misc", "BufferedRead", "cbMiscBuffered", &C::bufferedRead),
+        Index("Misc", "UnloadSystem", "cbMiscUnload", &C::unloadSystem),
+        Text("Misc", "Expires", "edMiscExpires", &C::expires, NumberKind::Integer),
 
-        Index("Arcade", "AI.RandomColor", "cbArcadeAiRandcolor", &C::cbArcadeAiRandcolor),
-        Index("Arcade", "AI.Cheat", "cbArcadeAiCheat", &C::cbArcadeAiCheat),
+        Index("Arcade", "AI.RandomColor", "cbArcadeAiRandcolor", &C::aiRandomColor),
+        Index("Arcade", "AI.Cheat", "cbArcadeAiCheat", &C::aiCheat),
 
-        Flag("Input", "P1.UseKeyboard", "ckInputP1Key", &C::ckInputP1Key, KeyKind::FlagOnlyOne),
-        Flag("Input", "P2.UseKeyboard", "ckInputP2Key", &C::ckInputP2Key, KeyKind::FlagOnlyOne),
-        Coded("Input", "P1.Joystick.type", "cbInputP1Joy", &C::cbInputP1Joy, kJoystickTypes),
+        Flag("Input", "P1.UseKeyboard", "ckInputP1Key", &C::p1UseKeyboard, KeyKind::FlagOnlyOne),
+        Flag("Input", "P2.UseKeyboard", "ckInputP2Key", &C::p2UseKeyboard, KeyKind::FlagOnlyOne),
+        Coded("Input", "P1.Joystick.type", "cbInputP1Joy", &C::p1JoystickType, kJoystickTypes),
         // Added to a file that lacks it as "p2.Joystick.type"; an existing line keeps its own
         // spelling, since look-up ignores case.
         WrittenAs(
-            Coded("Input", "P2.Joystick.type", "cbInputP2Joy", &C::cbInputP2Joy, kJoystickTypes),
+            Coded("Input", "P2.Joystick.type", "cbInputP2Joy", &C::p2JoystickType, kJoystickTypes),
             "p2.Joystick.type"),
-        Index("Input", "ForceFeedback", "cbInputFeedBack", &C::cbInputFeedBack),
+        Index("Input", "ForceFeedback", "cbInputFeedBack", &C::forceFeedback),
     };
     return keys;
 }
@@ -300,9 +298,8 @@ const std::vector<std::string>& ResolutionPresetItems() {
 
 void MatchResolutionPreset(EngineConfig& config) {
     for (int i = 0; i < kPresetCount; ++i) {
-        if (config.edVideoWidth == kResolutions[i].width &&
-            config.edVideoHeight == kResolutions[i].height) {
-            config.cbVideoRes = i;
+        if (config.width == kResolutions[i].width && config.height == kResolutions[i].height) {
+            config.resolutionPreset = i;
             return;
         }
     }
@@ -311,12 +308,12 @@ void MatchResolutionPreset(EngineConfig& config) {
 void ChooseResolutionPreset(EngineConfig& config, int row) {
     if (row < 0 || row >= static_cast<int>(ResolutionPresetItems().size()))
         return;
-    config.cbVideoRes = row;
+    config.resolutionPreset = row;
     if (row >= kPresetCount)
         return;
-    config.edVideoWidth = kResolutions[row].width;
+    config.width = kResolutions[row].width;
     MatchResolutionPreset(config);
-    config.edVideoHeight = kResolutions[row].height;
+    config.height = kResolutions[row].height;
     MatchResolutionPreset(config);
 }
 

@@ -9,9 +9,12 @@
 
 #include "deffile/engine_number.h"
 
-// The engine configuration held in memory: one state per setting of mugen.cfg, named after the
-// setup window's control that shows it, together with the raw text each key had when it was
-// last read, so that a save can put the comment behind a value back in place.
+// The engine configuration held in memory: one state per setting of mugen.cfg, together with
+// the raw text each key had when it was last read, so that a save can put the comment behind a
+// value back in place. A state is named after its key in lower camel case, without the dots
+// and the section ("Team.1VS2Life" is team1Vs2Life); a key that two sections share takes its
+// section's word first (optionsGameSpeed, configGameSpeed). The setup window's control names
+// ("tbOptionsDifficulty") stay the names of the key table, which kdr and the tests use.
 namespace kdr {
 
 // The editable list of the CD-audio device: its one row, or any text the user typed.
@@ -36,76 +39,76 @@ constexpr std::size_t kInputCount = 44;
 // shown (without comment). The initial states are those of the setup window before any read.
 struct EngineConfig {
     // [Options]
-    int tbOptionsDifficulty = 1;
-    std::string edOptionsLife = "0";
-    int tbOptionsTime = 0;
-    int tbOptionsSpeed = 0;
-    int tbOptionsWavVol = 30;
-    int tbOptionsMidiVol = 30;
-    std::string edOptionsVSLife = "0";
-    int cbOptionsLoseko = -1;
-    std::string edMotif;
+    int difficulty = 1;
+    std::string life = "0";
+    int time = 0;
+    int optionsGameSpeed = 0;
+    int optionsWavVolume = 30;
+    int optionsMidiVolume = 30;
+    std::string team1Vs2Life = "0";
+    int teamLoseOnKo = -1;
+    std::string motif;
     // [Rules]
-    std::string edDefAtk;
-    std::string edDefGet;
-    std::string edSupTar;
+    std::string defaultAttackLifeToPowerMul;
+    std::string defaultGetHitLifeToPowerMul;
+    std::string superTargetDefenceMul;
     // [Config]
-    std::string edConfigGameSpeed = "0";
-    int cbConfigDrawshad = -1;
-    int cbConfigHelper = -1;
-    int cbConfigFirst = -1;
+    std::string configGameSpeed = "0";
+    int drawShadows = -1;
+    int helperFrameEffects = -1;
+    int firstRun = -1;
     // [Debug]
-    int cbDebug = -1;
-    int cbDebugMode = -1;
-    int cbDebugKeys = -1;
-    int cbDebugSpeed = -1;
-    std::string edDebugStage;
+    int debug = -1;
+    int allowDebugMode = -1;
+    int allowDebugKeys = -1;
+    int speedup = -1;
+    std::string startStage;
     // [Video]
-    std::string edVideoWidth;
-    std::string edVideoHeight;
-    int cbVideoDepth = -1;
-    int cbVideoStretch = -1;
-    int cbVideoDouble = -1;
-    int cbVideoVesa = -1;
-    int cbVideoVretrace = -1;
+    std::string width;
+    std::string height;
+    int depth = -1;
+    int stretch = -1;
+    int doubleRes = -1;
+    int vesaMode = -1;
+    int vRetrace = -1;
     // [Sound]
-    int cbSound = -1;
-    int cbStereo = -1;
-    std::string edSoundPanning = "0";
-    int cbSoundReverse = -1;
-    int cbSoundWavDevice = -1;
-    int cbSoundWavChan = -1;
-    int cbSoundModVoic = -1;
-    int cbSoundMidiDevice = -1;
-    int tbSoundMasterVol = 30;
-    int tbSoundWavVol = 30;
-    int tbSoundMidiVol = 30;
-    int tbSoundMp3Vol = 30;
-    int tbSoundModVol = 30;
-    int tbSoundCdaVol = 30;
-    bool ckSoundPlayMidi = false;
-    bool ckSoundPlayMp3 = false;
-    bool ckSoundPlayMod = false;
-    bool ckSoundPlayCda = false;
-    CdaDeviceState cbSoundCdaDevice;
+    int sound = -1;
+    int stereoEffects = -1;
+    std::string panningWidth = "0";
+    int reverseStereo = -1;
+    int wavDevice = -1;
+    int wavChannels = -1;
+    int modVoices = -1;
+    int midiDevice = -1;
+    int masterWavVolume = 30;
+    int soundWavVolume = 30;
+    int soundMidiVolume = 30;
+    int mp3Volume = 30;
+    int modVolume = 30;
+    int cdaVolume = 30;
+    bool playMidi = false;
+    bool playMp3 = false;
+    bool playMod = false;
+    bool playCda = false;
+    CdaDeviceState cdaDevice;
     // [Misc]
-    std::string edMiscCache = "0";
-    int cbMiscBuffered = -1;
-    int cbMiscUnload = -1;
-    std::string edMiscExpires;
+    std::string playerCache = "0";
+    int bufferedRead = -1;
+    int unloadSystem = -1;
+    std::string expires;
     // [Arcade]
-    int cbArcadeAiRandcolor = -1;
-    int cbArcadeAiCheat = -1;
+    int aiRandomColor = -1;
+    int aiCheat = -1;
     // [Input]
-    bool ckInputP1Key = false;
-    bool ckInputP2Key = false;
-    int cbInputP1Joy = -1;
-    int cbInputP2Joy = -1;
-    int cbInputFeedBack = -1;
+    bool p1UseKeyboard = false;
+    bool p2UseKeyboard = false;
+    int p1JoystickType = -1;
+    int p2JoystickType = -1;
+    int forceFeedback = -1;
 
     // The resolution preset of the video page: a row of ResolutionPresetItems(), or -1. It
     // belongs to no key; setting the width or the height matches it (MatchResolutionPreset).
-    int cbVideoRes = -1;
+    int resolutionPreset = -1;
 
     // The kept raw text of each row of ConfigKeys(), by row. The motif row's raw text is the
     // tool's current motif path (AppState::MotifPath) and is not kept here.
@@ -144,12 +147,12 @@ struct CodedRow {
 
 // One setting of mugen.cfg. Exactly one of the member pointers is set for the kinds that have
 // a state (`number` for positions and rows, `text`, `flag`); CdaDevice uses
-// EngineConfig::cbSoundCdaDevice.
+// EngineConfig::cdaDevice.
 struct ConfigKey {
     const char* section = "";
     const char* key = "";           // as read; look-up ignores case
     const char* writeKey = "";      // as a key added to the file is spelled
-    const char* control = nullptr;  // the control (and state) name; nullptr for Kept
+    const char* control = nullptr;  // the setup window's control; nullptr for Kept
     KeyKind kind = KeyKind::Kept;
     int min = 0;
     int max = 0;

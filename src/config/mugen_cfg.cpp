@@ -1,6 +1,7 @@
 #include "config/mugen_cfg.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "config/key_tables.h"
 #include "deffile/def_value.h"
@@ -38,7 +39,7 @@ struct RowState {
 RowState StateOf(const ConfigKey& row, const EngineConfig& config) {
     RowState state;
     if (row.kind == KeyKind::CdaDevice)
-        state.cda = config.cbSoundCdaDevice;
+        state.cda = config.cdaDevice;
     else if (row.number != nullptr)
         state.number = config.*row.number;
     else if (row.text != nullptr)
@@ -50,7 +51,7 @@ RowState StateOf(const ConfigKey& row, const EngineConfig& config) {
 
 void PutState(const ConfigKey& row, const RowState& state, EngineConfig& config) {
     if (row.kind == KeyKind::CdaDevice)
-        config.cbSoundCdaDevice = state.cda;
+        config.cdaDevice = state.cda;
     else if (row.number != nullptr)
         config.*row.number = state.number;
     else if (row.text != nullptr)
@@ -59,22 +60,68 @@ void PutState(const ConfigKey& row, const RowState& state, EngineConfig& config)
         config.*row.flag = state.flag;
 }
 
+// The sign and digits a value starts with (after its blanks), or the whole value when it starts
+// with none.
+std::string_view LeadingNumberText(std::string_view value) {
+    std::size_t from = value.find_first_not_of(" \t");
+    if (from == std::string_view::npos)
+        return value;
+    std::size_t end = from;
+    if (value[end] == '+' || value[end] == '-')
+        ++end;
+    const std::size_t digits = end;
+    while (end < value.size() && value[end] >= '0' && value[end] <= '9')
+        ++end;
+    return end > digits ? value.substr(from, end - from) : value;
+}
+
+// What follows the leading number of a value; empty when it has none.
+std::string AfterLeadingNumber(const std::string& value) {
+    const std::string_view number = LeadingNumberText(value);
+    if (number.size() == value.size())
+        return {};
+    const std::size_t end = static_cast<std::size_t>(number.data() - value.data()) + number.size();
+    return value.substr(end);
+}
+
+// Whether the engine reads the key's value as a whole number.
+bool ReadsNumber(KeyKind kind) {
+    switch (kind) {
+        case KeyKind::Position:
+        case KeyKind::Time:
+        case KeyKind::Index:
+        case KeyKind::WavChannels:
+        case KeyKind::ModVoices:
+        case KeyKind::FlagUnlessZero:
+        case KeyKind::FlagOnlyOne:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // The value of one key into the state it reads as, `state` holding the state before the read
-// (a coded list or Depth that matches no row keeps it); throws before changing anything when a
-// whole number does not convert.
-void ReadValue(const ConfigKey& row, const std::string& value, RowState& state) {
+// (a coded list or Depth that matches no row keeps it). A number is read as the engine reads
+// it, its leading digits with the rest ignored; false, and nothing changed, when a key that
+// takes a number has none, so that it shows its default.
+bool ReadValue(const ConfigKey& row, const std::string& value, RowState& state) {
+    const std::optional<LeadingInt> number = ReadLeadingInt(value);
+    if (!number && ReadsNumber(row.kind) && row.kind != KeyKind::FlagUnlessZero &&
+        row.kind != KeyKind::FlagOnlyOne)
+        return false;
+    const int n = number ? number->value : 0;
     switch (row.kind) {
         case KeyKind::Position:
-            state.number = std::clamp(StrToInt(value), row.min, row.max);
+            state.number = std::clamp(n, row.min, row.max);
             break;
         case KeyKind::Time:
-            state.number = value == "-1" ? row.max : std::clamp(StrToInt(value), row.min, row.max);
+            state.number = n == -1 ? row.max : std::clamp(n, row.min, row.max);
             break;
         case KeyKind::Text:
             state.text = value;
             break;
         case KeyKind::Index:
-            state.number = RowOrNone(StrToInt(value), row.items.size());
+            state.number = RowOrNone(n, row.items.size());
             break;
         case KeyKind::Depth: {
             const auto it = std::find(row.items.begin(), row.items.end(), value);
@@ -94,13 +141,16 @@ void ReadValue(const ConfigKey& row, const std::string& value, RowState& state) 
         }
         case KeyKind::WavChannels:
         case KeyKind::ModVoices:
-            state.number = RowOrNone(StrToInt(value) - 1, row.items.size());
+            state.number =
+                n > std::numeric_limits<int>::min() ? RowOrNone(n - 1, row.items.size()) : -1;
             break;
+        // A flag's rule compares the text of its number; a flag without one compares the
+        // whole value.
         case KeyKind::FlagUnlessZero:
-            state.flag = value != "0";
+            state.flag = LeadingNumberText(value) != "0";
             break;
         case KeyKind::FlagOnlyOne:
-            state.flag = value == "1";
+            state.flag = LeadingNumberText(value) == "1";
             break;
         case KeyKind::CdaDevice:
             if (value.empty())
@@ -111,6 +161,7 @@ void ReadValue(const ConfigKey& row, const std::string& value, RowState& state) 
         case KeyKind::Kept:
             break;
     }
+    return true;
 }
 
 constexpr const char* kDefaultMotif = "system.def";
@@ -138,11 +189,8 @@ bool ReadsAsNow(std::size_t i, const std::optional<std::string>& raw, const Engi
     RowState read = now;
     if (row.kind == KeyKind::Depth || row.kind == KeyKind::Coded)
         read.number = -1;
-    try {
-        ReadValue(row, DefValue(*raw), read);
-    } catch (const Error&) {
-        return false;
-    }
+    if (!ReadValue(row, DefValue(*raw), read))
+        read = MissingState(i);
     return read == now;
 }
 
@@ -177,7 +225,7 @@ std::optional<std::string> WrittenValue(const ConfigKey& row, const EngineConfig
         case KeyKind::FlagOnlyOne:
             return std::string(config.*row.flag ? "1" : "0");
         case KeyKind::CdaDevice:
-            return config.cbSoundCdaDevice.row == 0 ? std::string() : config.cbSoundCdaDevice.text;
+            return config.cdaDevice.row == 0 ? std::string() : config.cdaDevice.text;
         case KeyKind::Kept:
             return std::nullopt;
     }
@@ -231,15 +279,11 @@ void ReadEngineConfig(const IniDocument& doc, EngineConfig& config, std::string&
         RowState state = StateOf(row, config);
         if (!found) {
             state = MissingState(i);
-        } else {
-            try {
-                ReadValue(row, DefValue(raw), state);
-            } catch (const Error& e) {
-                throw KeyError(MugenCfgInMessage(), section, row.key, e.what());
-            }
+        } else if (!ReadValue(row, DefValue(raw), state)) {
+            state = MissingState(i);
         }
         PutState(row, state, config);
-        if (row.text == &EngineConfig::edVideoWidth || row.text == &EngineConfig::edVideoHeight)
+        if (row.text == &EngineConfig::width || row.text == &EngineConfig::height)
             MatchResolutionPreset(config);
     }
     for (std::size_t i = 0; i < kInputCount; ++i) {
@@ -249,6 +293,29 @@ void ReadEngineConfig(const IniDocument& doc, EngineConfig& config, std::string&
         const std::string code = DefValue(input.raw);
         input.name = IsJoystickInput(i) ? JoyButtonName(code) : KeyCodeName(code);
     }
+}
+
+std::vector<LooseNumber> LooseNumbers(const IniDocument& doc) {
+    std::vector<LooseNumber> out;
+    const KeySections sections(doc);
+    for (const ConfigKey& row : ConfigKeys()) {
+        if (!ReadsNumber(row.kind))
+            continue;
+        const std::string_view section = sections.Of(row);
+        const std::optional<std::string> found = doc.Find(section, row.key);
+        if (!found)
+            continue;
+        const std::string value = DefValue(*found);
+        const std::optional<LeadingInt> number = ReadLeadingInt(value);
+        if (number && number->whole)
+            continue;
+        // A flag's word ("yes") is no number either, but the engine's rule for it is known.
+        if (!number && (row.kind == KeyKind::FlagUnlessZero || row.kind == KeyKind::FlagOnlyOne))
+            continue;
+        out.push_back({std::string(section), row.key, value,
+                       number ? std::optional<int>(number->value) : std::nullopt});
+    }
+    return out;
 }
 
 void WriteEngineConfig(const EngineConfig& config, IniDocument& doc) {
@@ -262,9 +329,15 @@ void WriteEngineConfig(const EngineConfig& config, IniDocument& doc) {
             continue;
         // A line that reads as the state the setup window holds stays as it is, byte for byte;
         // a key the file lacks is added only once its state is no longer the one it reads as.
-        if (ReadsAsNow(i, doc.Find(section, row.key), config))
+        const std::optional<std::string> raw = doc.Find(section, row.key);
+        if (ReadsAsNow(i, raw, config))
             continue;
-        doc.WriteValue(section, row.writeKey, *value);
+        // What followed the number without a ";" (a comment behind a full-width semicolon)
+        // stays behind the new one, which the engine reads the same way.
+        std::string written = *value;
+        if (raw && ReadsNumber(row.kind))
+            written += AfterLeadingNumber(DefValue(*raw));
+        doc.WriteValue(section, row.writeKey, written);
     }
 }
 

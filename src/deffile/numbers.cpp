@@ -1,5 +1,6 @@
 #include "deffile/numbers.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <limits>
@@ -91,6 +92,29 @@ double StrToFloat(const std::string& text) {
     if (auto value = TryStrToFloat(text))
         return *value;
     throw Error("'" + QuotedValue(text) + "' is not a valid floating point value");
+}
+
+std::optional<LeadingInt> ReadLeadingInt(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t i = 0;
+    while (i < text.size() && blank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    if (i == text.size() || !IsDigit(text[i]))
+        return std::nullopt;
+    constexpr long long kTop = static_cast<long long>(std::numeric_limits<int>::max()) + 1;
+    long long value = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i)
+        value = std::min(value * 10 + (text[i] - '0'), kTop);
+    if (negative)
+        value = -value;
+    value = std::clamp<long long>(value, std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max());
+    while (i < text.size() && blank(text[i]))
+        ++i;
+    return LeadingInt{static_cast<int>(value), i == text.size()};
 }
 
 }  // namespace kdr

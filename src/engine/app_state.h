@@ -25,8 +25,8 @@ struct AppState {
     std::string FightFile;
     // The editor window shown last: "0" characters ... "6" options.
     std::string WindowCode = "0";
-    // The main window's placement as kdr.ini stores it.
-    std::string Maximizado = "0";
+    // The main window's placement as kdr.ini stores it ([KDR] "Maximizado", "Left" and "Top").
+    std::string Maximized = "0";
     std::string Left = "-2";
     std::string Top = "-2";
     // Set while the readers refill the models.

@@ -113,7 +113,16 @@ void PlannedWrites::CheckAll() const {
     }
 }
 
+void RemoveLeftWorkFile(const std::string& path) {
+    if (t_planned != nullptr)
+        t_planned->m_removals.push_back(path);
+    else
+        fs::RemoveFile(path);
+}
+
 void PlannedWrites::WriteAll() {
+    for (const std::string& path : m_removals)
+        fs::RemoveFile(path);
     for (const Write& write : m_writes) {
         try {
             fs::ReplaceFile(write.path, write.bytes);

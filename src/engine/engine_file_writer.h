@@ -56,6 +56,11 @@ private:
     std::optional<std::string> m_text;
 };
 
+// Removes a work file that an earlier version left beside a file this save writes (a link is
+// removed, never followed): at once, or, while a PlannedWrites lives, only when the plan's
+// writes are made, so that a save refused at its checks removes nothing either.
+void RemoveLeftWorkFile(const std::string& path);
+
 // A save's writes, planned before the first is made. While one lives on this thread, Commit()
 // of every EngineFileWriter keeps its new text here in place of writing it; the save then
 // checks every target (inside the engine folder, writable) before it writes the first, so a
@@ -78,16 +83,19 @@ public:
     // Throws the first refusal, naming its file: a target outside the engine folder, or one
     // that cannot be replaced ("data/system.def: Unable to write to ...: Permission denied").
     void CheckAll() const;
-    // Writes each planned file in turn (each as fs::ReplaceFile does); throws, naming the
-    // file, at the first that fails, the ones before it written.
+    // Removes the work files left beside the targets, then writes each planned file in turn
+    // (each as fs::ReplaceFile does); throws, naming the file, at the first that fails, the
+    // ones before it written.
     void WriteAll();
 
 private:
     friend class EngineFileWriter;
+    friend void RemoveLeftWorkFile(const std::string& path);
     void Add(const std::string& path, std::string bytes);
 
     const AppState& m_state;
     std::vector<Write> m_writes;
+    std::vector<std::string> m_removals;
     PlannedWrites* m_previous = nullptr;
     bool m_active = true;
 };

@@ -2,11 +2,12 @@
 
 namespace kdr {
 
-// View settings of the editor windows that kdr.ini keeps.
+// View settings of the editor windows that kdr.ini keeps, each named after its [KDR] key, the
+// one Portuguese key in English: "TravaEspaco" is LockSpaces.
 struct ViewSettings {
     int WinSetup = 0;          // active page of the engine configuration window
     int WinSystem = 0;         // active page of the motif window
-    bool TravaEspaco = false;  // the characters window's space lock
+    bool LockSpaces = false;   // the characters window's space lock
     bool ShowNames = true;
     bool ShowSpaces = true;
     bool AutoScale = true;

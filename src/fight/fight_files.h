@@ -19,7 +19,9 @@ struct FightSectionValue {
 
 // The fourteen file references of the [Files] section of fight.def, as the fight window's
 // fields show them: the values, without the comments that stood behind them in the file; and
-// the display-section values edited since the file was read.
+// the display-section values edited since the file was read. A file field is named after its
+// key in camel case (fightfx.sff is fightfxSff; font1 to font9 are `fonts`); the window's
+// control names ("edFightSff") stay in kFightFileKeys, for kdr.
 struct FightFiles {
     static constexpr std::size_t kCount = 14;
 

@@ -8,12 +8,14 @@
 
 #include "archive/zip_row.h"
 #include "archive/zipped_char.h"
+#include "config/mugen_cfg.h"
 #include "deffile/def_value.h"
 #include "deffile/ini_document.h"
 #include "deffile/numbers.h"
 #include "engine/engine_files.h"
 #include "health/def_lines.h"
 #include "packs/screen_pack_list.h"
+#include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/random_read_file.h"
 #include "platform/text.h"
@@ -232,6 +234,8 @@ const char* KindName(ProblemKind kind) {
             return "no-portrait";
         case ProblemKind::GridOffScreen:
             return "grid-off-screen";
+        case ProblemKind::LooseNumber:
+            return "loose-number";
     }
     return "";
 }
@@ -373,6 +377,15 @@ EngineChain CheckEngineChain(const HealthInput& input) {
     const std::string cfgFile = "data/mugen.cfg";
     const std::string cfg = fs::TryReadFile(m + cfgFile).value_or(std::string());
     const std::size_t motifLine = LineOf(SectionKeyLines(cfg, "Options"), "motif");
+    for (const LooseNumber& loose : LooseNumbers(IniDocument::Parse(cfg))) {
+        const std::string told =
+            "[" + loose.section + "] " + loose.key + ": '" + QuotedValue(loose.value) + "'";
+        out.push_back(Make(Severity::Warning, ProblemKind::LooseNumber, cfgFile,
+                           LineOf(SectionKeyLines(cfg, loose.section), loose.key),
+                           loose.number ? told + " is read as " + std::to_string(*loose.number) +
+                                              ", the rest ignored"
+                                        : told + " holds no number: the engine takes its default"));
+    }
     std::string motif = DefValue(input.motifPath);
     if (motif.empty())
         motif = "data/system.def";  // the engine's own default

@@ -36,6 +36,7 @@ enum class ProblemKind {
     UnlistedChars,  // character files on disk that no row names
     NoPortrait,     // a character whose portraits its sprite file cannot show
     GridOffScreen,  // cells the roster fills that the grid's size or spacing puts off the screen
+    LooseNumber,    // a number of mugen.cfg with more after it, or none, than the engine reads
 };
 
 // The table a problem's row lies in.

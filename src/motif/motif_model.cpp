@@ -8,29 +8,45 @@ namespace {
 
 using M = MotifModel;
 
-#define KDR_P(f)     \
-    MotifTextField { \
-#f, &M::f    \
-    }
-
 std::vector<MotifTextField> BuildPreviewFields() {
     return {
-        KDR_P(edPrevIconRows),   KDR_P(edPrevIconCols),   KDR_P(edPrevIconPosX),
-        KDR_P(edPrevIconPosY),   KDR_P(edPrevIconSizeX),  KDR_P(edPrevIconSizeY),
-        KDR_P(edPrevIconEsp),    KDR_P(edPrevCellScaleX), KDR_P(edPrevCellScaleY),
-        KDR_P(edPrevTitlePosX),  KDR_P(edPrevTitlePosY),  KDR_P(edPrevP1PosX),
-        KDR_P(edPrevP1PosY),     KDR_P(edPrevP2PosX),     KDR_P(edPrevP2PosY),
-        KDR_P(edPrevP1ScaleX),   KDR_P(edPrevP1ScaleY),   KDR_P(edPrevP2ScaleX),
-        KDR_P(edPrevP2ScaleY),   KDR_P(edPrevP1NamePosX), KDR_P(edPrevP1NamePosY),
-        KDR_P(edPrevP2NamePosX), KDR_P(edPrevP2NamePosY), KDR_P(edPrevVsP1PosX),
-        KDR_P(edPrevVsP1PosY),   KDR_P(edPrevVsP2PosX),   KDR_P(edPrevVsP2PosY),
-        KDR_P(edPrevVsP1ScaleX), KDR_P(edPrevVsP1ScaleY), KDR_P(edPrevVsP2ScaleX),
-        KDR_P(edPrevVsP2ScaleY), KDR_P(edPrevVsP1NameX),  KDR_P(edPrevVsP1NameY),
-        KDR_P(edPrevVsP2NameX),  KDR_P(edPrevVsP2NameY),
+        {"edPrevIconRows", &M::previewRows},
+        {"edPrevIconCols", &M::previewColumns},
+        {"edPrevIconPosX", &M::previewPosX},
+        {"edPrevIconPosY", &M::previewPosY},
+        {"edPrevIconSizeX", &M::previewCellSizeX},
+        {"edPrevIconSizeY", &M::previewCellSizeY},
+        {"edPrevIconEsp", &M::previewCellSpacing},
+        {"edPrevCellScaleX", &M::previewPortraitScaleX},
+        {"edPrevCellScaleY", &M::previewPortraitScaleY},
+        {"edPrevTitlePosX", &M::previewTitleOffsetX},
+        {"edPrevTitlePosY", &M::previewTitleOffsetY},
+        {"edPrevP1PosX", &M::previewP1FaceOffsetX},
+        {"edPrevP1PosY", &M::previewP1FaceOffsetY},
+        {"edPrevP2PosX", &M::previewP2FaceOffsetX},
+        {"edPrevP2PosY", &M::previewP2FaceOffsetY},
+        {"edPrevP1ScaleX", &M::previewP1FaceScaleX},
+        {"edPrevP1ScaleY", &M::previewP1FaceScaleY},
+        {"edPrevP2ScaleX", &M::previewP2FaceScaleX},
+        {"edPrevP2ScaleY", &M::previewP2FaceScaleY},
+        {"edPrevP1NamePosX", &M::previewP1NameOffsetX},
+        {"edPrevP1NamePosY", &M::previewP1NameOffsetY},
+        {"edPrevP2NamePosX", &M::previewP2NameOffsetX},
+        {"edPrevP2NamePosY", &M::previewP2NameOffsetY},
+        {"edPrevVsP1PosX", &M::previewVsP1PosX},
+        {"edPrevVsP1PosY", &M::previewVsP1PosY},
+        {"edPrevVsP2PosX", &M::previewVsP2PosX},
+        {"edPrevVsP2PosY", &M::previewVsP2PosY},
+        {"edPrevVsP1ScaleX", &M::previewVsP1ScaleX},
+        {"edPrevVsP1ScaleY", &M::previewVsP1ScaleY},
+        {"edPrevVsP2ScaleX", &M::previewVsP2ScaleX},
+        {"edPrevVsP2ScaleY", &M::previewVsP2ScaleY},
+        {"edPrevVsP1NameX", &M::previewVsP1NamePosX},
+        {"edPrevVsP1NameY", &M::previewVsP1NamePosY},
+        {"edPrevVsP2NameX", &M::previewVsP2NamePosX},
+        {"edPrevVsP2NameY", &M::previewVsP2NamePosY},
     };
 }
-
-#undef KDR_P
 
 std::vector<MotifTextField> BuildTextFields() {
     std::vector<MotifTextField> fields;

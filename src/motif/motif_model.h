@@ -7,87 +7,104 @@
 namespace kdr {
 
 // The active screenpack's system.def as the motif window shows it: one field per key the tool
-// reads and writes, named after the control that shows it; the raw value each key had at the
-// last read, whose comment a write keeps behind the new value; and the preview layout fields,
-// whole numbers held as text, that the read derives from some keys and that edit those keys.
+// reads and writes; the raw value each key had at the last read, whose comment a write keeps
+// behind the new value; and the preview layout fields, whole numbers held as text, that the
+// read derives from some keys and that edit those keys.
+// A key's field is named after its section and key: the section's word (info, files, music,
+// title, select, vs, demo, continue, gameOver, win, ending, credits, option), then the key's
+// words in camel case ([Select Info] p1.face.offset is selectP1FaceOffset). A preview layout
+// field is "preview", then the key it is applied to without the word select, then the axis
+// (previewP1FaceOffsetX). The motif window's control names ("edP1FaceOffset") stay the names
+// of the field tables below, which kdr and the tests use.
 struct MotifModel {
     // [Info]
-    std::string edInfoName, edInfoAuthor;
+    std::string infoName, infoAuthor;
     // [Files]
-    std::string edFilesSpr, edFilesSnd, edFilesLogo, edFilesIntro, edFilesSelect, edFilesFight;
-    std::string edFilesFont1, edFilesFont2, edFilesFont3, edFilesFont4, edFilesFont5, edFilesFont6,
-        edFilesFont7, edFilesFont8, edFilesFont9;
+    std::string filesSpr, filesSnd, filesLogoStoryboard, filesIntroStoryboard, filesSelect,
+        filesFight;
+    std::string filesFont1, filesFont2, filesFont3, filesFont4, filesFont5, filesFont6, filesFont7,
+        filesFont8, filesFont9;
     // [Music]
-    std::string edMusicTitle, edMusicSelect, edMusicVersus;
-    bool ckMusicTitleLoop = false, ckMusicSelectLoop = false, ckMusicVersusLoop = false;
+    std::string musicTitleBgm, musicSelectBgm, musicVsBgm;
+    bool musicTitleBgmLoop = false, musicSelectBgmLoop = false, musicVsBgmLoop = false;
     // [Title Info]
-    std::string edTitleMenuPos, edTitleMenuFont, edTitleMenuAct, edTitleMenuSpacing;
-    std::string edTitleArcade, edTitleVersus, edTitleTeamArcade, edTitleTeamVersus, edTitleTeamCoop,
-        edTitleTraining, edTitleWatch, edTitleOptions, edTitleExit;
-    std::string edTitleMenuMarg, edTitleMenuVisible, edTitleBoxCurCoords;
-    bool ckTitleBoxCurVis = false;
-    std::string edTitleCursorMsnd, edTitleCursorDsnd, edTitleCancelSnd;
+    std::string titleMenuPos, titleMenuItemFont, titleMenuItemActiveFont, titleMenuItemSpacing;
+    std::string titleMenuItemNameArcade, titleMenuItemNameVersus, titleMenuItemNameTeamArcade,
+        titleMenuItemNameTeamVersus, titleMenuItemNameTeamCoop, titleMenuItemNameTraining,
+        titleMenuItemNameWatch, titleMenuItemNameOptions, titleMenuItemNameExit;
+    std::string titleMenuWindowMarginsY, titleMenuWindowVisibleItems, titleMenuBoxCursorCoords;
+    bool titleMenuBoxCursorVisible = false;
+    std::string titleCursorMoveSnd, titleCursorDoneSnd, titleCancelSnd;
     // [Select Info]: the grid
-    std::string edSelectRows, edSelectCols, edSelectPos, edCellSize, edCellSpacing, edCellBgSpr,
-        edCellRandomSpr, edCellRandomSwTime;
-    bool ckSelectWrapping = false, ckSelectShowEmp = false, ckSelectMoveOver = false;
+    std::string selectRows, selectColumns, selectPos, selectCellSize, selectCellSpacing,
+        selectCellBgSpr, selectCellRandomSpr, selectCellRandomSwitchTime;
+    bool selectWrapping = false, selectShowEmptyBoxes = false, selectMoveOverEmptyBoxes = false;
     // [Select Info]: the cursors
-    std::string edP1CurStartCell, P1CurActiveSpr, edP1CurDoneSpr, edP1CurMoveSnd, edP1CurDoneSnd,
-        edP1RandMoveSnd;
-    std::string edP2CurStartCell, P2CurActiveSpr, edP2CurDoneSpr, edP2CurMoveSnd, edP2CurDoneSnd,
-        edP2RandMoveSnd;
-    int cbP2CurBlink = -1;  // 0 "NO", 1 "YES", -1 nothing chosen
+    std::string selectP1CursorStartCell, selectP1CursorActiveSpr, selectP1CursorDoneSpr,
+        selectP1CursorMoveSnd, selectP1CursorDoneSnd, selectP1RandomMoveSnd;
+    std::string selectP2CursorStartCell, selectP2CursorActiveSpr, selectP2CursorDoneSpr,
+        selectP2CursorMoveSnd, selectP2CursorDoneSnd, selectP2RandomMoveSnd;
+    int selectP2CursorBlink = -1;  // 0 "NO", 1 "YES", -1 nothing chosen
     // [Select Info]: sounds, portraits, title, names, stage select
-    bool ckSelectMoveCancel = false, ckSelectTeamWrap = false;
-    std::string edStageMoveSnd, edStageDoneSnd, edSelectCancelSnd, edSelectPortOffset,
-        edSelectPortScale, edSelectTitleOffset, edSelectTitleFont;
-    std::string edP1FaceOffset, edP1FaceScale, edP1FaceFacing, edP2FaceOffset, edP2FaceScale,
-        edP2FaceFacing;
-    std::string edP1NameOffset, edP1NameFont, edP2NameOffset, edP2NameFont;
-    std::string edStagePos, edStageActFont, edStageAct2Font, edStageDoneFont;
+    bool selectRandomMoveSndCancel = false, selectTeamMenuMoveWrapping = false;
+    std::string selectStageMoveSnd, selectStageDoneSnd, selectCancelSnd, selectPortraitOffset,
+        selectPortraitScale, selectTitleOffset, selectTitleFont;
+    std::string selectP1FaceOffset, selectP1FaceScale, selectP1FaceFacing, selectP2FaceOffset,
+        selectP2FaceScale, selectP2FaceFacing;
+    std::string selectP1NameOffset, selectP1NameFont, selectP2NameOffset, selectP2NameFont;
+    std::string selectStagePos, selectStageActiveFont, selectStageActive2Font, selectStageDoneFont;
     // [Select Info]: the team menus
-    std::string edP1TeamPos, edP1TeamBgSpr, edP1TeamSelfFont, edP1TeamSelfText, edP1TeamEnemyFont,
-        edP1TeamEnemyText, edP1TeamMoveSnd, edP1TeamValueSnd, edP1TeamDoneSnd, edP1TeamOffset,
-        edP1TeamSpacing, edP1TeamFont, edP1TeamActiveFont, edP1TeamActive2Font,
-        edP1TeamCursorOffset, edP1CursorAnim, edP1TeamValIconOffset, edP1TeamValIconSpr,
-        edP1TeamValEmptyOffset, edP1TeamValEmptySpr, edP1TeamValueSpacing;
-    std::string edP2TeamPos, edP2TeamBgSpr, edP2TeamSelfFont, edP2TeamSelfText, edP2TeamEnemyFont,
-        edP2TeamEnemyText, edP2TeamMoveSnd, edP2TeamValueSnd, edP2TeamDoneSnd, edP2TeamOffset,
-        edP2TeamSpacing, edP2TeamFont, edP2TeamActiveFont, edP2TeamActive2Font,
-        edP2TeamCursorOffset, edP2CursorAnim, edP2TeamValIconOffset, edP2TeamValIconSpr,
-        edP2TeamValEmptyOffset, edP2TeamValEmptySpr, edP2TeamValueSpacing;
+    std::string selectP1TeamMenuPos, selectP1TeamMenuBgSpr, selectP1TeamMenuSelfTitleFont,
+        selectP1TeamMenuSelfTitleText, selectP1TeamMenuEnemyTitleFont,
+        selectP1TeamMenuEnemyTitleText, selectP1TeamMenuMoveSnd, selectP1TeamMenuValueSnd,
+        selectP1TeamMenuDoneSnd, selectP1TeamMenuItemOffset, selectP1TeamMenuItemSpacing,
+        selectP1TeamMenuItemFont, selectP1TeamMenuItemActiveFont, selectP1TeamMenuItemActive2Font,
+        selectP1TeamMenuItemCursorOffset, selectP1TeamMenuItemCursorAnim,
+        selectP1TeamMenuValueIconOffset, selectP1TeamMenuValueIconSpr,
+        selectP1TeamMenuValueEmptyIconOffset, selectP1TeamMenuValueEmptyIconSpr,
+        selectP1TeamMenuValueSpacing;
+    std::string selectP2TeamMenuPos, selectP2TeamMenuBgSpr, selectP2TeamMenuSelfTitleFont,
+        selectP2TeamMenuSelfTitleText, selectP2TeamMenuEnemyTitleFont,
+        selectP2TeamMenuEnemyTitleText, selectP2TeamMenuMoveSnd, selectP2TeamMenuValueSnd,
+        selectP2TeamMenuDoneSnd, selectP2TeamMenuItemOffset, selectP2TeamMenuItemSpacing,
+        selectP2TeamMenuItemFont, selectP2TeamMenuItemActiveFont, selectP2TeamMenuItemActive2Font,
+        selectP2TeamMenuItemCursorOffset, selectP2TeamMenuItemCursorAnim,
+        selectP2TeamMenuValueIconOffset, selectP2TeamMenuValueIconSpr,
+        selectP2TeamMenuValueEmptyIconOffset, selectP2TeamMenuValueEmptyIconSpr,
+        selectP2TeamMenuValueSpacing;
     // [VS Screen]
-    std::string edVersusTime, edVersusP1Pos, edVersusP1Facing, edVersusP1Scale, edVersusP2Pos,
-        edVersusP2Facing, edVersusP2Scale, edVersusP1NamePos, edVersusP1NameFont, edVersusP2NamePos,
-        edVersusP2NameFont;
+    std::string vsTime, vsP1Pos, vsP1Facing, vsP1Scale, vsP2Pos, vsP2Facing, vsP2Scale, vsP1NamePos,
+        vsP1NameFont, vsP2NamePos, vsP2NameFont;
     // [Demo Mode]
-    bool ckDemoMode = false, ckDisplaySelect = false, ckDisplayVersus = false,
-         ckPlayBgMusic = false, ckDisplayBars = false, ckDebugInfo = false;
-    std::string edWaitTime, edEndTime, edWaitCycles;
+    bool demoEnabled = false, demoSelectEnabled = false, demoVsScreenEnabled = false,
+         demoFightPlayBgm = false, demoFightBarsDisplay = false, demoDebugInfo = false;
+    std::string demoTitleWaitTime, demoFightEndTime, demoIntroWaitCycles;
     // [Continue Screen], [Game Over Screen]
-    bool ckContinue = false, ckGameOver = false;
-    std::string edOverStoryboard;
+    bool continueEnabled = false, gameOverEnabled = false;
+    std::string gameOverStoryboard;
     // [Win Screen]
-    bool ckWinScreen = false;
-    std::string edWinText, edWinFont, edWinOffset, edWinDisplayTime, edWinLayerno, edWinFadeinTime,
-        edWinPoseTime, edWinFadeoutTime;
+    bool winEnabled = false;
+    std::string winWinTextText, winWinTextFont, winWinTextOffset, winWinTextDisplayTime,
+        winWinTextLayerNo, winFadeInTime, winPoseTime, winFadeOutTime;
     // [Default Ending], [End Credits]
-    bool ckEnding = false, ckCredits = false;
-    std::string edEndStoryboard, edCreditsStoryboard;
+    bool endingEnabled = false, creditsEnabled = false;
+    std::string endingStoryboard, creditsStoryboard;
     // [Option Info]
-    std::string edOptCurMoveSnd, edOptCurDoneSnd, edOptCancelSnd;
+    std::string optionCursorMoveSnd, optionCursorDoneSnd, optionCancelSnd;
 
     // The preview layout: the select grid, the portraits, the title and the names of the select
     // screen, and the portraits and names of the versus screen. Scales are in percent.
-    std::string edPrevIconRows, edPrevIconCols, edPrevIconPosX, edPrevIconPosY, edPrevIconSizeX,
-        edPrevIconSizeY, edPrevIconEsp, edPrevCellScaleX, edPrevCellScaleY;
-    std::string edPrevTitlePosX, edPrevTitlePosY;
-    std::string edPrevP1PosX, edPrevP1PosY, edPrevP2PosX, edPrevP2PosY;
-    std::string edPrevP1ScaleX, edPrevP1ScaleY, edPrevP2ScaleX, edPrevP2ScaleY;
-    std::string edPrevP1NamePosX, edPrevP1NamePosY, edPrevP2NamePosX, edPrevP2NamePosY;
-    std::string edPrevVsP1PosX, edPrevVsP1PosY, edPrevVsP2PosX, edPrevVsP2PosY;
-    std::string edPrevVsP1ScaleX, edPrevVsP1ScaleY, edPrevVsP2ScaleX, edPrevVsP2ScaleY;
-    std::string edPrevVsP1NameX, edPrevVsP1NameY, edPrevVsP2NameX, edPrevVsP2NameY;
+    std::string previewRows, previewColumns, previewPosX, previewPosY, previewCellSizeX,
+        previewCellSizeY, previewCellSpacing, previewPortraitScaleX, previewPortraitScaleY;
+    std::string previewTitleOffsetX, previewTitleOffsetY;
+    std::string previewP1FaceOffsetX, previewP1FaceOffsetY, previewP2FaceOffsetX,
+        previewP2FaceOffsetY;
+    std::string previewP1FaceScaleX, previewP1FaceScaleY, previewP2FaceScaleX, previewP2FaceScaleY;
+    std::string previewP1NameOffsetX, previewP1NameOffsetY, previewP2NameOffsetX,
+        previewP2NameOffsetY;
+    std::string previewVsP1PosX, previewVsP1PosY, previewVsP2PosX, previewVsP2PosY;
+    std::string previewVsP1ScaleX, previewVsP1ScaleY, previewVsP2ScaleX, previewVsP2ScaleY;
+    std::string previewVsP1NamePosX, previewVsP1NamePosY, previewVsP2NamePosX, previewVsP2NamePosY;
 
     // Kept raw values by "Section/key" as the key tables spell them.
     std::map<std::string, std::string> Raw;
@@ -109,7 +126,7 @@ struct MotifFlagField {
 
 // Every text field of the motif (the key fields in the order of the key tables, then the
 // preview layout fields), every flag field, each with its control's name. The only other field
-// is the index cbP2CurBlink.
+// is the index selectP2CursorBlink.
 const std::vector<MotifTextField>& MotifTextFields();
 const std::vector<MotifFlagField>& MotifFlagFields();
 // The preview layout fields alone, a tail of MotifTextFields().

@@ -15,11 +15,13 @@ using M = MotifModel;
 
 // The fields of the templates' columns, in the order they are set.
 constexpr std::array<MotifText, 19> kTemplateFields = {
-    &M::edPrevIconPosX,   &M::edPrevIconPosY,   &M::edPrevIconSizeX, &M::edPrevIconSizeY,
-    &M::edPrevIconCols,   &M::edPrevIconRows,   &M::edPrevIconEsp,   &M::edPrevP1PosX,
-    &M::edPrevP1PosY,     &M::edPrevP1ScaleX,   &M::edPrevP1ScaleY,  &M::edPrevP1NamePosX,
-    &M::edPrevP1NamePosY, &M::edPrevP2PosX,     &M::edPrevP2PosY,    &M::edPrevP2ScaleX,
-    &M::edPrevP2ScaleY,   &M::edPrevP2NamePosX, &M::edPrevP2NamePosY};
+    &M::previewPosX,          &M::previewPosY,          &M::previewCellSizeX,
+    &M::previewCellSizeY,     &M::previewColumns,       &M::previewRows,
+    &M::previewCellSpacing,   &M::previewP1FaceOffsetX, &M::previewP1FaceOffsetY,
+    &M::previewP1FaceScaleX,  &M::previewP1FaceScaleY,  &M::previewP1NameOffsetX,
+    &M::previewP1NameOffsetY, &M::previewP2FaceOffsetX, &M::previewP2FaceOffsetY,
+    &M::previewP2FaceScaleX,  &M::previewP2FaceScaleY,  &M::previewP2NameOffsetX,
+    &M::previewP2NameOffsetY};
 
 const std::array<LayoutTemplate, 9> kTemplates = {{
     {"10 chars", {90, 170, 27, 27, 5, 2, 2, 18, 13, 100, 100, 18, 161, 302, 13, 100, 100, 18, 161}},
@@ -46,41 +48,41 @@ constexpr const char* kSel = "Select Info";
 constexpr const char* kVs = "VS Screen";
 
 const std::array<PreviewSource, 35> kSources = {{
-    {&M::edPrevIconRows, kSel, "rows", 0},
-    {&M::edPrevIconCols, kSel, "columns", 0},
-    {&M::edPrevIconPosX, kSel, "pos", 0},
-    {&M::edPrevIconPosY, kSel, "pos", 0},
-    {&M::edPrevIconSizeX, kSel, "cell.size", 0},
-    {&M::edPrevIconSizeY, kSel, "cell.size", 0},
-    {&M::edPrevIconEsp, kSel, "cell.spacing", 0},
-    {&M::edPrevCellScaleX, kSel, "portrait.scale", 100},
-    {&M::edPrevCellScaleY, kSel, "portrait.scale", 100},
-    {&M::edPrevTitlePosX, kSel, "title.offset", 0},
-    {&M::edPrevTitlePosY, kSel, "title.offset", 0},
-    {&M::edPrevP1PosX, kSel, "p1.face.offset", 0},
-    {&M::edPrevP1PosY, kSel, "p1.face.offset", 0},
-    {&M::edPrevP2PosX, kSel, "p2.face.offset", 0},
-    {&M::edPrevP2PosY, kSel, "p2.face.offset", 0},
-    {&M::edPrevP1ScaleX, kSel, "p1.face.scale", 100},
-    {&M::edPrevP1ScaleY, kSel, "p1.face.scale", 100},
-    {&M::edPrevP2ScaleX, kSel, "p2.face.scale", 100},
-    {&M::edPrevP2ScaleY, kSel, "p2.face.scale", 100},
-    {&M::edPrevP1NamePosX, kSel, "p1.name.offset", 0},
-    {&M::edPrevP1NamePosY, kSel, "p1.name.offset", 0},
-    {&M::edPrevP2NamePosX, kSel, "p2.name.offset", 0},
-    {&M::edPrevP2NamePosY, kSel, "p2.name.offset", 0},
-    {&M::edPrevVsP1PosX, kVs, "p1.pos", 0},
-    {&M::edPrevVsP1PosY, kVs, "p1.pos", 0},
-    {&M::edPrevVsP2PosX, kVs, "p2.pos", 0},
-    {&M::edPrevVsP2PosY, kVs, "p2.pos", 0},
-    {&M::edPrevVsP1ScaleX, kVs, "p1.scale", 100},
-    {&M::edPrevVsP1ScaleY, kVs, "p1.scale", 100},
-    {&M::edPrevVsP2ScaleX, kVs, "p2.scale", 100},
-    {&M::edPrevVsP2ScaleY, kVs, "p2.scale", 100},
-    {&M::edPrevVsP1NameX, kVs, "p1.name.pos", 0},
-    {&M::edPrevVsP1NameY, kVs, "p1.name.pos", 0},
-    {&M::edPrevVsP2NameX, kVs, "p2.name.pos", 0},
-    {&M::edPrevVsP2NameY, kVs, "p2.name.pos", 0},
+    {&M::previewRows, kSel, "rows", 0},
+    {&M::previewColumns, kSel, "columns", 0},
+    {&M::previewPosX, kSel, "pos", 0},
+    {&M::previewPosY, kSel, "pos", 0},
+    {&M::previewCellSizeX, kSel, "cell.size", 0},
+    {&M::previewCellSizeY, kSel, "cell.size", 0},
+    {&M::previewCellSpacing, kSel, "cell.spacing", 0},
+    {&M::previewPortraitScaleX, kSel, "portrait.scale", 100},
+    {&M::previewPortraitScaleY, kSel, "portrait.scale", 100},
+    {&M::previewTitleOffsetX, kSel, "title.offset", 0},
+    {&M::previewTitleOffsetY, kSel, "title.offset", 0},
+    {&M::previewP1FaceOffsetX, kSel, "p1.face.offset", 0},
+    {&M::previewP1FaceOffsetY, kSel, "p1.face.offset", 0},
+    {&M::previewP2FaceOffsetX, kSel, "p2.face.offset", 0},
+    {&M::previewP2FaceOffsetY, kSel, "p2.face.offset", 0},
+    {&M::previewP1FaceScaleX, kSel, "p1.face.scale", 100},
+    {&M::previewP1FaceScaleY, kSel, "p1.face.scale", 100},
+    {&M::previewP2FaceScaleX, kSel, "p2.face.scale", 100},
+    {&M::previewP2FaceScaleY, kSel, "p2.face.scale", 100},
+    {&M::previewP1NameOffsetX, kSel, "p1.name.offset", 0},
+    {&M::previewP1NameOffsetY, kSel, "p1.name.offset", 0},
+    {&M::previewP2NameOffsetX, kSel, "p2.name.offset", 0},
+    {&M::previewP2NameOffsetY, kSel, "p2.name.offset", 0},
+    {&M::previewVsP1PosX, kVs, "p1.pos", 0},
+    {&M::previewVsP1PosY, kVs, "p1.pos", 0},
+    {&M::previewVsP2PosX, kVs, "p2.pos", 0},
+    {&M::previewVsP2PosY, kVs, "p2.pos", 0},
+    {&M::previewVsP1ScaleX, kVs, "p1.scale", 100},
+    {&M::previewVsP1ScaleY, kVs, "p1.scale", 100},
+    {&M::previewVsP2ScaleX, kVs, "p2.scale", 100},
+    {&M::previewVsP2ScaleY, kVs, "p2.scale", 100},
+    {&M::previewVsP1NamePosX, kVs, "p1.name.pos", 0},
+    {&M::previewVsP1NamePosY, kVs, "p1.name.pos", 0},
+    {&M::previewVsP2NamePosX, kVs, "p2.name.pos", 0},
+    {&M::previewVsP2NamePosY, kVs, "p2.name.pos", 0},
 }};
 
 std::string Joined(const std::string& x, const std::string& y) {
@@ -146,28 +148,28 @@ int PreviewNumber(const MotifModel& model, MotifText field, const std::string& f
 
 bool PreviewFieldRedraws(const MotifModel& model, MotifText field) {
     const std::string& text = model.*field;
-    if (field == &M::edPrevIconCols || field == &M::edPrevIconRows)
+    if (field == &M::previewColumns || field == &M::previewRows)
         return !(text < std::string("1"));
-    if (field == &M::edPrevIconEsp || field == &M::edPrevIconPosX || field == &M::edPrevIconPosY ||
-        field == &M::edPrevIconSizeX || field == &M::edPrevIconSizeY) {
+    if (field == &M::previewCellSpacing || field == &M::previewPosX || field == &M::previewPosY ||
+        field == &M::previewCellSizeX || field == &M::previewCellSizeY) {
         return !(text < std::string("0"));
     }
-    if (field == &M::edPrevCellScaleX || field == &M::edPrevCellScaleY)
+    if (field == &M::previewPortraitScaleX || field == &M::previewPortraitScaleY)
         return false;
     // The title fields share the handler of the player 1 position, which tests that field.
-    if (field == &M::edPrevTitlePosX)
-        return !model.edPrevP1PosX.empty();
-    if (field == &M::edPrevTitlePosY)
-        return !model.edPrevP1PosY.empty();
+    if (field == &M::previewTitleOffsetX)
+        return !model.previewP1FaceOffsetX.empty();
+    if (field == &M::previewTitleOffsetY)
+        return !model.previewP1FaceOffsetY.empty();
     return !text.empty();
 }
 
 void AutoCellScale(MotifModel& model, MotifText size) {
     MotifText scale = nullptr;
-    if (size == &M::edPrevIconSizeX)
-        scale = &M::edPrevCellScaleX;
-    else if (size == &M::edPrevIconSizeY)
-        scale = &M::edPrevCellScaleY;
+    if (size == &M::previewCellSizeX)
+        scale = &M::previewPortraitScaleX;
+    else if (size == &M::previewCellSizeY)
+        scale = &M::previewPortraitScaleY;
     if (scale == nullptr || (model.*size).empty())
         return;
     const double percent = std::nearbyint(PreviewInt(model.*size) * 100.0 / 27.0);
@@ -175,8 +177,8 @@ void AutoCellScale(MotifModel& model, MotifText size) {
 }
 
 void AutoCellScaleBoth(MotifModel& model) {
-    AutoCellScale(model, &M::edPrevIconSizeX);
-    AutoCellScale(model, &M::edPrevIconSizeY);
+    AutoCellScale(model, &M::previewCellSizeX);
+    AutoCellScale(model, &M::previewCellSizeY);
 }
 
 const std::array<LayoutTemplate, 9>& LayoutTemplates() {
@@ -247,28 +249,29 @@ bool ShowInPreviewFields(MotifModel& m, MotifText field) {
 }
 
 void ApplySelectPreview(MotifModel& m, const std::string& file) {
-    m.edSelectRows = m.edPrevIconRows;
-    m.edSelectCols = m.edPrevIconCols;
-    ApplyPair(m, &M::edSelectPos, &M::edPrevIconPosX, &M::edPrevIconPosY);
-    ApplyPair(m, &M::edCellSize, &M::edPrevIconSizeX, &M::edPrevIconSizeY);
-    m.edCellSpacing = m.edPrevIconEsp;
-    ApplyScale(m, &M::edSelectPortScale, &M::edPrevCellScaleX, &M::edPrevCellScaleY, file);
-    ApplyPair(m, &M::edP1FaceOffset, &M::edPrevP1PosX, &M::edPrevP1PosY);
-    ApplyScale(m, &M::edP1FaceScale, &M::edPrevP1ScaleX, &M::edPrevP1ScaleY, file);
-    ApplyPair(m, &M::edP2FaceOffset, &M::edPrevP2PosX, &M::edPrevP2PosY);
-    ApplyScale(m, &M::edP2FaceScale, &M::edPrevP2ScaleX, &M::edPrevP2ScaleY, file);
-    ApplyPair(m, &M::edSelectTitleOffset, &M::edPrevTitlePosX, &M::edPrevTitlePosY);
-    ApplyPair(m, &M::edP1NameOffset, &M::edPrevP1NamePosX, &M::edPrevP1NamePosY);
-    ApplyPair(m, &M::edP2NameOffset, &M::edPrevP2NamePosX, &M::edPrevP2NamePosY);
+    m.selectRows = m.previewRows;
+    m.selectColumns = m.previewColumns;
+    ApplyPair(m, &M::selectPos, &M::previewPosX, &M::previewPosY);
+    ApplyPair(m, &M::selectCellSize, &M::previewCellSizeX, &M::previewCellSizeY);
+    m.selectCellSpacing = m.previewCellSpacing;
+    ApplyScale(m, &M::selectPortraitScale, &M::previewPortraitScaleX, &M::previewPortraitScaleY,
+               file);
+    ApplyPair(m, &M::selectP1FaceOffset, &M::previewP1FaceOffsetX, &M::previewP1FaceOffsetY);
+    ApplyScale(m, &M::selectP1FaceScale, &M::previewP1FaceScaleX, &M::previewP1FaceScaleY, file);
+    ApplyPair(m, &M::selectP2FaceOffset, &M::previewP2FaceOffsetX, &M::previewP2FaceOffsetY);
+    ApplyScale(m, &M::selectP2FaceScale, &M::previewP2FaceScaleX, &M::previewP2FaceScaleY, file);
+    ApplyPair(m, &M::selectTitleOffset, &M::previewTitleOffsetX, &M::previewTitleOffsetY);
+    ApplyPair(m, &M::selectP1NameOffset, &M::previewP1NameOffsetX, &M::previewP1NameOffsetY);
+    ApplyPair(m, &M::selectP2NameOffset, &M::previewP2NameOffsetX, &M::previewP2NameOffsetY);
 }
 
 void ApplyVersusPreview(MotifModel& m, const std::string& file) {
-    ApplyPair(m, &M::edVersusP1Pos, &M::edPrevVsP1PosX, &M::edPrevVsP1PosY);
-    ApplyPair(m, &M::edVersusP2Pos, &M::edPrevVsP2PosX, &M::edPrevVsP2PosY);
-    ApplyScale(m, &M::edVersusP1Scale, &M::edPrevVsP1ScaleX, &M::edPrevVsP1ScaleY, file);
-    ApplyScale(m, &M::edVersusP2Scale, &M::edPrevVsP2ScaleX, &M::edPrevVsP2ScaleY, file);
-    ApplyPair(m, &M::edVersusP1NamePos, &M::edPrevVsP1NameX, &M::edPrevVsP1NameY);
-    ApplyPair(m, &M::edVersusP2NamePos, &M::edPrevVsP2NameX, &M::edPrevVsP2NameY);
+    ApplyPair(m, &M::vsP1Pos, &M::previewVsP1PosX, &M::previewVsP1PosY);
+    ApplyPair(m, &M::vsP2Pos, &M::previewVsP2PosX, &M::previewVsP2PosY);
+    ApplyScale(m, &M::vsP1Scale, &M::previewVsP1ScaleX, &M::previewVsP1ScaleY, file);
+    ApplyScale(m, &M::vsP2Scale, &M::previewVsP2ScaleX, &M::previewVsP2ScaleY, file);
+    ApplyPair(m, &M::vsP1NamePos, &M::previewVsP1NamePosX, &M::previewVsP1NamePosY);
+    ApplyPair(m, &M::vsP2NamePos, &M::previewVsP2NamePosX, &M::previewVsP2NamePosY);
 }
 
 }  // namespace kdr

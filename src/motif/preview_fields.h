@@ -30,7 +30,7 @@ int PreviewNumber(const MotifModel& model, MotifText field, const std::string& f
 // empty; the cell scales never do.
 bool PreviewFieldRedraws(const MotifModel& model, MotifText field);
 
-// The automatic cell scale of one axis, `size` being edPrevIconSizeX or edPrevIconSizeY: when
+// The automatic cell scale of one axis, `size` being previewCellSizeX or previewCellSizeY: when
 // the size text is not empty, the cell scale of that axis becomes the whole percentage of a
 // 27-pixel cell (23 gives 85). Throws "'%s' is not a valid integer value" for a size that is
 // not a whole number; the scale then keeps its value. Any other field does nothing.
@@ -46,10 +46,11 @@ struct PreviewAssignment {
 
 struct LayoutTemplate {
     const char* name;
-    // edPrevIconPosX, edPrevIconPosY, edPrevIconSizeX, edPrevIconSizeY, edPrevIconCols,
-    // edPrevIconRows, edPrevIconEsp, edPrevP1PosX, edPrevP1PosY, edPrevP1ScaleX, edPrevP1ScaleY,
-    // edPrevP1NamePosX, edPrevP1NamePosY, edPrevP2PosX, edPrevP2PosY, edPrevP2ScaleX,
-    // edPrevP2ScaleY, edPrevP2NamePosX, edPrevP2NamePosY
+    // previewPosX, previewPosY, previewCellSizeX, previewCellSizeY, previewColumns,
+    // previewRows, previewCellSpacing, previewP1FaceOffsetX, previewP1FaceOffsetY,
+    // previewP1FaceScaleX, previewP1FaceScaleY, previewP1NameOffsetX, previewP1NameOffsetY,
+    // previewP2FaceOffsetX, previewP2FaceOffsetY, previewP2FaceScaleX, previewP2FaceScaleY,
+    // previewP2NameOffsetX, previewP2NameOffsetY
     std::array<int, 19> values;
 };
 

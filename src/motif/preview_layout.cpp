@@ -181,13 +181,13 @@ void LayoutSelect(const MotifModel& m, const CharTable& chars, const PreviewOpti
                   const PreviewSpace& sp, std::vector<PreviewBox>& out, const std::string& file) {
     Background(out, sp);
     const auto number = [&](MotifText field) { return PreviewNumber(m, field, file); };
-    const int rows = number(&M::edPrevIconRows);
-    const int cols = number(&M::edPrevIconCols);
-    const int gx = number(&M::edPrevIconPosX);
-    const int gy = number(&M::edPrevIconPosY);
-    const int w = number(&M::edPrevIconSizeX);
-    const int h = number(&M::edPrevIconSizeY);
-    const int e = number(&M::edPrevIconEsp);
+    const int rows = number(&M::previewRows);
+    const int cols = number(&M::previewColumns);
+    const int gx = number(&M::previewPosX);
+    const int gy = number(&M::previewPosY);
+    const int w = number(&M::previewCellSizeX);
+    const int h = number(&M::previewCellSizeY);
+    const int e = number(&M::previewCellSpacing);
     const double k = sp.Grow();
     // The items after the grid are labelled in the font the last cell left.
     std::string font = kNarrow;
@@ -212,7 +212,7 @@ void LayoutSelect(const MotifModel& m, const CharTable& chars, const PreviewOpti
                 out.push_back(Filled(x1, y1, x2, y2, c::Gray, c::White));
                 continue;
             }
-            const std::string label = options.folders ? FolderLabel(row.def) : row.nome;
+            const std::string label = options.folders ? FolderLabel(row.def) : row.name;
             const std::string def = AsciiLower(row.def);
             if (def == "randomselect") {
                 font = kArial;
@@ -234,22 +234,22 @@ void LayoutSelect(const MotifModel& m, const CharTable& chars, const PreviewOpti
     }
 
     const bool labelled = options.showNames;
-    Portraits(out, labelled, sp, font, m, file, &M::edPrevP1PosX, &M::edPrevP1PosY,
-              &M::edPrevP1ScaleX, &M::edPrevP1ScaleY, &M::edPrevP2PosX, &M::edPrevP2PosY,
-              &M::edPrevP2ScaleX, &M::edPrevP2ScaleY);
+    Portraits(out, labelled, sp, font, m, file, &M::previewP1FaceOffsetX, &M::previewP1FaceOffsetY,
+              &M::previewP1FaceScaleX, &M::previewP1FaceScaleY, &M::previewP2FaceOffsetX,
+              &M::previewP2FaceOffsetY, &M::previewP2FaceScaleX, &M::previewP2FaceScaleY);
     {
-        const int x = number(&M::edPrevTitlePosX), ty = number(&M::edPrevTitlePosY);
+        const int x = number(&M::previewTitleOffsetX), ty = number(&M::previewTitleOffsetY);
         Item(out, labelled, sp, x - 50 * k, ty - 10 * k, x + 50 * k, ty, c::Green, c::LightGreen,
              "Titulo", font, sp.X(x - 10 * k), sp.Y(ty - 10 * k));
     }
     {
-        const int x = number(&M::edPrevP1NamePosX), ny = number(&M::edPrevP1NamePosY);
+        const int x = number(&M::previewP1NameOffsetX), ny = number(&M::previewP1NameOffsetY);
         Item(out, labelled, sp, x, ny - 7 * k, x + 100 * k, ny + 3 * k, c::Navy, c::LightBlue,
              "P1 Nome", font, sp.X(x + 1 * k), sp.Y(ny - 7 * k));
     }
     {
         // Player 2's name is placed from the right edge of the screen.
-        const int x = number(&M::edPrevP2NamePosX), ny = number(&M::edPrevP2NamePosY);
+        const int x = number(&M::previewP2NameOffsetX), ny = number(&M::previewP2NameOffsetY);
         const double right = sp.localWidth - x;
         Item(out, labelled, sp, right, ny - 7 * k, right - 100 * k, ny + 3 * k, c::Maroon,
              c::NameRed, "P2 Nome", font, sp.X(right - 100 * k), sp.Y(ny - 7 * k));
@@ -261,16 +261,16 @@ void LayoutVersus(const MotifModel& m, const PreviewSpace& sp, std::vector<Previ
     Background(out, sp);
     const auto number = [&](MotifText field) { return PreviewNumber(m, field, file); };
     const double k = sp.Grow();
-    Portraits(out, true, sp, kArial, m, file, &M::edPrevVsP1PosX, &M::edPrevVsP1PosY,
-              &M::edPrevVsP1ScaleX, &M::edPrevVsP1ScaleY, &M::edPrevVsP2PosX, &M::edPrevVsP2PosY,
-              &M::edPrevVsP2ScaleX, &M::edPrevVsP2ScaleY);
+    Portraits(out, true, sp, kArial, m, file, &M::previewVsP1PosX, &M::previewVsP1PosY,
+              &M::previewVsP1ScaleX, &M::previewVsP1ScaleY, &M::previewVsP2PosX,
+              &M::previewVsP2PosY, &M::previewVsP2ScaleX, &M::previewVsP2ScaleY);
     {
-        const int x = number(&M::edPrevVsP1NameX), y = number(&M::edPrevVsP1NameY);
+        const int x = number(&M::previewVsP1NamePosX), y = number(&M::previewVsP1NamePosY);
         Item(out, true, sp, x - 50 * k, y - 10 * k, x + 50 * k, y, c::Navy, c::LightBlue, "P1 Nome",
              kArial, sp.X(x - 15 * k), sp.Y(y - 10 * k));
     }
     {
-        const int x = number(&M::edPrevVsP2NameX), y = number(&M::edPrevVsP2NameY);
+        const int x = number(&M::previewVsP2NamePosX), y = number(&M::previewVsP2NamePosY);
         Item(out, true, sp, x - 50 * k, y - 10 * k, x + 50 * k, y, c::Maroon, c::NameRed, "P2 Nome",
              kArial, sp.X(x - 15 * k), sp.Y(y - 10 * k));
     }
@@ -327,12 +327,13 @@ std::vector<PreviewAssignment> Drag(PreviewState& s, const MotifModel& m, Rgb pi
 std::vector<PreviewAssignment> MouseSelect(PreviewState& state, const MotifModel& model, Rgb pixel,
                                            int x, int y, const std::string& file) {
     static const std::vector<DragItem> items = {
-        {"icon", c::Gray, c::White, &M::edPrevIconPosX, &M::edPrevIconPosY, false},
-        {"p1", c::Blue, c::Aqua, &M::edPrevP1PosX, &M::edPrevP1PosY, false},
-        {"p2", c::Red, c::LightRed, &M::edPrevP2PosX, &M::edPrevP2PosY, false},
-        {"title", c::Green, c::LightGreen, &M::edPrevTitlePosX, &M::edPrevTitlePosY, false},
-        {"p1name", c::Navy, c::LightBlue, &M::edPrevP1NamePosX, &M::edPrevP1NamePosY, false},
-        {"p2name", c::Maroon, c::NameRed, &M::edPrevP2NamePosX, &M::edPrevP2NamePosY, true},
+        {"icon", c::Gray, c::White, &M::previewPosX, &M::previewPosY, false},
+        {"p1", c::Blue, c::Aqua, &M::previewP1FaceOffsetX, &M::previewP1FaceOffsetY, false},
+        {"p2", c::Red, c::LightRed, &M::previewP2FaceOffsetX, &M::previewP2FaceOffsetY, false},
+        {"title", c::Green, c::LightGreen, &M::previewTitleOffsetX, &M::previewTitleOffsetY, false},
+        {"p1name", c::Navy, c::LightBlue, &M::previewP1NameOffsetX, &M::previewP1NameOffsetY,
+         false},
+        {"p2name", c::Maroon, c::NameRed, &M::previewP2NameOffsetX, &M::previewP2NameOffsetY, true},
     };
     return Drag(state, model, pixel, x, y, items, file);
 }
@@ -340,10 +341,10 @@ std::vector<PreviewAssignment> MouseSelect(PreviewState& state, const MotifModel
 std::vector<PreviewAssignment> MouseVersus(PreviewState& state, const MotifModel& model, Rgb pixel,
                                            int x, int y, const std::string& file) {
     static const std::vector<DragItem> items = {
-        {"p1", c::Blue, c::Aqua, &M::edPrevVsP1PosX, &M::edPrevVsP1PosY, false},
-        {"p2", c::Red, c::LightRed, &M::edPrevVsP2PosX, &M::edPrevVsP2PosY, false},
-        {"p1name", c::Navy, c::LightBlue, &M::edPrevVsP1NameX, &M::edPrevVsP1NameY, false},
-        {"p2name", c::Maroon, c::NameRed, &M::edPrevVsP2NameX, &M::edPrevVsP2NameY, false},
+        {"p1", c::Blue, c::Aqua, &M::previewVsP1PosX, &M::previewVsP1PosY, false},
+        {"p2", c::Red, c::LightRed, &M::previewVsP2PosX, &M::previewVsP2PosY, false},
+        {"p1name", c::Navy, c::LightBlue, &M::previewVsP1NamePosX, &M::previewVsP1NamePosY, false},
+        {"p2name", c::Maroon, c::NameRed, &M::previewVsP2NamePosX, &M::previewVsP2NamePosY, false},
     };
     return Drag(state, model, pixel, x, y, items, file);
 }

@@ -65,13 +65,13 @@ std::vector<PortraitDraw> LayoutSelectPortraits(const MotifModel& m, const CharT
                                                 const PreviewSpace& sp) {
     using M = MotifModel;
     const auto number = [&](MotifText field) { return PreviewNumber(m, field); };
-    const int rows = number(&M::edPrevIconRows), cols = number(&M::edPrevIconCols);
-    const int gx = number(&M::edPrevIconPosX), gy = number(&M::edPrevIconPosY);
-    const int w = number(&M::edPrevIconSizeX), h = number(&M::edPrevIconSizeY);
-    const int e = number(&M::edPrevIconEsp);
-    const auto [ox, oy] = Offset(m.edSelectPortOffset);
-    const double sx = IntOr(m.edPrevCellScaleX, 100) * 0.01 * sp.scale;
-    const double sy = IntOr(m.edPrevCellScaleY, 100) * 0.01 * sp.scale;
+    const int rows = number(&M::previewRows), cols = number(&M::previewColumns);
+    const int gx = number(&M::previewPosX), gy = number(&M::previewPosY);
+    const int w = number(&M::previewCellSizeX), h = number(&M::previewCellSizeY);
+    const int e = number(&M::previewCellSpacing);
+    const auto [ox, oy] = Offset(m.selectPortraitOffset);
+    const double sx = IntOr(m.previewPortraitScaleX, 100) * 0.01 * sp.scale;
+    const double sy = IntOr(m.previewPortraitScaleY, 100) * 0.01 * sp.scale;
 
     std::vector<PortraitDraw> out;
     if (rows > 0 && cols > 0) {
@@ -104,10 +104,10 @@ std::vector<PortraitDraw> LayoutSelectPortraits(const MotifModel& m, const CharT
             }
     }
     const MotifText faces[2][5] = {
-        {&M::edPrevP1PosX, &M::edPrevP1PosY, &M::edPrevP1ScaleX, &M::edPrevP1ScaleY,
-         &M::edP1FaceFacing},
-        {&M::edPrevP2PosX, &M::edPrevP2PosY, &M::edPrevP2ScaleX, &M::edPrevP2ScaleY,
-         &M::edP2FaceFacing},
+        {&M::previewP1FaceOffsetX, &M::previewP1FaceOffsetY, &M::previewP1FaceScaleX,
+         &M::previewP1FaceScaleY, &M::selectP1FaceFacing},
+        {&M::previewP2FaceOffsetX, &M::previewP2FaceOffsetY, &M::previewP2FaceScaleX,
+         &M::previewP2FaceScaleY, &M::selectP2FaceFacing},
     };
     AddFaces(chars, sp, out, m, faces);
     return out;
@@ -118,10 +118,10 @@ std::vector<PortraitDraw> LayoutVersusPortraits(const MotifModel& m, const CharT
     std::vector<PortraitDraw> out;
     using M = MotifModel;
     const MotifText faces[2][5] = {
-        {&M::edPrevVsP1PosX, &M::edPrevVsP1PosY, &M::edPrevVsP1ScaleX, &M::edPrevVsP1ScaleY,
-         &M::edVersusP1Facing},
-        {&M::edPrevVsP2PosX, &M::edPrevVsP2PosY, &M::edPrevVsP2ScaleX, &M::edPrevVsP2ScaleY,
-         &M::edVersusP2Facing},
+        {&M::previewVsP1PosX, &M::previewVsP1PosY, &M::previewVsP1ScaleX, &M::previewVsP1ScaleY,
+         &M::vsP1Facing},
+        {&M::previewVsP2PosX, &M::previewVsP2PosY, &M::previewVsP2ScaleX, &M::previewVsP2ScaleY,
+         &M::vsP2Facing},
     };
     AddFaces(chars, sp, out, m, faces);
     return out;

@@ -4,7 +4,7 @@
 
 namespace kdr {
 
-// The tool's own options, stored in [KDR] of kdr.ini.
+// The tool's own options, stored in [KDR] of kdr.ini, each field spelled as its key.
 struct Options {
     bool AutoClose = false;  // Play minimises the window first and ends the tool after the start
     bool AutoSave = true;    // stored and restored only

@@ -68,11 +68,14 @@ bool RestoreBackupFile(const AppState& state, const Backups& backups, BackupKind
         throw FileError(state.MugenPath, target, e);
     }
     // The file as it is, so that the restore can be taken back; through the one writer, so
-    // that it is never written outside the engine folder nor torn.
+    // that it is never written outside the engine folder nor torn. A file that already holds
+    // the backup (a second restore) changes nothing, and the copy kept by the first stays.
     if (fs::FileExists(target)) {
         const std::string kept = BeforeRestoreFile(state, kind);
         try {
             std::string current = fs::ReadFile(target);
+            if (current == bytes)
+                return true;
             EngineFileWriter file(state, kept);
             file.SetText(std::move(current));
             file.Commit();

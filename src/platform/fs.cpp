@@ -762,6 +762,27 @@ void CheckWritable(const std::string& path) {
     PrepareWrite(path);
 }
 
+void CheckFolderCreatable(const std::string& folder, const std::string& file) {
+#ifdef _WIN32
+    (void)folder;
+    (void)file;
+#else
+    std::error_code ec;
+    stdfs::path above = NativePath(folder);
+    while (!stdfs::exists(above, ec) && above.has_parent_path() && above.parent_path() != above)
+        above = above.parent_path();
+    if (::access(above.c_str(), W_OK | X_OK) != 0)
+        throw WriteError(file, SystemReason(EACCES));
+#endif
+}
+
+void CreateFolders(const std::string& folder, const std::string& file) {
+    std::error_code ec;
+    stdfs::create_directories(NativePath(folder), ec);
+    if (ec)
+        throw WriteError(file, ec.message());
+}
+
 void ReplaceFile(const std::string& path, const std::string& bytes) {
     const Prepared p = PrepareWrite(path);
     // A fresh name of this write's own: a file or link already at a name is never opened, and

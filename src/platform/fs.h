@@ -88,6 +88,15 @@ void RemoveStaleTemporaries(const std::string& root, const std::string& folder);
 // throws its "Unable to write to %s: reason" when not, and writes nothing.
 void CheckWritable(const std::string& path);
 
+// Checks that the folder `folder`, which may not exist yet, can hold a new file: the nearest
+// folder of its path that exists may be written in (on POSIX; on Windows this is left to the
+// write). Throws "Unable to write to %s: Permission denied" with `file` when not.
+void CheckFolderCreatable(const std::string& folder, const std::string& file);
+
+// Makes the folder `folder` and those above it that are missing. Throws "Unable to write to %s:
+// reason" with `file` when one cannot be made.
+void CreateFolders(const std::string& folder, const std::string& file);
+
 // For tests, which run as root here: makes every read of the file at `path` fail as a file
 // without read permission does for another user, with the error number `code` (EACCES);
 // 0 lets it be read again.

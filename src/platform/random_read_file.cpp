@@ -130,4 +130,13 @@ std::optional<FileStamp> StampOfNative(const std::filesystem::path& native) {
     return stamp;
 }
 
+std::optional<FileStamp> StampAt(const std::string& path, std::filesystem::path& native) {
+    if (!native.empty()) {
+        if (auto stamp = StampOfNative(native))
+            return stamp;
+    }
+    native = NativePath(path);
+    return StampOfNative(native);
+}
+
 }  // namespace kdr::fs

@@ -54,4 +54,9 @@ struct FileStamp {
 // when it is missing or not a file.
 std::optional<FileStamp> StampOfNative(const std::filesystem::path& native);
 
+// The stamp of the file at the engine path `path`, looked at first where it was found the last
+// time (`native`, when known), which saves the look-up of its names without regard to case;
+// `native` becomes where it is now.
+std::optional<FileStamp> StampAt(const std::string& path, std::filesystem::path& native);
+
 }  // namespace kdr::fs

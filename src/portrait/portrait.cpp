@@ -13,13 +13,14 @@
 #include "engine/engine_files.h"
 #include "platform/fs.h"
 #include "platform/random_read_file.h"
+#include "portrait/byte_source.h"
 
 namespace kdr {
 
 namespace {
 
-// A file on disk, with the start of the file read at once: the headers and the sprite list of a
-// sprite file lie at its start, so finding a portrait then takes one read of the disk.
+// A file read as RandomReadSource reads it, with its start read at once: the headers and the
+// sprite list of a sprite file lie at its start, so finding a portrait takes one read of the disk.
 class FileStartSource : public ByteSource {
 public:
     explicit FileStartSource(fs::RandomReadFile& file) : m_file(file) {

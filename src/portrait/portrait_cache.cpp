@@ -64,18 +64,6 @@ Portrait Missing(std::string problem) {
     return p;
 }
 
-// The stamp of the file at `path`, looked at first where it was found the last time (`native`,
-// when known), which saves the look-up of its names without regard to case; `native` becomes
-// where it is now.
-std::optional<fs::FileStamp> Look(const std::string& path, std::filesystem::path& native) {
-    if (!native.empty()) {
-        if (auto stamp = fs::StampOfNative(native))
-            return stamp;
-    }
-    native = fs::NativePath(path);
-    return fs::StampOfNative(native);
-}
-
 // The file whose stamp keys a character's entry, and the entry's key: for a zipped character
 // the archive, the .def's name after a ":".
 struct DefKey {
@@ -117,7 +105,7 @@ Portrait PortraitCache::Get(const std::string& mugenPath, const std::string& def
         if (auto it = m_defs.find(defFile); it != m_defs.end())
             defNative = it->second.native;
     }
-    const std::optional<fs::FileStamp> defStamp = Look(keyOfDef.stampFile, defNative);
+    const std::optional<fs::FileStamp> defStamp = fs::StampAt(keyOfDef.stampFile, defNative);
     CharSprite sprite;
     bool known = false;
     {
@@ -155,7 +143,7 @@ Portrait PortraitCache::GetImage(const CharSprite& sprite, PortraitSize size) {
         if (auto it = m_images.find(key); it != m_images.end())
             spriteNative = it->second.native;
     }
-    const std::optional<fs::FileStamp> spriteStamp = Look(SpriteStampFile(sprite), spriteNative);
+    const std::optional<fs::FileStamp> spriteStamp = fs::StampAt(SpriteStampFile(sprite), spriteNative);
     {
         std::lock_guard lock(m_mutex);
         auto it = m_images.find(key);

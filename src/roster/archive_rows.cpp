@@ -9,7 +9,7 @@ namespace kdr {
 
 CharRow AddedCharRow(const AddedRow& row) {
     CharRow c;
-    c.nome = row.name;
+    c.name = row.name;
     c.def = row.def;
     c.stage = "random";
     c.order = "1";
@@ -29,8 +29,8 @@ void InsertAddedRows(RosterModel& roster, bool lock, const AddedRows& rows) {
         for (auto r = rows.chars.rbegin(); r != rows.chars.rend(); ++r) {
             const CharRow c = AddedCharRow(*r);
             std::size_t s = at;
-            roster.charEdits.Add(Adicionar(roster.chars, s, lock, "add", c.nome, c.def, c.music,
-                                           c.stage, c.order, c.include));
+            roster.charEdits.Add(AddOrChangeCharRow(roster.chars, s, lock, "add", c.name, c.def,
+                                                    c.music, c.stage, c.order, c.include));
         }
         roster.selectedChar = at;
     }
@@ -44,7 +44,7 @@ void InsertAddedRows(RosterModel& roster, bool lock, const AddedRows& rows) {
         const std::size_t at = std::min(roster.selectedStage, roster.stages.size() - 1);
         for (auto r = rows.stages.rbegin(); r != rows.stages.rend(); ++r) {
             StageRow row;
-            row.nome = r->name;
+            row.name = r->name;
             row.def = r->def;
             std::size_t s = at;
             roster.stageEdits.Add(InsertRow(roster.stages, s, row));

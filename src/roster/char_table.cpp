@@ -38,7 +38,7 @@ CharRow NewSpaceRow() {
 
 CharRow NewRandomRow() {
     CharRow row;
-    row.nome = "[ ? ]";
+    row.name = "[ ? ]";
     row.def = "randomselect";
     return row;
 }
@@ -59,7 +59,7 @@ std::size_t Clamp(std::size_t s, const CharTable& table) {
 
 // Adds the sort key of a row to `keys`: its fields in the order the sort weighs them.
 void AppendSortKey(std::string& keys, const CharRow& r) {
-    for (const std::string* field : {&r.nome, &r.def, &r.stage, &r.order, &r.music, &r.include}) {
+    for (const std::string* field : {&r.name, &r.def, &r.stage, &r.order, &r.music, &r.include}) {
         keys += *field;
         keys += kSortFieldEnd;
     }
@@ -332,13 +332,13 @@ CharEdits EnableRow(CharTable& table, std::size_t s) {
     return done;
 }
 
-CharEdits Adicionar(CharTable& table, std::size_t& s, bool lock, std::string_view mode,
-                    const std::string& nome, const std::string& def, const std::string& music,
-                    const std::string& stage, const std::string& order,
-                    const std::string& include) {
+CharEdits AddOrChangeCharRow(CharTable& table, std::size_t& s, bool lock, std::string_view mode,
+                             const std::string& name, const std::string& def,
+                             const std::string& music, const std::string& stage,
+                             const std::string& order, const std::string& include) {
     if (mode == "add") {
         CharRow row;
-        row.nome = nome;
+        row.name = name;
         row.stage = stage;
         row.order = order;
         row.def = def;
@@ -351,7 +351,7 @@ CharEdits Adicionar(CharTable& table, std::size_t& s, bool lock, std::string_vie
     s = Clamp(s, table);
     done.Add(SpanBefore(table, s, 1));
     CharRow& row = table[s];
-    row.nome = nome;
+    row.name = name;
     row.stage = stage;
     row.order = order;
     row.def = def;

@@ -70,8 +70,9 @@ std::size_t RememberedRowClick(const CharTable& table, std::size_t selected,
 // The add or change dialog's result: mode "add" inserts the row at the selection (InsertRow
 // with the lock); any other mode gives the selected row these six fields and keeps its further
 // parameters.
-CharEdits Adicionar(CharTable& table, std::size_t& s, bool lock, std::string_view mode,
-                    const std::string& nome, const std::string& def, const std::string& music,
-                    const std::string& stage, const std::string& order, const std::string& include);
+CharEdits AddOrChangeCharRow(CharTable& table, std::size_t& s, bool lock, std::string_view mode,
+                             const std::string& name, const std::string& def,
+                             const std::string& music, const std::string& stage,
+                             const std::string& order, const std::string& include);
 
 }  // namespace kdr

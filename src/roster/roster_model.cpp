@@ -32,14 +32,14 @@ bool CharTableEmpty(const CharTable& table) {
     if (table.size() > 1)
         return false;
     const CharRow& row = table.front();
-    return Blank(row.nome) && Blank(row.stage) && Blank(row.order) && Blank(row.def) &&
+    return Blank(row.name) && Blank(row.stage) && Blank(row.order) && Blank(row.def) &&
            Blank(row.music) && Blank(row.include) && Blank(row.extra);
 }
 
 bool StageTableEmpty(const StageTable& table) {
     if (table.empty())
         return true;
-    return table.size() == 1 && Blank(table.front().nome) && Blank(table.front().def);
+    return table.size() == 1 && Blank(table.front().name) && Blank(table.front().def);
 }
 
 }  // namespace kdr

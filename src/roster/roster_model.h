@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/row_edit.h"
+#include "platform/codepage.h"
 
 namespace kdr {
 
@@ -30,7 +31,7 @@ void MoveCommentsAfter(RowSource& from, RowSource& to);
 // One cell of the engine's select grid, one line of select.def's [Characters]. The first six
 // fields are the columns of the characters grid, in this order.
 struct CharRow {
-    std::string nome;     // display name, written as the line's comment
+    std::string name;     // display name, written as the line's comment
     std::string stage;    // the character's stage file, or "random"; may be empty
     std::string order;    // the order group as text; empty when not given
     std::string def;      // folder or .def below chars, "randomselect", or a space marker
@@ -44,7 +45,7 @@ struct CharRow {
     // Rows are equal when they hold the same roster entry; where they came from in the file
     // does not count.
     bool operator==(const CharRow& other) const {
-        return nome == other.nome && stage == other.stage && order == other.order &&
+        return name == other.name && stage == other.stage && order == other.order &&
                def == other.def && music == other.music && include == other.include &&
                extra == other.extra && disabled == other.disabled;
     }
@@ -52,7 +53,7 @@ struct CharRow {
 
 // One line of select.def's [ExtraStages].
 struct StageRow {
-    std::string nome;  // display name
+    std::string name;  // display name
     std::string def;   // the stage file as written
     bool disabled = false;
     RowSource source{};
@@ -60,7 +61,7 @@ struct StageRow {
     std::string params{};
 
     bool operator==(const StageRow& other) const {
-        return nome == other.nome && def == other.def && params == other.params &&
+        return name == other.name && def == other.def && params == other.params &&
                disabled == other.disabled;
     }
 };
@@ -89,6 +90,10 @@ struct RosterModel {
     // entries a shorter value does not reach are empty.
     std::array<std::string, 10> ArcadeMaxMatches;
     std::array<std::string, 10> TeamMaxMatches;
+
+    // The code page select.def is written in, decided when it is read: its texts are shown in
+    // it and a text the user types is written in it.
+    CodePage codePage = CodePage::Windows1252;
 
     // The rows selected in the characters and stages grids; the add dialog and the automatic
     // search put their rows there. A read keeps them; the windows bring them inside the table.

@@ -7,7 +7,7 @@ std::optional<std::size_t> FindCharRow(const CharTable& table, const TextFinder&
     if (finder.Empty())
         return std::nullopt;
     return FindNextRow(table.size(), from, [&](std::size_t row) {
-        return finder.In(table[row].nome) || finder.In(table[row].def);
+        return finder.In(table[row].name) || finder.In(table[row].def);
     });
 }
 
@@ -16,7 +16,7 @@ std::optional<std::size_t> FindStageRow(const StageTable& table, const TextFinde
     if (finder.Empty())
         return std::nullopt;
     return FindNextRow(table.size(), from, [&](std::size_t row) {
-        return finder.In(table[row].nome) || finder.In(table[row].def);
+        return finder.In(table[row].name) || finder.In(table[row].def);
     });
 }
 

@@ -159,14 +159,14 @@ private:
     bool m_open = false;
 };
 
-bool IsPlaceholderName(std::string_view nome) {
-    switch (nome.size()) {
+bool IsPlaceholderName(std::string_view name) {
+    switch (name.size()) {
         case 1:
-            return nome == ".";
+            return name == ".";
         case 5:
-            return nome == "blank" || nome == "space" || nome == "empty";
+            return name == "blank" || name == "space" || name == "empty";
         case 6:
-            return nome == "espa\xE7o";
+            return name == "espa\xE7o";
         default:
             return false;
     }
@@ -291,11 +291,11 @@ void ParseCharLine(std::string_view line, CharRow& row) {
         row.extra += kept;
     }
     if (comment.empty())
-        row.nome = row.def;
+        row.name = row.def;
     else
-        row.nome.assign(comment);
-    if (IsPlaceholderName(row.nome))
-        row.nome.clear();
+        row.name.assign(comment);
+    if (IsPlaceholderName(row.name))
+        row.name.clear();
 }
 
 CharRow ParseCharLine(std::string_view line) {
@@ -309,9 +309,9 @@ StageRow ParseStageLine(std::string_view line) {
     const std::size_t semicolon = line.find(';');
     std::string_view fields = line;
     if (semicolon == std::string_view::npos) {
-        row.nome = std::string(line);
+        row.name = std::string(line);
     } else {
-        row.nome = DefTrim(line.substr(semicolon + 1));
+        row.name = DefTrim(line.substr(semicolon + 1));
         fields = line.substr(0, semicolon);
     }
     // Later engines allow parameters behind the stage file ("stages/a.def, order=1"): the file
@@ -339,7 +339,7 @@ std::string FormatCharLine(const CharRow& row) {
     line += DefTrim(row.include).empty() ? ",includestage=0" : ",includestage=1";
     if (!row.extra.empty())
         line += "," + row.extra;
-    line += ";" + row.nome;
+    line += ";" + row.name;
     // A line break inside a field would end the row there and start a line of its own (a
     // section header, a row of its own): every field is kept on the one line, as the INI
     // writers keep a value.
@@ -349,7 +349,7 @@ std::string FormatCharLine(const CharRow& row) {
 }
 
 std::string FormatStageLine(const StageRow& row) {
-    std::string line = row.def + row.params + ";" + row.nome;
+    std::string line = row.def + row.params + ";" + row.name;
     std::replace_if(
         line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     return line;
@@ -404,13 +404,13 @@ namespace {
 // The same roster entry: the fields the windows show and the further parameters. The include
 // mark counts by what it writes, includestage=1 or =0.
 bool SameEntry(const CharRow& a, const CharRow& b) {
-    return a.nome == b.nome && a.stage == b.stage && a.order == b.order && a.def == b.def &&
+    return a.name == b.name && a.stage == b.stage && a.order == b.order && a.def == b.def &&
            a.music == b.music && a.extra == b.extra &&
            DefTrim(a.include).empty() == DefTrim(b.include).empty();
 }
 
 bool SameEntry(const StageRow& a, const StageRow& b) {
-    return a.nome == b.nome && a.def == b.def && a.params == b.params;
+    return a.name == b.name && a.def == b.def && a.params == b.params;
 }
 
 void ParseRow(std::string_view line, CharRow& row) {
@@ -540,6 +540,7 @@ bool StageLineReadsAs(std::string_view line, const StageRow& row) {
 }
 
 void ParseSelectText(std::string_view text, RosterModel& roster) {
+    roster.codePage = DetectCodePage(text);
     // The rows are read into the table's rows as they are, whose texts keep their storage.
     CharTable chars = std::move(roster.chars);
     if (chars.empty())
@@ -672,6 +673,7 @@ void ReadSelectDef(const AppState& state, RosterModel& roster) {
     if (DefValue(state.SelectFile).empty()) {
         roster.chars.assign(1, CharRow{});
         roster.stages.assign(1, StageRow{});
+        roster.codePage = CodePage::Windows1252;
         return;
     }
     const std::string path = RosterFile(state);
@@ -703,8 +705,8 @@ void WriteRosterFile(const AppState& state, const RosterModel& roster) {
     // nothing needs them, and they are removed, never followed; only beside a roster file the
     // save may write.
     CheckEngineWrite(state, writer.Path());
-    fs::RemoveFile(folder + "select.kdr");
-    fs::RemoveFile(folder + "select.old");
+    RemoveLeftWorkFile(folder + "select.kdr");
+    RemoveLeftWorkFile(folder + "select.old");
     writer.SetText(std::move(bytes));
     writer.Commit();
 }

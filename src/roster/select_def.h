@@ -51,7 +51,8 @@ bool StageLineReadsAs(std::string_view line, const StageRow& row);
 
 // Fills the tables and the max-matches entries from the text of a roster file. The tables are
 // the first [Characters] and the first [ExtraStages] section, each up to the next header of
-// any section; every row keeps its line and the comment lines in front of it.
+// any section; every row keeps its line and the comment lines in front of it. The roster's
+// code page is the one of the whole text.
 void ParseSelectText(std::string_view text, RosterModel& roster);
 // The roster file `text` rewritten from the model. Only the rows of the two tables change:
 // each is written as CharRowLine / StageRowLine gives, after its comment lines; the comment

@@ -77,7 +77,7 @@ StageEdits SortRows(StageTable& table, std::size_t& s, const Collation& collate)
     std::vector<std::string> keys;
     keys.reserve(table.size());
     for (const StageRow& row : table)
-        keys.push_back(row.nome + kSortFieldEnd + row.def + kSortFieldEnd);
+        keys.push_back(row.name + kSortFieldEnd + row.def + kSortFieldEnd);
     const std::vector<std::size_t> order =
         collate.Order(std::vector<std::string_view>(keys.begin(), keys.end()));
     done.Add(ReorderRows(table, order));
@@ -128,7 +128,7 @@ StageEdits EnableRow(StageTable& table, std::size_t s) {
 StageRow StageRowFor(const std::string& mugenPath, const std::string& chosenFile) {
     StageRow row;
     row.def = CutBasePath(chosenFile, mugenPath);
-    row.nome = DefTrim(DefValue(IniFile(chosenFile).ReadText("Info", "name", "erro")));
+    row.name = DefTrim(DefValue(IniFile(chosenFile).ReadText("Info", "name", "erro")));
     return row;
 }
 

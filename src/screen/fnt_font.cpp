@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <span>
 
+#include "platform/text.h"
 #include "portrait/sprite_codecs.h"
 
 namespace kdr::screen {
@@ -25,13 +26,6 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
         s.remove_suffix(1);
     return s;
-}
-
-bool SameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 // "w,h" as two whole numbers; a missing or unreadable second one keeps its old value.
@@ -151,9 +145,9 @@ void ReadFontText(std::string_view text, const Paletted& strip, Font& font) {
             const std::size_t close = line.find(']');
             const std::string_view name =
                 Trim(line.substr(1, close == std::string_view::npos ? line.size() - 1 : close - 1));
-            section = SameText(name, "Def") ? Section::Def
-                      : SameText(name, "Map") ? Section::Map
-                                              : Section::None;
+            section = EqualsNoCase(name, "Def")   ? Section::Def
+                      : EqualsNoCase(name, "Map") ? Section::Map
+                                                  : Section::None;
             continue;
         }
         if (section == Section::Def) {
@@ -162,12 +156,12 @@ void ReadFontText(std::string_view text, const Paletted& strip, Font& font) {
             if (eq == std::string_view::npos)
                 continue;
             const std::string_view key = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
-            if (SameText(key, "Size")) {
+            if (EqualsNoCase(key, "Size")) {
                 ReadPair(value, font.spaceWidth, font.height);
                 sized = true;
-            } else if (SameText(key, "Spacing")) {
+            } else if (EqualsNoCase(key, "Spacing")) {
                 ReadPair(value, font.spacingX, font.spacingY);
-            } else if (SameText(key, "Offset")) {
+            } else if (EqualsNoCase(key, "Offset")) {
                 ReadPair(value, font.offsetX, font.offsetY);
             }
         } else if (section == Section::Map) {
@@ -225,7 +219,7 @@ FontResult ReadFntV1(std::string_view bytes) {
         std::string_view line = Trim(text.substr(at, end - at));
         line = Trim(line.substr(0, line.find(';')));
         const std::size_t eq = line.find('=');
-        if (eq != std::string_view::npos && SameText(Trim(line.substr(0, eq)), "Colors")) {
+        if (eq != std::string_view::npos && EqualsNoCase(Trim(line.substr(0, eq)), "Colors")) {
             int unused = 0;
             ReadPair(Trim(line.substr(eq + 1)), colors, unused);
             break;
@@ -250,9 +244,9 @@ FontDefV2 ReadFontDefV2(std::string_view text) {
             continue;
         if (line[0] == '[') {
             const std::size_t close = line.find(']');
-            inDef = SameText(Trim(line.substr(1, close == std::string_view::npos ? line.size() - 1
-                                                                                 : close - 1)),
-                             "Def");
+            inDef = EqualsNoCase(
+                Trim(line.substr(1, close == std::string_view::npos ? line.size() - 1 : close - 1)),
+                "Def");
             continue;
         }
         const std::size_t eq = line.find('=');
@@ -262,15 +256,15 @@ FontDefV2 ReadFontDefV2(std::string_view text) {
         std::string_view value = Trim(line.substr(eq + 1));
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
             value = value.substr(1, value.size() - 2);
-        if (SameText(key, "Type"))
-            def.trueType = SameText(value, "truetype");
-        else if (SameText(key, "File"))
+        if (EqualsNoCase(key, "Type"))
+            def.trueType = EqualsNoCase(value, "truetype");
+        else if (EqualsNoCase(key, "File"))
             def.file = std::string(value);
-        else if (SameText(key, "Size"))
+        else if (EqualsNoCase(key, "Size"))
             ReadPair(value, def.metrics.spaceWidth, def.metrics.height);
-        else if (SameText(key, "Spacing"))
+        else if (EqualsNoCase(key, "Spacing"))
             ReadPair(value, def.metrics.spacingX, def.metrics.spacingY);
-        else if (SameText(key, "Offset"))
+        else if (EqualsNoCase(key, "Offset"))
             ReadPair(value, def.metrics.offsetX, def.metrics.offsetY);
     }
     return def;

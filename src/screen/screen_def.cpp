@@ -1,24 +1,17 @@
 #include "screen/screen_def.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 #include "deffile/def_value.h"
+#include "platform/text.h"
 
 namespace kdr::screen {
 
 namespace {
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && Lower(text.substr(0, prefix.size())) == prefix;
+    return text.size() >= prefix.size() && AsciiLower(text.substr(0, prefix.size())) == prefix;
 }
 
 std::optional<double> LeadingNumber(std::string_view field) {
@@ -101,7 +94,7 @@ BgLayer ReadLayer(const DefSection& section, std::string_view prefix) {
     layer.name = TrimView(std::string_view(section.name).substr(prefix.size()));
     const Keys k{section};
     if (const std::string* type = k.Get("type")) {
-        const std::string t = Lower(*type);
+        const std::string t = AsciiLower(*type);
         layer.type = t == "anim" ? LayerType::Anim
                      : t == "parallax" ? LayerType::Parallax
                                        : LayerType::Normal;
@@ -113,7 +106,7 @@ BgLayer ReadLayer(const DefSection& section, std::string_view prefix) {
     k.Pair("tilespacing", layer.tileSpacing);
     k.Window("window", layer.window);
     if (const std::string* trans = k.Get("trans"))
-        layer.trans = Lower(*trans);
+        layer.trans = AsciiLower(*trans);
     k.IntPair("alpha", layer.alpha);
     k.Flag("mask", layer.mask);
     k.Int1("layerno", layer.layerNo);
@@ -159,7 +152,7 @@ void ReadPlayerVersus(const Keys& k, const std::string& p, PlayerVersus& out) {
 AnimFrame ReadFirstFrame(const DefSection& section) {
     AnimFrame frame;
     for (const std::string& line : section.lines) {
-        const std::string lower = Lower(TrimView(line));
+        const std::string lower = AsciiLower(TrimView(line));
         if (lower.empty() || StartsWith(lower, "clsn") || StartsWith(lower, "loopstart") ||
             StartsWith(lower, "interpolate"))
             continue;
@@ -182,7 +175,7 @@ AnimFrame ReadFirstFrame(const DefSection& section) {
         if (fields.size() > 3)
             frame.offset.y = LeadingNumber(fields[3]).value_or(0);
         if (fields.size() > 5) {
-            const std::string flip = Lower(fields[5]);
+            const std::string flip = AsciiLower(fields[5]);
             frame.flipX = flip.find('h') != std::string::npos;
             frame.flipY = flip.find('v') != std::string::npos;
         }
@@ -196,7 +189,7 @@ AnimFrame ReadFirstFrame(const DefSection& section) {
 }  // namespace
 
 const std::string* DefSection::Find(std::string_view key) const {
-    const std::string wanted = Lower(key);
+    const std::string wanted = AsciiLower(key);
     for (const auto& [name, value] : keys)
         if (name == wanted)
             return &value;
@@ -235,7 +228,7 @@ std::vector<DefSection> ReadDefSections(std::string_view text) {
             section.lines.emplace_back(line);
             continue;
         }
-        const std::string key = Lower(TrimView(line.substr(0, eq)));
+        const std::string key = AsciiLower(TrimView(line.substr(0, eq)));
         if (section.Find(key))
             continue;  // the first occurrence of a key wins
         section.keys.emplace_back(key, DefValue(line.substr(eq + 1)));
@@ -263,9 +256,9 @@ MotifScreens ReadMotifScreens(std::string_view systemDef) {
     const std::vector<DefSection> sections = ReadDefSections(systemDef);
     // The first section of each name gives the screens' keys, as for any key of the file.
     auto first = [&](std::string_view name) -> const DefSection* {
-        const std::string wanted = Lower(name);
+        const std::string wanted = AsciiLower(name);
         for (const DefSection& s : sections)
-            if (Lower(s.name) == wanted)
+            if (AsciiLower(s.name) == wanted)
                 return &s;
         return nullptr;
     };
@@ -315,7 +308,7 @@ MotifScreens ReadMotifScreens(std::string_view systemDef) {
         ReadPlayerVersus(k, "p2.", m.versus.p[1]);
     }
     for (const DefSection& s : sections) {
-        const std::string lower = Lower(s.name);
+        const std::string lower = AsciiLower(s.name);
         if (lower == "selectbgdef" || lower == "versusbgdef") {
             const Keys k{s};
             auto& bgSpr = lower == "selectbgdef" ? m.select.bgSpr : m.versus.bgSpr;

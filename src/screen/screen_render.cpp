@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/text.h"
+
 namespace kdr::screen {
 
 namespace {
@@ -31,12 +33,6 @@ Blend BlendOf(const std::string& trans, int& alphaSource, int& alphaDest) {
         return Blend::AddAlpha;
     }
     return Blend::Normal;
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 std::string SpriteName(SpriteRef s) {
@@ -189,7 +185,7 @@ public:
             flipX = action->second.flipX;
             flipY = action->second.flipY;
             if (!action->second.trans.empty())
-                trans = Lower(action->second.trans);
+                trans = AsciiLower(action->second.trans);
             mask = true;  // animation layers always leave colour 0 out
         }
         if (ref.group < 0)

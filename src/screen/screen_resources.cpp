@@ -4,32 +4,11 @@
 
 #include "engine/engine_files.h"
 #include "platform/fs.h"
+#include "portrait/byte_source.h"
 
 namespace kdr::screen {
 
 namespace {
-
-class FileBytes : public ByteSource {
-public:
-    explicit FileBytes(fs::RandomReadFile& file) : m_file(file) {}
-    std::uint64_t Size() const override { return m_file.Size(); }
-    bool Read(std::uint64_t offset, void* out, std::size_t n) override {
-        return m_file.Read(offset, out, n);
-    }
-
-private:
-    fs::RandomReadFile& m_file;
-};
-
-// The stamp of the file at `path`, looked at first where it was found before (`native`).
-std::optional<fs::FileStamp> Look(const std::string& path, std::filesystem::path& native) {
-    if (!native.empty()) {
-        if (auto stamp = fs::StampOfNative(native))
-            return stamp;
-    }
-    native = fs::NativePath(path);
-    return fs::StampOfNative(native);
-}
 
 std::size_t FontBytes(const Font& font) {
     std::size_t bytes = sizeof(Font) + font.banks.size() * sizeof(Palette);
@@ -86,14 +65,14 @@ std::optional<PalettedSprite> SpriteFileLookup::Read(int group, int image) {
     }
     if (m_reads)
         ++*m_reads;
-    FileBytes bytes(*m_file);
+    RandomReadSource bytes(*m_file);
     return ReadIndexedSprite(bytes, m_index, group, image);
 }
 
 std::optional<Palette> SpriteFileLookup::ReadPalette(int group, int item) {
     if (!m_problem.empty() || !m_file)
         return std::nullopt;
-    FileBytes bytes(*m_file);
+    RandomReadSource bytes(*m_file);
     return ReadIndexedPalette(bytes, m_index, group, item);
 }
 
@@ -106,7 +85,7 @@ SpriteFileLookup& ScreenResources::Sprites(const std::string& path) {
     m_fileUsed[path] = ++m_clock;
     auto& slot = m_files[path];
     std::filesystem::path native = slot ? slot->m_native : std::filesystem::path();
-    const std::optional<fs::FileStamp> stamp = Look(path, native);
+    const std::optional<fs::FileStamp> stamp = fs::StampAt(path, native);
     if (slot && slot->m_stamp == stamp)
         return *slot;
     auto lookup = std::make_unique<SpriteFileLookup>();
@@ -124,7 +103,7 @@ SpriteFileLookup& ScreenResources::Sprites(const std::string& path) {
             lookup->m_problem = "the sprite file " + path + " cannot be read: " + error;
             lookup->m_file.reset();
         } else {
-            FileBytes bytes(*lookup->m_file);
+            RandomReadSource bytes(*lookup->m_file);
             lookup->m_index = ReadSpriteIndex(bytes);
             // A list damaged part of the way still gives the sprites before the damage.
             if (lookup->m_index.version == 0)
@@ -138,7 +117,7 @@ SpriteFileLookup& ScreenResources::Sprites(const std::string& path) {
 const FontResult& ScreenResources::Font(const std::string& path) {
     FontEntry& entry = m_fonts[path];
     entry.used = ++m_clock;
-    const std::optional<fs::FileStamp> stamp = Look(path, entry.native);
+    const std::optional<fs::FileStamp> stamp = fs::StampAt(path, entry.native);
     bool same = entry.stamp == stamp && (entry.stamp || !entry.font.problem.empty());
     if (same && !entry.spritePath.empty()) {
         same = fs::StampOfNative(fs::NativePath(entry.spritePath)) == entry.spriteStamp;

@@ -9,19 +9,13 @@
 #include "engine/engine_paths.h"
 #include "platform/error.h"
 #include "platform/fs.h"
+#include "platform/text.h"
 #include "roster/roster_model.h"
 #include "screen/screen_files.h"
 
 namespace kdr::screen {
 
 namespace {
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 std::string Trimmed(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
@@ -63,9 +57,9 @@ std::vector<RosterCell> RosterCells(const RosterModel& roster) {
             continue;
         RosterCell cell;
         cell.row = i;
-        cell.kind = Lower(def) == "randomselect" ? Cell::Kind::Random
-                    : IsRosterMarker(def)         ? Cell::Kind::Empty
-                                                  : Cell::Kind::Character;
+        cell.kind = EqualsNoCase(def, "randomselect") ? Cell::Kind::Random
+                    : IsRosterMarker(def)             ? Cell::Kind::Empty
+                                                      : Cell::Kind::Character;
         cells.push_back(cell);
     }
     return cells;
@@ -160,7 +154,7 @@ Scene BuildScene(const SceneSource& source, ScreenResources& resources, const Sc
     };
     auto nameOf = [&](std::size_t row) {
         const CharRow& r = (*source.roster).chars[row];
-        return r.nome.empty() ? r.def : r.nome;
+        return r.name.empty() ? r.def : r.name;
     };
 
     if (source.roster)

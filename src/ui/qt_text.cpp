@@ -25,6 +25,19 @@ std::string FromQt(const QString& text) {
                                             static_cast<std::size_t>(text.size())));
 }
 
+QString ToQt(std::string_view bytes, CodePage page) {
+    if (page == CodePage::Windows1252)
+        return ToQt(bytes);
+    const std::u16string text = DecodeText(bytes, page);
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::optional<std::string> FromQt(const QString& text, CodePage page) {
+    return EncodeText(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                          static_cast<std::size_t>(text.size())),
+                      page);
+}
+
 QString ShownPathText(const std::string& path) {
 #ifdef _WIN32
     return ToQt(ShownPath(path)).toLower();

@@ -45,9 +45,9 @@ TEST(EngineWrites, TargetsOutsideTheEngineFolderAreRefusedAndKept) {
     ws.state.MotifPath = "data/../../outside/system.def";
 
     // Each model changed: only a file a save will write has its target checked.
-    ws.roster.chars[0].nome = "Kaito of the pack";
+    ws.roster.chars[0].name = "Kaito of the pack";
     ws.fight.sff = "y.sff";
-    ws.motif.edInfoName = "renamed";
+    ws.motif.infoName = "renamed";
     dir.Write("outside/k.def", "[Info]\nname = K\n");
     const std::string def = dir.Read("outside/k.def");
     dir.Write("mugen/data/backup (fight.def).txt", "[Files]\n");
@@ -173,7 +173,7 @@ TEST(EngineWrites, SaveWhileAnotherHoldsTheLock_WaitsThenFailsWritingNothing) {
     ws.state.MugenPath = dir.Path();
     ws.state.StartPath = dir.Path();
     ReloadAll(ws);
-    ws.roster.chars[0].nome = "Changed";
+    ws.roster.chars[0].name = "Changed";
     const auto take = [&](const char* hold) {
         int ready[2];
         EXPECT_EQ(pipe(ready), 0);

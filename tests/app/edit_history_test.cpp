@@ -22,7 +22,7 @@ Workspace Roster(std::size_t rows) {
     ws.roster.chars.clear();
     for (std::size_t i = 0; i < rows; ++i) {
         CharRow row;
-        row.nome = "Fighter " + std::to_string(i);
+        row.name = "Fighter " + std::to_string(i);
         row.def = "f" + std::to_string(i);
         row.source.lead = "; before " + std::to_string(i) + "\r\n";
         ws.roster.chars.push_back(row);
@@ -62,7 +62,7 @@ Workspace Mixed() {
     ws.roster.stages.clear();
     for (std::size_t i = 0; i < 30; ++i) {
         StageRow row;
-        row.nome = "Stage " + std::to_string((i * 7) % 30);
+        row.name = "Stage " + std::to_string((i * 7) % 30);
         row.def = "stages/s" + std::to_string(i) + ".def";
         row.source.lead = "; stage " + std::to_string(i) + "\r\n";
         ws.roster.stages.push_back(row);
@@ -80,7 +80,7 @@ Workspace Mixed() {
 
 CharRow NewChar() {
     CharRow row;
-    row.nome = "New";
+    row.name = "New";
     row.def = "new/new.def";
     return row;
 }
@@ -165,8 +165,8 @@ TEST(EditHistory, EveryTableOperationIsUndoneAndRedoneExactly) {
          [](Workspace& ws) { ws.roster.chars.clear(); }},
         {"change a character",
          [&](Workspace& ws) {
-             chars(ws, Adicionar(ws.roster.chars, ws.roster.selectedChar, false, "change", "N",
-                                 "n/n.def", "", "", "", "X"));
+             chars(ws, AddOrChangeCharRow(ws.roster.chars, ws.roster.selectedChar, false, "change",
+                                          "N", "n/n.def", "", "", "", "X"));
          }},
         {"delete a character",
          [&](Workspace& ws) {
@@ -209,7 +209,7 @@ TEST(EditHistory, EveryTableOperationIsUndoneAndRedoneExactly) {
         {"insert a stage",
          [&](Workspace& ws) {
              StageRow row;
-             row.nome = "New";
+             row.name = "New";
              row.def = "stages/new.def";
              stages(ws, InsertRow(ws.roster.stages, ws.roster.selectedStage, row));
          }},
@@ -319,7 +319,7 @@ TEST(EditHistory, TypingJoinsOnTheSameRowOnly) {
     const Workspace before = ws;
     ModelChange typed;
     for (const char* name : {"M", "Mi", "Mid!"}) {
-        ws.motif.edInfoName = name;
+        ws.motif.infoName = name;
         ASSERT_TRUE(RenameActivePack(ws.packs, ws.state.MotifPath, name));
         ModelChange key = TakeChange(last, ws);
         ASSERT_TRUE(key.packs);
@@ -336,13 +336,13 @@ TEST(EditHistory, TypingJoinsOnTheSameRowOnly) {
     ws = before;
     last = TakeModels(ws);
     for (const char* name : {"M", "Mi"}) {
-        ws.motif.edInfoName = name;
+        ws.motif.infoName = name;
         RenameActivePack(ws.packs, ws.state.MotifPath, name);
     }
     ModelChange joined = TakeChange(last, ws);
     ASSERT_TRUE(UndoChange(ws, last, joined));
     EXPECT_EQ(ws.packs.rows, before.packs.rows);
-    EXPECT_EQ(ws.motif.edInfoName, before.motif.edInfoName);
+    EXPECT_EQ(ws.motif.infoName, before.motif.infoName);
     ASSERT_TRUE(RedoChange(ws, last, joined));
     EXPECT_EQ(ws.packs.rows[2].name, "Mi");
 }

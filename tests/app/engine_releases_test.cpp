@@ -94,22 +94,22 @@ TEST(EngineReleases, EachOpensWithWhatItHas) {
         if (release.name == "winmugen") {
             // The video and sound keys from [Video Win] and [Sound Win]; no [Options]
             // WavVolume: the state before any read.
-            EXPECT_EQ(ws.config.edVideoWidth, "640");
-            EXPECT_EQ(ws.config.tbOptionsWavVol, EngineConfig().tbOptionsWavVol);
-            EXPECT_EQ(ws.config.tbSoundWavVol, 128);
+            EXPECT_EQ(ws.config.width, "640");
+            EXPECT_EQ(ws.config.optionsWavVolume, EngineConfig().optionsWavVolume);
+            EXPECT_EQ(ws.config.soundWavVolume, 128);
             EXPECT_EQ(ws.config.inputs[26].name, "Button 1");  // [P1 Joystick] ;Default config
-            EXPECT_EQ(ws.motif.edInfoName, "Classic Pack");
+            EXPECT_EQ(ws.motif.infoName, "Classic Pack");
         } else if (release.name == "mugen10") {
-            EXPECT_EQ(ws.config.tbOptionsDifficulty, 5);       // DIFFICULTY
+            EXPECT_EQ(ws.config.difficulty, 5);                // DIFFICULTY
             EXPECT_EQ(ws.state.MotifPath, "data/system.def");  // the first of two motif keys
-            EXPECT_EQ(ws.motif.edInfoAuthor, "\xd7\xf7\xd5\xdf");
+            EXPECT_EQ(ws.motif.infoAuthor, "\xd7\xf7\xd5\xdf");
         } else {
-            EXPECT_EQ(ws.config.tbOptionsDifficulty, 4);  // behind the byte order mark
+            EXPECT_EQ(ws.config.difficulty, 4);  // behind the byte order mark
             EXPECT_EQ(ws.state.MotifFolder, "night/");
-            EXPECT_EQ(ws.motif.edInfoName, "Night Pack");
-            EXPECT_EQ(ws.motif.cbP2CurBlink, 1);                  // [Select Info];the grid
-            EXPECT_EQ(ws.motif.edMusicTitle, "sound/title.ogg");  // the first [Music]
-            EXPECT_EQ(ws.motif.edVersusP2Scale, "1,1");           // the last line, without its end
+            EXPECT_EQ(ws.motif.infoName, "Night Pack");
+            EXPECT_EQ(ws.motif.selectP2CursorBlink, 1);            // [Select Info];the grid
+            EXPECT_EQ(ws.motif.musicTitleBgm, "sound/title.ogg");  // the first [Music]
+            EXPECT_EQ(ws.motif.vsP2Scale, "1,1");                  // the last line, without its end
             EXPECT_EQ(ws.fight.sff, "fight.sff");
         }
     }
@@ -126,21 +126,21 @@ TEST(EngineReleases, OneEdit_ChangesExactlyItsLine) {
         std::string written;
     };
     const std::vector<Case> cases = {
-        {"winmugen", "data/mugen.cfg", [](Workspace& ws) { ws.config.tbOptionsDifficulty = 6; },
+        {"winmugen", "data/mugen.cfg", [](Workspace& ws) { ws.config.difficulty = 6; },
          "Difficulty = 4            ;1 (easiest) to 8 (hardest)",
          "Difficulty=6;1 (easiest) to 8 (hardest)"},
-        {"winmugen", "data/mugen.cfg", [](Workspace& ws) { ws.config.edVideoWidth = "800"; },
+        {"winmugen", "data/mugen.cfg", [](Workspace& ws) { ws.config.width = "800"; },
          "Width = 640", "Width=800"},
-        {"winmugen", "data/system.def", [](Workspace& ws) { ws.motif.edInfoName = "New Pack"; },
+        {"winmugen", "data/system.def", [](Workspace& ws) { ws.motif.infoName = "New Pack"; },
          "name = \"Classic Pack\"", "name=\"New Pack\""},
-        {"mugen10", "data/mugen.cfg", [](Workspace& ws) { ws.config.tbOptionsDifficulty = 2; },
+        {"mugen10", "data/mugen.cfg", [](Workspace& ws) { ws.config.difficulty = 2; },
          "DIFFICULTY = 5", "DIFFICULTY=2"},
-        {"mugen10", "data/system.def", [](Workspace& ws) { ws.motif.edInfoAuthor = "X"; },
+        {"mugen10", "data/system.def", [](Workspace& ws) { ws.motif.infoAuthor = "X"; },
          "author = \"\xd7\xf7\xd5\xdf\"", "author=\"X\""},
-        {"mugen11", "data/mugen.cfg", [](Workspace& ws) { ws.config.tbOptionsDifficulty = 5; },
+        {"mugen11", "data/mugen.cfg", [](Workspace& ws) { ws.config.difficulty = 5; },
          "Difficulty = 4   ; hard", "Difficulty=5; hard"},
         {"mugen11", "data/night/system.def",
-         [](Workspace& ws) { ws.motif.edMusicTitle = "sound/x.ogg"; },
+         [](Workspace& ws) { ws.motif.musicTitleBgm = "sound/x.ogg"; },
          "title.bgm = sound/title.ogg", "title.bgm=sound/x.ogg"},
         {"mugen11", "data/night/fight.def", [](Workspace& ws) { ws.fight.sff = "new.sff"; },
          "sff = fight.sff ;sprites", "sff=new.sff;sprites"},
@@ -165,8 +165,9 @@ TEST(EngineReleases, OneEdit_ChangesExactlyItsLine) {
     }
 }
 
-// A value that is there but not a number still stops the reading, and the message names the
-// file, relative to the engine folder, and the key.
+// A mugen.cfg number without a leading number reads as the key's default, as the engine reads
+// it; a system.def value that is there but not a number still stops the reading, and the
+// message names the file, relative to the engine folder, and the key.
 TEST(EngineReleases, InvalidValue_StopsTheReadingNamingFileAndKey) {
     test::TempFolder dir;
     stdfs::copy(std::string(KDR_RELEASES) + "/mugen11", dir.Path("engine"),
@@ -176,10 +177,9 @@ TEST(EngineReleases, InvalidValue_StopsTheReadingNamingFileAndKey) {
     dir.Write("engine/data/mugen.cfg", cfg, false);
     Workspace ws;
     ws.state.MugenPath = dir.Path("engine/");
-    EXPECT_EQ(
-        test::ErrorOf([&] { ReloadAll(ws); }),
-        ShownPath("data/mugen.cfg") + ", [Options] Time: 'loud' is not a valid integer value");
-    EXPECT_TRUE(ws.state.Loading);
+    ws.config.time = 5;
+    EXPECT_EQ(test::ErrorOf([&] { ReloadAll(ws); }), "<no error>");
+    EXPECT_EQ(ws.config.time, EngineConfig().time);
 
     dir.Write("engine/data/night/system.def", "[Select Info]\nportrait.scale = 1,big\n");
     ws.state.MotifPath = "data/night/system.def";

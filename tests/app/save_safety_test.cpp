@@ -64,14 +64,14 @@ TEST_F(SaveSafetyTest, RefusedTargetWritesNothing_UnwrittenTargetIsNotChecked) {
 
     // The linked fight.def unchanged: the roster is saved.
     ReloadAll(ws);
-    ws.roster.chars[0].nome = "Saved";
+    ws.roster.chars[0].name = "Saved";
     ASSERT_EQ(SaveError(), "<no error>");
     EXPECT_NE(dir.Read("mugen/data/select.def").find("Saved"), std::string::npos);
     stdfs::remove(dir.Path("start/kdr.ini"));
 
     // Changed: refused before select.def, which comes first, is written.
     const std::vector<std::string> before = Files();
-    ws.roster.chars[0].nome = "Not saved";
+    ws.roster.chars[0].name = "Not saved";
     ws.fight.sff = "other.sff";
     const std::string message = SaveError();
     EXPECT_EQ(message.rfind("data/fight.def: Refused to write ", 0), 0u) << message;
@@ -81,7 +81,7 @@ TEST_F(SaveSafetyTest, RefusedTargetWritesNothing_UnwrittenTargetIsNotChecked) {
     // A screenpack named outside the engine folder: the same for its system.def.
     ws.fight.sff = "fight.sff";
     ws.state.MotifPath = "../outside/pack/system.def";
-    ws.motif.edInfoName = "Renamed";
+    ws.motif.infoName = "Renamed";
     const std::string motif = SaveError();
     EXPECT_NE(motif.find("Refused to write " + ShownPath(dir.Path("mugen/../outside/pack/system.def"))),
               std::string::npos)
@@ -95,11 +95,48 @@ TEST_F(SaveSafetyTest, ReadOnlyFileIsRefusedWithItsReasonBeforeAnyWrite) {
     ReloadAll(ws);
     const std::vector<std::string> before = Files();
     stdfs::permissions(dir.Path("mugen/data/system.def"), stdfs::perms::owner_read);
-    ws.roster.chars[0].nome = "Not saved";
-    ws.motif.edInfoName = "Renamed";
+    ws.roster.chars[0].name = "Not saved";
+    ws.motif.infoName = "Renamed";
     EXPECT_EQ(SaveError(), "data/system.def: Unable to write to " +
                                ShownPath(dir.Path("mugen/data/system.def")) + ": Permission denied");
     EXPECT_EQ(Files(), before);
+}
+
+// One read-only file among writable ones (a file copied from a read-only disc) leaves the
+// installation open for saves: one that leaves the file as it is writes the others, one that
+// changes it is refused naming it, before anything is written. Every file read-only opens it
+// read-only.
+TEST_F(SaveSafetyTest, OneReadOnlyFileStopsOnlyTheSavesThatChangeIt) {
+    stdfs::permissions(dir.Path("mugen/data/fight.def"), stdfs::perms::owner_read);
+    ReloadAll(ws);
+    EXPECT_EQ(ws.readOnly, "");
+    ws.roster.chars[0].name = "Saved";
+    EXPECT_EQ(SaveError(), "<no error>");
+    EXPECT_NE(dir.Read("mugen/data/select.def").find("Saved"), std::string::npos);
+
+    // The work files an older version left beside select.def stay too when the save is
+    // refused: the save removes them only as it writes.
+    dir.Write("mugen/data/select.kdr", "left\r\n");
+    dir.Write("mugen/data/select.old", "left\r\n");
+    const std::vector<std::string> before = Files();
+    const std::string snd = ws.fight.snd;
+    ws.roster.chars[0].name = "Not saved";
+    ws.fight.snd = "other.snd";
+    EXPECT_EQ(SaveError(), "data/fight.def: Unable to write to " +
+                               ShownPath(dir.Path("mugen/data/fight.def")) + ": Permission denied");
+    EXPECT_EQ(Files(), before);
+    EXPECT_TRUE(stdfs::exists(dir.Path("mugen/data/select.kdr")));
+    EXPECT_TRUE(stdfs::exists(dir.Path("mugen/data/select.old")));
+    ws.fight.snd = snd;
+    EXPECT_EQ(SaveError(), "<no error>");
+    EXPECT_FALSE(stdfs::exists(dir.Path("mugen/data/select.kdr")));
+    EXPECT_FALSE(stdfs::exists(dir.Path("mugen/data/select.old")));
+
+    for (const char* file : kEngineFiles)
+        stdfs::permissions(dir.Path(file), stdfs::perms::owner_read);
+    ReloadAll(ws);
+    EXPECT_EQ(ws.readOnly, "data/mugen.cfg: Unable to write to " +
+                               ShownPath(dir.Path("mugen/data/mugen.cfg")) + ": Permission denied");
 }
 
 // An engine file that is there and cannot be read (root reads a file without permissions, so
@@ -117,9 +154,9 @@ TEST_F(SaveSafetyTest, UnreadableFile_IsAnErrorAndTheWorkspaceReadOnly) {
         EXPECT_FALSE(ws.state.Loading);
         // What could be read is there: the roster after an unreadable fight.def, mugen.cfg's
         // values after an unreadable system.def.
-        EXPECT_EQ(ws.config.edOptionsLife, "100");
+        EXPECT_EQ(ws.config.life, "100");
         const std::vector<std::string> before = Files();
-        ws.roster.chars[0].nome = "Not saved";
+        ws.roster.chars[0].name = "Not saved";
         EXPECT_EQ(SaveError(), error);
         EXPECT_EQ(Files(), before);
         EXPECT_FALSE(dir.Exists("start/kdr.ini"));
@@ -141,7 +178,7 @@ TEST_F(SaveSafetyTest, ReadOnlyFolder_ReadsEverythingAndSavesNothing) {
     EXPECT_EQ(ws.roster.chars[0].def, "kaito");
     EXPECT_EQ(ws.readOnly,
               "Unable to write to " + dir.Path("start/kdr.ini") + ": Permission denied");
-    ws.roster.chars[0].nome = "Not saved";
+    ws.roster.chars[0].name = "Not saved";
     EXPECT_EQ(SaveError(), ws.readOnly);
     stdfs::permissions(dir.Path("mugen/data"), stdfs::perms::owner_all);
     stdfs::permissions(dir.Path("start"), stdfs::perms::owner_all);
@@ -164,7 +201,7 @@ TEST_F(SaveSafetyTest, StaleTemporariesBehindALinkStay) {
     stdfs::create_symlink(dir.Path("shared"), dir.Path("mugen/data/sharedpack"));
     dir.Write("mugen/data/" + stale, "left by this installation's save");
     ReloadAll(ws);
-    ws.motif.edInfoName = "Renamed";
+    ws.motif.infoName = "Renamed";
     stdfs::permissions(dir.Path("mugen/data/system.def"), stdfs::perms::owner_read);
     EXPECT_NE(SaveError(), "<no error>");
     stdfs::permissions(dir.Path("mugen/data/system.def"), stdfs::perms::owner_all);
@@ -186,7 +223,7 @@ TEST_F(SaveSafetyTest, NotAnEngineFolder_SaysWhatIsMissingAndSavesNothing) {
     EXPECT_EQ(NotEngineFolderMessage(ws.state),
               "The folder " + ShownPath(empty.Path()) +
                   " does not look like an engine folder: it has no data/");
-    ws.roster.chars[0].nome = "Lost";
+    ws.roster.chars[0].name = "Lost";
     EXPECT_EQ(SaveError(), "The engine folder " + ShownPath(empty.Path()) +
                                " has no data/, so nothing can be saved");
     EXPECT_EQ(test::Entries(empty.Path()), std::vector<std::string>{"mugen.exe"});

@@ -30,7 +30,7 @@ Workspace ReadFrom(const std::string& kdrIni) {
 TEST(ReadSettings, MissingFile_TakesEveryDefault) {
     const Workspace ws = ReadFrom("");
     EXPECT_EQ(ws.state.MugenPath, "erro");
-    EXPECT_EQ(ws.state.Maximizado, "0");
+    EXPECT_EQ(ws.state.Maximized, "0");
     EXPECT_EQ(ws.state.Left, "-2");
     EXPECT_EQ(ws.state.Top, "-2");
     EXPECT_EQ(ws.state.WindowCode, "0");
@@ -40,7 +40,7 @@ TEST(ReadSettings, MissingFile_TakesEveryDefault) {
     EXPECT_TRUE(ws.options.AutoSave);
     EXPECT_TRUE(ws.options.Backup);
     EXPECT_FALSE(ws.options.ExtraInfo);
-    EXPECT_FALSE(ws.view.TravaEspaco);
+    EXPECT_FALSE(ws.view.LockSpaces);
     EXPECT_TRUE(ws.view.ShowNames);
     EXPECT_TRUE(ws.view.ShowSpaces);
     EXPECT_TRUE(ws.view.AutoScale);
@@ -78,10 +78,10 @@ TEST(ReadSettings, ValuesAsWritten_TextsExactFlagsAsNumbers) {
     EXPECT_TRUE(ws.options.AutoSave) << "a word takes the default";
     EXPECT_FALSE(ws.options.Backup);
     EXPECT_TRUE(ws.options.ExtraInfo);
-    EXPECT_EQ(ws.state.Maximizado, "1");
+    EXPECT_EQ(ws.state.Maximized, "1");
     EXPECT_EQ(ws.state.Left, "120");
     EXPECT_EQ(ws.state.Top, "-2") << "a Top that is not a whole number takes its default";
-    EXPECT_TRUE(ws.view.TravaEspaco);
+    EXPECT_TRUE(ws.view.LockSpaces);
     EXPECT_FALSE(ws.view.ShowNames);
     EXPECT_TRUE(ws.view.ShowSpaces) << "an empty value takes the default";
     EXPECT_FALSE(ws.view.AutoScale);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -151,26 +153,33 @@ TEST_F(KdrCheckTest, ExitCodes_NoEngineWrongUsageAndAFailedRead) {
     EXPECT_EQ(RunKdr(empty.Path(), "check --engine '" + dir.Path() + "'").code, 0);
 
     // A fault the check does not explain is a failed reading.
-    const std::string good = dir.Read("data/mugen.cfg");
-    std::string cfg = good;
-    cfg.replace(cfg.find("Difficulty = 4"), 14, "Difficulty = x");
-    dir.Write("data/mugen.cfg", cfg, false);
-    EXPECT_EQ(RunKdr(dir.Path(), "check").code, 1);
-    dir.Write("data/mugen.cfg", good, false);
-
-    // The same when the reading stops before the motif and the default one is not there: the
-    // reading's error, not the motif the reading never got to.
-    dir.Write("data/pack/system.def", dir.Read("data/system.def"), false);
-    std::filesystem::remove(dir.Path("data/system.def"));
-    cfg.replace(cfg.find("motif = data/system.def"), 23, "motif = data/pack/system.def");
-    dir.Write("data/mugen.cfg", cfg, false);
+    const std::string goodSystem = dir.Read("data/system.def");
+    std::string system = goodSystem;
+    system.replace(system.find("portrait.scale = 1,1"), 20, "portrait.scale = 1,big");
+    dir.Write("data/system.def", system, false);
     const KdrRun unread = RunKdr(dir.Path(), "check", true);
     EXPECT_EQ(unread.code, 1) << unread.out;
-    EXPECT_NE(unread.out.find("data/mugen.cfg, [Options] Difficulty: 'x' is not a valid integer"),
+    EXPECT_NE(unread.out.find("[Select Info] portrait.scale: 'big' is not a valid floating"),
               std::string::npos)
         << unread.out;
-    EXPECT_EQ(unread.out.find("is missing"), std::string::npos) << unread.out;
-    dir.Write("data/system.def", dir.Read("data/pack/system.def"), false);
+    dir.Write("data/system.def", goodSystem, false);
+
+    // A number of mugen.cfg with a comment the engine does not know, or with no number at all,
+    // is read as the engine reads it and told as a warning with its line and key.
+    const std::string good = dir.Read("data/mugen.cfg");
+    std::string cfg = good;
+    cfg.replace(cfg.find("Difficulty = 4"), 14, "Difficulty = 4\x81G\x93\xEF\x88\xD5\x93x");
+    const std::size_t line = static_cast<std::size_t>(std::count(
+                                 cfg.begin(), cfg.begin() + cfg.find("Difficulty"), '\n')) +
+                             1;
+    dir.Write("data/mugen.cfg", cfg, false);
+    const KdrRun loose = RunKdr(dir.Path(), "check");
+    EXPECT_EQ(loose.code, 3) << loose.out;
+    EXPECT_NE(loose.out.find("data/mugen.cfg:" + std::to_string(line) +
+                             ": warning: [Options] Difficulty: '4\x81G\x93\xEF\x88\xD5\x93x' is "
+                             "read as 4, the rest ignored"),
+              std::string::npos)
+        << loose.out;
     dir.Write("data/mugen.cfg", good, false);
 
     // An --engine that names no folder is no engine folder; the help gives every code.

@@ -105,6 +105,36 @@ TEST(KdrSet, EachKindOfField_ChangesTheModelAndOnlyItsFile) {
     EXPECT_NE(dir.Read("data/select.def").find("Kait\xF4\r\n"), std::string::npos);
 }
 
+// A roster written in Shift-JIS takes a typed name in Shift-JIS, every other line kept byte for
+// byte; a name the code page cannot hold is refused, naming the field, and nothing is written.
+TEST(KdrSet, RosterTextsInTheRostersCodePage) {
+    test::TempFolder dir;
+    dir.CopySampleEngine();
+    const std::string select = test::Crlf(
+        "; \x83L\x83\x83\x83\x89\x83N\x83^\x81[\n[Characters]\nkaito ;\x83J\x83"
+        "C\x83g\n"
+        "oswin\n[ExtraStages]\nstages/harbor.def ;\x8D`\n");
+    dir.Write("data/select.def", select, false);
+    const test::KdrRun run =
+        RunKdr(dir.Path(), "set 'roster.chars.1.nome=\xE8\x8D\x89\xE8\x96\x99\xE4\xBA\xAC'");
+    ASSERT_EQ(run.code, 0) << run.out;
+    const std::string written = dir.Read("data/select.def");
+    std::string expected = select;
+    expected.replace(expected.find("oswin\r\n"), 7,
+                     "oswin,,includestage=1;\x91\x90\x93\xE3\x8B\x9E\r\n");
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(Json::parse(run.out)["roster"]["chars"][0]["nome"],
+              "\xE3\x82\xAB\xE3\x82\xA4\xE3\x83\x88");
+
+    const test::KdrRun refused = RunKdr(dir.Path(), "set 'roster.chars.0.nome=\xED\x95\x9C'", true);
+    EXPECT_EQ(refused.code, 64);
+    EXPECT_NE(refused.out.find("roster.chars.0.nome: the value is not a text of select.def's "
+                               "code page (Shift-JIS)"),
+              std::string::npos)
+        << refused.out;
+    EXPECT_EQ(dir.Read("data/select.def"), written);
+}
+
 // Names and values that are refused before the save: the whole command writes nothing, also
 // when the refused edit follows good ones.
 TEST(KdrSet, UnknownNameOrWrongValue_ExitsUsageAndWritesNothing) {
@@ -126,6 +156,10 @@ TEST(KdrSet, UnknownNameOrWrongValue_ExitsUsageAndWritesNothing) {
         "roster.chars.-1.def=x",
         "roster.chars.0.colour=red",
         "roster.arcade.10=1",
+        // The engine reads whole numbers there.
+        "roster.chars.0.order=abc",
+        "roster.arcade.0=lots",
+        "roster.team.2=1.5",
         "roster.stages.0=x",
         "state.MugenPath=/elsewhere",
         "inputs.lbP1KeyJump=UP",
@@ -178,17 +212,17 @@ TEST(KdrSet, ReadingError_ExitsOneAndWritesNothing) {
     test::TempFolder dir;
     dir.CopySampleEngine();
     dir.Write("kdr.ini", "[MUGEN]\nPath=" + dir.Path() + "\n");
-    std::string cfg = dir.Read("data/mugen.cfg");
-    const std::size_t at = cfg.find("Difficulty = 4");
+    std::string system = dir.Read("data/system.def");
+    const std::size_t at = system.find("portrait.scale = 1,1");
     ASSERT_NE(at, std::string::npos);
-    cfg.replace(at, 14, "Difficulty = hard");
-    dir.Write("data/mugen.cfg", cfg, false);
+    system.replace(at, 20, "portrait.scale = 1,hard");
+    dir.Write("data/system.def", system, false);
     dir.Write("kodrane.lock", "");
     const auto before = Files(dir);
     const test::KdrRun run = RunKdr(dir.Path(), "set roster.chars.0.nome=New");
     EXPECT_EQ(run.code, 1);
     const Json json = Json::parse(run.out);
-    EXPECT_NE(json["error"].get<std::string>().find("'hard' is not a valid integer value"),
+    EXPECT_NE(json["error"].get<std::string>().find("'hard' is not a valid floating point value"),
               std::string::npos)
         << json["error"];
     EXPECT_EQ(Files(dir), before);

@@ -16,7 +16,7 @@ TEST(ConfigDump, ShowsStatesRawTextsInputsAndBackup) {
     Workspace ws;
     ws.state.MugenPath = dir.Path();
     ReadMugenCfg(ws.state, ws.config);
-    ws.config.cbSoundWavDevice = -1;
+    ws.config.wavDevice = -1;
     ws.backups.mugen = dir.Path() + "data\\backup (mugen.cfg).txt";
     const auto json = DumpWorkspace(ws, std::nullopt);
 

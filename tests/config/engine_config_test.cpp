@@ -59,12 +59,12 @@ TEST(EngineConfig, ValueLabelsFollowThePositionAlone) {
 // but the user's choice selects "(custom)".
 TEST(EngineConfig, ResolutionPresetFollowsTheFields) {
     EngineConfig config;
-    config.edVideoWidth = "640";
-    config.edVideoHeight = "200";
+    config.width = "640";
+    config.height = "200";
     ChooseResolutionPreset(config, 3);
-    EXPECT_EQ(config.edVideoWidth, "800");
-    EXPECT_EQ(config.edVideoHeight, "600");
-    EXPECT_EQ(config.cbVideoRes, 3);
+    EXPECT_EQ(config.width, "800");
+    EXPECT_EQ(config.height, "600");
+    EXPECT_EQ(config.resolutionPreset, 3);
 
     const struct {
         std::string width, height;
@@ -74,16 +74,16 @@ TEST(EngineConfig, ResolutionPresetFollowsTheFields) {
         {"320", "240", 0}, {"1024", "768", 4}, {"400", "300", 1}, {"1024", "0768", 1},
     };
     for (const auto& t : typed) {
-        config.edVideoWidth = t.width;
-        config.edVideoHeight = t.height;
+        config.width = t.width;
+        config.height = t.height;
         MatchResolutionPreset(config);
-        EXPECT_EQ(config.cbVideoRes, t.preset) << t.width << "x" << t.height;
+        EXPECT_EQ(config.resolutionPreset, t.preset) << t.width << "x" << t.height;
     }
 
     ChooseResolutionPreset(config, 5);
-    EXPECT_EQ(config.cbVideoRes, 5);
-    EXPECT_EQ(config.edVideoWidth, "1024");
-    EXPECT_EQ(config.edVideoHeight, "0768");
+    EXPECT_EQ(config.resolutionPreset, 5);
+    EXPECT_EQ(config.width, "1024");
+    EXPECT_EQ(config.height, "0768");
 }
 
 TEST(EngineConfig, ReadingWidthAndHeightMatchesThePreset) {
@@ -106,10 +106,10 @@ TEST(EngineConfig, ReadingWidthAndHeightMatchesThePreset) {
     };
     EngineConfig config;
     read(config, "1024", "768");
-    EXPECT_EQ(config.cbVideoRes, 4);
+    EXPECT_EQ(config.resolutionPreset, 4);
     read(config, "700", "600");
-    EXPECT_EQ(config.edVideoWidth, "700");
-    EXPECT_EQ(config.cbVideoRes, 4);
+    EXPECT_EQ(config.width, "700");
+    EXPECT_EQ(config.resolutionPreset, 4);
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ std::string CfgText(const std::string& section = "", const std::string& key = ""
 std::string StateOf(const EngineConfig& config, const std::string& control) {
     const ConfigKey& row = ConfigKeys()[FindConfigKey(control).value()];
     if (row.kind == KeyKind::CdaDevice)
-        return std::to_string(config.cbSoundCdaDevice.row) + " " + config.cbSoundCdaDevice.text;
+        return std::to_string(config.cdaDevice.row) + " " + config.cdaDevice.text;
     if (row.text != nullptr)
         return config.*row.text;
     if (row.flag != nullptr)
@@ -128,7 +128,7 @@ void SetStateOf(EngineConfig& config, const std::string& control, const std::str
     const ConfigKey& row = ConfigKeys()[FindConfigKey(control).value()];
     if (row.kind == KeyKind::CdaDevice) {
         const std::size_t blank = state.find(' ');
-        config.cbSoundCdaDevice = {std::stoi(state.substr(0, blank)), state.substr(blank + 1)};
+        config.cdaDevice = {std::stoi(state.substr(0, blank)), state.substr(blank + 1)};
     } else if (row.text != nullptr) {
         config.*row.text = state;
     } else if (row.flag != nullptr) {
@@ -312,37 +312,72 @@ TEST(MugenCfg, Write_RewritesOnlyTheLinesThatNoLongerReadAsTheirState) {
     }
 }
 
-// A value that is not a whole number stops the reading at its key: the keys before it are
-// read, that key keeps its new raw text but its old state, the rest stays as it was.
-TEST(MugenCfg, Read_NotAWholeNumber_StopsAtThatKey) {
-    EngineConfig config;
-    std::string motif;
-    ReadEngineConfig(IniDocument::Parse(CfgText()), config, motif);
-    const EngineConfig before = config;
-
-    std::string text = CfgText("Options", "WavVolume", "loud ; volume");
-    text.replace(text.find("Difficulty = 4"), 14, "Difficulty = 7");
-    text.replace(text.find("Life = 100"), 10, "Life = 90");
-    text.replace(text.find("MidiVolume = 60"), 15, "MidiVolume = 10");
-    text.replace(text.find("motif = data/system.def"), 23, "motif = other.def");
-    text.replace(text.find("Jump = 200"), 10, "Jump = 201");
-    try {
-        ReadEngineConfig(IniDocument::Parse(text), config, motif);
-        FAIL() << "no error";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.what(), ShownPath("data/mugen.cfg") +
-                                ", [Options] WavVolume: 'loud' is not a valid integer value");
+// Files written in Japanese or Chinese put a comment straight after a number, behind a
+// full-width semicolon (Shift-JIS 81 47) the reader does not know: the engine reads the leading
+// number and ignores the rest; a value with no leading number gives the key's default. Either
+// way the line stays byte for byte until the user changes its control.
+TEST(MugenCfg, Read_NumbersAsTheEngineReadsThem) {
+    const EngineConfig initial;
+    const struct {
+        const char* section;
+        const char* key;
+        std::string value;
+        const char* control;
+        int state;            // the track bar's position or the list's row
+        const char* changed;  // the line once the control is moved to its other end
+    } cases[] = {
+        {"Sound", "Sound",
+         "1\x81G\x81i\x83T\x83"
+         "E\x83\x93\x83h\x81j",
+         "cbSound", 1,
+         "Sound=0\x81G\x81i\x83T\x83"
+         "E\x83\x93\x83h\x81j"},
+        {"Options", "WavVolume", "70\xA3\xBB\xD2\xF4\xC1\xBF", "tbOptionsWavVol", 70,
+         "WavVolume=0\xA3\xBB\xD2\xF4\xC1\xBF"},
+        {"Options", "Difficulty", "12 (hard)", "tbOptionsDifficulty", 8, "Difficulty=1 (hard)"},
+        {"Options", "Time", "-1x", "tbOptionsTime", 100, "Time=0x"},
+        {"Options", "GameSpeed", "loud ; speed", "tbOptionsSpeed", initial.optionsGameSpeed,
+         "GameSpeed=-9; speed"},
+        {"Options", "MidiVolume", "", "tbOptionsMidiVol", initial.optionsMidiVolume,
+         "MidiVolume=0"},
+        {"Sound", "WavChannels", "8\x81G", "cbSoundWavChan", 7, "WavChannels=1\x81G"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::string text = CfgText(c.section, c.key, c.value);
+        IniDocument doc = IniDocument::Parse(text);
+        EngineConfig config;
+        std::string motif;
+        ReadEngineConfig(doc, config, motif);
+        const ConfigKey& row = ConfigKeys()[*FindConfigKey(c.control)];
+        EXPECT_EQ(config.*row.number, c.state);
+        // Every key after it was read too.
+        EXPECT_EQ(config.inputs[0].name, "UP");
+        WriteEngineConfig(config, doc);
+        EXPECT_EQ(doc.Serialize(), text);
+        config.*row.number = c.state == row.min ? row.max : row.min;
+        WriteEngineConfig(config, doc);
+        // What followed a leading number stays behind the new one; a value without one goes.
+        const std::string changed = doc.Serialize();
+        const std::string line = std::string("\r\n") + c.changed + "\r\n";
+        EXPECT_NE(changed.find(line), std::string::npos) << line << "\n" << changed;
     }
-    EXPECT_EQ(config.tbOptionsDifficulty, 7);
-    EXPECT_EQ(config.edOptionsLife, "90");
-    const std::size_t wav = *FindConfigKey("tbOptionsWavVol");
-    EXPECT_EQ(config.raw[wav], "loud ; volume");
-    EXPECT_EQ(config.tbOptionsWavVol, before.tbOptionsWavVol);
-    EXPECT_EQ(config.tbOptionsMidiVol, 60);
-    EXPECT_EQ(config.raw[wav + 1], before.raw[wav + 1]);
-    EXPECT_EQ(motif, "data/system.def");
-    EXPECT_EQ(config.inputs[0].raw, "200");
-    EXPECT_EQ(config.inputs[0].name, "UP");
+}
+
+// The check warns of each such value with its line; a plain number or a flag's word does not.
+TEST(MugenCfg, LooseNumbers_ListsTheValuesTheEngineReadsOnlyInPart) {
+    const std::string text =
+        "[Options]\nDifficulty = 4\nWavVolume = 70\xA3\xBB"
+        "\n[Sound]\nSound = ;\nPlayMIDI = yes\n"
+        "PlayMP3 = 0 ;off\n[Video Win]\nStretch = 1x\n";
+    const std::vector<LooseNumber> loose = LooseNumbers(IniDocument::Parse(text));
+    ASSERT_EQ(loose.size(), 3u);
+    EXPECT_EQ(loose[0].key, "WavVolume");
+    EXPECT_EQ(loose[0].number, 70);
+    EXPECT_EQ(loose[1].section, "Video Win");
+    EXPECT_EQ(loose[1].value, "1x");
+    EXPECT_EQ(loose[2].key, "Sound");
+    EXPECT_EQ(loose[2].number, std::nullopt);
 }
 
 TEST(MugenCfg, Read_FillsTheInputNamesAndKeepsGameType) {
@@ -376,7 +411,7 @@ TEST(MugenCfg, RoundTripOfTheSample_ChangesNothingAndOneEditOneLine) {
     EXPECT_EQ(dir.Read("data/mugen.cfg"), original);
     EXPECT_EQ(std::filesystem::last_write_time(dir.Path("data/mugen.cfg")), older);
 
-    ws.config.tbOptionsDifficulty = 6;
+    ws.config.difficulty = 6;
     WriteMugenCfg(ws.state, ws.config);
     std::string expected = original;
     const std::string line = "Difficulty = 4            ;1 (easiest) to 8 (hardest)";
@@ -401,7 +436,7 @@ TEST(MugenCfg, WinSections_ReadAndWrittenWhereTheFileHasNoPlainSection) {
          "320", 50,
          "[Video Win]\nWidth = 640\n[Video]\nWidth=800\n[Sound]\nWavVolume=99\n"
          "[Sound Win]\nWavVolume = 128\n"},
-        {"[Video Win]\nWidth = 640\n", "640", EngineConfig().tbSoundWavVol,
+        {"[Video Win]\nWidth = 640\n", "640", EngineConfig().soundWavVolume,
          "[Video Win]\nWidth=800\n[Sound]\nWavVolume=99\n"},
     };
     for (const auto& c : cases) {
@@ -410,32 +445,28 @@ TEST(MugenCfg, WinSections_ReadAndWrittenWhereTheFileHasNoPlainSection) {
         std::string motif;
         IniDocument doc = IniDocument::Parse(c.file);
         ReadEngineConfig(doc, config, motif);
-        EXPECT_EQ(config.edVideoWidth, c.width);
-        EXPECT_EQ(config.tbSoundWavVol, c.wavVolume);
+        EXPECT_EQ(config.width, c.width);
+        EXPECT_EQ(config.soundWavVolume, c.wavVolume);
         WriteEngineConfig(config, doc);
         EXPECT_EQ(doc.Serialize(), c.file);
-        config.edVideoWidth = "800";
-        config.tbSoundWavVol = 99;
+        config.width = "800";
+        config.soundWavVolume = 99;
         WriteEngineConfig(config, doc);
         EXPECT_EQ(doc.Serialize(), c.written);
     }
     EngineConfig config;
+    config.soundWavVolume = 3;
     std::string motif;
-    try {
-        ReadEngineConfig(IniDocument::Parse("[Sound Win]\nWavVolume = loud\n"), config, motif);
-        FAIL() << "no error";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.what(), ShownPath("data/mugen.cfg") +
-                                ", [Sound Win] WavVolume: 'loud' is not a valid integer value");
-    }
+    ReadEngineConfig(IniDocument::Parse("[Sound Win]\nWavVolume = loud\n"), config, motif);
+    EXPECT_EQ(config.soundWavVolume, EngineConfig().soundWavVolume);
 }
 
 TEST(MugenCfg, Write_P2JoystickTypeAndMissingSections) {
     EngineConfig config;
     std::string motif;
     ReadEngineConfig(IniDocument::Parse(CfgText()), config, motif);
-    config.cbInputP2Joy = 2;
-    config.ckInputP1Key = false;
+    config.p2JoystickType = 2;
+    config.p1UseKeyboard = false;
 
     // A file that spells the key otherwise keeps its line and spelling, and its comment.
     IniDocument spelled = IniDocument::Parse(test::Crlf("[INPUT]\nP2.JOYSTICK.TYPE = 0 ; pad\n"));
@@ -465,12 +496,12 @@ TEST(MugenCfg, MissingFile_ReadsTheInitialStatesAndASaveWritesNothing) {
     test::TempFolder dir;
     Workspace ws;
     ws.state.MugenPath = dir.Path();
-    ws.config.tbOptionsDifficulty = 5;
+    ws.config.difficulty = 5;
     ReadMugenCfg(ws.state, ws.config);
     EngineConfig initial;
     initial.raw = ws.config.raw;
     initial.inputs = ws.config.inputs;
-    initial.edMotif = "system.def";
+    initial.motif = "system.def";
     EXPECT_TRUE(ws.config == initial) << "states differ from the initial ones";
     EXPECT_EQ(ws.state.MotifPath, "system.def");
     WriteMugenCfg(ws.state, ws.config);
@@ -486,7 +517,7 @@ TEST(MugenCfg, WriteMugenCfg_ReadOnlyFile_FailsNamingTheFileAndKeepsIt) {
     std::filesystem::permissions(dir.Path("data/mugen.cfg"), std::filesystem::perms::owner_read);
     // Nothing changed: nothing is written, so nothing fails.
     EXPECT_EQ(test::ErrorOf([&] { WriteMugenCfg(ws.state, ws.config); }), "<no error>");
-    ws.config.tbOptionsDifficulty = 8;
+    ws.config.difficulty = 8;
     EXPECT_EQ(test::ErrorOf([&] { WriteMugenCfg(ws.state, ws.config); }),
               ShownPath("data/mugen.cfg") + ": Unable to write to " +
                   ShownPath(dir.Path() + "data/mugen.cfg") + ": Permission denied");

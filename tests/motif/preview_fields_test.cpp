@@ -15,13 +15,13 @@ TEST(PreviewFields, RedrawConditions) {
         bool redraws;
     };
     const std::vector<Case> cases = {
-        {&M::edPrevIconCols, "10", true}, {&M::edPrevIconCols, "1", true},
-        {&M::edPrevIconCols, "0", false}, {&M::edPrevIconCols, "05", false},
-        {&M::edPrevIconRows, "", false},  {&M::edPrevIconPosX, "-5", false},
-        {&M::edPrevIconPosX, "0", true},  {&M::edPrevIconPosX, "10", true},
-        {&M::edPrevIconSizeY, "", false}, {&M::edPrevIconEsp, "0", true},
-        {&M::edPrevP2PosY, "-3", true},   {&M::edPrevP2PosY, "", false},
-        {&M::edPrevVsP1NameX, "7", true}, {&M::edPrevCellScaleX, "50", false},
+        {&M::previewColumns, "10", true},       {&M::previewColumns, "1", true},
+        {&M::previewColumns, "0", false},       {&M::previewColumns, "05", false},
+        {&M::previewRows, "", false},           {&M::previewPosX, "-5", false},
+        {&M::previewPosX, "0", true},           {&M::previewPosX, "10", true},
+        {&M::previewCellSizeY, "", false},      {&M::previewCellSpacing, "0", true},
+        {&M::previewP2FaceOffsetY, "-3", true}, {&M::previewP2FaceOffsetY, "", false},
+        {&M::previewVsP1NamePosX, "7", true},   {&M::previewPortraitScaleX, "50", false},
     };
     for (const Case& c : cases) {
         MotifModel m;
@@ -33,13 +33,13 @@ TEST(PreviewFields, RedrawConditions) {
 
 TEST(PreviewFields, TitleFieldsRedrawOnThePlayer1Position) {
     MotifModel m;
-    m.edPrevTitlePosX = "150";
-    EXPECT_FALSE(PreviewFieldRedraws(m, &M::edPrevTitlePosX));
-    m.edPrevP1PosX = "18";
-    EXPECT_TRUE(PreviewFieldRedraws(m, &M::edPrevTitlePosX));
-    m.edPrevTitlePosY = "";
-    m.edPrevP1PosY = "13";
-    EXPECT_TRUE(PreviewFieldRedraws(m, &M::edPrevTitlePosY));
+    m.previewTitleOffsetX = "150";
+    EXPECT_FALSE(PreviewFieldRedraws(m, &M::previewTitleOffsetX));
+    m.previewP1FaceOffsetX = "18";
+    EXPECT_TRUE(PreviewFieldRedraws(m, &M::previewTitleOffsetX));
+    m.previewTitleOffsetY = "";
+    m.previewP1FaceOffsetY = "13";
+    EXPECT_TRUE(PreviewFieldRedraws(m, &M::previewTitleOffsetY));
 }
 
 TEST(PreviewFields, AutoCellScaleFromTheCellSize) {
@@ -49,92 +49,92 @@ TEST(PreviewFields, AutoCellScaleFromTheCellSize) {
     };
     for (const auto& [size, scale] : cases) {
         MotifModel m;
-        m.edPrevIconSizeX = size;
-        AutoCellScale(m, &M::edPrevIconSizeX);
-        EXPECT_EQ(m.edPrevCellScaleX, scale) << size;
-        EXPECT_EQ(m.edPrevCellScaleY, "") << size;
+        m.previewCellSizeX = size;
+        AutoCellScale(m, &M::previewCellSizeX);
+        EXPECT_EQ(m.previewPortraitScaleX, scale) << size;
+        EXPECT_EQ(m.previewPortraitScaleY, "") << size;
     }
     MotifModel m;
-    m.edPrevCellScaleY = "70";
-    AutoCellScale(m, &M::edPrevIconSizeY);  // empty size: the scale stays
-    EXPECT_EQ(m.edPrevCellScaleY, "70");
-    m.edPrevIconSizeY = "-";
-    EXPECT_THROW(AutoCellScale(m, &M::edPrevIconSizeY), Error);
-    EXPECT_EQ(m.edPrevCellScaleY, "70");
+    m.previewPortraitScaleY = "70";
+    AutoCellScale(m, &M::previewCellSizeY);  // empty size: the scale stays
+    EXPECT_EQ(m.previewPortraitScaleY, "70");
+    m.previewCellSizeY = "-";
+    EXPECT_THROW(AutoCellScale(m, &M::previewCellSizeY), Error);
+    EXPECT_EQ(m.previewPortraitScaleY, "70");
 }
 
 TEST(PreviewFields, TemplateSetsItsNineteenFieldsOnly) {
     MotifModel m;
-    m.edPrevTitlePosX = "150";
-    m.edPrevCellScaleX = "33";
-    m.edSelectCols = "7";
+    m.previewTitleOffsetX = "150";
+    m.previewPortraitScaleX = "33";
+    m.selectColumns = "7";
     ApplyTemplate(m, 0, false);
-    EXPECT_EQ(m.edPrevIconCols, "5");
-    EXPECT_EQ(m.edPrevIconRows, "2");
-    EXPECT_EQ(m.edPrevP2PosX, "302");
-    EXPECT_EQ(m.edPrevP2NamePosY, "161");
-    EXPECT_EQ(m.edPrevTitlePosX, "150");
-    EXPECT_EQ(m.edPrevCellScaleX, "33");
-    EXPECT_EQ(m.edSelectCols, "7");
+    EXPECT_EQ(m.previewColumns, "5");
+    EXPECT_EQ(m.previewRows, "2");
+    EXPECT_EQ(m.previewP2FaceOffsetX, "302");
+    EXPECT_EQ(m.previewP2NameOffsetY, "161");
+    EXPECT_EQ(m.previewTitleOffsetX, "150");
+    EXPECT_EQ(m.previewPortraitScaleX, "33");
+    EXPECT_EQ(m.selectColumns, "7");
 
     ApplyTemplate(m, 4, true);
     EXPECT_EQ(LayoutTemplates()[4].name, std::string("90 chars"));
-    EXPECT_EQ(m.edPrevIconCols, "12");
-    EXPECT_EQ(m.edPrevIconRows, "9");
-    EXPECT_EQ(m.edPrevCellScaleX, "85");
-    EXPECT_EQ(m.edPrevCellScaleY, "85");
+    EXPECT_EQ(m.previewColumns, "12");
+    EXPECT_EQ(m.previewRows, "9");
+    EXPECT_EQ(m.previewPortraitScaleX, "85");
+    EXPECT_EQ(m.previewPortraitScaleY, "85");
     EXPECT_EQ(LayoutTemplates()[6].name, std::string("231 chars "));
 
     const MotifModel before = m;
     ApplyTemplate(m, -1, true);
-    EXPECT_EQ(m.edPrevIconCols, before.edPrevIconCols);
+    EXPECT_EQ(m.previewColumns, before.previewColumns);
 }
 
 MotifModel PreviewLayout() {
     MotifModel m;
     ApplyTemplate(m, 3, false);  // "60 chars"
-    m.edPrevCellScaleX = "50";
-    m.edPrevCellScaleY = "75";
-    m.edPrevTitlePosX = "159";
-    m.edPrevTitlePosY = "13";
-    m.edPrevVsP1PosX = "20";
-    m.edPrevVsP1PosY = "30";
-    m.edPrevVsP1ScaleX = m.edPrevVsP1ScaleY = "100";
-    m.edPrevVsP2PosX = "300";
-    m.edPrevVsP2PosY = "30";
-    m.edPrevVsP2ScaleX = "133";
-    m.edPrevVsP2ScaleY = "35";
-    m.edPrevVsP1NameX = "80";
-    m.edPrevVsP1NameY = "180";
-    m.edPrevVsP2NameX = "240";
-    m.edPrevVsP2NameY = "181";
+    m.previewPortraitScaleX = "50";
+    m.previewPortraitScaleY = "75";
+    m.previewTitleOffsetX = "159";
+    m.previewTitleOffsetY = "13";
+    m.previewVsP1PosX = "20";
+    m.previewVsP1PosY = "30";
+    m.previewVsP1ScaleX = m.previewVsP1ScaleY = "100";
+    m.previewVsP2PosX = "300";
+    m.previewVsP2PosY = "30";
+    m.previewVsP2ScaleX = "133";
+    m.previewVsP2ScaleY = "35";
+    m.previewVsP1NamePosX = "80";
+    m.previewVsP1NamePosY = "180";
+    m.previewVsP2NamePosX = "240";
+    m.previewVsP2NamePosY = "181";
     return m;
 }
 
 TEST(PreviewFields, ApplySelectCopiesTheLayoutIntoTheMotifFields) {
     MotifModel m = PreviewLayout();
-    m.edP1FaceFacing = "1";
+    m.selectP1FaceFacing = "1";
     ApplySelectPreview(m);
-    EXPECT_EQ(m.edSelectRows, "6");
-    EXPECT_EQ(m.edSelectCols, "10");
-    EXPECT_EQ(m.edSelectPos, "17,15");
-    EXPECT_EQ(m.edCellSize, "27,27");
-    EXPECT_EQ(m.edCellSpacing, "2");
-    EXPECT_EQ(m.edSelectPortScale, "0.5,0.75");
-    EXPECT_EQ(m.edP1FaceOffset, "1,193");
-    EXPECT_EQ(m.edP1FaceScale, "0.35,0.33");
-    EXPECT_EQ(m.edP2FaceOffset, "319,193");
-    EXPECT_EQ(m.edP2FaceScale, "0.35,0.33");
-    EXPECT_EQ(m.edSelectTitleOffset, "159,13");
-    EXPECT_EQ(m.edP1NameOffset, "45,200");
-    EXPECT_EQ(m.edP2NameOffset, "44,200");
-    EXPECT_EQ(m.edP1FaceFacing, "1");
+    EXPECT_EQ(m.selectRows, "6");
+    EXPECT_EQ(m.selectColumns, "10");
+    EXPECT_EQ(m.selectPos, "17,15");
+    EXPECT_EQ(m.selectCellSize, "27,27");
+    EXPECT_EQ(m.selectCellSpacing, "2");
+    EXPECT_EQ(m.selectPortraitScale, "0.5,0.75");
+    EXPECT_EQ(m.selectP1FaceOffset, "1,193");
+    EXPECT_EQ(m.selectP1FaceScale, "0.35,0.33");
+    EXPECT_EQ(m.selectP2FaceOffset, "319,193");
+    EXPECT_EQ(m.selectP2FaceScale, "0.35,0.33");
+    EXPECT_EQ(m.selectTitleOffset, "159,13");
+    EXPECT_EQ(m.selectP1NameOffset, "45,200");
+    EXPECT_EQ(m.selectP2NameOffset, "44,200");
+    EXPECT_EQ(m.selectP1FaceFacing, "1");
 }
 
 TEST(PreviewFields, ApplySelectStopsAtAPercentageThatIsNoNumber) {
     MotifModel m = PreviewLayout();
-    m.edPrevP1ScaleX = "big";
-    m.edP1FaceScale = m.edP2FaceOffset = "old";
+    m.previewP1FaceScaleX = "big";
+    m.selectP1FaceScale = m.selectP2FaceOffset = "old";
     try {
         ApplySelectPreview(m, "data/system.def");
         FAIL() << "no error";
@@ -143,37 +143,37 @@ TEST(PreviewFields, ApplySelectStopsAtAPercentageThatIsNoNumber) {
                      "data/system.def, [Select Info] p1.face.scale: 'big' is not a "
                      "valid floating point value");
     }
-    EXPECT_EQ(m.edSelectPortScale, "0.5,0.75");
-    EXPECT_EQ(m.edP1FaceOffset, "1,193");
-    EXPECT_EQ(m.edP1FaceScale, "old");
-    EXPECT_EQ(m.edP2FaceOffset, "old");
+    EXPECT_EQ(m.selectPortraitScale, "0.5,0.75");
+    EXPECT_EQ(m.selectP1FaceOffset, "1,193");
+    EXPECT_EQ(m.selectP1FaceScale, "old");
+    EXPECT_EQ(m.selectP2FaceOffset, "old");
 }
 
 // Fields a missing key left empty: both empty keep the motif field (Apply adds no key), one
 // empty percentage is the missing key's scale of 1.
 TEST(PreviewFields, ApplyReadsEmptyFieldsAsTheirMissingKeys) {
     MotifModel m = PreviewLayout();
-    m.edPrevP1NamePosX = m.edPrevP1NamePosY = "";
-    m.edPrevP1ScaleX = m.edPrevP1ScaleY = "";
-    m.edPrevP2ScaleY = "";
+    m.previewP1NameOffsetX = m.previewP1NameOffsetY = "";
+    m.previewP1FaceScaleX = m.previewP1FaceScaleY = "";
+    m.previewP2FaceScaleY = "";
     ApplySelectPreview(m);
-    EXPECT_EQ(m.edP1NameOffset, "");
-    EXPECT_EQ(m.edP1FaceScale, "");
-    EXPECT_EQ(m.edP2FaceScale, "0.35,1");
-    EXPECT_EQ(m.edP2NameOffset, "44,200");
+    EXPECT_EQ(m.selectP1NameOffset, "");
+    EXPECT_EQ(m.selectP1FaceScale, "");
+    EXPECT_EQ(m.selectP2FaceScale, "0.35,1");
+    EXPECT_EQ(m.selectP2NameOffset, "44,200");
 }
 
 TEST(PreviewFields, ApplyVersusCopiesPositionsScalesAndNames) {
     MotifModel m = PreviewLayout();
-    m.edVersusP2Facing = "-1";
+    m.vsP2Facing = "-1";
     ApplyVersusPreview(m);
-    EXPECT_EQ(m.edVersusP1Pos, "20,30");
-    EXPECT_EQ(m.edVersusP2Pos, "300,30");
-    EXPECT_EQ(m.edVersusP1Scale, "1,1");
-    EXPECT_EQ(m.edVersusP2Scale, "1.33,0.35");
-    EXPECT_EQ(m.edVersusP1NamePos, "80,180");
-    EXPECT_EQ(m.edVersusP2NamePos, "240,181");
-    EXPECT_EQ(m.edVersusP2Facing, "-1");
+    EXPECT_EQ(m.vsP1Pos, "20,30");
+    EXPECT_EQ(m.vsP2Pos, "300,30");
+    EXPECT_EQ(m.vsP1Scale, "1,1");
+    EXPECT_EQ(m.vsP2Scale, "1.33,0.35");
+    EXPECT_EQ(m.vsP1NamePos, "80,180");
+    EXPECT_EQ(m.vsP2NamePos, "240,181");
+    EXPECT_EQ(m.vsP2Facing, "-1");
 }
 
 }  // namespace

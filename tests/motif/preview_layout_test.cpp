@@ -15,32 +15,32 @@ namespace c = preview_colour;
 // 2 rows of 3 cells at (10, 20), 25 by 25, 2 apart; the portraits, title and names set.
 MotifModel Layout() {
     MotifModel m;
-    m.edPrevIconRows = "2";
-    m.edPrevIconCols = "3";
-    m.edPrevIconPosX = "10";
-    m.edPrevIconPosY = "20";
-    m.edPrevIconSizeX = m.edPrevIconSizeY = "25";
-    m.edPrevIconEsp = "2";
-    m.edPrevP1PosX = "18";
-    m.edPrevP1PosY = "13";
-    m.edPrevP1ScaleX = m.edPrevP1ScaleY = "100";
-    m.edPrevP2PosX = "300";
-    m.edPrevP2PosY = "13";
-    m.edPrevP2ScaleX = m.edPrevP2ScaleY = "50";
-    m.edPrevTitlePosX = "160";
-    m.edPrevTitlePosY = "20";
-    m.edPrevP1NamePosX = "18";
-    m.edPrevP1NamePosY = "161";
-    m.edPrevP2NamePosX = "10";
-    m.edPrevP2NamePosY = "161";
+    m.previewRows = "2";
+    m.previewColumns = "3";
+    m.previewPosX = "10";
+    m.previewPosY = "20";
+    m.previewCellSizeX = m.previewCellSizeY = "25";
+    m.previewCellSpacing = "2";
+    m.previewP1FaceOffsetX = "18";
+    m.previewP1FaceOffsetY = "13";
+    m.previewP1FaceScaleX = m.previewP1FaceScaleY = "100";
+    m.previewP2FaceOffsetX = "300";
+    m.previewP2FaceOffsetY = "13";
+    m.previewP2FaceScaleX = m.previewP2FaceScaleY = "50";
+    m.previewTitleOffsetX = "160";
+    m.previewTitleOffsetY = "20";
+    m.previewP1NameOffsetX = "18";
+    m.previewP1NameOffsetY = "161";
+    m.previewP2NameOffsetX = "10";
+    m.previewP2NameOffsetY = "161";
     return m;
 }
 
 CharTable Roster(std::vector<std::pair<std::string, std::string>> rows) {
     CharTable table;
-    for (auto& [nome, def] : rows) {
+    for (auto& [name, def] : rows) {
         CharRow row;
-        row.nome = nome;
+        row.name = name;
         row.def = def;
         table.push_back(row);
     }
@@ -94,9 +94,9 @@ TEST(PreviewLayout, GridCellsFollowRowsColumnsAndSpacing) {
 // widths; the schematic's fixed sizes grow with the width, as a 320-unit character's pictures.
 TEST(PreviewLayout, BoxesStandInTheMotifsUnits) {
     MotifModel m = Layout();
-    m.edPrevIconPosX = m.edPrevIconPosY = "100";
-    m.edPrevIconSizeX = m.edPrevIconSizeY = "100";
-    m.edPrevIconEsp = "10";
+    m.previewPosX = m.previewPosY = "100";
+    m.previewCellSizeX = m.previewCellSizeY = "100";
+    m.previewCellSpacing = "10";
     const PreviewSpace space = PreviewSpace::For(2, 1280, 720);  // half a pixel a unit
     std::vector<PreviewBox> boxes;
     LayoutSelect(m, kSix, {}, space, boxes);
@@ -118,9 +118,9 @@ TEST(PreviewLayout, BoxesStandInTheMotifsUnits) {
 // still fills them in order.
 TEST(PreviewLayout, OnlyTheCellsOnThePictureAreLaidOut) {
     MotifModel m = Layout();
-    m.edPrevIconRows = "100000";
-    m.edPrevIconCols = "31";
-    m.edPrevIconPosY = "-27";  // the first row is above the screen
+    m.previewRows = "100000";
+    m.previewColumns = "31";
+    m.previewPosY = "-27";  // the first row is above the screen
     std::vector<PreviewBox> boxes;
     LayoutSelect(m, kSix, {}, 1, boxes);
     // 12 columns from x 10 and 9 rows from y -27 reach 320 by 240, a text box and a frame each.
@@ -135,7 +135,7 @@ TEST(PreviewLayout, OnlyTheCellsOnThePictureAreLaidOut) {
     });
     EXPECT_EQ(shown, 0) << "the six characters fill row 0, above the screen";
 
-    m.edPrevIconPosY = "20";
+    m.previewPosY = "20";
     boxes.clear();
     LayoutSelect(m, kSix, {}, 1, boxes);
     ASSERT_NE(Labelled(boxes, "Sixth"), nullptr);
@@ -257,7 +257,7 @@ TEST(PreviewLayout, ItemsTakeTheFontTheLastCellLeft) {
 
 TEST(PreviewLayout, FieldThatIsNoNumberStopsTheDrawingWithItsKeyAndKeepsWhatCameBefore) {
     MotifModel m = Layout();
-    m.edPrevTitlePosY = "1x";
+    m.previewTitleOffsetY = "1x";
     std::vector<PreviewBox> out;
     try {
         LayoutSelect(m, kSix, {}, 1, out, "data/sys/system.def");
@@ -280,12 +280,12 @@ TEST(PreviewLayout, EmptyFieldReadsAsItsMissingKey) {
         std::vector<int> edges;
     };
     const std::vector<Case> cases = {
-        {&M::edPrevTitlePosX, "Titulo", {-50, 10, 50, 20}},
-        {&M::edPrevTitlePosY, "Titulo", {110, -10, 210, 0}},
-        {&M::edPrevP1NamePosX, "P1 Nome", {0, 154, 100, 164}},
-        {&M::edPrevP2NamePosY, "P2 Nome", {210, -7, 310, 3}},
-        {&M::edPrevP1PosY, "Player1", {18, 0, 138, 140}},
-        {&M::edPrevP2ScaleX, "Player2", {180, 13, 300, 83}},
+        {&M::previewTitleOffsetX, "Titulo", {-50, 10, 50, 20}},
+        {&M::previewTitleOffsetY, "Titulo", {110, -10, 210, 0}},
+        {&M::previewP1NameOffsetX, "P1 Nome", {0, 154, 100, 164}},
+        {&M::previewP2NameOffsetY, "P2 Nome", {210, -7, 310, 3}},
+        {&M::previewP1FaceOffsetY, "Player1", {18, 0, 138, 140}},
+        {&M::previewP2FaceScaleX, "Player2", {180, 13, 300, 83}},
     };
     for (const Case& c : cases) {
         MotifModel m = Layout();
@@ -296,7 +296,7 @@ TEST(PreviewLayout, EmptyFieldReadsAsItsMissingKey) {
         EXPECT_EQ(Edges(*box), c.edges) << c.label;
     }
     MotifModel grid = Layout();
-    grid.edPrevIconRows = "";
+    grid.previewRows = "";
     EXPECT_EQ(Labelled(Select(grid, kSix), "Kaito"), nullptr);
     EXPECT_NE(Labelled(Select(Layout(), kSix), "Kaito"), nullptr);
     std::vector<PreviewBox> versus;
@@ -307,16 +307,16 @@ TEST(PreviewLayout, EmptyFieldReadsAsItsMissingKey) {
 
 MotifModel Versus() {
     MotifModel m;
-    m.edPrevVsP1PosX = "20";
-    m.edPrevVsP1PosY = "30";
-    m.edPrevVsP1ScaleX = m.edPrevVsP1ScaleY = "100";
-    m.edPrevVsP2PosX = "300";
-    m.edPrevVsP2PosY = "30";
-    m.edPrevVsP2ScaleX = m.edPrevVsP2ScaleY = "100";
-    m.edPrevVsP1NameX = "80";
-    m.edPrevVsP1NameY = "180";
-    m.edPrevVsP2NameX = "240";
-    m.edPrevVsP2NameY = "180";
+    m.previewVsP1PosX = "20";
+    m.previewVsP1PosY = "30";
+    m.previewVsP1ScaleX = m.previewVsP1ScaleY = "100";
+    m.previewVsP2PosX = "300";
+    m.previewVsP2PosY = "30";
+    m.previewVsP2ScaleX = m.previewVsP2ScaleY = "100";
+    m.previewVsP1NamePosX = "80";
+    m.previewVsP1NamePosY = "180";
+    m.previewVsP2NamePosX = "240";
+    m.previewVsP2NamePosY = "180";
     return m;
 }
 
@@ -340,9 +340,9 @@ TEST(PreviewDrag, GridFollowsTheMouseInWholePreviewUnits) {
     auto set = MouseSelect(s, m, c::Gray, 30, 50);
     EXPECT_EQ(s.dragged, "icon");
     ASSERT_EQ(set.size(), 2u);
-    EXPECT_EQ(set[0].field, &M::edPrevIconPosX);
+    EXPECT_EQ(set[0].field, &M::previewPosX);
     EXPECT_EQ(set[0].value, "10");
-    EXPECT_EQ(set[1].field, &M::edPrevIconPosY);
+    EXPECT_EQ(set[1].field, &M::previewPosY);
     EXPECT_EQ(set[1].value, "20");
     // 7 pixels to the right at zoom 2; during the drag the colour no longer matters.
     set = MouseSelect(s, m, c::Black, 37, 50);
@@ -377,7 +377,7 @@ TEST(PreviewDrag, Player2NameMovesAgainstTheMouse) {
         MouseSelect(s, m, c::Maroon, 250, 160);
         EXPECT_EQ(s.dragged, "p2name");
         const auto set = MouseSelect(s, m, c::Maroon, 250 + 10 * z, 160 + 4 * z);
-        EXPECT_EQ(set[0].field, &M::edPrevP2NamePosX);
+        EXPECT_EQ(set[0].field, &M::previewP2NameOffsetX);
         EXPECT_EQ(set[0].value, std::to_string(10 - 10)) << z;
         EXPECT_EQ(set[1].value, "165") << z;
     }
@@ -392,7 +392,7 @@ TEST(PreviewDrag, VersusItems) {
     EXPECT_EQ(s.dragged, "p2name");
     // Not mirrored on the versus screen.
     const auto set = MouseVersus(s, m, c::Black, 260, 175);
-    EXPECT_EQ(set[0].field, &M::edPrevVsP2NameX);
+    EXPECT_EQ(set[0].field, &M::previewVsP2NamePosX);
     EXPECT_EQ(set[0].value, "250");
     EXPECT_EQ(set[1].value, "180");
 }

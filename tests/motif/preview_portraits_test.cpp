@@ -13,17 +13,19 @@ CharRow Row(const char* def) {
 
 MotifModel Grid() {
     MotifModel m;
-    m.edPrevIconRows = "2";
-    m.edPrevIconCols = "3";
-    m.edPrevIconPosX = "10";
-    m.edPrevIconPosY = "20";
-    m.edPrevIconSizeX = m.edPrevIconSizeY = "25";
-    m.edPrevIconEsp = "2";
-    m.edSelectPortOffset = "1, 2";
-    m.edPrevCellScaleX = "50";
-    m.edPrevCellScaleY = "200";
-    m.edPrevP1PosX = "20", m.edPrevP1PosY = "100", m.edPrevP1ScaleX = m.edPrevP1ScaleY = "100";
-    m.edPrevP2PosX = "300", m.edPrevP2PosY = "100", m.edPrevP2ScaleX = m.edPrevP2ScaleY = "50";
+    m.previewRows = "2";
+    m.previewColumns = "3";
+    m.previewPosX = "10";
+    m.previewPosY = "20";
+    m.previewCellSizeX = m.previewCellSizeY = "25";
+    m.previewCellSpacing = "2";
+    m.selectPortraitOffset = "1, 2";
+    m.previewPortraitScaleX = "50";
+    m.previewPortraitScaleY = "200";
+    m.previewP1FaceOffsetX = "20", m.previewP1FaceOffsetY = "100",
+    m.previewP1FaceScaleX = m.previewP1FaceScaleY = "100";
+    m.previewP2FaceOffsetX = "300", m.previewP2FaceOffsetY = "100",
+    m.previewP2FaceScaleX = m.previewP2FaceScaleY = "50";
     return m;
 }
 
@@ -41,8 +43,8 @@ TEST(PreviewPortraits, CellsInRosterOrderAtTheOffsetAndFacesOfTheFirstTwoCharact
     EXPECT_EQ(got[4], (PortraitDraw{4, PortraitSize::Big, 600, 200, 1, 1, true}));
 
     MotifModel turned = Grid();
-    turned.edP1FaceFacing = "-1";
-    turned.edP2FaceFacing = "1";
+    turned.selectP1FaceFacing = "-1";
+    turned.selectP2FaceFacing = "1";
     const std::vector<PortraitDraw> faces = LayoutSelectPortraits(turned, {Row("kfm")}, 1);
     ASSERT_EQ(faces.size(), 3u);
     EXPECT_TRUE(faces[1].flip);
@@ -67,20 +69,20 @@ TEST(PreviewPortraits, ADisabledRowTakesNoCellAndNoFace) {
 
 TEST(PreviewPortraits, VersusAtThePlayersPositionsWithTheirFacing) {
     MotifModel m;
-    m.edPrevVsP1PosX = "20", m.edPrevVsP1PosY = "30";
-    m.edPrevVsP1ScaleX = m.edPrevVsP1ScaleY = "100";
-    m.edPrevVsP2PosX = "300", m.edPrevVsP2PosY = "30";
-    m.edPrevVsP2ScaleX = m.edPrevVsP2ScaleY = "100";
-    m.edVersusP1Facing = "1";
+    m.previewVsP1PosX = "20", m.previewVsP1PosY = "30";
+    m.previewVsP1ScaleX = m.previewVsP1ScaleY = "100";
+    m.previewVsP2PosX = "300", m.previewVsP2PosY = "30";
+    m.previewVsP2ScaleX = m.previewVsP2ScaleY = "100";
+    m.vsP1Facing = "1";
     const CharTable chars = {Row("blank"), Row("a"), Row("b")};
     const std::vector<PortraitDraw> got = LayoutVersusPortraits(m, chars, 1);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0], (PortraitDraw{1, PortraitSize::Big, 20, 30, 1, 1, false}));
     EXPECT_EQ(got[1], (PortraitDraw{2, PortraitSize::Big, 300, 30, 1, 1, true}));
     EXPECT_TRUE(LayoutVersusPortraits(m, {Row("blank")}, 1).empty());
-    m.edPrevVsP1PosX = "";
+    m.previewVsP1PosX = "";
     EXPECT_EQ(LayoutVersusPortraits(m, chars, 1)[0].x, 0);
-    m.edPrevVsP1PosX = "a";
+    m.previewVsP1PosX = "a";
     EXPECT_THROW(LayoutVersusPortraits(m, chars, 1), std::runtime_error);
 }
 

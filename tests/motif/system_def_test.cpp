@@ -68,28 +68,28 @@ TEST(SystemDef, ReadThenWrite_GivesBackWhatTheRulesPredict) {
     ReadSystemDef(ws.state, ws.view.AutoScale, ws.motif);
     const MotifModel& m = ws.motif;
 
-    EXPECT_EQ(m.edInfoName, "Harborlight");
+    EXPECT_EQ(m.infoName, "Harborlight");
     EXPECT_EQ(ws.state.PackName, "Harborlight");
     EXPECT_EQ(ws.state.SelectFile, "select.def             ;character and stage list");
-    EXPECT_EQ(m.edFilesSpr, "system.sff");
+    EXPECT_EQ(m.filesSpr, "system.sff");
     EXPECT_EQ(m.Raw.at("Files/spr"), "system.sff                ;title, select and versus sprites");
-    EXPECT_EQ(m.edTitleArcade, "ARCADE");
-    EXPECT_EQ(m.edTitleVersus, "VS MODE");
-    EXPECT_FALSE(m.ckMusicTitleLoop);  // 2
-    EXPECT_FALSE(m.ckSelectWrapping);  // yes
-    EXPECT_TRUE(m.ckMusicSelectLoop);
-    EXPECT_EQ(m.cbP2CurBlink, -1);
-    EXPECT_EQ(m.edP2CurStartCell, "0,4");
-    EXPECT_EQ(m.edSelectPos, "90 ,170");
-    EXPECT_EQ(m.edPrevIconPosX, "90 ");
-    EXPECT_EQ(m.edPrevIconPosY, "170");
-    EXPECT_EQ(m.edFilesFont4, "");
-    EXPECT_EQ(m.edVersusP1Scale, "1,1");
+    EXPECT_EQ(m.titleMenuItemNameArcade, "ARCADE");
+    EXPECT_EQ(m.titleMenuItemNameVersus, "VS MODE");
+    EXPECT_FALSE(m.musicTitleBgmLoop);  // 2
+    EXPECT_FALSE(m.selectWrapping);     // yes
+    EXPECT_TRUE(m.musicSelectBgmLoop);
+    EXPECT_EQ(m.selectP2CursorBlink, -1);
+    EXPECT_EQ(m.selectP2CursorStartCell, "0,4");
+    EXPECT_EQ(m.selectPos, "90 ,170");
+    EXPECT_EQ(m.previewPosX, "90 ");
+    EXPECT_EQ(m.previewPosY, "170");
+    EXPECT_EQ(m.filesFont4, "");
+    EXPECT_EQ(m.vsP1Scale, "1,1");
     EXPECT_EQ(m.Raw.at("VS Screen/p1.scale"), "1,1");
-    EXPECT_EQ(m.edPrevVsP1ScaleX, "100");
-    EXPECT_EQ(m.edPrevVsP1ScaleY, "100");
-    EXPECT_EQ(m.edPrevP2NamePosX, "10");
-    EXPECT_EQ(m.edPrevP2NamePosY, "162");
+    EXPECT_EQ(m.previewVsP1ScaleX, "100");
+    EXPECT_EQ(m.previewVsP1ScaleY, "100");
+    EXPECT_EQ(m.previewP2NameOffsetX, "10");
+    EXPECT_EQ(m.previewP2NameOffsetY, "162");
 
     // A save without edits leaves every byte, and does not write the file.
     const auto stamp = test::PastStamp(std::chrono::hours(1));
@@ -101,11 +101,11 @@ TEST(SystemDef, ReadThenWrite_GivesBackWhatTheRulesPredict) {
     // Edits change their lines alone: the key's spelling, the comment and the quotes of a
     // quoted text stay; a flag read from "2" becomes "1"; a missing key is added to its
     // section only when its field no longer holds what a missing key reads as.
-    ws.motif.edInfoName = "Harbor Light";
-    ws.motif.edFilesSpr = "other.sff";
-    ws.motif.ckMusicTitleLoop = true;
-    ws.motif.edTitleVersus = "VERSUS";
-    ws.motif.edVersusP1Scale = "1.2,1.2";
+    ws.motif.infoName = "Harbor Light";
+    ws.motif.filesSpr = "other.sff";
+    ws.motif.musicTitleBgmLoop = true;
+    ws.motif.titleMenuItemNameVersus = "VERSUS";
+    ws.motif.vsP1Scale = "1.2,1.2";
     WriteSystemDef(ws.state, ws.motif);
     EXPECT_EQ(dir.Read("data/system.def"), test::Crlf(Fixture("system_out.def")));
 }
@@ -115,10 +115,10 @@ TEST(SystemDef, WriteTakesTheEditedFieldsAndAddsAMissingFile) {
     dir.CopySampleEngine();
     Workspace ws = EngineWorkspace(dir, "data/system.def");
     ReadSystemDef(ws.state, ws.view.AutoScale, ws.motif);
-    ws.motif.edFilesSpr = "other.sff";
-    ws.motif.edFilesFont4 = "";
-    ws.motif.ckDemoMode = false;
-    ws.motif.cbP2CurBlink = 0;
+    ws.motif.filesSpr = "other.sff";
+    ws.motif.filesFont4 = "";
+    ws.motif.demoEnabled = false;
+    ws.motif.selectP2CursorBlink = 0;
     WriteSystemDef(ws.state, ws.motif);
     const IniDocument doc = IniDocument::Parse(dir.Read("data/system.def"));
     EXPECT_EQ(doc.ReadText("Files", "spr", ""), "other.sff;title, select and versus sprites");
@@ -127,7 +127,7 @@ TEST(SystemDef, WriteTakesTheEditedFieldsAndAddsAMissingFile) {
     EXPECT_EQ(doc.ReadText("Select Info", "p2.cursor.blink", ""),
               "0;blink when both cursors share a cell");
     // The select file of the roster stays the one read until the next read.
-    ws.motif.edFilesSelect = "other.def";
+    ws.motif.filesSelect = "other.def";
     EXPECT_EQ(ws.state.SelectFile, "select.def             ;character and stage list");
 }
 
@@ -136,7 +136,7 @@ TEST(SystemDef, WriteRefused_LeavesTheFileAsItWas) {
     dir.CopySampleEngine();
     Workspace ws = EngineWorkspace(dir, "data/system.def");
     ReadSystemDef(ws.state, ws.view.AutoScale, ws.motif);
-    ws.motif.edInfoName = "Renamed";
+    ws.motif.infoName = "Renamed";
     const std::string before = dir.Read("data/system.def");
     std::filesystem::permissions(dir.Path("data/system.def"), std::filesystem::perms::owner_read);
     EXPECT_EQ(ErrorOf([&] { WriteSystemDef(ws.state, ws.motif); }),
@@ -164,13 +164,13 @@ TEST(SystemDef, StoppedRead_KeepsTheFieldsAfterTheKey) {
     const std::vector<Case> cases = {
         // stage.pos is read before portrait.scale, p1.cursor.startcell after it.
         {"portrait.scale = 1", "portrait.scale: '' is not a valid floating point value",
-         &MotifModel::edStagePos, &MotifModel::edP1CurStartCell},
+         &MotifModel::selectStagePos, &MotifModel::selectP1CursorStartCell},
         {"portrait.scale = 1,x ;c", "portrait.scale: 'x' is not a valid floating point value",
-         &MotifModel::edSelectPortScale, &MotifModel::edSelectTitleOffset},
+         &MotifModel::selectPortraitScale, &MotifModel::selectTitleOffset},
         // p2.cursor.move.snd is read before the blink, p2.random.move.snd after it.
         {"portrait.scale = 1,1\np1.face.scale = 1,1\np2.cursor.blink = y",
-         "p2.cursor.blink: 'y' is not a valid integer value", &MotifModel::edP2CurMoveSnd,
-         &MotifModel::edP2RandMoveSnd},
+         "p2.cursor.blink: 'y' is not a valid integer value", &MotifModel::selectP2CursorMoveSnd,
+         &MotifModel::selectP2RandomMoveSnd},
     };
     for (const Case& c : cases) {
         test::TempFolder dir;
@@ -182,7 +182,7 @@ TEST(SystemDef, StoppedRead_KeepsTheFieldsAfterTheKey) {
         Workspace ws = EngineWorkspace(dir, "system.def");
         for (const MotifTextField& f : MotifTextFields())
             ws.motif.*f.field = "old";
-        ws.motif.edVersusTime = "old";
+        ws.motif.vsTime = "old";
         EXPECT_EQ(ErrorOf([&] {
                       ReadSystemDef(ws.state, ws.view.AutoScale, ws.motif);
                   }),
@@ -190,7 +190,7 @@ TEST(SystemDef, StoppedRead_KeepsTheFieldsAfterTheKey) {
             << c.line;
         EXPECT_NE(ws.motif.*c.readBefore, "old") << c.line;
         EXPECT_EQ(ws.motif.*c.notReached, "old") << c.line;
-        EXPECT_EQ(ws.motif.edVersusTime, "old") << c.line;
+        EXPECT_EQ(ws.motif.vsTime, "old") << c.line;
     }
 }
 
@@ -199,23 +199,23 @@ TEST(SystemDef, StoppedRead_KeepsTheFieldsAfterTheKey) {
 TEST(SystemDef, MissingKeysAndFile_ReadThroughAndASaveAddsNothing) {
     test::TempFolder dir;
     Workspace ws = EngineWorkspace(dir, "data/system.def");
-    ws.state.PackName = ws.motif.edInfoName = ws.motif.edP1FaceOffset = "old";
-    ws.motif.edSelectPortScale = ws.motif.edPrevCellScaleX = "old";
-    ws.motif.ckContinue = ws.motif.ckMusicTitleLoop = true;
+    ws.state.PackName = ws.motif.infoName = ws.motif.selectP1FaceOffset = "old";
+    ws.motif.selectPortraitScale = ws.motif.previewPortraitScaleX = "old";
+    ws.motif.continueEnabled = ws.motif.musicTitleBgmLoop = true;
     EXPECT_EQ(ErrorOf([&] {
                   ReadSystemDef(ws.state, ws.view.AutoScale, ws.motif);
               }),
               "<no error>");
-    EXPECT_EQ(ws.motif.edInfoName, "");
+    EXPECT_EQ(ws.motif.infoName, "");
     EXPECT_EQ(ws.state.PackName, "");
-    EXPECT_FALSE(ws.motif.ckMusicTitleLoop);
-    EXPECT_EQ(ws.motif.edP1FaceOffset, "");
-    EXPECT_EQ(ws.motif.edSelectPortScale, "1,1");
-    EXPECT_EQ(ws.motif.edPrevCellScaleX, "100");
-    EXPECT_EQ(ws.motif.edPrevP2ScaleY, "100");
-    EXPECT_FALSE(ws.motif.ckContinue);
-    EXPECT_EQ(ws.motif.cbP2CurBlink, 0);
-    EXPECT_EQ(ws.motif.edVersusP2Scale, "1,1");
+    EXPECT_FALSE(ws.motif.musicTitleBgmLoop);
+    EXPECT_EQ(ws.motif.selectP1FaceOffset, "");
+    EXPECT_EQ(ws.motif.selectPortraitScale, "1,1");
+    EXPECT_EQ(ws.motif.previewPortraitScaleX, "100");
+    EXPECT_EQ(ws.motif.previewP2FaceScaleY, "100");
+    EXPECT_FALSE(ws.motif.continueEnabled);
+    EXPECT_EQ(ws.motif.selectP2CursorBlink, 0);
+    EXPECT_EQ(ws.motif.vsP2Scale, "1,1");
     WriteSystemDef(ws.state, ws.motif);
     EXPECT_FALSE(dir.Exists("data/system.def"));
 
@@ -235,8 +235,8 @@ TEST(SystemDef, AutoScaleFollowsCellSizeUntilPortraitScaleIsRead) {
     MotifModel m;
     AppState state;
     ReadSystemDefKeys(doc, m, state, true);
-    EXPECT_EQ(m.edPrevCellScaleX, "50");
-    EXPECT_EQ(m.edPrevCellScaleY, "75");
+    EXPECT_EQ(m.previewPortraitScaleX, "50");
+    EXPECT_EQ(m.previewPortraitScaleY, "75");
 
     // A read that stops at portrait.scale leaves the automatic scale of the cell size.
     MotifModel stopped;
@@ -244,8 +244,8 @@ TEST(SystemDef, AutoScaleFollowsCellSizeUntilPortraitScaleIsRead) {
                      IniDocument::Parse("[Select Info]\ncell.size = 23,16\nportrait.scale = x\n"),
                      stopped, state, true),
                  Error);
-    EXPECT_EQ(stopped.edPrevCellScaleX, "85");
-    EXPECT_EQ(stopped.edPrevCellScaleY, "59");
+    EXPECT_EQ(stopped.previewPortraitScaleX, "85");
+    EXPECT_EQ(stopped.previewPortraitScaleY, "59");
 }
 
 TEST(SystemDef, SplitPair) {

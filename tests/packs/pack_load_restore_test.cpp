@@ -63,19 +63,19 @@ TEST_F(PackTest, Load_OfAMissingFileDoesNothing) {
 }
 
 TEST_F(PackTest, SetDefault_TakesTheSelectedRowNotTheLoadedPack) {
-    const std::string motif = ws.config.edMotif;
+    const std::string motif = ws.config.motif;
     const std::string current = ws.state.MotifPath;
     ws.packs.selected = 2;
     SetDefaultMotif(ws);
-    EXPECT_EQ(ws.config.edMotif, motif) << "a row whose system.def is not there changes nothing";
+    EXPECT_EQ(ws.config.motif, motif) << "a row whose system.def is not there changes nothing";
     ws.packs.selected = 1;
     SetDefaultMotif(ws);
-    EXPECT_EQ(ws.config.edMotif, "data/nightfall/system.def") << "without a Load first";
+    EXPECT_EQ(ws.config.motif, "data/nightfall/system.def") << "without a Load first";
     EXPECT_EQ(ws.state.MotifPath, current) << "nothing is loaded";
     ASSERT_TRUE(Load(1));
     ws.packs.selected = 0;
     SetDefaultMotif(ws);
-    EXPECT_EQ(ws.config.edMotif, "data/system.def") << "not the loaded pack";
+    EXPECT_EQ(ws.config.motif, "data/system.def") << "not the loaded pack";
     ws.packs.selected = 1;
     SetDefaultMotif(ws);
     SaveAll(ws);
@@ -96,6 +96,20 @@ TEST_F(PackTest, Restore_PutsTheBackupOverTheFileItsReaderUses) {
     // A later change of the engine file never refreshes an existing backup.
     ReloadAll(ws);
     EXPECT_EQ(dir.Read("data/backup (mugen.cfg).txt"), dir.Read("data/mugen.cfg"));
+}
+
+// The file a restore replaced is kept beside it; a second restore, which changes nothing,
+// leaves that copy as the first one kept it.
+TEST_F(PackTest, Restore_KeepsTheReplacedFileAndASecondRestoreKeepsIt) {
+    ReloadAll(ws);
+    const std::string original = dir.Read("data/select.def");
+    const std::string edited = original + "; edited by hand\r\n";
+    dir.Write("data/select.def", edited, false);
+    for (int restore = 0; restore < 2; ++restore) {
+        ASSERT_TRUE(RestoreBackupFile(ws.state, ws.backups, BackupKind::Select));
+        EXPECT_EQ(dir.Read("data/select.def"), original) << restore;
+        EXPECT_EQ(dir.Read("data/select.def.before-restore"), edited) << restore;
+    }
 }
 
 TEST_F(PackTest, RestoreMugenCfg_ReadsTheMotifItNames) {

@@ -94,5 +94,132 @@ TEST(Codepage, CharactersOutsideTheCodePage_BecomeReplacement) {
     EXPECT_EQ(EncodeCp1252(u"a\U0001F600b"), "a?b");
 }
 
+// A character's .def as its author's editor wrote it: CR LF, quoted texts, the code page's
+// bytes.
+std::string InfoSection(const std::string& name, const std::string& displayname,
+                        const std::string& author) {
+    return "; " + name + "\r\n[Info]\r\nname = \"" + name + "\"\r\ndisplayname = \"" + displayname +
+           "\"\r\nversion = 01/02/2003\r\nauthor = \"" + author +
+           "\"\r\n\r\n[Files]\r\ncmd = kyo.cmd\r\n";
+}
+
+struct DetectCase {
+    const char* what;
+    std::string bytes;
+    CodePage page;
+    std::string name;  // the displayname, in UTF-8
+};
+
+const std::vector<DetectCase>& DetectCases() {
+    static const std::vector<DetectCase> cases = {
+        {"Shift-JIS with kana",
+         InfoSection("Kyo", "\x91\x90\x93\xE3\x8B\x9E", "\x82\xE4\x82\xA4\x82\xAB"),
+         CodePage::ShiftJis, "\xE8\x8D\x89\xE8\x96\x99\xE4\xBA\xAC"},
+        {"Shift-JIS kanji only", InfoSection("Iori", "\x94\xAA\x90_\x88\xC1", "K"),
+         CodePage::ShiftJis, "\xE5\x85\xAB\xE7\xA5\x9E\xE5\xBA\xB5"},
+        {"Shift-JIS beside Latin letters", InfoSection("KOF", "KOF\x82\xCC\x8B\x9E", "K"),
+         CodePage::ShiftJis, "KOF\xE3\x81\xAE\xE4\xBA\xAC"},
+        {"GBK", InfoSection("Kyo", "\xB2\xDD\xCBS\xBE\xA9", "\xD0\xA1\xC3\xF7"), CodePage::Gbk,
+         "\xE8\x8D\x89\xE8\x96\x99\xE4\xBA\xAC"},
+        {"GBK with a note",
+         InfoSection("Iori", "\xB0\xCB\xC9\xF1\xE2\xD6 (\xD6\xD0\xCE\xC4\xB0\xE6)", "x"),
+         CodePage::Gbk,
+         "\xE5\x85\xAB\xE7\xA5\x9E\xE5\xBA\xB5 (\xE4\xB8\xAD\xE6\x96\x87\xE7\x89\x88)"},
+        {"Big5", InfoSection("Kyo", "\xAF\xF3\xEEK\xA8\xCA", "\xA4p\xA9\xFA"), CodePage::Big5,
+         "\xE8\x8D\x89\xE8\x96\x99\xE4\xBA\xAC"},
+        {"Big5 kanji only", InfoSection("Iori", "\xA4K\xAF\xAB\xB1g", "x"), CodePage::Big5,
+         "\xE5\x85\xAB\xE7\xA5\x9E\xE5\xBA\xB5"},
+        {"UTF-8", InfoSection("Kyo", "\xE8\x8D\x89\xE8\x96\x99\xE4\xBA\xAC", "x"), CodePage::Utf8,
+         "\xE8\x8D\x89\xE8\x96\x99\xE4\xBA\xAC"},
+        {"UTF-8 with a byte order mark",
+         "\xEF\xBB\xBF" + InfoSection("Kyo",
+                                      "S\xC3\xA9"
+                                      "bastien",
+                                      "x"),
+         CodePage::Utf8,
+         "S\xC3\xA9"
+         "bastien"},
+        {"Latin letters",
+         InfoSection("Seb",
+                     "S\xE9"
+                     "bastien",
+                     "Jo\xE3o A\xE7\xE3o"),
+         CodePage::Windows1252,
+         "S\xC3\xA9"
+         "bastien"},
+        {"Latin punctuation", InfoSection("Kyo", "Kyo\x92s Team", "x"), CodePage::Windows1252,
+         "Kyo\xE2\x80\x99s Team"},
+        {"Latin capitals",
+         InfoSection("Nandu",
+                     "\xD1"
+                     "and\xFA \xC9lan",
+                     "x"),
+         CodePage::Windows1252,
+         "\xC3\x91"
+         "and\xC3\xBA \xC3\x89lan"},
+        {"plain ASCII", InfoSection("Kyo", "Kyo Kusanagi", "x"), CodePage::Windows1252,
+         "Kyo Kusanagi"},
+    };
+    return cases;
+}
+
+std::string DisplaynameBytes(const std::string& file) {
+    const std::string key = "displayname = \"";
+    const std::size_t from = file.find(key) + key.size();
+    return file.substr(from, file.find('"', from) - from);
+}
+
+TEST(CodePages, DetectsEachFilesCodePageAndDecodesItsNames) {
+    for (const DetectCase& c : DetectCases()) {
+        SCOPED_TRACE(c.what);
+        EXPECT_STREQ(CodePageName(DetectCodePage(c.bytes)), CodePageName(c.page));
+        EXPECT_EQ(DecodeToUtf8(DisplaynameBytes(c.bytes), c.page), c.name);
+    }
+    // A roster whose comments are Portuguese stays in the Latin code page.
+    EXPECT_EQ(DetectCodePage("; sele\xE7\xE3o de personagens\r\n[Characters]\r\nkfm, "
+                             "stages/kfm.def ; a\xE7\xE3o\r\n"),
+              CodePage::Windows1252);
+}
+
+TEST(CodePages, BytesOutsideTheCodePageDecodeAsLatinAndNothingIsLost) {
+    // A lone lead byte at the end, and 0x80 where Shift-JIS has no character.
+    EXPECT_EQ(DecodeToUtf8("\x82\xE4"
+                           "a\x82",
+                           CodePage::ShiftJis),
+              "\xE3\x82\x86"
+              "a\xE2\x80\x9A");
+    EXPECT_EQ(DecodeToUtf8("a\x80"
+                           "b",
+                           CodePage::ShiftJis),
+              "a\xE2\x82\xAC"
+              "b");
+    // A byte that starts no UTF-8 sequence.
+    EXPECT_EQ(DecodeToUtf8("\xE9t\xC3\xA9", CodePage::Utf8), "\xC3\xA9t\xC3\xA9");
+}
+
+TEST(CodePages, EncodesATypedTextOrRefusesWhatTheCodePageCannotHold) {
+    // Each file's bytes come back from their text exactly.
+    for (const DetectCase& c : DetectCases()) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes = DisplaynameBytes(c.bytes);
+        EXPECT_EQ(EncodeText(DecodeText(bytes, c.page), c.page), bytes);
+        EXPECT_EQ(EncodeFromUtf8(c.name, c.page), bytes);
+    }
+    const std::string hangul = "\xED\x95\x9C";
+    const std::string kyo = "\xE4\xBA\xAC";
+    for (CodePage page :
+         {CodePage::ShiftJis, CodePage::Gbk, CodePage::Big5, CodePage::Windows1252}) {
+        SCOPED_TRACE(CodePageName(page));
+        EXPECT_EQ(EncodeFromUtf8("Kim " + hangul, page), std::nullopt);
+    }
+    EXPECT_EQ(EncodeFromUtf8(kyo, CodePage::Windows1252), std::nullopt);
+    EXPECT_EQ(EncodeFromUtf8("Kyo " + kyo, CodePage::Gbk), "Kyo \xBE\xA9");
+    EXPECT_EQ(EncodeFromUtf8("\xE2\x82\xAC", CodePage::Windows1252), "\x80");
+    EXPECT_EQ(EncodeFromUtf8(hangul, CodePage::Utf8), hangul);
+    // Not UTF-8 at all, and a lone surrogate.
+    EXPECT_EQ(EncodeFromUtf8("\xE9", CodePage::Utf8), std::nullopt);
+    EXPECT_EQ(EncodeText(u"\xD800", CodePage::Utf8), std::nullopt);
+}
+
 }  // namespace
 }  // namespace kdr

@@ -165,9 +165,9 @@ protected:
         stdfs::create_directories(dir.Path("kdr"));
         ReloadAll(ws);
         // Something to write: every writer has a change.
-        ws.roster.chars[0].nome = "Changed";
-        ws.config.edOptionsLife = "120";
-        ws.motif.edInfoName = "Changed";
+        ws.roster.chars[0].name = "Changed";
+        ws.config.life = "120";
+        ws.motif.infoName = "Changed";
         for (const char* file : kEngineFiles)
             before.push_back(dir.Read(file));
     }
@@ -264,7 +264,7 @@ TEST_F(EngineFolderTest, FileChangedByAnotherProgram_RefusedUntilReadAgain) {
 
     dir.Write("data/mugen.cfg", dir.Read("data/mugen.cfg") + "[Extra]\r\nNew = 1\r\n", false);
     ReloadAll(ws);
-    ws.config.edOptionsLife = "120";
+    ws.config.life = "120";
     SaveAll(ws);
     EXPECT_NE(dir.Read("data/mugen.cfg").find("[Extra]\r\nNew = 1\r\n"), std::string::npos);
     EXPECT_NE(dir.Read("data/mugen.cfg").find("Life=120"), std::string::npos);

@@ -202,13 +202,13 @@ TEST(CharTable, SortKeepsEqualRowsStableAndComparesFurtherFields) {
     CharTable table = Table("x|x|x");
     table[0].def = "b";
     table[1].def = "a";
-    table[2].nome = "X";
+    table[2].name = "X";
     table[2].def = "a";
     std::size_t s = 2;
     SortRows(table, s, false, NoCase);
-    EXPECT_EQ(table[0].nome, "x");
+    EXPECT_EQ(table[0].name, "x");
     EXPECT_EQ(table[0].def, "a");
-    EXPECT_EQ(table[1].nome, "X");
+    EXPECT_EQ(table[1].name, "X");
     EXPECT_EQ(table[2].def, "b");
 }
 
@@ -216,8 +216,8 @@ TEST(CharTable, SortKeepsEqualRowsStableAndComparesFurtherFields) {
 // fields, the first field that differs deciding, written back into their places.
 CharTable ReferenceSort(CharTable table, bool lock) {
     auto less = [](const CharRow& a, const CharRow& b) {
-        const std::string* fa[] = {&a.nome, &a.def, &a.stage, &a.order, &a.music, &a.include};
-        const std::string* fb[] = {&b.nome, &b.def, &b.stage, &b.order, &b.music, &b.include};
+        const std::string* fa[] = {&a.name, &a.def, &a.stage, &a.order, &a.music, &a.include};
+        const std::string* fb[] = {&b.name, &b.def, &b.stage, &b.order, &b.music, &b.include};
         for (std::size_t i = 0; i < 6; ++i) {
             if (const int sign = NoCase(*fa[i], *fb[i]); sign != 0)
                 return sign < 0;
@@ -259,7 +259,7 @@ CharTable MixedTable(std::size_t rows, std::size_t longest, unsigned seed) {
         if (pick(6) == 0) {
             row.def = markers[pick(std::size(markers))];
         } else {
-            row.nome = pick(3) == 0 ? text(longest) : names[pick(std::size(names))];
+            row.name = pick(3) == 0 ? text(longest) : names[pick(std::size(names))];
             row.def = pick(2) == 0 ? "d" : text(longest);
             row.stage = pick(2) == 0 ? "" : text(longest);
             row.order = pick(2) == 0 ? "" : std::to_string(pick(3));
@@ -318,15 +318,15 @@ TEST(CharTable, RememberedRowUnderTheLock) {
     EXPECT_EQ(RememberedRowClick(Table("blank|A"), 0, remembered, true), 1u);
 }
 
-TEST(CharTable, AdicionarInsertsOrChangesTheSelectedRow) {
+TEST(CharTable, AddOrChangeCharRow_InsertsOrChangesTheSelectedRow) {
     CharTable table = Table("A|blank|B");
     std::size_t s = 2;
-    Adicionar(table, s, true, "add", "N", "n", "m.mp3", "random", "1", " ");
+    AddOrChangeCharRow(table, s, true, "add", "N", "n", "m.mp3", "random", "1", " ");
     EXPECT_EQ(table[2], (CharRow{"N", "random", "1", "n", "m.mp3", " ", ""}));
     EXPECT_EQ(table[3].def, "B");
 
     s = 0;
-    Adicionar(table, s, false, "alt", "", "k", "", "s.def", "", "X");
+    AddOrChangeCharRow(table, s, false, "alt", "", "k", "", "s.def", "", "X");
     EXPECT_EQ(table[0], (CharRow{"", "s.def", "", "k", "", "X", "p=A"}));
     EXPECT_EQ(table.size(), 4u);
 }

@@ -47,7 +47,7 @@ std::vector<std::string> Defs(const CharTable& table) {
 TEST(CharLine, ReadsFieldsAndWritesTheRowFormat) {
     const struct {
         std::string line;
-        CharRow row;  // nome, stage, order, def, music, include, extra
+        CharRow row;  // name, stage, order, def, music, include, extra
         std::string written;
     } cases[] = {
         {"kfm", {"kfm", "", "", "kfm", "", "X", ""}, "kfm,,includestage=1;kfm"},
@@ -117,7 +117,7 @@ TEST(CharLine, ReadsFieldsAndWritesTheRowFormat) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         const CharRow row = ParseCharLine(c.line);
-        EXPECT_EQ(row, c.row) << c.line << " read as nome '" << row.nome << "' stage '" << row.stage
+        EXPECT_EQ(row, c.row) << c.line << " read as nome '" << row.name << "' stage '" << row.stage
                               << "' order '" << row.order << "' def '" << row.def << "' music '"
                               << row.music << "' include '" << row.include << "' extra '"
                               << row.extra << "'";
@@ -128,8 +128,8 @@ TEST(CharLine, ReadsFieldsAndWritesTheRowFormat) {
 }
 
 // A stage row with parameters behind its file.
-StageRow Training(const std::string& nome = "Training", const std::string& params = ", order=1 ") {
-    StageRow row{nome, "stages/training.def"};
+StageRow Training(const std::string& name = "Training", const std::string& params = ", order=1 ") {
+    StageRow row{name, "stages/training.def"};
     row.params = params;
     return row;
 }
@@ -369,7 +369,7 @@ TEST(RosterFixture, OneEditChangesExactlyItsLine) {
         std::size_t line;
         std::string written;
     } cases[] = {
-        {[](RosterModel& r) { r.chars[0].nome = "Kaito"; }, 7,
+        {[](RosterModel& r) { r.chars[0].name = "Kaito"; }, 7,
          "kaito,stages/harbor.def,order=1,includestage=1;Kaito"},
         {[](RosterModel& r) { r.chars[1].include = "X"; }, 8,
          "brenna/brenna.def,stages/quarry.def,includestage=1;Brenna"},
@@ -379,7 +379,7 @@ TEST(RosterFixture, OneEditChangesExactlyItsLine) {
          "zed,random,order=4,includestage=1,exclude=1,unlock=1;Zed"},
         {[](RosterModel& r) { r.chars[6].music = "m.mp3"; }, 14,
          "randomselect,,music=m.mp3,includestage=1;randomselect"},
-        {[](RosterModel& r) { r.stages[0].nome = "Harbor"; }, 20, "stages/harbor.def;Harbor"},
+        {[](RosterModel& r) { r.stages[0].name = "Harbor"; }, 20, "stages/harbor.def;Harbor"},
         {[](RosterModel& r) { r.stages[3].def = "stages/gym.def"; }, 24,
          "stages/gym.def, order=1 ;Training"},
         {[](RosterModel& r) { r.ArcadeMaxMatches[0] = "6"; }, 2,
@@ -731,7 +731,7 @@ TEST(SelectText, RoundTripOfRealisticFile) {
     const std::string text = dir.Read("data/select.def");
     const RosterModel roster = Read(text);
     ASSERT_EQ(roster.chars.size(), 9u);
-    EXPECT_EQ(roster.chars[1].nome, "brenna/brenna.def");
+    EXPECT_EQ(roster.chars[1].name, "brenna/brenna.def");
     EXPECT_EQ(roster.stages.size(), 3u);
     EXPECT_EQ(BuildSelectText(text, roster), text);
 }
@@ -816,7 +816,7 @@ TEST_F(SelectDefFileTest, UnchangedRosterIsNotWritten) {
     EXPECT_NO_THROW(WriteSelectDef(ws.state, ws.roster));
     EXPECT_EQ(stdfs::last_write_time(file), old);
 
-    ws.roster.chars[0].nome = "Kung Fu Man";
+    ws.roster.chars[0].name = "Kung Fu Man";
     EXPECT_EQ(ErrorOf([&] { WriteSelectDef(ws.state, ws.roster); }),
               ShownPath("data/pack/select.def") + ": Unable to write to " +
                   ShownPath(dir.Path() + "data/pack/select.def") + ": Permission denied");

@@ -30,8 +30,8 @@ std::string Describe(const StageTable& table) {
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (i > 0)
             out += '|';
-        out += table[i].nome;
-        if (!table[i].nome.empty() && table[i].def != "stages/" + table[i].nome + ".def")
+        out += table[i].name;
+        if (!table[i].name.empty() && table[i].def != "stages/" + table[i].name + ".def")
             out += '?';
     }
     return out;

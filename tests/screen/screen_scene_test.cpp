@@ -300,7 +300,7 @@ TEST(ScreenScene, RedrawsReadNothingAndShowTheUnsavedEdits) {
         const IniDocument doc = IniDocument::Parse(in.engine.Read("data/system.def"));
         ReadSystemDefKeys(doc, model, in.state, false);
     }
-    model.edSelectPos = "60,100";
+    model.selectPos = "60,100";
     const Scene edited = in.Build(ScreenKind::Select, {320, 240},
                                   [&](IniDocument& doc) { WriteSystemDefKeys(doc, model); });
     const ScreenPicture moved = DrawScene(edited, ScreenKind::Select);

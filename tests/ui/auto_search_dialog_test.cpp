@@ -87,7 +87,7 @@ TEST_F(AutoSearchDialogTest, OK_PutsTheTickedInFrontOfTheSelectionInReverseOrder
     EXPECT_EQ(ws.roster.chars[4].def, "brenna\\brenna.def");
     EXPECT_EQ(ws.roster.chars[5], third);
     EXPECT_EQ(ws.roster.chars[4].stage, "random");
-    EXPECT_EQ(ws.roster.chars[4].nome, "Brenna of the Quarry");
+    EXPECT_EQ(ws.roster.chars[4].name, "Brenna of the Quarry");
     EXPECT_TRUE(ws.roster.chars[4].order.empty());
 }
 

@@ -32,8 +32,7 @@
 #include "roster/ui/auto_search_dialog.h"
 #include "roster/ui/chars_window.h"
 #include "roster/ui/stages_window.h"
-#include "support/fake_desktop.h"
-#include "support/temp_folder.h"
+#include "support/sample_window.h"
 #include "translation/translation.h"
 
 namespace kdr {
@@ -121,26 +120,13 @@ std::vector<std::string> ClippedOnEveryPage(QWidget* root) {
     return clipped;
 }
 
-class CaptionsFitTest : public ::testing::Test {
+class CaptionsFitTest : public test::SampleWindowTest {
 protected:
-    void SetUp() override {
-        dir.CopySampleEngine();
-        window = std::make_unique<TfMain>(ws, desktop, dir.Path());
-        window->SetExitHandler([](int) {});
-        window->show();
-        QApplication::processEvents();
-    }
-
     // Every caption in the language, as the options switch it.
     void Choose(Language language) {
         window->fOpcoes->cbIdioma->setCurrentIndex(static_cast<int>(language));
         QApplication::processEvents();
     }
-
-    test::TempFolder dir;
-    test::FakeDesktop desktop;
-    Workspace ws;
-    std::unique_ptr<TfMain> window;
 };
 
 TEST_F(CaptionsFitTest, EveryEditorWindowAtTheMainWindowsFirstSize) {

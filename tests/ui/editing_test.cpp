@@ -15,8 +15,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/ui/main_window.h"
 #include "app/ui/grid_tools.h"
+#include "app/ui/main_window.h"
 #include "app/ui/undo_hub.h"
 #include "app/workspace.h"
 #include "config/ui/setup_window.h"
@@ -26,8 +26,7 @@
 #include "packs/ui/screen_packs_window.h"
 #include "roster/ui/chars_window.h"
 #include "roster/ui/stages_window.h"
-#include "support/fake_desktop.h"
-#include "support/temp_folder.h"
+#include "support/sample_window.h"
 #include "ui/spin_edit.h"
 
 namespace kdr {
@@ -36,20 +35,15 @@ namespace {
 std::vector<std::string> Names(const CharTable& table) {
     std::vector<std::string> names;
     for (const CharRow& row : table)
-        names.push_back(row.nome);
+        names.push_back(row.name);
     return names;
 }
 
-class EditingTest : public ::testing::Test {
+class EditingTest : public test::SampleWindowTest {
 protected:
     void SetUp() override {
-        dir.CopySampleEngine();
-        window = std::make_unique<TfMain>(ws, desktop, dir.Path());
-        window->SetExitHandler([](int) {});
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        QApplication::processEvents();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        SampleWindowTest::SetUp();
+        Activate();
     }
 
     // A key to the focused control of the main window, and the step it makes.
@@ -76,11 +70,6 @@ protected:
         delete data;
     }
     bool Dirty() const { return window->isWindowModified(); }
-
-    test::TempFolder dir;
-    test::FakeDesktop desktop;
-    Workspace ws;
-    std::unique_ptr<TfMain> window;
 };
 
 TEST_F(EditingTest, TableOperationsUndoAndRedoThroughTheButtonsAndKeys) {
@@ -132,16 +121,16 @@ TEST_F(EditingTest, TableOperationsUndoAndRedoThroughTheButtonsAndKeys) {
 TEST_F(EditingTest, TypingInOneFieldIsOneStepAndCtrlZInTheFieldUndoesIt) {
     window->btAbreSystem->click();
     QLineEdit* name = window->fMSystem->edInfoName;
-    const std::string read = ws.motif.edInfoName;
+    const std::string read = ws.motif.infoName;
     name->setFocus();
     name->end(false);
     for (Qt::Key key : {Qt::Key_A, Qt::Key_B, Qt::Key_C})
         Key(key);
-    EXPECT_EQ(ws.motif.edInfoName, read + "abc");
+    EXPECT_EQ(ws.motif.infoName, read + "abc");
     EXPECT_EQ(window->History()->Stack()->count(), 1);
 
     Key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(ws.motif.edInfoName, read);
+    EXPECT_EQ(ws.motif.infoName, read);
     EXPECT_EQ(name->text().toStdString(), read);
     EXPECT_FALSE(Dirty());
 }
@@ -166,7 +155,7 @@ TEST_F(EditingTest, EachTemplateAndEachPreviewDragIsOneStep) {
     motif->btPreviewSelect->click();
     QWidget* image = window->fPreview->findChild<QWidget*>("Image");
     ASSERT_NE(image, nullptr);
-    const std::string x = ws.motif.edPrevIconPosX;
+    const std::string x = ws.motif.previewPosX;
     auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
         QMouseEvent event(type, QPointF(at), image->mapToGlobal(QPointF(at)), Qt::LeftButton,
                           buttons, Qt::NoModifier);
@@ -178,10 +167,10 @@ TEST_F(EditingTest, EachTemplateAndEachPreviewDragIsOneStep) {
     mouse(QEvent::MouseMove, {107, 194}, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, {107, 194}, Qt::NoButton);
     QApplication::processEvents();
-    ASSERT_NE(ws.motif.edPrevIconPosX, x);
+    ASSERT_NE(ws.motif.previewPosX, x);
     EXPECT_EQ(window->History()->Stack()->index(), 1);
     window->History()->Undo();
-    EXPECT_EQ(ws.motif.edPrevIconPosX, x);
+    EXPECT_EQ(ws.motif.previewPosX, x);
     EXPECT_EQ(motif->edPrevIconPosX->Text(), QString::fromStdString(x));
 }
 
@@ -275,12 +264,12 @@ TEST_F(EditingTest, DraggedRowsMoveAndDroppedFilesAreAddedOrRefused) {
     EXPECT_EQ(Names(ws.roster.chars), read);
 
     // The space lock keeps the spaces (rows 3 and 7) in place.
-    ws.view.TravaEspaco = true;
+    ws.view.LockSpaces = true;
     Drop(grid, GridTools::RowsData(grid, {8}), 0);
     EXPECT_EQ(ws.roster.chars[3].def, "blank");
     EXPECT_EQ(ws.roster.chars[7].def, "blank");
-    EXPECT_EQ(ws.roster.chars[0].nome, read[8]);
-    ws.view.TravaEspaco = false;
+    EXPECT_EQ(ws.roster.chars[0].name, read[8]);
+    ws.view.LockSpaces = false;
     window->History()->Undo();
 
     dir.Write("outside/far.def", "[Info]\nname = Far\n");

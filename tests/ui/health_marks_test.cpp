@@ -18,6 +18,7 @@
 #include "health/ui/health_view.h"
 #include "health/ui/problems_dialog.h"
 #include "roster/ui/chars_window.h"
+#include "roster/ui/own_name_loader.h"
 #include "roster/ui/roster_tables_view.h"
 #include "roster/select_def.h"
 #include "roster/ui/stages_window.h"
@@ -102,7 +103,11 @@ TEST_F(HealthMarksTest, Marks_FollowInsertDeleteAndReload) {
     EXPECT_EQ(Marks(), "--EE");
     // A row's tip: the cell's whole text, then the row's problems.
     EXPECT_EQ(Tip(2), "ghost\n\nchars/ghost/ghost.def is missing");
-    EXPECT_EQ(Tip(3), "oswin\n\nstage stages/gone.def is missing");
+    // A row without a name shows the character's own, once it is read.
+    Tip(3);
+    OwnNameLoader::Shared().WaitForDone();
+    QApplication::processEvents();
+    EXPECT_EQ(Tip(3), "Oswin\n\nstage stages/gone.def is missing");
 
     // An insert in front moves the marks with their rows.
     ws.roster.selectedChar = 1;
@@ -190,8 +195,17 @@ TEST_F(HealthMarksTest, MainWindow_CountsProblemsAndShowsTheRowOfOne) {
     QTreeWidget* list = window.fProblemas->lvProblemas;
     ASSERT_EQ(list->topLevelItemCount(), 2);
     EXPECT_EQ(list->topLevelItem(0)->text(1).toStdString(), "data/select.def:4");
-    EXPECT_EQ(list->topLevelItem(1)->text(2).toStdString(),
+    EXPECT_EQ(list->topLevelItem(1)->text(3).toStdString(),
               "O cenário stages/gone.def não foi encontrado");
+    // The rows' names as the grid shows them: a row without a name shows its character's own,
+    // dimmed; the missing character's row has only its def.
+    OwnNameLoader::Shared().WaitForDone();
+    QApplication::processEvents();
+    EXPECT_EQ(list->topLevelItem(0)->text(2).toStdString(), "ghost");
+    EXPECT_EQ(list->topLevelItem(1)->text(2).toStdString(), "Oswin");
+    EXPECT_EQ(list->topLevelItem(1)->foreground(2).color(), OwnNameColour());
+    EXPECT_TRUE(list->topLevelItem(1)->font(2).italic());
+    EXPECT_FALSE(list->topLevelItem(0)->font(2).italic());
 
     main.roster.selectedChar = 0;
     window.fProblemas->lvProblemasDblClick(1);

@@ -257,8 +257,8 @@ protected:
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             QTreeWidgetItem* item = list->topLevelItem(i);
             EXPECT_TRUE(FromTheTable(item->toolTip(0).toStdString())) << language;
-            EXPECT_TRUE(FromTheTable(item->text(2).toStdString()))
-                << language << ": " << item->text(2).toStdString();
+            EXPECT_TRUE(FromTheTable(item->text(3).toStdString()))
+                << language << ": " << item->text(3).toStdString();
         }
         EXPECT_EQ(ForeignTexts(), std::vector<std::string>{}) << language << ", problems";
         window->fProblemas->close();
@@ -361,7 +361,7 @@ TEST_F(LanguageTest, EveryTextOfEveryWindowIsFromTheTable_InEachLanguage) {
     // Rows with a fault of each kind, for the problem list and the rows' tips.
     const auto row = [](std::string def, std::string stage, std::string music, std::string order) {
         CharRow r;
-        r.nome = "Gone";
+        r.name = "Gone";
         r.def = std::move(def);
         r.stage = std::move(stage);
         r.music = std::move(music);
@@ -567,7 +567,7 @@ TEST_F(LanguageTest, TranslateTexts_WinOverTheLanguage) {
     EXPECT_EQ(window->btJogar->text(), "Jouer");
     EXPECT_EQ(pages->tabText(1), "Regeln");
     EXPECT_EQ(pages->tabText(3), "Debug");
-    EXPECT_EQ(ws.config.cbOptionsLoseko, 1) << "the refilled list keeps the choice";
+    EXPECT_EQ(ws.config.teamLoseOnKo, 1) << "the refilled list keeps the choice";
     EXPECT_EQ(lose->currentIndex(), 1);
     EXPECT_EQ(lose->itemText(1), "AI keep fighting");
 }

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -344,7 +345,7 @@ TEST_F(MainWindowTest, SaveAndPlay_WriteSettingsAndStartTheEngine) {
     EXPECT_EQ(window->geometry().topLeft(), QPoint(15, 25));
     window->showMaximized();
     EXPECT_TRUE(window->isMaximized());
-    EXPECT_EQ(ws.state.Maximizado, "1");
+    EXPECT_EQ(ws.state.Maximized, "1");
     ws.state.MotifPath = "data/nightfall/system.def ; second pack";
 
     window->btJogar->click();
@@ -461,6 +462,10 @@ TEST_F(MainWindowTest, NotAnEngineFolder_StartSaysWhatIsMissingAndSaveIsOff) {
     EXPECT_FALSE(window->btSalvar->isEnabled());
     EXPECT_EQ(window->btSalvar->toolTip().toStdString(),
               "A pasta do motor " + dir.Path() + " não tem data/, então nada pode ser salvo");
+    // And it looks off: the button is drawn unlike the same button when it works.
+    const QImage off = window->btSalvar->grab().toImage();
+    window->btSalvar->setEnabled(true);
+    EXPECT_NE(window->btSalvar->grab().toImage(), off);
 }
 
 #ifndef _WIN32
@@ -489,8 +494,9 @@ TEST_F(MainWindowTest, ReadOnlyFolder_OpensReadOnlyWithEverythingShown) {
     ASSERT_FALSE(ws.roster.chars.empty());
     EXPECT_EQ(ws.roster.chars[0].def, "kaito");
     EXPECT_EQ(window->lbScreenPack->text(), "Harborlight (Mara Quill)");
-    const std::string reason = "Unable to write to " + dir.Path() + "kdr.ini: Permission denied";
-    // In the locale's language; the reason after the message as the system gave it.
+    // In the locale's language, the reason too; the system's own words as it gave them.
+    const std::string reason =
+        "No se puede escribir en " + dir.Path() + "kdr.ini: Permission denied";
     EXPECT_EQ(desktop.messages, std::vector<std::string>{
                                     "Abierto solo para lectura, no se guardar\xE1 nada: " + reason});
     EXPECT_FALSE(window->btSalvar->isEnabled());

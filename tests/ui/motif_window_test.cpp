@@ -45,7 +45,7 @@ protected:
         ws.state.Loading = false;
         for (const char* def : {"kaito", "brenna/brenna.def", "randomselect", "blank", "oswin"}) {
             CharRow row;
-            row.nome = std::string("Name of ") + def;
+            row.name = std::string("Name of ") + def;
             row.def = def;
             ws.roster.chars.push_back(row);
         }
@@ -140,11 +140,11 @@ TEST_F(MotifWindowTest, EveryFieldHasItsControlShowingTheModel) {
     EXPECT_FALSE(motif->edPrevCellScaleX->isEnabled());  // Auto on
 
     QTest::keyClicks(motif->edWinText, "!");
-    EXPECT_EQ(ws.motif.edWinText, "Well fought!!");
+    EXPECT_EQ(ws.motif.winWinTextText, "Well fought!!");
     motif->ckContinue->click();
-    EXPECT_FALSE(ws.motif.ckContinue);
+    EXPECT_FALSE(ws.motif.continueEnabled);
     motif->cbP2CurBlink->setCurrentIndex(0);
-    EXPECT_EQ(ws.motif.cbP2CurBlink, 0);
+    EXPECT_EQ(ws.motif.selectP2CursorBlink, 0);
 }
 
 // In a wide window the fields of paths and names take the width; those of a few numbers keep
@@ -184,18 +184,18 @@ TEST_F(MotifWindowTest, PickersFillTheirFieldRelativeToTheirBase) {
                            std::nullopt};
     motif->btPesqSprite->click();
     EXPECT_EQ(motif->edFilesSpr->text(), "kfm/kfm.sff");
-    EXPECT_EQ(ws.motif.edFilesSpr, "kfm/kfm.sff");
+    EXPECT_EQ(ws.motif.filesSpr, "kfm/kfm.sff");
     ASSERT_EQ(desktop.picks.size(), 1u);
     EXPECT_EQ(desktop.picks[0].title, "Sprites (.sff)");
     EXPECT_EQ(desktop.picks[0].filter, "*.sff|*.sff");
     EXPECT_EQ(desktop.picks[0].startFolder, dir.Path() + "data/");
 
     motif->btPesqFont9->click();
-    EXPECT_EQ(ws.motif.edFilesFont9, "font/f-4x6.fnt");
+    EXPECT_EQ(ws.motif.filesFont9, "font/f-4x6.fnt");
     EXPECT_EQ(desktop.picks[1].startFolder, dir.Path() + "font/");
 
     motif->btPesqMusicVersus->click();  // cancelled
-    EXPECT_EQ(ws.motif.edMusicVersus, "sound/hl-versus.mp3");
+    EXPECT_EQ(ws.motif.musicVsBgm, "sound/hl-versus.mp3");
     EXPECT_EQ(desktop.picks[2].title, "M\xfasica");
     EXPECT_EQ(desktop.picks[2].filter, "M\xfasicas (*.mp3;*.mid;*.mod)|*.mp3;*.mid;*.mod|");
 }
@@ -210,7 +210,7 @@ TEST_F(MotifWindowTest, NameRenamesTheLoadedScreenpackOnlyUnlessLoading) {
     EXPECT_EQ(ws.packs.rows[0].name, "Other");
     ws.state.Loading = true;
     QTest::keyClicks(motif->edInfoName, "Y");
-    EXPECT_EQ(ws.motif.edInfoName, "HarborlightXY");
+    EXPECT_EQ(ws.motif.infoName, "HarborlightXY");
     EXPECT_EQ(ws.packs.rows[1].name, "HarborlightX");
     ws.state.Loading = false;
     ws.packs.rows = {{"Other", "data/nightfall/system.def"}};
@@ -222,15 +222,15 @@ TEST_F(MotifWindowTest, TemplateAndAutoScale) {
     motif->edPrevCellScaleX->SetText("33");
     ChooseTemplate(2);  // "24 chars", cells of 23
     EXPECT_EQ(motif->edPrevIconCols->Text(), "3");
-    EXPECT_EQ(ws.motif.edPrevIconRows, "8");
+    EXPECT_EQ(ws.motif.previewRows, "8");
     EXPECT_EQ(motif->edPrevCellScaleX->Text(), "85");
-    EXPECT_EQ(ws.motif.edPrevCellScaleY, "85");
+    EXPECT_EQ(ws.motif.previewPortraitScaleY, "85");
 
     motif->ckAutoScale->click();
     EXPECT_FALSE(ws.view.AutoScale);
     EXPECT_TRUE(motif->edPrevCellScaleX->isEnabled());
     ChooseTemplate(0);  // cells of 27, scale left alone
-    EXPECT_EQ(ws.motif.edPrevCellScaleX, "85");
+    EXPECT_EQ(ws.motif.previewPortraitScaleX, "85");
     motif->ckAutoScale->click();
     EXPECT_EQ(motif->edPrevCellScaleX->Text(), "100");
     EXPECT_FALSE(motif->edPrevCellScaleY->isEnabled());
@@ -243,9 +243,9 @@ TEST_F(MotifWindowTest, ChoosingTheSameTemplateAgain_UndoesADrag) {
     preview->ImageMouseMove(Qt::LeftButton, 100, 180);
     preview->ImageMouseMove(Qt::LeftButton, 110, 185);
     preview->ImageMouseMove(Qt::NoButton, 110, 185);
-    ASSERT_EQ(ws.motif.edPrevIconPosX, "100");
+    ASSERT_EQ(ws.motif.previewPosX, "100");
     ChooseTemplate(0);
-    EXPECT_EQ(ws.motif.edPrevIconPosX, "90");
+    EXPECT_EQ(ws.motif.previewPosX, "90");
     EXPECT_EQ(motif->edPrevIconPosY->Text(), "170");
     EXPECT_EQ(preview->Picture(), applied);
 }
@@ -255,9 +255,9 @@ TEST_F(MotifWindowTest, NumberFieldsAndTheirKeysFieldsShowOneValue) {
     Type(motif->edPrevCellScaleX, "50");
     Type(motif->edPrevCellScaleY, "75");
     EXPECT_EQ(motif->edSelectPortScale->text(), "0.5,0.75");
-    EXPECT_EQ(ws.motif.edSelectPortScale, "0.5,0.75");
+    EXPECT_EQ(ws.motif.selectPortraitScale, "0.5,0.75");
     Type(motif->edPrevIconPosX, "91");
-    EXPECT_EQ(ws.motif.edSelectPos, "91,170");
+    EXPECT_EQ(ws.motif.selectPos, "91,170");
     EXPECT_EQ(motif->edSelectPos->text(), "91,170");
 
     // A beginning of a number leaves the key; an empty percentage is the scale of 1 a missing
@@ -265,14 +265,14 @@ TEST_F(MotifWindowTest, NumberFieldsAndTheirKeysFieldsShowOneValue) {
     Type(motif->edPrevVsP1ScaleX, "-");
     EXPECT_TRUE(desktop.errors.empty());
     Type(motif->edPrevVsP1ScaleX, "");
-    EXPECT_TRUE(ws.motif.edVersusP1Scale.starts_with("1,")) << ws.motif.edVersusP1Scale;
+    EXPECT_TRUE(ws.motif.vsP1Scale.starts_with("1,")) << ws.motif.vsP1Scale;
     EXPECT_TRUE(desktop.errors.empty());
 
     // Typed into the key's field, the number fields follow.
     motif->edCellSize->setFocus();
     motif->edCellSize->selectAll();
     QTest::keyClicks(motif->edCellSize, "30,31");
-    EXPECT_EQ(ws.motif.edPrevIconSizeX, "30");
+    EXPECT_EQ(ws.motif.previewCellSizeX, "30");
     EXPECT_EQ(motif->edPrevIconSizeY->Text(), "31");
     // The versus page shows each value once: its number fields.
     EXPECT_EQ(motif->findChild<QLineEdit*>("edVersusP1Pos"), nullptr);
@@ -298,9 +298,9 @@ TEST_F(MotifWindowTest, PreviewOpensDrawsZoomsAndDrags) {
     preview->ImageMouseMove(Qt::LeftButton, 200, 350);
     EXPECT_EQ(preview->State().dragged, "icon");
     preview->ImageMouseMove(Qt::LeftButton, 207, 354);
-    EXPECT_EQ(ws.motif.edPrevIconPosX, "93");
+    EXPECT_EQ(ws.motif.previewPosX, "93");
     EXPECT_EQ(motif->edPrevIconPosX->Text(), "93");
-    EXPECT_EQ(ws.motif.edPrevIconPosY, "172");
+    EXPECT_EQ(ws.motif.previewPosY, "172");
     EXPECT_EQ(preview->Picture().pixelColor(182, 345), QColor(Qt::black));
     EXPECT_EQ(preview->Picture().pixelColor(188, 345), QColor(128, 128, 128));
     preview->ImageMouseMove(Qt::NoButton, 207, 354);
@@ -371,7 +371,7 @@ TEST_F(MotifWindowTest, PreviewDrawsPortraitsOverBoxesThatStayDraggable) {
     preview->ImageMouseMove(Qt::LeftButton, 100, 190);
     EXPECT_EQ(preview->State().dragged, "icon");
     preview->ImageMouseMove(Qt::LeftButton, 103, 190);
-    EXPECT_EQ(ws.motif.edPrevIconPosX, "93");
+    EXPECT_EQ(ws.motif.previewPosX, "93");
     EXPECT_EQ(preview->Shown().pixelColor(93, 170), small);
     preview->ImageMouseMove(Qt::NoButton, 103, 190);
 
@@ -414,14 +414,14 @@ TEST_F(MotifWindowTest, DragOfThePlayer2NameAndTheVersusScreen) {
     ASSERT_EQ(preview->Picture().pixelColor(300, 157), QColor(128, 0, 0));
     preview->ImageMouseMove(Qt::LeftButton, 300, 157);
     preview->ImageMouseMove(Qt::LeftButton, 305, 157);
-    EXPECT_EQ(ws.motif.edPrevP2NamePosX, "5");
+    EXPECT_EQ(ws.motif.previewP2NameOffsetX, "5");
 
     motif->btPreviewVersus->click();
     EXPECT_EQ(preview->windowTitle(), "Preview - Versus Screen");
     ASSERT_EQ(preview->Picture().pixelColor(40, 100), QColor(0, 0, 255));
     preview->ImageMouseMove(Qt::LeftButton, 40, 100);
     preview->ImageMouseMove(Qt::LeftButton, 30, 110);
-    EXPECT_EQ(ws.motif.edPrevVsP1PosX, "10");
+    EXPECT_EQ(ws.motif.previewVsP1PosX, "10");
     EXPECT_EQ(motif->edPrevVsP1PosY->Text(), "40");
 }
 

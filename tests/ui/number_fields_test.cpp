@@ -17,24 +17,15 @@
 #include "motif/system_def.h"
 #include "motif/ui/msystem_window.h"
 #include "roster/ui/addchar_dialog.h"
-#include "support/fake_desktop.h"
-#include "support/temp_folder.h"
+#include "support/sample_window.h"
 #include "ui/number_validator.h"
 #include "ui/spin_edit.h"
 
 namespace kdr {
 namespace {
 
-class NumberFieldsTest : public ::testing::Test {
+class NumberFieldsTest : public test::SampleWindowTest {
 protected:
-    void SetUp() override {
-        dir.CopySampleEngine();
-        window = std::make_unique<TfMain>(ws, desktop, dir.Path());
-        window->SetExitHandler([](int) {});
-        window->show();
-        QApplication::processEvents();
-    }
-
     // What the field named `name` in `parent` takes: the kind of its validator, of its number
     // field, or None for an edit field without one. A control of another kind fails.
     static NumberKind Takes(QWidget* parent, const char* name) {
@@ -45,11 +36,6 @@ protected:
         ADD_FAILURE() << name << " is no edit field";
         return NumberKind::None;
     }
-
-    test::TempFolder dir;
-    test::FakeDesktop desktop;
-    Workspace ws;
-    std::unique_ptr<TfMain> window;
 };
 
 // Driven by the key tables: a numeric key added to a table without a validator on its field
@@ -101,7 +87,7 @@ TEST_F(NumberFieldsTest, TypedTextThatIsNoNumberDoesNotEnterTheField) {
     QTest::keyClicks(attack, "lots");
     EXPECT_EQ(attack->text(), "");
     QTest::keyClicks(attack, "0.75");
-    EXPECT_EQ(ws.config.edDefAtk, "0.75");
+    EXPECT_EQ(ws.config.defaultAttackLifeToPowerMul, "0.75");
 
     QLineEdit* order = window->fAddchar->edCharOrder;
     order->setText("");
@@ -117,7 +103,7 @@ TEST_F(NumberFieldsTest, SaveRefusesAnEditedNumberTheEngineCannotReadBeforeWriti
     attack->clear();
     attack->setFocus();
     QTest::keyClicks(attack, "-");  // a beginning of a number, left so
-    ASSERT_EQ(ws.config.edDefAtk, "-");
+    ASSERT_EQ(ws.config.defaultAttackLifeToPowerMul, "-");
     std::swap(ws.roster.chars[0], ws.roster.chars[1]);  // an edit of another file
     QApplication::processEvents();
 

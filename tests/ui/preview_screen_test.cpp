@@ -94,13 +94,13 @@ TEST_F(PreviewScreenTest, DragMovesTheGridByTheUnitsOfThePictureScale) {
     preview->ImageMouseMove(Qt::LeftButton, 360, 160);
     EXPECT_EQ(preview->State().dragged, "icon");
     preview->ImageMouseMove(Qt::LeftButton, 361, 160);
-    EXPECT_EQ(ws.motif.edPrevIconPosX, "702");
-    EXPECT_EQ(ws.motif.edPrevIconPosY, "300");
+    EXPECT_EQ(ws.motif.previewPosX, "702");
+    EXPECT_EQ(ws.motif.previewPosY, "300");
     preview->ImageMouseMove(Qt::LeftButton, 358, 157);
-    EXPECT_EQ(ws.motif.edPrevIconPosX, "696");
-    EXPECT_EQ(ws.motif.edPrevIconPosY, "294");
+    EXPECT_EQ(ws.motif.previewPosX, "696");
+    EXPECT_EQ(ws.motif.previewPosY, "294");
     preview->ImageMouseMove(Qt::NoButton, 358, 157);
-    EXPECT_EQ(ws.motif.edSelectPos, "696,294") << "the drag is the key's edit";
+    EXPECT_EQ(ws.motif.selectPos, "696,294") << "the drag is the key's edit";
     EXPECT_TRUE(desktop.errors.empty());
 }
 
@@ -169,7 +169,7 @@ TEST_F(PreviewScreenTest, CharactersPageCountsTheGridsCellsTheRosterUses) {
     EXPECT_EQ(label->text(), "10 of 10 cells used");
     window->fChars->btAddSpace->click();
     EXPECT_EQ(label->text(), "10 of 10 cells used") << "rows past the grid take no cell";
-    ws.motif.edSelectRows = "3";
+    ws.motif.selectRows = "3";
     window->fChars->ShowCells();
     EXPECT_EQ(label->text(), "11 of 15 cells used");
 }

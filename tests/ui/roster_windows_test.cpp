@@ -17,15 +17,16 @@
 
 #include "app/workspace.h"
 #include "portrait/ui/portrait_view.h"
+#include "roster/select_def.h"
 #include "roster/ui/addchar_dialog.h"
 #include "roster/ui/chars_window.h"
+#include "roster/ui/own_name_loader.h"
 #include "roster/ui/roster_tables_view.h"
-#include "roster/select_def.h"
 #include "roster/ui/stages_window.h"
 #include "support/fake_desktop.h"
-#include "ui/qt_text.h"
 #include "support/temp_folder.h"
 #include "ui/locale_collation.h"
+#include "ui/qt_text.h"
 #include "ui/repeat_button.h"
 
 namespace kdr {
@@ -203,7 +204,7 @@ TEST_F(RosterWindowsTest, ButtonRunsItsOperationAndEnterOrSpaceRepeatsIt) {
 
 TEST_F(RosterWindowsTest, LockKeepsSpacesAndDisablesAddSpace) {
     chars->ckTrava->click();
-    EXPECT_TRUE(ws.view.TravaEspaco);
+    EXPECT_TRUE(ws.view.LockSpaces);
     EXPECT_FALSE(chars->btAddSpace->isEnabled());
 
     // A space cannot be selected under the lock: the remembered row is selected instead.
@@ -223,7 +224,7 @@ TEST_F(RosterWindowsTest, LockKeepsSpacesAndDisablesAddSpace) {
     EXPECT_EQ(Defs()[4], "blank");
     EXPECT_EQ(Defs()[5], "oswin");
     chars->btAddRandom->click();
-    EXPECT_EQ(ws.roster.chars[4].nome, "[ ? ]");
+    EXPECT_EQ(ws.roster.chars[4].name, "[ ? ]");
     EXPECT_EQ(Cell(chars->sgChars, 4, 3), "randomselect");
 }
 
@@ -247,15 +248,15 @@ TEST_F(RosterWindowsTest, SortInTheUserLocale) {
 // stay at the right edge, and at the first size a long name shows whole (a scroll bar, not a
 // cut text).
 TEST_F(RosterWindowsTest, GridGrowsWithTheWindowAndShowsTheNamesWhole) {
-    ws.roster.chars[0].nome = "Brenna of the Quarry, Keeper of the Harbor";
-    ws.roster.chars[1].nome = "randomselect";
+    ws.roster.chars[0].name = "Brenna of the Quarry, Keeper of the Harbor";
+    ws.roster.chars[1].name = "randomselect";
     chars->ShowModel();
     QTableView* grid = chars->sgChars;
     chars->resize(802, 400);
     chars->show();
     QApplication::processEvents();
     const QFontMetrics metrics(grid->font());
-    EXPECT_GE(grid->columnWidth(0), metrics.horizontalAdvance(ToQt(ws.roster.chars[0].nome)));
+    EXPECT_GE(grid->columnWidth(0), metrics.horizontalAdvance(ToQt(ws.roster.chars[0].name)));
     const int narrowName = grid->columnWidth(0);
     const int narrowPath = grid->columnWidth(3);
     const int narrowGrid = grid->width();
@@ -302,12 +303,12 @@ TEST_F(RosterWindowsTest, SortOrdersNamesAsAPersonDoes) {
                                CharRow{"kaito", "", "", "kaito", "", " ", ""},
                                CharRow{"oswin", "", "", "oswin", "", " ", ""},
                                CharRow{"Kaito", "", "", "kaito", "", " ", ""}};
-            ws.view.TravaEspaco = lock;
+            ws.view.LockSpaces = lock;
             chars->ShowModel();
             chars->btSort->click();
             std::vector<std::string> names;
             for (const CharRow& row : ws.roster.chars)
-                names.push_back(row.nome == "kaito" ? "Kaito" : row.nome);
+                names.push_back(row.name == "kaito" ? "Kaito" : row.name);
             const std::vector<std::string> expected =
                 lock ? std::vector<std::string>{"Kaito", "Kaito", "", "Kaito Arashi", "oswin",
                                                 "Oswin (boss)"}
@@ -392,6 +393,57 @@ TEST_F(RosterWindowsTest, AddDialogRefusesAValueTheRowCannotHold) {
     }
     dialog->btOKClick();
     EXPECT_EQ(ws.roster.chars.size(), 10u);
+}
+
+// The add dialog shows a .def's names in that file's code page; the name goes into the roster
+// in select.def's own code page, or is refused, naming the field, when that code page cannot
+// hold it. A change that leaves a field as it was keeps that field's bytes.
+TEST_F(RosterWindowsTest, AddDialogNamesInTheirCodePages) {
+    dir.Write("chars/kyo/kyo.def",
+              "[Info]\nname = \"Kyo\"\ndisplayname = \"\x91\x90\x93\xE3\x8B\x9E\"\n"
+              "author = \"\x82\xE4\x82\xA4\x82\xAB\"\n");
+    const QString kyo = QString::fromUtf8("\xE8\x8D\x89\xE8\x96\x99\xE4\xBA\xAC");
+    // The sample roster is in the Latin code page, which has no kanji.
+    desktop.pickAnswers.push_back(dir.Path() + "chars/kyo/kyo.def");
+    ASSERT_TRUE(dialog->AbrirAdicionar());
+    EXPECT_EQ(dialog->cbCharName->itemText(0), kyo);
+    EXPECT_EQ(dialog->cbCharName->itemText(1), "Kyo");
+    dialog->btOKClick();
+    ASSERT_EQ(desktop.errors.size(), 1u);
+    EXPECT_EQ(desktop.errors[0],
+              "The character's name cannot be written in the code page of select.def "
+              "(Windows-1252)");
+    EXPECT_EQ(ws.roster.chars.size(), 9u);
+
+    // A roster written in Shift-JIS takes it, as Shift-JIS bytes.
+    dir.Write("data/select.def",
+              "; \x83L\x83\x83\x83\x89\x83N\x83^\x81[\n[Characters]\n"
+              "kaito ;\x83J\x83"
+              "C\x83g\n");
+    ReadSelectDef(ws.state, ws.roster);
+    chars->ShowModel();
+    desktop.errors.clear();
+    ws.roster.selectedChar = 0;
+    desktop.pickAnswers.push_back(dir.Path() + "chars/kyo/kyo.def");
+    ASSERT_TRUE(dialog->AbrirAdicionar());
+    dialog->btOKClick();
+    EXPECT_TRUE(desktop.errors.empty());
+    ASSERT_EQ(ws.roster.chars.size(), 2u);
+    EXPECT_EQ(ws.roster.chars[0].name, "\x91\x90\x93\xE3\x8B\x9E");
+    EXPECT_EQ(Cell(chars->sgChars, 0, 0), kyo);
+
+    // Changed without touching the name, the row keeps its bytes.
+    ws.roster.selectedChar = 1;
+    dialog->AbrirAlterar();
+    EXPECT_EQ(dialog->cbCharName->currentText(),
+              QString::fromUtf8("\xE3\x82\xAB\xE3\x82\xA4\xE3\x83\x88"));
+    dialog->edCharMusic->setText("sound/a.mp3");
+    dialog->btOKClick();
+    EXPECT_TRUE(desktop.errors.empty());
+    EXPECT_EQ(ws.roster.chars[1].name,
+              "\x83J\x83"
+              "C\x83g");
+    EXPECT_EQ(ws.roster.chars[1].music, "sound/a.mp3");
 }
 
 TEST_F(RosterWindowsTest, AddDialogShowsTheChosenCharactersBigPortrait) {
@@ -484,17 +536,21 @@ TEST_F(RosterWindowsTest, StagesButtonsAndRepeat) {
     EXPECT_EQ(Cell(stages->sgStages, 1, 0), "Bell Tower at Dusk");
 
     stages->btUP->click();
-    EXPECT_EQ(ws.roster.stages[0].nome, "Bell Tower at Dusk");
+    EXPECT_EQ(ws.roster.stages[0].name, "Bell Tower at Dusk");
     EXPECT_EQ(stages->sgStages->currentIndex().row(), 0);
     stages->btDelete->click();
     QTest::keyClick(stages->btFoco, Qt::Key_Return);
     ASSERT_EQ(ws.roster.stages.size(), 2u);
-    EXPECT_EQ(ws.roster.stages[0].nome, "Red Quarry");
+    EXPECT_EQ(ws.roster.stages[0].name, "Red Quarry");
 
     stages->btSort->click();
-    EXPECT_EQ(ws.roster.stages[0].nome, "Red Quarry");
-    EXPECT_EQ(ws.roster.stages[1].nome, "stages/belltower.def");
-    EXPECT_EQ(Cell(stages->sgStages, 1, 0), "stages/belltower.def");
+    EXPECT_EQ(ws.roster.stages[0].name, "Red Quarry");
+    EXPECT_EQ(ws.roster.stages[1].name, "stages/belltower.def");
+    // The row without a name shows the stage's own, once read.
+    Cell(stages->sgStages, 1, 0);
+    OwnNameLoader::Shared().WaitForDone();
+    QApplication::processEvents();
+    EXPECT_EQ(Cell(stages->sgStages, 1, 0), "Bell Tower at Dusk");
 }
 
 // A session on the sample roster: the edits of both windows, then Save, give exactly the
@@ -618,11 +674,60 @@ TEST_F(RosterWindowsTest, PortraitsLookedAtAgainArriveOnlyWhenTheirFilesChanged)
     QObject::disconnect(counting);
 }
 
+// Downloaded characters write their names in their authors' code pages: each text shows in
+// the code page of its own file, and a row without a name shows the one its .def gives, dimmed
+// (in italics) to tell it from a name the roster sets. The roster's lines stay as they were.
+TEST_F(RosterWindowsTest, NamesShowInTheirFilesCodePagesAndOwnNamesDimmed) {
+    dir.Write("chars/kyo/kyo.def",
+              "[Info]\nname = \"Kyo\"\ndisplayname = \"\x91\x90\x93\xE3\x8B\x9E\"\n"
+              "author = \"\x82\xE4\x82\xA4\x82\xAB\"\n");
+    dir.Write("chars/iori/iori.def",
+              "[Info]\nname = \"\xB0\xCB\xC9\xF1\xE2\xD6 (\xD6\xD0\xCE\xC4\xB0\xE6)\"\n");
+    dir.Write("stages/tower.def",
+              "[Info]\nname = \"\xAF\xF3\xEEK\xA8\xCA\"\nauthor = \"\xA4p\xA9\xFA\"\n");
+    const std::string select =
+        "; \x83L\x83\x83\x83\x89\x83N\x83^\x81[\n[Characters]\nkyo\niori\n"
+        "kaito ;\x83J\x83"
+        "C\x83g\n[ExtraStages]\nstages/tower.def\n";
+    dir.Write("data/select.def", select);
+    ReadSelectDef(ws.state, ws.roster);
+    chars->ShowModel();
+    stages->ShowModel();
+    QTableView* grid = chars->sgChars;
+    QTableView* stageGrid = stages->sgStages;
+    // The names are read off the interface thread once a paint asks for them.
+    grid->viewport()->grab();
+    stageGrid->viewport()->grab();
+    OwnNameLoader::Shared().WaitForDone();
+    QApplication::processEvents();
+
+    EXPECT_EQ(Cell(grid, 0, 0), QString::fromUtf8("\xE8\x8D\x89\xE8\x96\x99\xE4\xBA\xAC"));
+    EXPECT_EQ(Cell(grid, 1, 0), QString::fromUtf8("\xE5\x85\xAB\xE7\xA5\x9E\xE5\xBA\xB5 "
+                                                  "(\xE4\xB8\xAD\xE6\x96\x87\xE7\x89\x88)"));
+    EXPECT_EQ(Cell(grid, 2, 0), QString::fromUtf8("\xE3\x82\xAB\xE3\x82\xA4\xE3\x83\x88"));
+    EXPECT_EQ(Cell(stageGrid, 0, 0), QString::fromUtf8("\xE8\x8D\x89\xE8\x96\x99\xE4\xBA\xAC"));
+    const auto dimmed = [](QTableView* view, int row) {
+        const QModelIndex cell = view->model()->index(row, 0);
+        return cell.data(Qt::ForegroundRole) == QVariant(OwnNameColour()) &&
+               cell.data(Qt::FontRole).value<QFont>().italic();
+    };
+    EXPECT_TRUE(dimmed(grid, 0));
+    EXPECT_TRUE(dimmed(grid, 1));
+    EXPECT_FALSE(dimmed(grid, 2)) << "the roster's own name";
+    EXPECT_TRUE(dimmed(stageGrid, 0));
+    EXPECT_EQ(ws.roster.chars[0].name, "kyo");
+    EXPECT_EQ(BuildSelectText(test::Crlf(select), ws.roster), test::Crlf(select));
+}
+
 TEST(RosterGridModels, PassTheModelTester) {
-    CharTable chars{CharRow{"A", "s", "1", "a", "m", "X", ""}, CharRow{}};
-    StageTable stages{StageRow{"S", "stages/s.def"}};
-    CharGridModel charModel(chars, nullptr);
-    StageGridModel stageModel(stages, nullptr);
+    RosterModel roster;
+    CharTable& chars = roster.chars;
+    StageTable& stages = roster.stages;
+    chars = {CharRow{"A", "s", "1", "a", "m", "X", ""}, CharRow{}};
+    stages = {StageRow{"S", "stages/s.def"}};
+    const std::string mugenPath = "/nowhere/";
+    CharGridModel charModel(roster, mugenPath, nullptr);
+    StageGridModel stageModel(roster, mugenPath, nullptr);
     QAbstractItemModelTester charTester(&charModel,
                                         QAbstractItemModelTester::FailureReportingMode::Fatal);
     QAbstractItemModelTester stageTester(&stageModel,
@@ -631,7 +736,7 @@ TEST(RosterGridModels, PassTheModelTester) {
     charModel.Refresh();
     chars.resize(1);
     charModel.Refresh();
-    chars[0].nome = "B";
+    chars[0].name = "B";
     charModel.Refresh();
     EXPECT_EQ(charModel.rowCount(), 1);
     EXPECT_EQ(charModel.index(0, 0).data().toString(), "B");

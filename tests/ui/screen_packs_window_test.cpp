@@ -82,7 +82,7 @@ TEST_F(ScreenPacksTest, LoadByDoubleClick_ReadsThePackAndSignals) {
     EXPECT_EQ(ws.state.MotifFolder, "nightfall/");
 
     window->btDefault->click();
-    EXPECT_EQ(ws.config.edMotif, "data/nightfall/system.def");
+    EXPECT_EQ(ws.config.motif, "data/nightfall/system.def");
 }
 
 TEST_F(ScreenPacksTest, DeleteTheOnlyRow_ThenSaveWritesNoPack) {

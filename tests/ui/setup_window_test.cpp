@@ -205,7 +205,7 @@ TEST_F(SetupWindowTest, ShowModel_ShowsTheReadSettingsAndNames) {
     EXPECT_EQ(Find<QLabel>(&window, "lbP2JoyRight")->text(), "RIGHT");
 
     // A text the user typed in the CD-audio list is shown back as typed.
-    ws.config.cbSoundCdaDevice = {-1, "D:"};
+    ws.config.cdaDevice = {-1, "D:"};
     window.ShowModel();
     EXPECT_EQ(window.cbSoundCdaDevice->currentText(), "D:");
 }
@@ -236,8 +236,8 @@ TEST_F(SetupWindowTest, ValueLabelsFollowTheTrackBars) {
         c.bar->setValue(c.value);
         EXPECT_EQ(c.label->text(), c.text) << c.bar->objectName().toStdString() << " " << c.value;
     }
-    EXPECT_EQ(ws.config.tbSoundCdaVol, -1);
-    EXPECT_EQ(ws.config.tbOptionsDifficulty, 6);
+    EXPECT_EQ(ws.config.cdaVolume, -1);
+    EXPECT_EQ(ws.config.difficulty, 6);
 }
 
 TEST_F(SetupWindowTest, ResolutionPresetsWorkBothWays) {
@@ -245,29 +245,29 @@ TEST_F(SetupWindowTest, ResolutionPresetsWorkBothWays) {
     EXPECT_EQ(window.edVideoWidth->text(), "800");
     EXPECT_EQ(window.edVideoHeight->text(), "600");
     EXPECT_EQ(window.cbVideoRes->currentText(), "800x600");
-    EXPECT_EQ(ws.config.edVideoWidth, "800");
+    EXPECT_EQ(ws.config.width, "800");
 
     window.edVideoWidth->selectAll();
     QTest::keyClicks(window.edVideoWidth, "700");
-    EXPECT_EQ(ws.config.edVideoWidth, "700");
+    EXPECT_EQ(ws.config.width, "700");
     EXPECT_EQ(window.cbVideoRes->currentText(), "800x600");
     window.edVideoWidth->selectAll();
     QTest::keyClicks(window.edVideoWidth, "640");
     window.edVideoHeight->selectAll();
     QTest::keyClicks(window.edVideoHeight, "480");
     EXPECT_EQ(window.cbVideoRes->currentText(), "640x480");
-    EXPECT_EQ(ws.config.cbVideoRes, 2);
+    EXPECT_EQ(ws.config.resolutionPreset, 2);
 
     window.cbVideoRes->setCurrentIndex(5);
     EXPECT_EQ(window.edVideoWidth->text(), "640");
     EXPECT_EQ(window.edVideoHeight->text(), "480");
-    EXPECT_EQ(ws.config.cbVideoRes, 5);
+    EXPECT_EQ(ws.config.resolutionPreset, 5);
 }
 
 TEST_F(SetupWindowTest, TypingInsideASizeField_KeepsTextAndCursorAsTyped) {
-    ws.config.edVideoWidth = "40";
-    ws.config.edVideoHeight = "480";
-    ws.config.cbVideoRes = 3;
+    ws.config.width = "40";
+    ws.config.height = "480";
+    ws.config.resolutionPreset = 3;
     window.ShowModel();
     QLineEdit* width = window.edVideoWidth;
     width->setFocus();
@@ -282,7 +282,7 @@ TEST_F(SetupWindowTest, TypingInsideASizeField_KeepsTextAndCursorAsTyped) {
     QTest::keyClick(width, Qt::Key_2);
     EXPECT_EQ(width->text(), "12640");
     EXPECT_EQ(width->cursorPosition(), 2);
-    EXPECT_EQ(ws.config.edVideoWidth, "12640");
+    EXPECT_EQ(ws.config.width, "12640");
     EXPECT_EQ(window.cbVideoRes->currentText(), "640x480") << "no pair matches: it stays";
 
     QLineEdit* height = window.edVideoHeight;
@@ -291,7 +291,7 @@ TEST_F(SetupWindowTest, TypingInsideASizeField_KeepsTextAndCursorAsTyped) {
     QTest::keyClick(height, Qt::Key_0);
     EXPECT_EQ(height->text(), "4080");
     EXPECT_EQ(height->cursorPosition(), 2);
-    EXPECT_EQ(ws.config.edVideoHeight, "4080");
+    EXPECT_EQ(ws.config.height, "4080");
 }
 
 TEST_F(SetupWindowTest, Choosers_PutTheFileRelativeToTheEngineFolder) {
@@ -304,7 +304,7 @@ TEST_F(SetupWindowTest, Choosers_PutTheFileRelativeToTheEngineFolder) {
     EXPECT_EQ(desktop.picks[0].filter, "*.def|*.def");
     EXPECT_EQ(desktop.picks[0].startFolder, dir.Path() + "data/");
     EXPECT_EQ(window.edMotif->text(), "data/nightfall/system.def");
-    EXPECT_EQ(ws.config.edMotif, "data/nightfall/system.def");
+    EXPECT_EQ(ws.config.motif, "data/nightfall/system.def");
 
     window.btPesqStage->click();  // cancelled
     EXPECT_EQ(window.edDebugStage->text(), "stages/harbor.def");
@@ -323,7 +323,7 @@ TEST_F(SetupWindowTest, MasterAndWaveStayChecked) {
     EXPECT_TRUE(window.CheckBox5->isChecked());
     EXPECT_TRUE(window.CheckBox6->isChecked());
     window.ckSoundPlayMod->click();
-    EXPECT_TRUE(ws.config.ckSoundPlayMod);
+    EXPECT_TRUE(ws.config.playMod);
 }
 
 // What the user changes in the window is what the next save writes, comments kept.
@@ -386,6 +386,40 @@ TEST_F(SetupWindowTest, FileWithoutMostKeys_ShownOnEveryPage_SavesNothing) {
     EXPECT_TRUE(ws.config == read) << "showing the window changed the model";
     WriteMugenCfg(ws.state, ws.config);
     EXPECT_EQ(dir.Read("data/mugen.cfg"), cfg);
+}
+
+// A mugen.cfg written in Japanese, with its comments behind full-width semicolons the engine
+// does not know: the window opens with each leading number, a value without one shows the
+// default; shown on every page and saved, the file stays byte for byte, and a control the user
+// moves writes its own line only, with the comment behind its new number.
+TEST_F(SetupWindowTest, NumbersWithCommentsTheReaderDoesNotKnow_ShowAsTheEngineReadsThem) {
+    const std::string cfg = test::Crlf(
+        "[Options]\nDifficulty = 6\x81G\x93\xEF\x88\xD5\x93x\nWavVolume = "
+        "\x81i\x89\xB9\x97\xCA\x81j\n"
+        "motif = data/system.def\n[Sound]\nSound = 1\x81G\x81i\x83T\x83"
+        "E\x83\x93\x83h\x81j\n");
+    dir.Write("data/mugen.cfg", cfg, false);
+    ws.state.MugenPath = dir.Path();
+    ReadMugenCfg(ws.state, ws.config);
+    window.ShowModel();
+    window.show();
+    EXPECT_EQ(window.tbOptionsDifficulty->value(), 6);
+    EXPECT_EQ(window.tbOptionsWavVol->value(), EngineConfig().optionsWavVolume);
+    EXPECT_EQ(window.cbSound->currentIndex(), 1);
+    auto* pages = Find<QTabWidget>(&window, "pgSetup");
+    ASSERT_NE(pages, nullptr);
+    for (int i = 0; i < pages->count(); ++i) {
+        pages->setCurrentIndex(i);
+        QApplication::processEvents();
+    }
+    WriteMugenCfg(ws.state, ws.config);
+    EXPECT_EQ(dir.Read("data/mugen.cfg"), cfg);
+    window.tbOptionsDifficulty->setValue(3);
+    WriteMugenCfg(ws.state, ws.config);
+    std::string expected = cfg;
+    expected.replace(expected.find("Difficulty = 6\x81G\x93\xEF\x88\xD5\x93x"), 22,
+                     "Difficulty=3\x81G\x93\xEF\x88\xD5\x93x");
+    EXPECT_EQ(dir.Read("data/mugen.cfg"), expected);
 }
 
 TEST_F(SetupWindowTest, ActivePageIsTheStoredOne) {

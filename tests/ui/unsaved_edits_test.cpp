@@ -23,24 +23,18 @@
 #include "motif/ui/preview_window.h"
 #include "packs/ui/screen_packs_window.h"
 #include "roster/ui/chars_window.h"
-#include "support/fake_desktop.h"
-#include "support/temp_folder.h"
+#include "support/sample_window.h"
 
 namespace kdr {
 namespace {
 
 // The whole program on a copy of the sample engine, driven through its windows: every edit
 // must be an unsaved change that Save writes and undo takes back.
-class UnsavedEditsTest : public ::testing::Test {
+class UnsavedEditsTest : public test::SampleWindowTest {
 protected:
     void SetUp() override {
-        dir.CopySampleEngine();
-        window = std::make_unique<TfMain>(ws, desktop, dir.Path());
-        window->SetExitHandler([](int) {});
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        QApplication::processEvents();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        SampleWindowTest::SetUp();
+        Activate();
     }
 
     void Click(QAbstractButton* button) {
@@ -48,11 +42,6 @@ protected:
         QApplication::processEvents();
     }
     bool Dirty() const { return window->History()->Dirty(); }
-
-    test::TempFolder dir;
-    test::FakeDesktop desktop;
-    Workspace ws;
-    std::unique_ptr<TfMain> window;
 };
 
 TEST_F(UnsavedEditsTest, SelectPreviewFollowsTheRosterAtEveryChange) {
@@ -89,11 +78,11 @@ TEST_F(UnsavedEditsTest, SetDefaultTakesTheSelectedRowAsAnEditAndSaysSo) {
     EXPECT_FALSE(packs->btDefault->isEnabled()) << "the row's system.def is not there";
     EXPECT_FALSE(packs->btDefault->toolTip().isEmpty());
 
-    const std::string motif = ws.config.edMotif;
+    const std::string motif = ws.config.motif;
     packs->sgScreenPacks->setCurrentIndex(packs->sgScreenPacks->model()->index(1, 0));
     ASSERT_TRUE(packs->btDefault->isEnabled()) << "a row not loaded first";
     Click(packs->btDefault);
-    EXPECT_EQ(ws.config.edMotif, "data/nightfall/system.def");
+    EXPECT_EQ(ws.config.motif, "data/nightfall/system.def");
     EXPECT_EQ(DefValue(ws.state.MotifPath), "data/system.def") << "no load";
     EXPECT_EQ(window->fSetup->edMotif->text(), "data/nightfall/system.def");
     ASSERT_EQ(desktop.messages.size(), 1u);
@@ -101,7 +90,7 @@ TEST_F(UnsavedEditsTest, SetDefaultTakesTheSelectedRowAsAnEditAndSaysSo) {
     EXPECT_TRUE(Dirty()) << "an unsaved change";
 
     window->History()->Undo();
-    EXPECT_EQ(ws.config.edMotif, motif);
+    EXPECT_EQ(ws.config.motif, motif);
     EXPECT_FALSE(Dirty());
     window->History()->Redo();
     window->btSalvar->click();
@@ -170,16 +159,16 @@ TEST_F(UnsavedEditsTest, PreviewDragsAreEditsThatSaveWrites) {
     };
 
     motif->btPreviewVersus->click();
-    ASSERT_EQ(ws.motif.edVersusP1Pos, "20,30");
+    ASSERT_EQ(ws.motif.vsP1Pos, "20,30");
     drag({25, 35}, {35, 40});
-    EXPECT_EQ(ws.motif.edVersusP1Pos, "30,35");
+    EXPECT_EQ(ws.motif.vsP1Pos, "30,35");
     EXPECT_TRUE(Dirty());
     EXPECT_EQ(window->History()->Stack()->count(), 1);
 
     motif->btPreviewSelect->click();
-    ASSERT_EQ(ws.motif.edSelectPos, "90,170");
+    ASSERT_EQ(ws.motif.selectPos, "90,170");
     drag({92, 172}, {102, 174});
-    EXPECT_EQ(ws.motif.edSelectPos, "100,172");
+    EXPECT_EQ(ws.motif.selectPos, "100,172");
     EXPECT_EQ(motif->edSelectPos->text(), "100,172") << "the Select Info page shows it";
 
     window->btSalvar->click();
@@ -189,8 +178,8 @@ TEST_F(UnsavedEditsTest, PreviewDragsAreEditsThatSaveWrites) {
     EXPECT_NE(written.find("\npos=100,172;top left of the grid\r"), std::string::npos);
 
     window->History()->Undo();
-    EXPECT_EQ(ws.motif.edSelectPos, "90,170");
-    EXPECT_EQ(ws.motif.edPrevIconPosX, "90");
+    EXPECT_EQ(ws.motif.selectPos, "90,170");
+    EXPECT_EQ(ws.motif.previewPosX, "90");
     EXPECT_TRUE(Dirty());
 }
 

@@ -165,7 +165,7 @@ void TfMain::SetUpEditing() {
 void TfMain::SetUpGrids() {
     RosterModel& roster = m_ws.roster;
     auto charFixed = [this](const CharRow& row) {
-        return m_ws.view.TravaEspaco && IsLooseSpace(row);
+        return m_ws.view.LockSpaces && IsLooseSpace(row);
     };
     auto noneFixed = [](const auto&) { return false; };
 
@@ -178,7 +178,7 @@ void TfMain::SetUpGrids() {
         }
         Guard(m_desktop, [&] {
             roster.charEdits.Add(
-                DeleteRows(roster.chars, rows, roster.selectedChar, m_ws.view.TravaEspaco));
+                DeleteRows(roster.chars, rows, roster.selectedChar, m_ws.view.LockSpaces));
             fChars->ShowModel();
         });
     };
@@ -207,7 +207,7 @@ void TfMain::SetUpGrids() {
         Guard(m_desktop, [&] {
             CharEdits done;
             const std::vector<std::size_t> places =
-                MoveRowsBy(roster.chars, rows, step, m_ws.view.TravaEspaco, &done);
+                MoveRowsBy(roster.chars, rows, step, m_ws.view.LockSpaces, &done);
             roster.charEdits.Add(std::move(done));
             showMoved(places);
         });
@@ -421,9 +421,9 @@ void TfMain::DropChars(const QStringList& files, std::size_t row) {
             const std::size_t at = std::min(row, roster.chars.size() - 1);
             for (auto r = rows.rbegin(); r != rows.rend(); ++r) {
                 std::size_t s = at;
-                roster.charEdits.Add(Adicionar(roster.chars, s, m_ws.view.TravaEspaco, "add",
-                                               r->nome, r->def, r->music, r->stage, r->order,
-                                               r->include));
+                roster.charEdits.Add(AddOrChangeCharRow(roster.chars, s, m_ws.view.LockSpaces,
+                                                        "add", r->name, r->def, r->music, r->stage,
+                                                        r->order, r->include));
             }
             roster.selectedChar = at;
             fChars->ShowModel();

@@ -241,7 +241,9 @@ void TfMain::BuildLayout() {
         button->setFlat(true);
         button->setStyleSheet(
             "QPushButton { color: white; font-weight: bold; padding: 4px 14px; }"
-            "QPushButton:hover { background-color: #a01010; }");
+            "QPushButton:hover { background-color: #a01010; }"
+            // Save is off in a read-only folder: it must look off, not only say so in its tip.
+            "QPushButton:disabled { color: #b06060; }");
         playRow->addWidget(button);
     }
     connect(btJogar, &QPushButton::clicked, this, &TfMain::btJogarClick);
@@ -293,8 +295,8 @@ void TfMain::CreateWindows() {
         const auto whole = [](const std::string& text) {
             return std::max(0, TryStrToInt(std::string(TrimView(text))).value_or(0));
         };
-        const std::size_t cells = static_cast<std::size_t>(whole(m_ws.motif.edSelectRows)) *
-                                  static_cast<std::size_t>(whole(m_ws.motif.edSelectCols));
+        const std::size_t cells = static_cast<std::size_t>(whole(m_ws.motif.selectRows)) *
+                                  static_cast<std::size_t>(whole(m_ws.motif.selectColumns));
         return std::pair<std::size_t, std::size_t>(screen::RosterCells(m_ws.roster).size(),
                                                    cells);
     });
@@ -402,7 +404,7 @@ void TfMain::FormShow() {
         }
         fOpcoes->btMugenPath->setText(ShownPathText(m_ws.state.MugenPath));
         PlaceSaved();
-        if (m_ws.state.Maximizado == "1")
+        if (m_ws.state.Maximized == "1")
             showMaximized();
         UpdateSaveState();
         if (readError)
@@ -410,7 +412,9 @@ void TfMain::FormShow() {
         if (const std::string missing = NotEngineFolderMessage(m_ws.state); !missing.empty())
             m_desktop.ShowMessage(missing);
         else if (!m_ws.readOnly.empty())
-            m_desktop.ShowMessage(kOpenedReadOnly + m_ws.readOnly);
+            // The reason is a message of its own ("Unable to write to …"), said in the same
+            // language as the words before it; the system's part of it stays as it was given.
+            m_desktop.ShowMessage(kOpenedReadOnly + UiTranslator().ShownMessage(m_ws.readOnly));
     });
     // What the start-up read (up to an error) is what the files hold: no step to undo.
     m_history->Reset();
@@ -467,7 +471,7 @@ void TfMain::AfterLanguage() {
     // save, a kdr.ini without the key gets it only for a language other than the original.
     if (m_ws.readOnly.empty()) {
         Guard(m_desktop, [&] {
-            IniFile settings(SettingsPath(m_ws));
+            IniFile settings = SettingsFileForWrite(m_ws);
             if (m_ws.options.Language != "original" || settings.Load().Find("KDR", "Language"))
                 settings.WriteText("KDR", "Language", m_ws.options.Language);
         });
@@ -672,7 +676,7 @@ void TfMain::btJogarClick() {
         TakePlacement();
         if (m_ws.options.AutoClose) {
             showMinimized();
-            m_ws.state.Maximizado = "0";
+            m_ws.state.Maximized = "0";
         }
         m_history->Checkpoint();
         // A read-only installation is played as it is.
@@ -685,19 +689,19 @@ void TfMain::btJogarClick() {
     });
 }
 
-void TfMain::UpdateMaximizado() {
-    m_ws.state.Maximizado = isMaximized() && !isMinimized() ? "1" : "0";
+void TfMain::UpdateMaximized() {
+    m_ws.state.Maximized = isMaximized() && !isMinimized() ? "1" : "0";
 }
 
 void TfMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
-        UpdateMaximizado();
+        UpdateMaximized();
 }
 
 void TfMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    UpdateMaximizado();
+    UpdateMaximized();
 }
 
 void TfMain::End(int code) {

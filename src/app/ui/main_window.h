@@ -168,7 +168,7 @@ private:
     void TakePlacement();
     void PlaceSaved();
     void KeepOnScreen();
-    void UpdateMaximizado();
+    void UpdateMaximized();
     void End(int code);
     void ShowHealth();
     void ShowProblemRow(RowTable table, std::size_t row);

@@ -660,8 +660,8 @@ void TfSetup::Bind() {
                 connect(list, &QComboBox::editTextChanged, this,
                         [&config, list](const QString& text) {
                             // The one row means the default drive, whose value is empty.
-                            config.cbSoundCdaDevice.text = FromQt(text);
-                            config.cbSoundCdaDevice.row = text == list->itemText(0) ? 0 : -1;
+                            config.cdaDevice.text = FromQt(text);
+                            config.cdaDevice.row = text == list->itemText(0) ? 0 : -1;
                         });
             } else {
                 int EngineConfig::*state = row.number;
@@ -755,7 +755,7 @@ std::optional<std::string> TfSetup::PickEngineFile(const std::string& title,
 void TfSetup::btPesqMotifClick() {
     Guard(m_desktop, [&] {
         if (const auto chosen = PickEngineFile("Motif (system.def)", "*.def|*.def", "data\\")) {
-            m_ws.config.edMotif = *chosen;
+            m_ws.config.motif = *chosen;
             edMotif->setText(ToQt(*chosen));
         }
     });
@@ -765,7 +765,7 @@ void TfSetup::btPesqStageClick() {
     Guard(m_desktop, [&] {
         if (const auto chosen =
                 PickEngineFile("Cen\xE1rio", "Cen\xE1rio (*.def)|*.def|", "stages\\")) {
-            m_ws.config.edDebugStage = *chosen;
+            m_ws.config.startStage = *chosen;
             edDebugStage->setText(ToQt(*chosen));
         }
     });
@@ -773,9 +773,9 @@ void TfSetup::btPesqStageClick() {
 
 void TfSetup::ShowVideoFields() {
     const QSignalBlocker b1(edVideoWidth), b2(edVideoHeight), b3(cbVideoRes);
-    edVideoWidth->setText(ToQt(m_ws.config.edVideoWidth));
-    edVideoHeight->setText(ToQt(m_ws.config.edVideoHeight));
-    cbVideoRes->setCurrentIndex(m_ws.config.cbVideoRes);
+    edVideoWidth->setText(ToQt(m_ws.config.width));
+    edVideoHeight->setText(ToQt(m_ws.config.height));
+    cbVideoRes->setCurrentIndex(m_ws.config.resolutionPreset);
 }
 
 void TfSetup::cbVideoResChange() {
@@ -790,7 +790,7 @@ void TfSetup::edVideoWidthChange() {
         MatchResolutionPreset(m_ws.config);
         // Only the preset follows: the field being typed in keeps its text and its cursor.
         const QSignalBlocker blocker(cbVideoRes);
-        cbVideoRes->setCurrentIndex(m_ws.config.cbVideoRes);
+        cbVideoRes->setCurrentIndex(m_ws.config.resolutionPreset);
     });
 }
 
@@ -822,9 +822,9 @@ void TfSetup::ShowModel() {
             check->setChecked(config.*row.flag);
         } else if (auto* list = qobject_cast<QComboBox*>(control)) {
             if (row.kind == KeyKind::CdaDevice) {
-                list->setCurrentIndex(config.cbSoundCdaDevice.row);
-                if (config.cbSoundCdaDevice.row != 0)
-                    list->setEditText(ToQt(config.cbSoundCdaDevice.text));
+                list->setCurrentIndex(config.cdaDevice.row);
+                if (config.cdaDevice.row != 0)
+                    list->setEditText(ToQt(config.cdaDevice.text));
             } else {
                 list->setCurrentIndex(config.*row.number);
             }
@@ -832,7 +832,7 @@ void TfSetup::ShowModel() {
     }
     {
         const QSignalBlocker blocker(cbVideoRes);
-        cbVideoRes->setCurrentIndex(config.cbVideoRes);
+        cbVideoRes->setCurrentIndex(config.resolutionPreset);
     }
     // The names of the keys a person reads, in the current language ("Up", "Button 4").
     for (std::size_t i = 0; i < kInputCount; ++i)

@@ -38,6 +38,8 @@ public:
     // under way on its own thread follows them from where it began, once it is done.
     std::size_t CharsTaken() const;
     std::size_t StagesTaken() const;
+    // What the check looks at now: the engine folder and the tables the rows are in.
+    HealthInput Input() const { return m_input(); }
 
 signals:
     void Changed();

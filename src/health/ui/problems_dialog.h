@@ -13,7 +13,8 @@ namespace kdr {
 class HealthView;
 
 // The list of the installation's problems, opened from the main window's top bar: one line a
-// problem with its severity, file and line, and message. A double click on a problem of a row
+// problem with its severity, file and line, the name of its row (as the grids show it, a name
+// from the row's .def dimmed), and message. A double click on a problem of a row
 // asks for that row to be shown in its window.
 class TfProblems : public QDialog {
     Q_OBJECT
@@ -35,6 +36,9 @@ signals:
     void ShowRow(RowTable table, std::size_t row);
 
 private:
+    // The names of the rows' problems, again once names read off the thread have come.
+    void ShowNames();
+
     const HealthView& m_health;
     std::vector<Problem> m_problems;
 };

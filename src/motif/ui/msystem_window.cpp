@@ -61,28 +61,28 @@ constexpr const char* kMusicFilter = "M\xfasicas (*.mp3;*.mid;*.mod)|*.mp3;*.mid
 // The file pickers: data files are kept relative to the data folder, fonts and music relative
 // to the engine folder, as the engine looks them up.
 const std::array<FilePicker, 21> kPickers = {{
-    {"btPesqSprite", &M::edFilesSpr, "Sprites (.sff)", "*.sff|*.sff", "data\\", Base::Data},
-    {"btPesqSound", &M::edFilesSnd, "Sound (.snd)", "*.snd|*.snd", "data\\", Base::Data},
-    {"btPesqSelect", &M::edFilesSelect, "Select (.def)", "Select (*.def)|*.def|", "data\\",
+    {"btPesqSprite", &M::filesSpr, "Sprites (.sff)", "*.sff|*.sff", "data\\", Base::Data},
+    {"btPesqSound", &M::filesSnd, "Sound (.snd)", "*.snd|*.snd", "data\\", Base::Data},
+    {"btPesqSelect", &M::filesSelect, "Select (.def)", "Select (*.def)|*.def|", "data\\",
      Base::Data},
-    {"btPesqFight", &M::edFilesFight, "Fight (.def)", "Fight (*.def)|*.def|", "data\\", Base::Data},
-    {"btPesqLogo", &M::edFilesLogo, kStoryTitle, kStoryFilter, "data\\", Base::Data},
-    {"btPesqIntro", &M::edFilesIntro, kStoryTitle, kStoryFilter, "data\\", Base::Data},
-    {"btPesqGameOver", &M::edOverStoryboard, kStoryTitle, kStoryFilter, "data\\", Base::Data},
-    {"btPesqEnding", &M::edEndStoryboard, kStoryTitle, kStoryFilter, "data\\", Base::Data},
-    {"btPesqCredits", &M::edCreditsStoryboard, kStoryTitle, kStoryFilter, "data\\", Base::Data},
-    {"btPesqFont1", &M::edFilesFont1, kFontTitle, kFontFilter, "font\\", Base::Engine},
-    {"btPesqFont2", &M::edFilesFont2, kFontTitle, kFontFilter, "font\\", Base::Engine},
-    {"btPesqFont3", &M::edFilesFont3, kFontTitle, kFontFilter, "font\\", Base::Engine},
-    {"btPesqFont4", &M::edFilesFont4, kFontTitle, kFontFilter, "font\\", Base::Engine},
-    {"btPesqFont5", &M::edFilesFont5, kFontTitle, kFontFilter, "font\\", Base::Engine},
-    {"btPesqFont6", &M::edFilesFont6, kFontTitle, kFontFilter, "font\\", Base::Engine},
-    {"btPesqFont7", &M::edFilesFont7, kFontTitle, kFontFilter, "font\\", Base::Engine},
-    {"btPesqFont8", &M::edFilesFont8, kFontTitle, kFontFilter, "font\\", Base::Engine},
-    {"btPesqFont9", &M::edFilesFont9, kFontTitle, kFontFilter, "font\\", Base::Engine},
-    {"btPesqMusicTitle", &M::edMusicTitle, kMusicTitle, kMusicFilter, "sound\\", Base::Engine},
-    {"btPesqMusicSelect", &M::edMusicSelect, kMusicTitle, kMusicFilter, "sound\\", Base::Engine},
-    {"btPesqMusicVersus", &M::edMusicVersus, kMusicTitle, kMusicFilter, "sound\\", Base::Engine},
+    {"btPesqFight", &M::filesFight, "Fight (.def)", "Fight (*.def)|*.def|", "data\\", Base::Data},
+    {"btPesqLogo", &M::filesLogoStoryboard, kStoryTitle, kStoryFilter, "data\\", Base::Data},
+    {"btPesqIntro", &M::filesIntroStoryboard, kStoryTitle, kStoryFilter, "data\\", Base::Data},
+    {"btPesqGameOver", &M::gameOverStoryboard, kStoryTitle, kStoryFilter, "data\\", Base::Data},
+    {"btPesqEnding", &M::endingStoryboard, kStoryTitle, kStoryFilter, "data\\", Base::Data},
+    {"btPesqCredits", &M::creditsStoryboard, kStoryTitle, kStoryFilter, "data\\", Base::Data},
+    {"btPesqFont1", &M::filesFont1, kFontTitle, kFontFilter, "font\\", Base::Engine},
+    {"btPesqFont2", &M::filesFont2, kFontTitle, kFontFilter, "font\\", Base::Engine},
+    {"btPesqFont3", &M::filesFont3, kFontTitle, kFontFilter, "font\\", Base::Engine},
+    {"btPesqFont4", &M::filesFont4, kFontTitle, kFontFilter, "font\\", Base::Engine},
+    {"btPesqFont5", &M::filesFont5, kFontTitle, kFontFilter, "font\\", Base::Engine},
+    {"btPesqFont6", &M::filesFont6, kFontTitle, kFontFilter, "font\\", Base::Engine},
+    {"btPesqFont7", &M::filesFont7, kFontTitle, kFontFilter, "font\\", Base::Engine},
+    {"btPesqFont8", &M::filesFont8, kFontTitle, kFontFilter, "font\\", Base::Engine},
+    {"btPesqFont9", &M::filesFont9, kFontTitle, kFontFilter, "font\\", Base::Engine},
+    {"btPesqMusicTitle", &M::musicTitleBgm, kMusicTitle, kMusicFilter, "sound\\", Base::Engine},
+    {"btPesqMusicSelect", &M::musicSelectBgm, kMusicTitle, kMusicFilter, "sound\\", Base::Engine},
+    {"btPesqMusicVersus", &M::musicVsBgm, kMusicTitle, kMusicFilter, "sound\\", Base::Engine},
 }};
 
 // The style of the motif window's page tabs: the style's own with less padding beside each
@@ -160,8 +160,6 @@ QPushButton* Button(const char* name, const QString& caption) {
 
 }  // namespace
 
-#define KDR_ED(f) (f = Text(&MotifModel::f))
-#define KDR_CK(f, caption) (f = Flag(caption, &MotifModel::f))
 
 TfMSystem::TfMSystem(const Models& ws, Desktop& desktop, QWidget* parent)
     : QWidget(parent), m_ws(ws), m_desktop(desktop) {
@@ -182,37 +180,37 @@ TfMSystem::TfMSystem(const Models& ws, Desktop& desktop, QWidget* parent)
     pgSystem->addTab(Scrolled(PageWin()), "Win / End / Credits");
     pgSystem->addTab(Scrolled(PageOptions()), "Options");
     // The number fields were made inside the pages; their members are set here.
-    edPrevIconRows = SpinOf(&M::edPrevIconRows);
-    edPrevIconCols = SpinOf(&M::edPrevIconCols);
-    edPrevIconPosX = SpinOf(&M::edPrevIconPosX);
-    edPrevIconPosY = SpinOf(&M::edPrevIconPosY);
-    edPrevIconSizeX = SpinOf(&M::edPrevIconSizeX);
-    edPrevIconSizeY = SpinOf(&M::edPrevIconSizeY);
-    edPrevIconEsp = SpinOf(&M::edPrevIconEsp);
-    edPrevCellScaleX = SpinOf(&M::edPrevCellScaleX);
-    edPrevCellScaleY = SpinOf(&M::edPrevCellScaleY);
-    edPrevTitlePosX = SpinOf(&M::edPrevTitlePosX);
-    edPrevTitlePosY = SpinOf(&M::edPrevTitlePosY);
-    edPrevP1PosX = SpinOf(&M::edPrevP1PosX);
-    edPrevP1PosY = SpinOf(&M::edPrevP1PosY);
-    edPrevP2PosX = SpinOf(&M::edPrevP2PosX);
-    edPrevP2PosY = SpinOf(&M::edPrevP2PosY);
-    edPrevP1ScaleX = SpinOf(&M::edPrevP1ScaleX);
-    edPrevP1ScaleY = SpinOf(&M::edPrevP1ScaleY);
-    edPrevP2ScaleX = SpinOf(&M::edPrevP2ScaleX);
-    edPrevP2ScaleY = SpinOf(&M::edPrevP2ScaleY);
-    edPrevP1NamePosX = SpinOf(&M::edPrevP1NamePosX);
-    edPrevP1NamePosY = SpinOf(&M::edPrevP1NamePosY);
-    edPrevP2NamePosX = SpinOf(&M::edPrevP2NamePosX);
-    edPrevP2NamePosY = SpinOf(&M::edPrevP2NamePosY);
-    edPrevVsP1PosX = SpinOf(&M::edPrevVsP1PosX);
-    edPrevVsP1PosY = SpinOf(&M::edPrevVsP1PosY);
-    edPrevVsP2PosX = SpinOf(&M::edPrevVsP2PosX);
-    edPrevVsP2PosY = SpinOf(&M::edPrevVsP2PosY);
-    edPrevVsP1ScaleX = SpinOf(&M::edPrevVsP1ScaleX);
-    edPrevVsP1ScaleY = SpinOf(&M::edPrevVsP1ScaleY);
-    edPrevVsP2ScaleX = SpinOf(&M::edPrevVsP2ScaleX);
-    edPrevVsP2ScaleY = SpinOf(&M::edPrevVsP2ScaleY);
+    edPrevIconRows = SpinOf(&M::previewRows);
+    edPrevIconCols = SpinOf(&M::previewColumns);
+    edPrevIconPosX = SpinOf(&M::previewPosX);
+    edPrevIconPosY = SpinOf(&M::previewPosY);
+    edPrevIconSizeX = SpinOf(&M::previewCellSizeX);
+    edPrevIconSizeY = SpinOf(&M::previewCellSizeY);
+    edPrevIconEsp = SpinOf(&M::previewCellSpacing);
+    edPrevCellScaleX = SpinOf(&M::previewPortraitScaleX);
+    edPrevCellScaleY = SpinOf(&M::previewPortraitScaleY);
+    edPrevTitlePosX = SpinOf(&M::previewTitleOffsetX);
+    edPrevTitlePosY = SpinOf(&M::previewTitleOffsetY);
+    edPrevP1PosX = SpinOf(&M::previewP1FaceOffsetX);
+    edPrevP1PosY = SpinOf(&M::previewP1FaceOffsetY);
+    edPrevP2PosX = SpinOf(&M::previewP2FaceOffsetX);
+    edPrevP2PosY = SpinOf(&M::previewP2FaceOffsetY);
+    edPrevP1ScaleX = SpinOf(&M::previewP1FaceScaleX);
+    edPrevP1ScaleY = SpinOf(&M::previewP1FaceScaleY);
+    edPrevP2ScaleX = SpinOf(&M::previewP2FaceScaleX);
+    edPrevP2ScaleY = SpinOf(&M::previewP2FaceScaleY);
+    edPrevP1NamePosX = SpinOf(&M::previewP1NameOffsetX);
+    edPrevP1NamePosY = SpinOf(&M::previewP1NameOffsetY);
+    edPrevP2NamePosX = SpinOf(&M::previewP2NameOffsetX);
+    edPrevP2NamePosY = SpinOf(&M::previewP2NameOffsetY);
+    edPrevVsP1PosX = SpinOf(&M::previewVsP1PosX);
+    edPrevVsP1PosY = SpinOf(&M::previewVsP1PosY);
+    edPrevVsP2PosX = SpinOf(&M::previewVsP2PosX);
+    edPrevVsP2PosY = SpinOf(&M::previewVsP2PosY);
+    edPrevVsP1ScaleX = SpinOf(&M::previewVsP1ScaleX);
+    edPrevVsP1ScaleY = SpinOf(&M::previewVsP1ScaleY);
+    edPrevVsP2ScaleX = SpinOf(&M::previewVsP2ScaleX);
+    edPrevVsP2ScaleY = SpinOf(&M::previewVsP2ScaleY);
     // A field whose key the engine reads as numbers takes only numbers.
     for (const MotifKey& key : MotifKeys()) {
         if (key.numbers == NumberKind::None)
@@ -220,10 +218,10 @@ TfMSystem::TfMSystem(const Models& ws, Desktop& desktop, QWidget* parent)
         if (auto* edit = findChild<QLineEdit*>(key.name))
             SetNumberValidator(edit, key.numbers);
     }
-    edPrevVsP1NameX = SpinOf(&M::edPrevVsP1NameX);
-    edPrevVsP1NameY = SpinOf(&M::edPrevVsP1NameY);
-    edPrevVsP2NameX = SpinOf(&M::edPrevVsP2NameX);
-    edPrevVsP2NameY = SpinOf(&M::edPrevVsP2NameY);
+    edPrevVsP1NameX = SpinOf(&M::previewVsP1NamePosX);
+    edPrevVsP1NameY = SpinOf(&M::previewVsP1NamePosY);
+    edPrevVsP2NameX = SpinOf(&M::previewVsP2NamePosX);
+    edPrevVsP2NameY = SpinOf(&M::previewVsP2NamePosY);
 
     connect(pgSystem, &QTabWidget::currentChanged, this,
             [this](int index) { m_ws.view.WinSystem = index; });
@@ -308,14 +306,16 @@ QPushButton* TfMSystem::Picker(int picker) {
 QWidget* TfMSystem::PageInfoFiles() {
     auto* page = new QWidget;
     Form form(page);
-    form.Add("Name", KDR_ED(edInfoName)).Named("lbNome5");
-    form.Add("Autore", KDR_ED(edInfoAuthor));
-    form.Add("Sprite Data", KDR_ED(edFilesSpr), btPesqSprite = Picker(0));
-    form.Add("Sound Data", KDR_ED(edFilesSnd), btPesqSound = Picker(1));
-    form.Add("Select", KDR_ED(edFilesSelect), btPesqSelect = Picker(2));
-    form.Add("Fight", KDR_ED(edFilesFight), btPesqFight = Picker(3));
-    form.Add("Logo Storyboard", KDR_ED(edFilesLogo), btPesqLogo = Picker(4));
-    form.Add("Intro Storyboard", KDR_ED(edFilesIntro), btPesqIntro = Picker(5));
+    form.Add("Name", (edInfoName = Text(&MotifModel::infoName))).Named("lbNome5");
+    form.Add("Autore", (edInfoAuthor = Text(&MotifModel::infoAuthor)));
+    form.Add("Sprite Data", (edFilesSpr = Text(&MotifModel::filesSpr)), btPesqSprite = Picker(0));
+    form.Add("Sound Data", (edFilesSnd = Text(&MotifModel::filesSnd)), btPesqSound = Picker(1));
+    form.Add("Select", (edFilesSelect = Text(&MotifModel::filesSelect)), btPesqSelect = Picker(2));
+    form.Add("Fight", (edFilesFight = Text(&MotifModel::filesFight)), btPesqFight = Picker(3));
+    form.Add("Logo Storyboard", (edFilesLogo = Text(&MotifModel::filesLogoStoryboard)),
+             btPesqLogo = Picker(4));
+    form.Add("Intro Storyboard", (edFilesIntro = Text(&MotifModel::filesIntroStoryboard)),
+             btPesqIntro = Picker(5));
     QLineEdit** fonts[] = {&edFilesFont1, &edFilesFont2, &edFilesFont3,
                            &edFilesFont4, &edFilesFont5, &edFilesFont6,
                            &edFilesFont7, &edFilesFont8, &edFilesFont9};
@@ -342,11 +342,14 @@ QWidget* TfMSystem::PageMusic() {
         line->addWidget(loop);
         form.Add(caption, row, pick);
     };
-    music("Title Background Music", KDR_ED(edMusicTitle), KDR_CK(ckMusicTitleLoop, "Loop"),
+    music("Title Background Music", (edMusicTitle = Text(&MotifModel::musicTitleBgm)),
+          (ckMusicTitleLoop = Flag("Loop", &MotifModel::musicTitleBgmLoop)),
           btPesqMusicTitle = Picker(18));
-    music("Select Background Music", KDR_ED(edMusicSelect), KDR_CK(ckMusicSelectLoop, "Loop"),
+    music("Select Background Music", (edMusicSelect = Text(&MotifModel::musicSelectBgm)),
+          (ckMusicSelectLoop = Flag("Loop", &MotifModel::musicSelectBgmLoop)),
           btPesqMusicSelect = Picker(19));
-    music("Versus Background Music", KDR_ED(edMusicVersus), KDR_CK(ckMusicVersusLoop, "Loop"),
+    music("Versus Background Music", (edMusicVersus = Text(&MotifModel::musicVsBgm)),
+          (ckMusicVersusLoop = Flag("Loop", &MotifModel::musicVsBgmLoop)),
           btPesqMusicVersus = Picker(20));
     form.Finish();
     return page;
@@ -355,29 +358,34 @@ QWidget* TfMSystem::PageMusic() {
 QWidget* TfMSystem::PageTitle() {
     auto* page = new QWidget;
     Form form(page);
-    form.Add("Menu Pos", KDR_ED(edTitleMenuPos));
-    form.Add("Menu Item Font", KDR_ED(edTitleMenuFont));
-    form.Add("Menu Item Active Font", KDR_ED(edTitleMenuAct));
-    form.Add("Menu Item Spacing", KDR_ED(edTitleMenuSpacing));
+    form.Add("Menu Pos", (edTitleMenuPos = Text(&MotifModel::titleMenuPos)));
+    form.Add("Menu Item Font", (edTitleMenuFont = Text(&MotifModel::titleMenuItemFont)));
+    form.Add("Menu Item Active Font",
+             (edTitleMenuAct = Text(&MotifModel::titleMenuItemActiveFont)));
+    form.Add("Menu Item Spacing", (edTitleMenuSpacing = Text(&MotifModel::titleMenuItemSpacing)));
     QGroupBox* names = Group("Menu Names");
     Form inner(names);
-    inner.Add("Arcade", KDR_ED(edTitleArcade));
-    inner.Add("Versus", KDR_ED(edTitleVersus));
-    inner.Add("Team Arcade", KDR_ED(edTitleTeamArcade));
-    inner.Add("Team Versus", KDR_ED(edTitleTeamVersus));
-    inner.Add("Team Coop", KDR_ED(edTitleTeamCoop));
-    inner.Add("Training", KDR_ED(edTitleTraining));
-    inner.Add("Watch", KDR_ED(edTitleWatch));
-    inner.Add("Options", KDR_ED(edTitleOptions));
-    inner.Add("Exit", KDR_ED(edTitleExit));
+    inner.Add("Arcade", (edTitleArcade = Text(&MotifModel::titleMenuItemNameArcade)));
+    inner.Add("Versus", (edTitleVersus = Text(&MotifModel::titleMenuItemNameVersus)));
+    inner.Add("Team Arcade", (edTitleTeamArcade = Text(&MotifModel::titleMenuItemNameTeamArcade)));
+    inner.Add("Team Versus", (edTitleTeamVersus = Text(&MotifModel::titleMenuItemNameTeamVersus)));
+    inner.Add("Team Coop", (edTitleTeamCoop = Text(&MotifModel::titleMenuItemNameTeamCoop)));
+    inner.Add("Training", (edTitleTraining = Text(&MotifModel::titleMenuItemNameTraining)));
+    inner.Add("Watch", (edTitleWatch = Text(&MotifModel::titleMenuItemNameWatch)));
+    inner.Add("Options", (edTitleOptions = Text(&MotifModel::titleMenuItemNameOptions)));
+    inner.Add("Exit", (edTitleExit = Text(&MotifModel::titleMenuItemNameExit)));
     form.AddWide(names);
-    form.Add("Cursor Move Sound", KDR_ED(edTitleCursorMsnd));
-    form.Add("Cursor Done Sound", KDR_ED(edTitleCursorDsnd));
-    form.Add("Cancel Sound", KDR_ED(edTitleCancelSnd));
-    form.Add("Menu Window Margins Y", KDR_ED(edTitleMenuMarg));
-    form.Add("Menu Window Visible Items", KDR_ED(edTitleMenuVisible));
-    form.Add("Menu Box Cursor Coords", KDR_ED(edTitleBoxCurCoords));
-    form.AddWide(KDR_CK(ckTitleBoxCurVis, "Menu Box Cursor Visible"));
+    form.Add("Cursor Move Sound", (edTitleCursorMsnd = Text(&MotifModel::titleCursorMoveSnd)));
+    form.Add("Cursor Done Sound", (edTitleCursorDsnd = Text(&MotifModel::titleCursorDoneSnd)));
+    form.Add("Cancel Sound", (edTitleCancelSnd = Text(&MotifModel::titleCancelSnd)));
+    form.Add("Menu Window Margins Y",
+             (edTitleMenuMarg = Text(&MotifModel::titleMenuWindowMarginsY)));
+    form.Add("Menu Window Visible Items",
+             (edTitleMenuVisible = Text(&MotifModel::titleMenuWindowVisibleItems)));
+    form.Add("Menu Box Cursor Coords",
+             (edTitleBoxCurCoords = Text(&MotifModel::titleMenuBoxCursorCoords)));
+    form.AddWide((ckTitleBoxCurVis =
+                      Flag("Menu Box Cursor Visible", &MotifModel::titleMenuBoxCursorVisible)));
     form.Finish();
     return page;
 }
@@ -398,38 +406,42 @@ QWidget* TfMSystem::PageSelectInfo() {
     auto* columns = new QHBoxLayout(page);
     auto* left = new QWidget;
     Form form(left);
-    form.Add("Rows", KDR_ED(edSelectRows));
-    form.Add("Columns", KDR_ED(edSelectCols));
-    form.Add("Pos", KDR_ED(edSelectPos));
-    form.Add("Portrait Offset", KDR_ED(edSelectPortOffset));
-    form.Add("Portrait Scale", KDR_ED(edSelectPortScale));
-    form.Add("Title Offset", KDR_ED(edSelectTitleOffset));
-    form.Add("Title Font", KDR_ED(edSelectTitleFont));
-    form.Add("Cancel Sound", KDR_ED(edSelectCancelSnd));
-    form.AddWide(KDR_CK(ckSelectWrapping, "Wrapping"));
-    form.AddWide(KDR_CK(ckSelectShowEmp, "Show Empty Boxes"));
-    form.AddWide(KDR_CK(ckSelectMoveOver, "Move Over Empty Boxes"));
-    form.AddWide(KDR_CK(ckSelectTeamWrap, "Team Menu Move Wrapping"));
-    form.AddWide(KDR_CK(ckSelectMoveCancel, "Random Move Sound Cancel"));
+    form.Add("Rows", (edSelectRows = Text(&MotifModel::selectRows)));
+    form.Add("Columns", (edSelectCols = Text(&MotifModel::selectColumns)));
+    form.Add("Pos", (edSelectPos = Text(&MotifModel::selectPos)));
+    form.Add("Portrait Offset", (edSelectPortOffset = Text(&MotifModel::selectPortraitOffset)));
+    form.Add("Portrait Scale", (edSelectPortScale = Text(&MotifModel::selectPortraitScale)));
+    form.Add("Title Offset", (edSelectTitleOffset = Text(&MotifModel::selectTitleOffset)));
+    form.Add("Title Font", (edSelectTitleFont = Text(&MotifModel::selectTitleFont)));
+    form.Add("Cancel Sound", (edSelectCancelSnd = Text(&MotifModel::selectCancelSnd)));
+    form.AddWide((ckSelectWrapping = Flag("Wrapping", &MotifModel::selectWrapping)));
+    form.AddWide((ckSelectShowEmp = Flag("Show Empty Boxes", &MotifModel::selectShowEmptyBoxes)));
+    form.AddWide(
+        (ckSelectMoveOver = Flag("Move Over Empty Boxes", &MotifModel::selectMoveOverEmptyBoxes)));
+    form.AddWide((ckSelectTeamWrap =
+                      Flag("Team Menu Move Wrapping", &MotifModel::selectTeamMenuMoveWrapping)));
+    form.AddWide((ckSelectMoveCancel =
+                      Flag("Random Move Sound Cancel", &MotifModel::selectRandomMoveSndCancel)));
     form.Finish();
 
     auto* right = new QWidget;
     auto* rightColumn = new QVBoxLayout(right);
     QGroupBox* stage = Group("Stage Select");
     Form stageForm(stage);
-    stageForm.Add("Pos", KDR_ED(edStagePos));
-    stageForm.Add("Active Font", KDR_ED(edStageActFont));
-    stageForm.Add("Active2 Font", KDR_ED(edStageAct2Font));
-    stageForm.Add("Done Font", KDR_ED(edStageDoneFont));
-    stageForm.Add("Move Sound", KDR_ED(edStageMoveSnd));
-    stageForm.Add("Done Sound", KDR_ED(edStageDoneSnd));
+    stageForm.Add("Pos", (edStagePos = Text(&MotifModel::selectStagePos)));
+    stageForm.Add("Active Font", (edStageActFont = Text(&MotifModel::selectStageActiveFont)));
+    stageForm.Add("Active2 Font", (edStageAct2Font = Text(&MotifModel::selectStageActive2Font)));
+    stageForm.Add("Done Font", (edStageDoneFont = Text(&MotifModel::selectStageDoneFont)));
+    stageForm.Add("Move Sound", (edStageMoveSnd = Text(&MotifModel::selectStageMoveSnd)));
+    stageForm.Add("Done Sound", (edStageDoneSnd = Text(&MotifModel::selectStageDoneSnd)));
     QGroupBox* cell = Group("Cell");
     Form cellForm(cell);
-    cellForm.Add("Size", KDR_ED(edCellSize));
-    cellForm.Add("Spacing", KDR_ED(edCellSpacing));
-    cellForm.Add("Background Sprite", KDR_ED(edCellBgSpr));
-    cellForm.Add("Random Sprite", KDR_ED(edCellRandomSpr));
-    cellForm.Add("Random Switch Time", KDR_ED(edCellRandomSwTime));
+    cellForm.Add("Size", (edCellSize = Text(&MotifModel::selectCellSize)));
+    cellForm.Add("Spacing", (edCellSpacing = Text(&MotifModel::selectCellSpacing)));
+    cellForm.Add("Background Sprite", (edCellBgSpr = Text(&MotifModel::selectCellBgSpr)));
+    cellForm.Add("Random Sprite", (edCellRandomSpr = Text(&MotifModel::selectCellRandomSpr)));
+    cellForm.Add("Random Switch Time",
+                 (edCellRandomSwTime = Text(&MotifModel::selectCellRandomSwitchTime)));
     rightColumn->addWidget(stage);
     rightColumn->addWidget(cell);
     rightColumn->addStretch(1);
@@ -445,33 +457,48 @@ QWidget* TfMSystem::PagePlayer(int player) {
     auto* columns = new QHBoxLayout(page);
     auto* left = new QWidget;
     Form form(left);
-    form.Add("Random Move Sound", one ? KDR_ED(edP1RandMoveSnd) : KDR_ED(edP2RandMoveSnd));
+    form.Add("Random Move Sound",
+             one ? (edP1RandMoveSnd = Text(&MotifModel::selectP1RandomMoveSnd))
+                 : (edP2RandMoveSnd = Text(&MotifModel::selectP2RandomMoveSnd)));
     QGroupBox* cursor = Group("Cursor");
     Form cursorForm(cursor);
-    cursorForm.Add("Start Cell", one ? KDR_ED(edP1CurStartCell) : KDR_ED(edP2CurStartCell));
-    cursorForm.Add("Active Sprite", one ? KDR_ED(P1CurActiveSpr) : KDR_ED(P2CurActiveSpr));
-    cursorForm.Add("Done Sprite", one ? KDR_ED(edP1CurDoneSpr) : KDR_ED(edP2CurDoneSpr));
-    cursorForm.Add("Move Sound", one ? KDR_ED(edP1CurMoveSnd) : KDR_ED(edP2CurMoveSnd));
-    cursorForm.Add("Done Sound", one ? KDR_ED(edP1CurDoneSnd) : KDR_ED(edP2CurDoneSnd));
+    cursorForm.Add("Start Cell",
+                   one ? (edP1CurStartCell = Text(&MotifModel::selectP1CursorStartCell))
+                       : (edP2CurStartCell = Text(&MotifModel::selectP2CursorStartCell)));
+    cursorForm.Add("Active Sprite",
+                   one ? (P1CurActiveSpr = Text(&MotifModel::selectP1CursorActiveSpr))
+                       : (P2CurActiveSpr = Text(&MotifModel::selectP2CursorActiveSpr)));
+    cursorForm.Add("Done Sprite",
+                   one ? (edP1CurDoneSpr = Text(&MotifModel::selectP1CursorDoneSpr))
+                       : (edP2CurDoneSpr = Text(&MotifModel::selectP2CursorDoneSpr)));
+    cursorForm.Add("Move Sound", one ? (edP1CurMoveSnd = Text(&MotifModel::selectP1CursorMoveSnd))
+                                     : (edP2CurMoveSnd = Text(&MotifModel::selectP2CursorMoveSnd)));
+    cursorForm.Add("Done Sound", one ? (edP1CurDoneSnd = Text(&MotifModel::selectP1CursorDoneSnd))
+                                     : (edP2CurDoneSnd = Text(&MotifModel::selectP2CursorDoneSnd)));
     if (!one) {
         cbP2CurBlink = new QComboBox;
         cbP2CurBlink->setObjectName("cbP2CurBlink");
         cbP2CurBlink->addItems({"NO", "YES"});
         connect(cbP2CurBlink, &QComboBox::currentIndexChanged, this,
-                [this](int index) { m_ws.motif.cbP2CurBlink = index; });
+                [this](int index) { m_ws.motif.selectP2CursorBlink = index; });
         cursorForm.Add("Blink", cbP2CurBlink);
     }
     form.AddWide(cursor);
     QGroupBox* face = Group("Face");
     Form faceForm(face);
-    faceForm.Add("Offset", one ? KDR_ED(edP1FaceOffset) : KDR_ED(edP2FaceOffset));
-    faceForm.Add("Scale", one ? KDR_ED(edP1FaceScale) : KDR_ED(edP2FaceScale));
-    faceForm.Add("Facing", one ? KDR_ED(edP1FaceFacing) : KDR_ED(edP2FaceFacing));
+    faceForm.Add("Offset", one ? (edP1FaceOffset = Text(&MotifModel::selectP1FaceOffset))
+                               : (edP2FaceOffset = Text(&MotifModel::selectP2FaceOffset)));
+    faceForm.Add("Scale", one ? (edP1FaceScale = Text(&MotifModel::selectP1FaceScale))
+                              : (edP2FaceScale = Text(&MotifModel::selectP2FaceScale)));
+    faceForm.Add("Facing", one ? (edP1FaceFacing = Text(&MotifModel::selectP1FaceFacing))
+                               : (edP2FaceFacing = Text(&MotifModel::selectP2FaceFacing)));
     form.AddWide(face);
     QGroupBox* name = Group("Name");
     Form nameForm(name);
-    nameForm.Add("Offset", one ? KDR_ED(edP1NameOffset) : KDR_ED(edP2NameOffset));
-    nameForm.Add("Font", one ? KDR_ED(edP1NameFont) : KDR_ED(edP2NameFont));
+    nameForm.Add("Offset", one ? (edP1NameOffset = Text(&MotifModel::selectP1NameOffset))
+                               : (edP2NameOffset = Text(&MotifModel::selectP2NameOffset)));
+    nameForm.Add("Font", one ? (edP1NameFont = Text(&MotifModel::selectP1NameFont))
+                             : (edP2NameFont = Text(&MotifModel::selectP2NameFont)));
     form.AddWide(name);
     form.Finish();
 
@@ -556,18 +583,18 @@ QWidget* TfMSystem::PageSelectPreview() {
     icons->setObjectName("gbIcons");
     Form iconForm(icons);
     const QString pos = QString::fromUtf8("Posição");
-    iconForm.AddPair(pos, Spin(&M::edPrevIconPosX, -1000), Spin(&M::edPrevIconPosY, 0))
+    iconForm.AddPair(pos, Spin(&M::previewPosX, -1000), Spin(&M::previewPosY, 0))
         .Named("lbPosition");
-    iconForm.AddPair("Tamanho", Spin(&M::edPrevIconSizeX, 0), Spin(&M::edPrevIconSizeY, 0))
+    iconForm.AddPair("Tamanho", Spin(&M::previewCellSizeX, 0), Spin(&M::previewCellSizeY, 0))
         .Named("lbSize");
-    iconForm.Add("Colunas", Spin(&M::edPrevIconCols, 1)).Named("lbColunas");
-    iconForm.Add("Linhas", Spin(&M::edPrevIconRows, 1)).Named("lbLinhas");
-    iconForm.Add(QString::fromUtf8("Espaço"), Spin(&M::edPrevIconEsp, 0)).Named("lbSpace");
+    iconForm.Add("Colunas", Spin(&M::previewColumns, 1)).Named("lbColunas");
+    iconForm.Add("Linhas", Spin(&M::previewRows, 1)).Named("lbLinhas");
+    iconForm.Add(QString::fromUtf8("Espaço"), Spin(&M::previewCellSpacing, 0)).Named("lbSpace");
     ckAutoScale = new QCheckBox("Auto");
     ckAutoScale->setObjectName("ckAutoScale");
     iconForm
-        .AddPair("Escala %", Spin(&M::edPrevCellScaleX, -1000), Spin(&M::edPrevCellScaleY, -1000),
-                 ckAutoScale)
+        .AddPair("Escala %", Spin(&M::previewPortraitScaleX, -1000),
+                 Spin(&M::previewPortraitScaleY, -1000), ckAutoScale)
         .Named("lbScale");
     ckNome = new QRadioButton("Nome");
     ckNome->setObjectName("ckNome");
@@ -596,14 +623,15 @@ QWidget* TfMSystem::PageSelectPreview() {
             .Named(p == 1 ? "lbNome6" : "lbNome7");
         rightColumn->addWidget(group);
     };
-    player("Player 1", &M::edPrevP1PosX, &M::edPrevP1PosY, &M::edPrevP1ScaleX, &M::edPrevP1ScaleY,
-           &M::edPrevP1NamePosX, &M::edPrevP1NamePosY, 1);
-    player("Player 2", &M::edPrevP2PosX, &M::edPrevP2PosY, &M::edPrevP2ScaleX, &M::edPrevP2ScaleY,
-           &M::edPrevP2NamePosX, &M::edPrevP2NamePosY, 2);
+    player("Player 1", &M::previewP1FaceOffsetX, &M::previewP1FaceOffsetY, &M::previewP1FaceScaleX,
+           &M::previewP1FaceScaleY, &M::previewP1NameOffsetX, &M::previewP1NameOffsetY, 1);
+    player("Player 2", &M::previewP2FaceOffsetX, &M::previewP2FaceOffsetY, &M::previewP2FaceScaleX,
+           &M::previewP2FaceScaleY, &M::previewP2NameOffsetX, &M::previewP2NameOffsetY, 2);
     QGroupBox* title = Group("Titulo");
     title->setObjectName("gbTitle");
     Form titleForm(title);
-    titleForm.AddPair(pos, Spin(&M::edPrevTitlePosX, -1000), Spin(&M::edPrevTitlePosY, -1000))
+    titleForm
+        .AddPair(pos, Spin(&M::previewTitleOffsetX, -1000), Spin(&M::previewTitleOffsetY, -1000))
         .Named("lbPosition4");
     rightColumn->addWidget(title);
     rightColumn->addStretch(1);
@@ -630,7 +658,7 @@ QWidget* TfMSystem::PageVersus() {
     auto* column = new QVBoxLayout(page);
     auto* top = new QWidget;
     Form topForm(top);
-    topForm.Add("Time", KDR_ED(edVersusTime));
+    topForm.Add("Time", (edVersusTime = Text(&MotifModel::vsTime)));
     column->addWidget(top);
 
     auto* players = new QHBoxLayout;
@@ -640,8 +668,10 @@ QWidget* TfMSystem::PageVersus() {
         Form form(group);
         // Pos, Scale and Name Pos are the number fields of the panel below, which the preview
         // drags: one control per value.
-        form.Add("Facing", one ? KDR_ED(edVersusP1Facing) : KDR_ED(edVersusP2Facing));
-        form.Add("Name Font", one ? KDR_ED(edVersusP1NameFont) : KDR_ED(edVersusP2NameFont));
+        form.Add("Facing", one ? (edVersusP1Facing = Text(&MotifModel::vsP1Facing))
+                               : (edVersusP2Facing = Text(&MotifModel::vsP2Facing)));
+        form.Add("Name Font", one ? (edVersusP1NameFont = Text(&MotifModel::vsP1NameFont))
+                                  : (edVersusP2NameFont = Text(&MotifModel::vsP2NameFont)));
         players->addWidget(group);
     }
     column->addLayout(players);
@@ -668,10 +698,10 @@ QWidget* TfMSystem::PageVersus() {
             .Named(p == 1 ? "lbNome8" : "lbNome9");
         groups->addWidget(group);
     };
-    player("Player 1", &M::edPrevVsP1PosX, &M::edPrevVsP1PosY, &M::edPrevVsP1ScaleX,
-           &M::edPrevVsP1ScaleY, &M::edPrevVsP1NameX, &M::edPrevVsP1NameY, 1);
-    player("Player 2", &M::edPrevVsP2PosX, &M::edPrevVsP2PosY, &M::edPrevVsP2ScaleX,
-           &M::edPrevVsP2ScaleY, &M::edPrevVsP2NameX, &M::edPrevVsP2NameY, 2);
+    player("Player 1", &M::previewVsP1PosX, &M::previewVsP1PosY, &M::previewVsP1ScaleX,
+           &M::previewVsP1ScaleY, &M::previewVsP1NamePosX, &M::previewVsP1NamePosY, 1);
+    player("Player 2", &M::previewVsP2PosX, &M::previewVsP2PosY, &M::previewVsP2ScaleX,
+           &M::previewVsP2ScaleY, &M::previewVsP2NamePosX, &M::previewVsP2NamePosY, 2);
     panelColumn->addLayout(groups);
     column->addWidget(panel);
     column->addStretch(1);
@@ -687,21 +717,26 @@ QWidget* TfMSystem::PageDemo() {
     // The check boxes that head a group set their flag only; the group stays usable.
     QGroupBox* demo = Group("");
     Form demoForm(demo);
-    demoForm.AddWide(KDR_CK(ckDemoMode, "Demo Mode"));
-    demoForm.AddWide(KDR_CK(ckDisplaySelect, "Display Select Screen"));
-    demoForm.AddWide(KDR_CK(ckDisplayVersus, "Display Versus Screen"));
-    demoForm.AddWide(KDR_CK(ckPlayBgMusic, "Fight Play Background Music"));
-    demoForm.AddWide(KDR_CK(ckDisplayBars, "Fight Lifebars Display"));
-    demoForm.AddWide(KDR_CK(ckDebugInfo, "Debug Info"));
-    demoForm.Add("Title Wait Time", KDR_ED(edWaitTime));
-    demoForm.Add("Fight End Time", KDR_ED(edEndTime));
-    demoForm.Add("Intro Wait Cycles", KDR_ED(edWaitCycles));
+    demoForm.AddWide((ckDemoMode = Flag("Demo Mode", &MotifModel::demoEnabled)));
+    demoForm.AddWide(
+        (ckDisplaySelect = Flag("Display Select Screen", &MotifModel::demoSelectEnabled)));
+    demoForm.AddWide(
+        (ckDisplayVersus = Flag("Display Versus Screen", &MotifModel::demoVsScreenEnabled)));
+    demoForm.AddWide(
+        (ckPlayBgMusic = Flag("Fight Play Background Music", &MotifModel::demoFightPlayBgm)));
+    demoForm.AddWide(
+        (ckDisplayBars = Flag("Fight Lifebars Display", &MotifModel::demoFightBarsDisplay)));
+    demoForm.AddWide((ckDebugInfo = Flag("Debug Info", &MotifModel::demoDebugInfo)));
+    demoForm.Add("Title Wait Time", (edWaitTime = Text(&MotifModel::demoTitleWaitTime)));
+    demoForm.Add("Fight End Time", (edEndTime = Text(&MotifModel::demoFightEndTime)));
+    demoForm.Add("Intro Wait Cycles", (edWaitCycles = Text(&MotifModel::demoIntroWaitCycles)));
     form.AddWide(demo);
-    form.AddWide(KDR_CK(ckContinue, "Continue Screen"));
+    form.AddWide((ckContinue = Flag("Continue Screen", &MotifModel::continueEnabled)));
     QGroupBox* over = Group("");
     Form overForm(over);
-    overForm.AddWide(KDR_CK(ckGameOver, "Game Over Screen"));
-    overForm.Add("Storyboard", KDR_ED(edOverStoryboard), btPesqGameOver = Picker(6));
+    overForm.AddWide((ckGameOver = Flag("Game Over Screen", &MotifModel::gameOverEnabled)));
+    overForm.Add("Storyboard", (edOverStoryboard = Text(&MotifModel::gameOverStoryboard)),
+                 btPesqGameOver = Picker(6));
     form.AddWide(over);
     form.Finish();
     return page;
@@ -712,25 +747,27 @@ QWidget* TfMSystem::PageWin() {
     Form form(page);
     QGroupBox* win = Group("");
     Form winForm(win);
-    winForm.AddWide(KDR_CK(ckWinScreen, "Win Screen"));
-    winForm.Add("Text", KDR_ED(edWinText));
-    winForm.Add("Font", KDR_ED(edWinFont));
-    winForm.Add("Offset", KDR_ED(edWinOffset));
-    winForm.Add("Display Time", KDR_ED(edWinDisplayTime));
-    winForm.Add("Layer Number", KDR_ED(edWinLayerno));
-    winForm.Add("Fadein Time", KDR_ED(edWinFadeinTime));
-    winForm.Add("Pose Time", KDR_ED(edWinPoseTime));
-    winForm.Add("Fadeout Time", KDR_ED(edWinFadeoutTime));
+    winForm.AddWide((ckWinScreen = Flag("Win Screen", &MotifModel::winEnabled)));
+    winForm.Add("Text", (edWinText = Text(&MotifModel::winWinTextText)));
+    winForm.Add("Font", (edWinFont = Text(&MotifModel::winWinTextFont)));
+    winForm.Add("Offset", (edWinOffset = Text(&MotifModel::winWinTextOffset)));
+    winForm.Add("Display Time", (edWinDisplayTime = Text(&MotifModel::winWinTextDisplayTime)));
+    winForm.Add("Layer Number", (edWinLayerno = Text(&MotifModel::winWinTextLayerNo)));
+    winForm.Add("Fadein Time", (edWinFadeinTime = Text(&MotifModel::winFadeInTime)));
+    winForm.Add("Pose Time", (edWinPoseTime = Text(&MotifModel::winPoseTime)));
+    winForm.Add("Fadeout Time", (edWinFadeoutTime = Text(&MotifModel::winFadeOutTime)));
     form.AddWide(win);
     QGroupBox* ending = Group("");
     Form endingForm(ending);
-    endingForm.AddWide(KDR_CK(ckEnding, "Default Ending"));
-    endingForm.Add("Storyboard", KDR_ED(edEndStoryboard), btPesqEnding = Picker(7));
+    endingForm.AddWide((ckEnding = Flag("Default Ending", &MotifModel::endingEnabled)));
+    endingForm.Add("Storyboard", (edEndStoryboard = Text(&MotifModel::endingStoryboard)),
+                   btPesqEnding = Picker(7));
     form.AddWide(ending);
     QGroupBox* credits = Group("");
     Form creditsForm(credits);
-    creditsForm.AddWide(KDR_CK(ckCredits, "End Credits"));
-    creditsForm.Add("Storyboard", KDR_ED(edCreditsStoryboard), btPesqCredits = Picker(8));
+    creditsForm.AddWide((ckCredits = Flag("End Credits", &MotifModel::creditsEnabled)));
+    creditsForm.Add("Storyboard", (edCreditsStoryboard = Text(&MotifModel::creditsStoryboard)),
+                    btPesqCredits = Picker(8));
     form.AddWide(credits);
     form.Finish();
     return page;
@@ -739,15 +776,12 @@ QWidget* TfMSystem::PageWin() {
 QWidget* TfMSystem::PageOptions() {
     auto* page = new QWidget;
     Form form(page);
-    form.Add("Cursor Move Sound", KDR_ED(edOptCurMoveSnd));
-    form.Add("Cursor Done Sound", KDR_ED(edOptCurDoneSnd));
-    form.Add("Cancel Sound", KDR_ED(edOptCancelSnd));
+    form.Add("Cursor Move Sound", (edOptCurMoveSnd = Text(&MotifModel::optionCursorMoveSnd)));
+    form.Add("Cursor Done Sound", (edOptCurDoneSnd = Text(&MotifModel::optionCursorDoneSnd)));
+    form.Add("Cancel Sound", (edOptCancelSnd = Text(&MotifModel::optionCancelSnd)));
     form.Finish();
     return page;
 }
-
-#undef KDR_ED
-#undef KDR_CK
 
 void TfMSystem::ShowFields() {
     for (const TextBinding& b : m_texts) {
@@ -761,12 +795,12 @@ void TfMSystem::ShowFields() {
     for (const SpinBinding& b : m_spins)
         b.spin->SetText(ToQt(m_ws.motif.*b.field));
     const QSignalBlocker block(cbP2CurBlink);
-    cbP2CurBlink->setCurrentIndex(m_ws.motif.cbP2CurBlink);
+    cbP2CurBlink->setCurrentIndex(m_ws.motif.selectP2CursorBlink);
 }
 
 void TfMSystem::ShowCellScaleState() {
-    SpinOf(&M::edPrevCellScaleX)->setEnabled(!m_ws.view.AutoScale);
-    SpinOf(&M::edPrevCellScaleY)->setEnabled(!m_ws.view.AutoScale);
+    SpinOf(&M::previewPortraitScaleX)->setEnabled(!m_ws.view.AutoScale);
+    SpinOf(&M::previewPortraitScaleY)->setEnabled(!m_ws.view.AutoScale);
     ckNome->setEnabled(m_ws.view.ShowNames);
     ckPasta->setEnabled(m_ws.view.ShowNames);
 }
@@ -826,10 +860,11 @@ void TfMSystem::PreviewFieldChange(MotifText field) {
         }
         if (PreviewFieldRedraws(m_ws.motif, field))
             RefreshPreview();
-        if (m_ws.view.AutoScale && (field == &M::edPrevIconSizeX || field == &M::edPrevIconSizeY)) {
+        if (m_ws.view.AutoScale &&
+            (field == &M::previewCellSizeX || field == &M::previewCellSizeY)) {
             AutoCellScale(m_ws.motif, field);
-            const MotifText scale =
-                field == &M::edPrevIconSizeX ? &M::edPrevCellScaleX : &M::edPrevCellScaleY;
+            const MotifText scale = field == &M::previewCellSizeX ? &M::previewPortraitScaleX
+                                                                  : &M::previewPortraitScaleY;
             SpinOf(scale)->SetText(ToQt(m_ws.motif.*scale));
             ApplyPreviewField(m_ws.motif, scale, SystemDefInMessage(m_ws.state));
             ShowKeyOf(scale);
@@ -849,7 +884,7 @@ void TfMSystem::edInfoNameChange() {
     if (m_ws.state.Loading)
         return;
     Guard(m_desktop,
-          [&] { RenameActivePack(m_ws.packs, m_ws.state.MotifPath, m_ws.motif.edInfoName); });
+          [&] { RenameActivePack(m_ws.packs, m_ws.state.MotifPath, m_ws.motif.infoName); });
 }
 
 void TfMSystem::ckShowNomesClick() {
@@ -896,8 +931,8 @@ void TfMSystem::ckAutoScaleClick() {
     if (m_ws.view.AutoScale) {
         // The fields take what was worked out before a size that is no number stopped it.
         Guard(m_desktop, [&] { AutoCellScaleBoth(m_ws.motif); });
-        SpinOf(&M::edPrevCellScaleX)->SetText(ToQt(m_ws.motif.edPrevCellScaleX));
-        SpinOf(&M::edPrevCellScaleY)->SetText(ToQt(m_ws.motif.edPrevCellScaleY));
+        SpinOf(&M::previewPortraitScaleX)->SetText(ToQt(m_ws.motif.previewPortraitScaleX));
+        SpinOf(&M::previewPortraitScaleY)->SetText(ToQt(m_ws.motif.previewPortraitScaleY));
     }
     ShowCellScaleState();
 }
@@ -917,8 +952,8 @@ void TfMSystem::cbModelosChange(int index) {
         std::vector<MotifText> shown;
         for (const PreviewAssignment& a : TemplateAssignments(index))
             shown.push_back(a.field);
-        shown.push_back(&M::edPrevCellScaleX);
-        shown.push_back(&M::edPrevCellScaleY);
+        shown.push_back(&M::previewPortraitScaleX);
+        shown.push_back(&M::previewPortraitScaleY);
         for (MotifText field : shown) {
             if (SpinEdit* spin = SpinOf(field))
                 spin->SetText(ToQt(m_ws.motif.*field));

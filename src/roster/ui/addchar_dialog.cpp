@@ -276,18 +276,20 @@ bool TfAddchar::AbrirAdicionar() {
         return false;
     // A zip in chars/ is a zipped character: its .def is read inside the archive.
     const std::string def = ZippedCharDef(m_ws.state.MugenPath, CutBasePath(*chosen, chars));
-    edCharDef->setText(ToQt(def));
+    edCharDef->setText(ToQt(def, m_ws.roster.codePage));
     const std::optional<std::string> text = IsZippedCharDef(def)
                                                 ? ReadCharDefText(m_ws.state.MugenPath, def)
                                                 : fs::TryReadFile(*chosen);
     const IniDocument doc = IniDocument::ParseText(text.value_or(std::string()));
     const std::string name = InfoName(doc, "name");
     const std::string displayName = InfoName(doc, "displayname");
+    // The names are shown as the .def's author wrote them, in that file's code page.
+    const CodePage page = DetectCodePage(text.value_or(std::string()));
     // The display name, when there is one, comes first and is shown.
     if (displayName != "erro")
-        cbCharName->addItem(ToQt(displayName));
+        cbCharName->addItem(ToQt(displayName, page));
     if (name != "erro")
-        cbCharName->addItem(ToQt(name));
+        cbCharName->addItem(ToQt(name, page));
     cbCharName->setCurrentIndex(0);
     if (m_ws.options.ExtraInfo)
         ShowExtraInfo(ExtraInfoFromText(text.value_or(std::string())));
@@ -303,11 +305,12 @@ void TfAddchar::AbrirAlterar() {
         roster.chars.emplace_back();
     roster.selectedChar = std::min(roster.selectedChar, roster.chars.size() - 1);
     const CharRow& row = roster.chars[roster.selectedChar];
-    cbCharName->setEditText(ToQt(row.nome));
-    edCharOrder->setText(ToQt(row.order));
-    edCharDef->setText(ToQt(row.def));
-    edCharMusic->setText(ToQt(row.music));
-    cbCharStage->setEditText(ToQt(row.stage));
+    const CodePage page = roster.codePage;
+    cbCharName->setEditText(ToQt(row.name, page));
+    edCharOrder->setText(ToQt(row.order, page));
+    edCharDef->setText(ToQt(row.def, page));
+    edCharMusic->setText(ToQt(row.music, page));
+    cbCharStage->setEditText(ToQt(row.stage, page));
     ckCharInclude->setChecked(row.include == "X");
     if (m_ws.options.ExtraInfo) {
         if (const std::optional<std::string> text = ReadCharDefText(m_ws.state.MugenPath, row.def))
@@ -316,12 +319,12 @@ void TfAddchar::AbrirAlterar() {
     FitExtraInfo();
 }
 
-void TfAddchar::Adicionar(const std::string& nome, const std::string& def, const std::string& music,
-                          const std::string& stage, const std::string& order,
-                          const std::string& include) {
-    m_ws.roster.charEdits.Add(kdr::Adicionar(m_ws.roster.chars, m_ws.roster.selectedChar,
-                                             m_ws.view.TravaEspaco, AddcharMode, nome, def, music,
-                                             stage, order, include));
+void TfAddchar::AddOrChangeCharRow(const std::string& name, const std::string& def,
+                                   const std::string& music, const std::string& stage,
+                                   const std::string& order, const std::string& include) {
+    m_ws.roster.charEdits.Add(kdr::AddOrChangeCharRow(m_ws.roster.chars, m_ws.roster.selectedChar,
+                                                      m_ws.view.LockSpaces, AddcharMode, name, def,
+                                                      music, stage, order, include));
     emit RosterChanged();
 }
 
@@ -357,17 +360,33 @@ void TfAddchar::btPesqStageClick() {
 
 void TfAddchar::btOKClick() {
     const bool added = Guard(m_desktop, [&] {
-        const std::string nome = FromQt(cbCharName->currentText());
-        const std::string def = FromQt(edCharDef->text());
-        const std::string music = FromQt(edCharMusic->text());
-        const std::string stage = FromQt(cbCharStage->currentText());
-        const std::string order = FromQt(edCharOrder->text());
+        // The texts in the code page select.def is written in; a field left as the row had it
+        // keeps its very bytes.
+        const CodePage page = m_ws.roster.codePage;
+        const CharRow* shown = nullptr;
+        if (AddcharMode != "add" && m_ws.roster.selectedChar < m_ws.roster.chars.size())
+            shown = &m_ws.roster.chars[m_ws.roster.selectedChar];
+        const auto bytes = [&](const QString& text, const char* caption,
+                               std::string CharRow::*field) {
+            if (shown != nullptr && text == ToQt(shown->*field, page))
+                return shown->*field;
+            if (std::optional<std::string> encoded = FromQt(text, page))
+                return std::move(*encoded);
+            throw Error(std::string("The character's ") + caption +
+                        " cannot be written in the code page of select.def (" + CodePageName(page) +
+                        ")");
+        };
+        const std::string name = bytes(cbCharName->currentText(), "name", &CharRow::name);
+        const std::string def = bytes(edCharDef->text(), "file", &CharRow::def);
+        const std::string music = bytes(edCharMusic->text(), "music", &CharRow::music);
+        const std::string stage = bytes(cbCharStage->currentText(), "stage", &CharRow::stage);
+        const std::string order = bytes(edCharOrder->text(), "order", &CharRow::order);
         // A value the roster line cannot hold is refused, and the dialog stays open to mend it.
         const struct {
             const char* field;
             const char* caption;
             const std::string& value;
-        } fields[] = {{"nome", "name", nome},
+        } fields[] = {{"nome", "name", name},
                       {"def", "file", def},
                       {"music", "music", music},
                       {"stage", "stage", stage},
@@ -383,7 +402,7 @@ void TfAddchar::btOKClick() {
         } catch (const Error& e) {
             throw Error(std::string("The character's order: ") + e.what());
         }
-        Adicionar(nome, def, music, stage, order, ckCharInclude->isChecked() ? "X" : " ");
+        AddOrChangeCharRow(name, def, music, stage, order, ckCharInclude->isChecked() ? "X" : " ");
     });
     if (added)
         accept();

@@ -44,8 +44,9 @@ public:
 
     // Puts the row into the character table by the mode: "add" inserts it at the roster's
     // selected row with the space lock, any other mode changes the selected row.
-    void Adicionar(const std::string& nome, const std::string& def, const std::string& music,
-                   const std::string& stage, const std::string& order, const std::string& include);
+    void AddOrChangeCharRow(const std::string& name, const std::string& def,
+                            const std::string& music, const std::string& stage,
+                            const std::string& order, const std::string& include);
 
     std::string AddcharMode = "add";
 

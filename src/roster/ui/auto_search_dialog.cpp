@@ -364,9 +364,9 @@ void TfAutoSearch::btOKClick() {
         for (const SearchCandidate& item : TickedItems()) {
             switch (m_mode) {
                 case SearchMode::Characters:
-                    roster.charEdits.Add(Adicionar(roster.chars, roster.selectedChar,
-                                                   m_ws.view.TravaEspaco, "add", item.name,
-                                                   item.path, "", "random", "", ""));
+                    roster.charEdits.Add(AddOrChangeCharRow(roster.chars, roster.selectedChar,
+                                                            m_ws.view.LockSpaces, "add", item.name,
+                                                            item.path, "", "random", "", ""));
                     break;
                 case SearchMode::Stages:
                     roster.stageEdits.Add(InsertRow(roster.stages, roster.selectedStage,

@@ -30,6 +30,7 @@
 #include "roster/char_table.h"
 #include "roster/ui/archive_dialog.h"
 #include "roster/roster_model.h"
+#include "roster/ui/own_name_loader.h"
 #include "roster/ui/roster_tables_view.h"
 #include "ui/list_grid.h"
 #include "ui/locale_collation.h"
@@ -88,7 +89,7 @@ TfChars::TfChars(const Models& ws, Desktop& desktop, QWidget* parent)
     : QWidget(parent), m_ws(ws), m_desktop(desktop) {
     setObjectName("TfChars");
     setWindowTitle("Personaggi");
-    m_grid = new CharGridModel(m_ws.roster.chars, this);
+    m_grid = new CharGridModel(m_ws.roster, m_ws.state.MugenPath, this);
     BuildLayout();
     m_ws.roster.RememberedRow = 0;
 }
@@ -249,7 +250,7 @@ void TfChars::BuildLayout() {
                 Guard(m_desktop, [&] { CurrentRowChanged(current.row()); });
             });
     connect(ckTrava, &QCheckBox::clicked, this, [this](bool checked) {
-        m_ws.view.TravaEspaco = checked;
+        m_ws.view.LockSpaces = checked;
         ckTravaClick();
     });
     connect(ckRetratos, &QCheckBox::clicked, this, [this](bool checked) {
@@ -273,6 +274,7 @@ void TfChars::ShowModel() {
     roster.selectedChar = std::min(roster.selectedChar, roster.chars.size() - 1);
     // A reload may come with changed sprite files: the portraits are looked at again.
     PortraitLoader::Shared().Revalidate();
+    OwnNameLoader::Shared().Revalidate();
     m_grid->Refresh();
     FitColumnsToTexts(sgChars);
     SelectRow(roster.selectedChar);
@@ -284,7 +286,7 @@ void TfChars::ShowModel() {
     }
     {
         const QSignalBlocker blocker(ckTrava);
-        ckTrava->setChecked(m_ws.view.TravaEspaco);
+        ckTrava->setChecked(m_ws.view.LockSpaces);
     }
     ckTravaClick();
     {
@@ -355,7 +357,7 @@ void TfChars::CurrentRowChanged(int row) {
 void TfChars::sgCharsClick() {
     RosterModel& roster = m_ws.roster;
     const std::size_t to = RememberedRowClick(roster.chars, roster.selectedChar,
-                                              roster.RememberedRow, m_ws.view.TravaEspaco);
+                                              roster.RememberedRow, m_ws.view.LockSpaces);
     if (to == roster.selectedChar)
         return;
     roster.selectedChar = to;
@@ -365,7 +367,7 @@ void TfChars::sgCharsClick() {
 }
 
 void TfChars::ckTravaClick() {
-    btAddSpace->setEnabled(!m_ws.view.TravaEspaco);
+    btAddSpace->setEnabled(!m_ws.view.LockSpaces);
 }
 
 void TfChars::btAddCharClick() {
@@ -379,7 +381,7 @@ void TfChars::btAddCharClick() {
 void TfChars::btAddSpaceClick() {
     btFoco->Remember([this] { btAddSpaceClick(); });
     Guard(m_desktop, [&] {
-        if (m_ws.view.TravaEspaco)
+        if (m_ws.view.LockSpaces)
             return;
         const std::size_t before = m_ws.roster.selectedChar;
         m_ws.roster.charEdits.Add(
@@ -393,7 +395,7 @@ void TfChars::btAddRandomClick() {
     Guard(m_desktop, [&] {
         const std::size_t before = m_ws.roster.selectedChar;
         m_ws.roster.charEdits.Add(InsertRow(m_ws.roster.chars, m_ws.roster.selectedChar,
-                                            m_ws.view.TravaEspaco, NewRandomRow()));
+                                            m_ws.view.LockSpaces, NewRandomRow()));
         ShowRows(before);
     });
 }
@@ -403,7 +405,7 @@ void TfChars::btUPClick() {
     Guard(m_desktop, [&] {
         const std::size_t before = m_ws.roster.selectedChar;
         m_ws.roster.charEdits.Add(
-            MoveRowUp(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.TravaEspaco));
+            MoveRowUp(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.LockSpaces));
         ShowRows(before);
     });
 }
@@ -413,7 +415,7 @@ void TfChars::btDownClick() {
     Guard(m_desktop, [&] {
         const std::size_t before = m_ws.roster.selectedChar;
         m_ws.roster.charEdits.Add(
-            MoveRowDown(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.TravaEspaco));
+            MoveRowDown(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.LockSpaces));
         ShowRows(before);
     });
 }
@@ -423,7 +425,7 @@ void TfChars::btDeleteClick() {
     Guard(m_desktop, [&] {
         const std::size_t before = m_ws.roster.selectedChar;
         m_ws.roster.charEdits.Add(
-            DeleteRow(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.TravaEspaco));
+            DeleteRow(m_ws.roster.chars, m_ws.roster.selectedChar, m_ws.view.LockSpaces));
         ShowRows(before);
     });
 }
@@ -488,7 +490,7 @@ void TfChars::AddArchive(const std::string& file) {
         if (!rows)
             return;
         const std::size_t before = m_ws.roster.selectedChar;
-        InsertAddedRows(m_ws.roster, m_ws.view.TravaEspaco, *rows);
+        InsertAddedRows(m_ws.roster, m_ws.view.LockSpaces, *rows);
         ShowRows(before);
         emit archiveAdded();
     });
@@ -499,7 +501,7 @@ void TfChars::btSortClick() {
     Guard(m_desktop, [&] {
         const std::size_t before = m_ws.roster.selectedChar;
         m_ws.roster.charEdits.Add(SortRows(m_ws.roster.chars, m_ws.roster.selectedChar,
-                                           m_ws.view.TravaEspaco, LocaleCollation()));
+                                           m_ws.view.LockSpaces, LocaleCollation()));
         ShowRows(before);
     });
 }

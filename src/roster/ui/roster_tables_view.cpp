@@ -1,8 +1,11 @@
 #include "roster/ui/roster_tables_view.h"
 
 #include <QColor>
+#include <QFont>
 #include <QTableView>
 
+#include "roster/own_name.h"
+#include "roster/ui/own_name_loader.h"
 #include "ui/qt_text.h"
 
 namespace kdr {
@@ -12,7 +15,7 @@ namespace {
 const std::string* CharField(const CharRow& row, int column) {
     switch (column) {
         case 0:
-            return &row.nome;
+            return &row.name;
         case 1:
             return &row.stage;
         case 2:
@@ -26,6 +29,23 @@ const std::string* CharField(const CharRow& row, int column) {
         default:
             return nullptr;
     }
+}
+
+// A name the row takes from its .def is dimmed, and in italics, unless the row is disabled.
+template <typename Table>
+QVariant OwnNameLook(const RosterModel& roster, const std::string& mugenPath, const Table& table,
+                     const QModelIndex& index, int role) {
+    if ((role != Qt::ForegroundRole && role != Qt::FontRole) || index.column() != 0 ||
+        !index.isValid() || static_cast<std::size_t>(index.row()) >= table.size())
+        return {};
+    const auto& row = table[static_cast<std::size_t>(index.row())];
+    if (row.disabled || !NameCell(roster, mugenPath, row).second)
+        return {};
+    if (role == Qt::ForegroundRole)
+        return OwnNameColour();
+    QFont font;
+    font.setItalic(true);
+    return font;
 }
 
 // A disabled row is greyed in its place; the others take the grid's own colour.
@@ -79,8 +99,46 @@ QVariant CellData(const Table& table, const RowMarks& marks, const QModelIndex& 
 
 }  // namespace
 
-CharGridModel::CharGridModel(const CharTable& table, QObject* parent)
-    : QAbstractTableModel(parent), m_table(table), m_rows(static_cast<int>(table.size())) {}
+namespace {
+
+template <typename Row>
+std::pair<QString, bool> NameOf(const RosterModel& roster, const std::string& mugenPath,
+                                const Row& row) {
+    if (NamedByRoster(row))
+        return {ToQt(row.name, roster.codePage), false};
+    if (const std::optional<OwnName> own = OwnNameLoader::Shared().Request(mugenPath, row))
+        return {ToQt(own->bytes, own->codePage), true};
+    return {ToQt(row.name, roster.codePage), false};
+}
+
+}  // namespace
+
+std::pair<QString, bool> NameCell(const RosterModel& roster, const std::string& mugenPath,
+                                  const CharRow& row) {
+    return NameOf(roster, mugenPath, row);
+}
+
+std::pair<QString, bool> NameCell(const RosterModel& roster, const std::string& mugenPath,
+                                  const StageRow& row) {
+    return NameOf(roster, mugenPath, row);
+}
+
+QColor OwnNameColour() {
+    return QColor(0x70, 0x78, 0x88);
+}
+
+CharGridModel::CharGridModel(const RosterModel& roster, const std::string& mugenPath,
+                             QObject* parent)
+    : QAbstractTableModel(parent),
+      m_roster(roster),
+      m_table(roster.chars),
+      m_mugenPath(mugenPath),
+      m_rows(static_cast<int>(roster.chars.size())) {
+    connect(&OwnNameLoader::Shared(), &OwnNameLoader::Arrived, this, [this] {
+        if (m_rows > 0)
+            emit dataChanged(index(0, 0), index(m_rows - 1, 0));
+    });
+}
 
 int CharGridModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_rows;
@@ -92,9 +150,14 @@ int CharGridModel::columnCount(const QModelIndex& parent) const {
 
 // The columns keep their widths; a text wider than its cell shows whole in the cell's tip.
 QVariant CharGridModel::data(const QModelIndex& index, int role) const {
-    return CellData(m_table, m_marks, index, role, [](const CharRow& row, int column) {
+    if (const QVariant look = OwnNameLook(m_roster, m_mugenPath, m_table, index, role);
+        look.isValid())
+        return look;
+    return CellData(m_table, m_marks, index, role, [this](const CharRow& row, int column) {
+        if (column == 0)
+            return QVariant(NameCell(m_roster, m_mugenPath, row).first);
         const std::string* field = CharField(row, column);
-        return field != nullptr ? QVariant(ToQt(*field)) : QVariant();
+        return field != nullptr ? QVariant(ToQt(*field, m_roster.codePage)) : QVariant();
     });
 }
 
@@ -110,8 +173,18 @@ void CharGridModel::Refresh() {
     }
 }
 
-StageGridModel::StageGridModel(const StageTable& table, QObject* parent)
-    : QAbstractTableModel(parent), m_table(table), m_rows(static_cast<int>(table.size())) {}
+StageGridModel::StageGridModel(const RosterModel& roster, const std::string& mugenPath,
+                               QObject* parent)
+    : QAbstractTableModel(parent),
+      m_roster(roster),
+      m_table(roster.stages),
+      m_mugenPath(mugenPath),
+      m_rows(static_cast<int>(roster.stages.size())) {
+    connect(&OwnNameLoader::Shared(), &OwnNameLoader::Arrived, this, [this] {
+        if (m_rows > 0)
+            emit dataChanged(index(0, 0), index(m_rows - 1, 0));
+    });
+}
 
 int StageGridModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_rows;
@@ -122,12 +195,15 @@ int StageGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant StageGridModel::data(const QModelIndex& index, int role) const {
-    return CellData(m_table, m_marks, index, role, [](const StageRow& row, int column) {
+    if (const QVariant look = OwnNameLook(m_roster, m_mugenPath, m_table, index, role);
+        look.isValid())
+        return look;
+    return CellData(m_table, m_marks, index, role, [this](const StageRow& row, int column) {
         switch (column) {
             case 0:
-                return QVariant(ToQt(row.nome));
+                return QVariant(NameCell(m_roster, m_mugenPath, row).first);
             case 1:
-                return QVariant(ToQt(row.def));
+                return QVariant(ToQt(row.def, m_roster.codePage));
             default:
                 return QVariant();
         }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QIcon>
 #include <QString>
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "roster/roster_model.h"
 
@@ -27,14 +30,15 @@ struct RowMarks {
 
 // The character table as the characters grid sees it: six columns in the order of CharRow's
 // fields, each cell read from the table when it is painted, and a seventh without text where
-// the portrait is painted. The table stays the core's.
+// the portrait is painted. The table stays the core's. Texts are shown in the roster's code
+// page; a row without a name shows the character's own name (OwnNameLoader), dimmed.
 class CharGridModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
     static constexpr int kPortraitColumn = 6;
 
-    CharGridModel(const CharTable& table, QObject* parent);
+    CharGridModel(const RosterModel& roster, const std::string& mugenPath, QObject* parent);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -47,17 +51,19 @@ public:
     void SetMarks(RowMarks marks) { m_marks = std::move(marks); }
 
 private:
+    const RosterModel& m_roster;
     const CharTable& m_table;
+    const std::string& m_mugenPath;
     int m_rows = 0;
     RowMarks m_marks;
 };
 
-// The stage table for the stages grid: name and path.
+// The stage table for the stages grid: name and path; a stage without a name shows its own.
 class StageGridModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    StageGridModel(const StageTable& table, QObject* parent);
+    StageGridModel(const RosterModel& roster, const std::string& mugenPath, QObject* parent);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -67,9 +73,21 @@ public:
     void SetMarks(RowMarks marks) { m_marks = std::move(marks); }
 
 private:
+    const RosterModel& m_roster;
     const StageTable& m_table;
+    const std::string& m_mugenPath;
     int m_rows = 0;
     RowMarks m_marks;
 };
+
+// The colour of a name the roster does not set but the character's own file gives.
+QColor OwnNameColour();
+
+// The name a grid shows for a row: its own, in the roster's code page, or else the one its
+// .def gives (OwnNameLoader), with whether it is that one.
+std::pair<QString, bool> NameCell(const RosterModel& roster, const std::string& mugenPath,
+                                  const CharRow& row);
+std::pair<QString, bool> NameCell(const RosterModel& roster, const std::string& mugenPath,
+                                  const StageRow& row);
 
 }  // namespace kdr

@@ -15,6 +15,7 @@
 #include "platform/fs.h"
 #include "roster/ui/auto_search_dialog.h"
 #include "roster/roster_model.h"
+#include "roster/ui/own_name_loader.h"
 #include "roster/ui/roster_tables_view.h"
 #include "roster/archive_rows.h"
 #include "roster/stage_table.h"
@@ -43,7 +44,7 @@ TfStages::TfStages(const Models& ws, Desktop& desktop, QWidget* parent)
     : QWidget(parent), m_ws(ws), m_desktop(desktop) {
     setObjectName("TfStages");
     setWindowTitle("Stage");
-    m_grid = new StageGridModel(m_ws.roster.stages, this);
+    m_grid = new StageGridModel(m_ws.roster, m_ws.state.MugenPath, this);
     BuildLayout();
 }
 
@@ -119,6 +120,8 @@ void TfStages::BuildLayout() {
 void TfStages::ShowModel() {
     if (m_ws.roster.stages.empty())
         m_ws.roster.stages.emplace_back();
+    // A reload may come with changed .def files: their names are read again.
+    OwnNameLoader::Shared().Revalidate();
     ShowRows();
     FitColumnsToTexts(sgStages);
 }
