@@ -504,6 +504,17 @@ TEST_F(MainWindowTest, ReadOnlyFolder_OpensReadOnlyWithEverythingShown) {
               QString::fromUtf8("No se puede escribir en ") +
                   QString::fromStdString(dir.Path() + "kdr.ini: Permission denied"));
     EXPECT_FALSE(dir.Exists("kdr.ini"));
+
+    // Changes that cannot be saved: closing asks only whether to discard them.
+    ws.config.life = "77";
+    desktop.confirmAnswers = {false, true};
+    EXPECT_FALSE(window->MayDiscardChanges());
+    EXPECT_TRUE(window->MayDiscardChanges());
+    EXPECT_EQ(desktop.confirmQuestions.size(), 2u);
+    EXPECT_EQ(desktop.confirmQuestions[0],
+              "Esta instalaci\xF3n est\xE1 abierta solo para lectura: los cambios no se pueden "
+              "guardar. \xBF" "Descartarlos?");
+    EXPECT_TRUE(desktop.saveQuestions.empty());
 }
 #endif
 

@@ -371,6 +371,9 @@ bool TfMain::MayDiscardChanges() {
     m_history->Checkpoint();
     if (!m_history->Dirty())
         return true;
+    // Open read-only, the changes cannot be saved: only discarding them, or not, is left.
+    if (!m_ws.readOnly.empty())
+        return m_desktop.Confirm(texts::kUnsavedReadOnly);
     switch (m_desktop.AskSave(texts::kUnsavedQuestion)) {
         case SaveChoice::Save:
             return SaveNow();
