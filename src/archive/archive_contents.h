@@ -15,10 +15,8 @@
 // asks for. Nothing here writes.
 namespace kdr::archive {
 
-// Archive bombs stop here: more entries, or more bytes unpacked in all, and the archive is
-// refused.
+// Archive bombs stop here: more entries, and the archive is refused.
 inline constexpr std::size_t kMaxEntries = 100000;
-inline constexpr std::uint64_t kMaxUnpackedBytes = std::uint64_t{2} << 30;
 // A file read into memory from an archive (a .def, a sprite file for its portrait).
 inline constexpr std::uint64_t kMaxReadBytes = std::uint64_t{256} << 20;
 

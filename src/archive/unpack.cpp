@@ -122,8 +122,8 @@ std::string RandomTag() {
 
 // A work folder or file of our own naming beside `target`, not there yet.
 stdfs::path WorkPathBeside(const stdfs::path& target) {
-    return target.parent_path() / ("." + target.filename().string() + "." + RandomTag() +
-                                   ".kdr-unpack");
+    return target.parent_path() /
+           ("." + target.filename().string() + "." + RandomTag() + ".kdr-unpack");
 }
 
 std::string NativeText(const stdfs::path& path) {
@@ -153,7 +153,17 @@ struct Destination {
     stdfs::path work;
 };
 
-class Cancelled {};
+// The refusal of an archive that unpacks to more than `limit` bytes.
+std::string TooLarge(std::uint64_t limit) {
+    const auto in = [&](std::uint64_t unit, const char* name) {
+        return std::to_string(limit / unit) + " " + name;
+    };
+    const std::string size =
+        limit % (std::uint64_t{1} << 30) == 0   ? in(std::uint64_t{1} << 30, "GB")
+        : limit % (std::uint64_t{1} << 20) == 0 ? in(std::uint64_t{1} << 20, "MB")
+                                                : in(1, "bytes");
+    return "the archive unpacks to more than " + size;
+}
 
 }  // namespace
 
@@ -162,9 +172,10 @@ bool IsArchiveName(const std::string& file) {
            EndsWithNoCase(file, ".rar");
 }
 
-ArchivePlan ReadArchivePlan(const std::string& file) {
+ArchivePlan ReadArchivePlan(const std::string& file, std::uint64_t maxUnpackedBytes) {
     ArchivePlan plan;
     plan.file = file;
+    plan.maxUnpackedBytes = maxUnpackedBytes;
     plan.isZip = EndsWithNoCase(file, ".zip");
     const auto isDef = [](const archive::Entry& e) { return EndsWithNoCase(e.name, ".def"); };
     archive::Contents contents = archive::Read(fs::NativePath(file), isDef);
@@ -187,8 +198,8 @@ ArchivePlan ReadArchivePlan(const std::string& file) {
             return plan;
         }
         plan.unpackedBytes += e.size;
-        if (plan.unpackedBytes > archive::kMaxUnpackedBytes) {
-            plan.refused = "the archive unpacks to more than 2 GB";
+        if (plan.unpackedBytes > plan.maxUnpackedBytes) {
+            plan.refused = TooLarge(plan.maxUnpackedBytes);
             return plan;
         }
     }
@@ -266,8 +277,9 @@ std::string FindStageFile(const std::vector<std::string>& names, const std::stri
     const std::string base = ZipEntryKey(BaseOf(value));
     for (const std::string& name : names) {
         const std::string k = ZipEntryKey(name);
-        if (k == key || (k.size() > key.size() && k.compare(k.size() - key.size(), key.size(), key) == 0 &&
-                         k[k.size() - key.size() - 1] == '/'))
+        if (k == key ||
+            (k.size() > key.size() && k.compare(k.size() - key.size(), key.size(), key) == 0 &&
+             k[k.size() - key.size() - 1] == '/'))
             return name;
     }
     for (const std::string& name : names) {
@@ -295,7 +307,8 @@ Work PlanWork(const ArchivePlan& plan, AddWay way) {
                 // The engine reads a zipped .def only at the archive's top or in one folder,
                 // and finds it by its name there.
                 if (ZipEntryKey(FindZipDef(names, BaseOf(def.entry))) != ZipEntryKey(def.entry))
-                    throw Error(def.entry + " cannot be read zipped (the engine finds a .def "
+                    throw Error(def.entry +
+                                " cannot be read zipped (the engine finds a .def "
                                 "only at an archive's top or in one folder, by its name): "
                                 "unpack it");
                 row.def = ZipRowDef(BaseOf(plan.file), names, def.entry);
@@ -327,7 +340,9 @@ void AddStageFiles(const ArchivePlan& plan, Work& work) {
     std::set<std::string> keys;
     for (const auto& [entry, target] : work.stageFiles)
         keys.insert(ZipEntryKey(entry));
-    const auto wanted = [&](const archive::Entry& e) { return keys.count(ZipEntryKey(e.name)) != 0; };
+    const auto wanted = [&](const archive::Entry& e) {
+        return keys.count(ZipEntryKey(e.name)) != 0;
+    };
     archive::Contents defs = archive::Read(fs::NativePath(plan.file), wanted);
     if (!defs.listing.ok())
         throw Error("the archive cannot be read: " + defs.listing.error);
@@ -398,7 +413,7 @@ AddedRows AddFromArchive(const std::string& mugenPath, const ArchivePlan& plan, 
 
     // Each character's work folder, and each stage file's work file, by where they go.
     std::vector<std::pair<stdfs::path, stdfs::path>> moves;  // work -> target
-    std::map<std::string, stdfs::path> charWork;              // lower-case target -> work
+    std::map<std::string, stdfs::path> charWork;             // lower-case target -> work
     for (const auto& [key, target] : work.charTargets) {
         const stdfs::path to = chars / target;
         const stdfs::path at = WorkPathBeside(to);
@@ -508,8 +523,8 @@ AddedRows AddFromArchive(const std::string& mugenPath, const ArchivePlan& plan, 
                     break;
                 done += static_cast<std::uint64_t>(n);
                 // The sizes an archive claims can lie: the bytes written count.
-                if (done > archive::kMaxUnpackedBytes)
-                    throw Error("the archive unpacks to more than 2 GB");
+                if (done > plan.maxUnpackedBytes)
+                    throw Error(TooLarge(plan.maxUnpackedBytes));
                 for (std::size_t i = 0; i < outs.size(); ++i) {
                     outs[i].write(buffer.data(), n);
                     if (!outs[i])

@@ -11,6 +11,9 @@
 // unpacking it safely into chars/ and stages/, or copying a zip into chars/ to be read zipped.
 namespace kdr {
 
+// What an archive may unpack to at most: past it, it is an archive bomb.
+inline constexpr std::uint64_t kMaxUnpackedBytes = std::uint64_t{2} << 30;
+
 enum class ArchiveDefKind { Character, Stage };
 
 // A character's or stage's .def inside an archive.
@@ -36,13 +39,18 @@ struct ArchivePlan {
     // damaged archive, no character or stage inside. Empty when it can be added.
     std::string refused;
     std::uint64_t unpackedBytes = 0;  // the sizes the entries claim, in all
+    // The most it may unpack to: the sizes its entries claim, in all, and the bytes written
+    // (a claimed size can lie).
+    std::uint64_t maxUnpackedBytes = kMaxUnpackedBytes;
 };
 
 // Reads the archive through once: its entries checked, its .def files sorted into characters
 // (a [Files] naming their cns, cmd, sprite or anim) and stages ([StageInfo] or [BGdef]), the
 // ones picked at first: every character whose folder holds one .def, in a folder of several
 // the one named as the folder (the engine's own choice for a bare folder name), every stage.
-ArchivePlan ReadArchivePlan(const std::string& file);
+// `maxUnpackedBytes` is the limit of archive bombs (2 GB in the program).
+ArchivePlan ReadArchivePlan(const std::string& file,
+                            std::uint64_t maxUnpackedBytes = kMaxUnpackedBytes);
 
 enum class AddWay { Unpack, Zipped };
 

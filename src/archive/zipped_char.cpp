@@ -1,5 +1,7 @@
 #include "archive/zipped_char.h"
 
+#include <algorithm>
+
 #include "archive/archive_contents.h"
 #include "deffile/def_value.h"
 #include "platform/fs.h"
@@ -30,8 +32,8 @@ ZippedChar OpenZippedChar(const std::string& mugenPath, const ZipRow& row, bool 
     // Every entry the .def could be is read in the same pass: .def files are small.
     const std::string wanted = ZipEntryKey(row.defName);
     const bool exact = wanted.find('/') != std::string::npos;
-    archive::Contents contents = archive::Read(
-        fs::NativePath(zipped.ArchiveOnDisk()), [&](const archive::Entry& e) {
+    archive::Contents contents =
+        archive::Read(fs::NativePath(zipped.ArchiveOnDisk()), [&](const archive::Entry& e) {
             const std::string base = BaseKey(e.name);
             if (withSprites && base.size() > 4 && base.compare(base.size() - 4, 4, ".sff") == 0)
                 return true;
@@ -58,6 +60,23 @@ ZippedChar OpenZippedChar(const std::string& mugenPath, const ZipRow& row, bool 
 std::optional<std::string> ReadZippedFile(const ZippedChar& zipped, const std::string& entry,
                                           std::string& error) {
     return archive::ReadEntry(fs::NativePath(zipped.ArchiveOnDisk()), ZipEntryKey(entry), error);
+}
+
+std::vector<ZippedDef> ZippedCharDefs(const std::string& chars, const std::string& archiveName) {
+    // Only the .defs a row can name are read: at the top or in one folder.
+    const auto isDef = [](const archive::Entry& e) {
+        const std::string key = ZipEntryKey(e.name);
+        return key.size() > 4 && key.compare(key.size() - 4, 4, ".def") == 0 &&
+               std::count(key.begin(), key.end(), '/') <= 1;
+    };
+    archive::Contents contents = archive::Read(fs::NativePath(chars + archiveName), isDef);
+    std::vector<ZippedDef> out;
+    if (!contents.listing.ok())
+        return out;
+    const std::vector<std::string> names = contents.listing.FileNames();
+    for (const std::string& entry : ZipDefCandidates(names))
+        out.push_back({ZipRowDef(archiveName, names, entry), std::move(contents.data[entry])});
+    return out;
 }
 
 std::string ZippedCharDef(const std::string& mugenPath, const std::string& def) {

@@ -38,6 +38,16 @@ ZippedChar OpenZippedChar(const std::string& mugenPath, const ZipRow& row,
 std::optional<std::string> ReadZippedFile(const ZippedChar& zipped, const std::string& entry,
                                           std::string& error);
 
+// The .defs that rows can name inside the archive `archiveName` in the folder `chars` (an engine
+// path ending in a separator), in the archive's order, as the automatic search lists them: each
+// with the roster def that names it ("x.zip", else "x.zip:y.def") and its bytes. Nothing when
+// the archive cannot be read.
+struct ZippedDef {
+    std::string def;
+    std::string bytes;
+};
+std::vector<ZippedDef> ZippedCharDefs(const std::string& chars, const std::string& archiveName);
+
 // The roster def for an archive chosen in chars/ (`def` its path below chars/, "x.zip"): the
 // archive itself when the engine's rule finds x.def inside it, else "x.zip:y.def" for its first
 // .def at the top or in one folder; `def` unchanged when it holds none.

@@ -82,22 +82,25 @@ nlohmann::ordered_json RowJson(const Workspace& ws, const Problem& p) {
     return row;
 }
 
-// The list in the language of kdr.ini, in the code page of the engine's files as the messages
-// are (a message the table does not know stays as it is).
+// The list in the language of kdr.ini, in UTF-8 as a terminal shows it (the messages, in the
+// engine's code page, are turned as the JSON turns them), then the counts; nothing at all when
+// there is nothing to tell.
 void PrintText(const std::vector<Problem>& problems, const Translator& translator) {
     std::size_t counts[3] = {0, 0, 0};
+    const auto shown = [&](const std::string& text) {
+        return Cp1252ToUtf8(translator.ShownMessage(text));
+    };
     for (const Problem& p : problems) {
-        std::cout << p.file;
+        std::cout << Cp1252ToUtf8(p.file);
         if (p.line > 0)
             std::cout << ":" << p.line;
-        std::cout << ": " << translator.ShownMessage(SeverityName(p.severity)) << ": "
-                  << translator.ShownMessage(p.message) << "\n";
+        std::cout << ": " << shown(SeverityName(p.severity)) << ": " << shown(p.message) << "\n";
         ++counts[static_cast<int>(p.severity)];
     }
     if (problems.empty())
         return;
     const auto count = [&](std::size_t n, const char* one, const char* many) {
-        return translator.ShownMessage(std::to_string(n) + " " + (n == 1 ? one : many));
+        return shown(std::to_string(n) + " " + (n == 1 ? one : many));
     };
     std::cout << count(counts[0], "error", "errors") << ", "
               << count(counts[1], "warning", "warnings") << ", "

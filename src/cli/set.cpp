@@ -246,12 +246,21 @@ void SetMotif(Workspace& ws, const FieldEdit& edit, const std::vector<std::strin
     Refuse(edit, "no such field");
 }
 
+// A row's order and the max-matches of a group: the engine reads a whole number there, and an
+// empty value (no order given, or no matches) is what the reader gives for none.
+std::string RosterNumberText(const FieldEdit& edit, CodePage page) {
+    if (!edit.value.empty() && !TryStrToInt(edit.value))
+        Refuse(edit, "'" + QuotedValue(edit.value) + "' is not a whole number");
+    return RosterText(edit, page);
+}
+
 void SetRoster(RosterModel& roster, const FieldEdit& edit,
                const std::vector<std::string_view>& parts) {
     const std::string_view table = parts.size() > 1 ? parts[1] : "";
     if ((table == "arcade" || table == "team") && parts.size() == 3) {
         auto& entries = table == "arcade" ? roster.ArcadeMaxMatches : roster.TeamMaxMatches;
-        entries[RowIndex(edit, parts[2], entries.size())] = RosterText(edit, roster.codePage);
+        const std::size_t at = RowIndex(edit, parts[2], entries.size());
+        entries[at] = RosterNumberText(edit, roster.codePage);
         return;
     }
     if (table == "chars" && parts.size() == 4) {
@@ -274,7 +283,8 @@ void SetRoster(RosterModel& roster, const FieldEdit& edit,
                     Refuse(edit, "'" + QuotedValue(edit.value) +
                                      "' is not X (the stage is included) or empty (it is not)");
                 }
-                row.*field = RosterText(edit, roster.codePage);
+                row.*field = parts[3] == "order" ? RosterNumberText(edit, roster.codePage)
+                                                 : RosterText(edit, roster.codePage);
                 return;
             }
         }

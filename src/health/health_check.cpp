@@ -153,19 +153,18 @@ void CheckZippedChar(std::vector<Problem>& out, const std::string& mugenPath, co
             continue;
         const std::string file = FindZipFile(zipped.names, zipped.defEntry, entry->value);
         if (file.empty()) {
-            out.push_back(Make(Severity::Error, ProblemKind::MissingCharFile, defShown,
-                               entry->line,
-                               std::string(key) + " file " + entry->value + " is missing in " +
-                                   archiveShown));
+            out.push_back(Make(
+                Severity::Error, ProblemKind::MissingCharFile, defShown, entry->line,
+                std::string(key) + " file " + entry->value + " is missing in " + archiveShown));
             continue;
         }
         if (std::string_view(key) == "sprite") {
             // Read in the pass that listed the archive (a name ending in .sff), else now.
             std::string error;
             const auto held = zipped.sprites.find(file);
-            const std::optional<std::string> bytes =
-                held != zipped.sprites.end() ? std::optional<std::string>(held->second)
-                                             : ReadZippedFile(zipped, file, error);
+            const std::optional<std::string> bytes = held != zipped.sprites.end()
+                                                         ? std::optional<std::string>(held->second)
+                                                         : ReadZippedFile(zipped, file, error);
             std::string warning;
             if (!bytes) {
                 warning = "no portrait: the sprite file " + file + " cannot be read: " + error;
@@ -578,28 +577,42 @@ std::optional<Problem> CheckGridOnScreen(const EngineChain& chain, std::size_t u
 
 std::vector<Problem> CheckUnlistedChars(const std::string& mugenPath, const RosterModel& roster) {
     // The folders below chars/ that the rows name, by the first part of the path the engine
-    // finds: the others are looked into as the automatic search does. Listing only those keeps
-    // the note from costing a listing of every character's folder.
-    std::unordered_set<std::string> named;
+    // finds, and the archives in chars/ they name: the others are looked into as the automatic
+    // search does. Listing only those keeps the note from costing a listing of every
+    // character's folder or a second reading of every zipped character.
+    std::unordered_set<std::string> named, namedArchives;
     for (const CharRow& row : roster.chars) {
         // A disabled row names its folder too: the automatic search would not offer it.
+        if (const std::optional<ZipRow> zip = ParseZipRow(row.def)) {
+            namedArchives.insert(ZipEntryKey(zip->archive));  // "chars/x.zip"
+            continue;
+        }
         const std::string key = CharDefKey(row.def);  // "chars/<folder>/..."
         if (key.size() > 6)
             named.insert(key.substr(6, key.find('/', 6) - 6));
     }
+    // A candidate of the search has a name: displayname, else name.
+    const auto hasName = [](const std::string& bytes) {
+        const IniDocument info = IniDocument::ParseSection(bytes, "Info");
+        return DefTrim(DefValue(info.ReadText("Info", "displayname", "erro"))) != "erro" ||
+               DefTrim(DefValue(info.ReadText("Info", "name", "erro"))) != "erro";
+    };
     const std::string chars = mugenPath + "chars/";
     std::size_t n = 0;
     for (const std::string& folder : fs::ListFolders(chars, "*")) {
         if (named.count(AsciiLower(folder)) != 0)
             continue;
         for (const std::string& file : fs::ListFiles(chars + folder, "*.def")) {
-            // A candidate of the search has a name: displayname, else name.
             const std::optional<std::string> bytes = fs::TryReadFile(chars + folder + "/" + file);
-            if (!bytes)
-                continue;
-            const IniDocument info = IniDocument::ParseSection(*bytes, "Info");
-            if (DefTrim(DefValue(info.ReadText("Info", "displayname", "erro"))) != "erro" ||
-                DefTrim(DefValue(info.ReadText("Info", "name", "erro"))) != "erro")
+            if (bytes && hasName(*bytes))
+                ++n;
+        }
+    }
+    for (const std::string& archive : fs::ListFiles(chars, "*.zip")) {
+        if (namedArchives.count(ZipEntryKey("chars/" + archive)) != 0)
+            continue;
+        for (const ZippedDef& def : ZippedCharDefs(chars, archive)) {
+            if (hasName(def.bytes))
                 ++n;
         }
     }
@@ -607,7 +620,7 @@ std::vector<Problem> CheckUnlistedChars(const std::string& mugenPath, const Rost
         return {};
     return {Make(Severity::Note, ProblemKind::UnlistedChars, "chars", 0,
                  std::to_string(n) + (n == 1 ? " character file" : " character files") +
-                     " in folders of chars/ that no row names (kdr search chars lists them)")};
+                     " in chars/ that no row names (kdr search chars lists them)")};
 }
 
 std::vector<Problem> CheckInstallation(const HealthInput& input) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "deffile/def_value.h"
+#include "deffile/numbers.h"
 #include "platform/text.h"
 
 namespace kdr {
@@ -246,18 +248,28 @@ void LayoutSelect(const MotifModel& m, const CharTable& chars, const PreviewOpti
         Item(out, labelled, sp, x - 50 * k, ty - 10 * k, x + 50 * k, ty, c::Green, c::LightGreen,
              "Titulo", font, sp.X(x - 10 * k), sp.Y(ty - 10 * k));
     }
-    {
-        const int x = number(&M::previewP1NameOffsetX), ny = number(&M::previewP1NameOffsetY);
-        Item(out, labelled, sp, x, ny - 7 * k, x + 100 * k, ny + 3 * k, c::Navy, c::LightBlue,
-             "P1 Nome", font, sp.X(x + 1 * k), sp.Y(ny - 7 * k));
-    }
-    {
-        // Player 2's name is placed from the right edge of the screen.
-        const int x = number(&M::previewP2NameOffsetX), ny = number(&M::previewP2NameOffsetY);
-        const double right = sp.localWidth - x;
-        Item(out, labelled, sp, right, ny - 7 * k, right - 100 * k, ny + 3 * k, c::Maroon,
-             c::NameRed, "P2 Nome", font, sp.X(right - 100 * k), sp.Y(ny - 7 * k));
-    }
+    // The names stand where the engine writes them: `pN.name.offset` is where left-aligned text
+    // starts, centred text centres and right-aligned text ends, as the font triple's third
+    // number says (a triple without it keeps player 1 left and player 2 right of its offset).
+    const auto name = [&](MotifText fx, MotifText fy, const std::string& fontTriple, int fallback,
+                          Rgb fill, Rgb pen, const char* label) {
+        const int x = number(fx), ny = number(fy);
+        const std::size_t first = fontTriple.find(','),
+                          second = first == std::string::npos ? first : fontTriple.find(',', first + 1);
+        const std::optional<int> given =
+            second == std::string::npos
+                ? std::nullopt
+                : TryStrToInt(DefTrim(fontTriple.substr(second + 1, fontTriple.find(',', second + 1) -
+                                                                      (second + 1))));
+        const int align = given && *given >= -1 && *given <= 1 ? *given : fallback;
+        const double left = align > 0 ? x : align == 0 ? x - 50 * k : x - 100 * k;
+        Item(out, labelled, sp, left, ny - 7 * k, left + 100 * k, ny + 3 * k, fill, pen, label, font,
+             sp.X(left + 1 * k), sp.Y(ny - 7 * k));
+    };
+    name(&M::previewP1NameOffsetX, &M::previewP1NameOffsetY, m.selectP1NameFont, 1, c::Navy,
+         c::LightBlue, "P1 Nome");
+    name(&M::previewP2NameOffsetX, &M::previewP2NameOffsetY, m.selectP2NameFont, -1, c::Maroon,
+         c::NameRed, "P2 Nome");
 }
 
 void LayoutVersus(const MotifModel& m, const PreviewSpace& sp, std::vector<PreviewBox>& out,
@@ -340,7 +352,8 @@ std::vector<PreviewAssignment> MouseSelect(PreviewState& state, const MotifModel
         {"title", c::Green, c::LightGreen, &M::previewTitleOffsetX, &M::previewTitleOffsetY, false},
         {"p1name", c::Navy, c::LightBlue, &M::previewP1NameOffsetX, &M::previewP1NameOffsetY,
          false},
-        {"p2name", c::Maroon, c::NameRed, &M::previewP2NameOffsetX, &M::previewP2NameOffsetY, true},
+        {"p2name", c::Maroon, c::NameRed, &M::previewP2NameOffsetX, &M::previewP2NameOffsetY,
+         false},
     };
     return Drag(state, model, pixel, x, y, items, file);
 }

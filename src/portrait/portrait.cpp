@@ -54,6 +54,14 @@ void TakeInfo(const IniDocument& doc, CharSprite& found) {
         found.localWidth = static_cast<int>(w);
 }
 
+// The archive of a zipped character as FindCharSprite found it on disk.
+ZippedChar ZippedOnDisk(const std::string& archive) {
+    ZippedChar zipped;
+    zipped.archive.path = archive;
+    zipped.archive.found = Found::Exact;
+    return zipped;
+}
+
 }  // namespace
 
 CharSprite FindCharSprite(const std::string& mugenPath, const std::string& def) {
@@ -78,6 +86,8 @@ CharSprite FindCharSprite(const std::string& mugenPath, const std::string& def) 
             TakeInfo(doc, found);
             const std::string sprite = CharFileValue(doc, "sprite");
             found.spriteFile = FindZipFile(zipped.names, zipped.defEntry, sprite);
+            found.paletteFile =
+                FindZipFile(zipped.names, zipped.defEntry, CharFileValue(doc, "pal1"));
             if (sprite.empty())
                 found.problem = "the character's file names no sprite file";
             else if (found.spriteFile.empty())
@@ -120,6 +130,23 @@ std::optional<sprite::Palette> CharPalette(const std::string& defFile) {
     return palette;
 }
 
+std::optional<sprite::Palette> CharPalette(const CharSprite& sprite) {
+    if (sprite.archive.empty())
+        return CharPalette(sprite.defFile);
+    if (sprite.paletteFile.empty())
+        return std::nullopt;
+    std::string error;
+    const std::optional<std::string> act =
+        ReadZippedFile(ZippedOnDisk(sprite.archive), sprite.paletteFile, error);
+    // Its first 768 bytes, whatever size the file claims.
+    sprite::Palette palette;
+    if (!act || act->size() < 768 ||
+        !sprite::PaletteFromAct(
+            sprite::Bytes(reinterpret_cast<const std::uint8_t*>(act->data()), 768), palette))
+        return std::nullopt;
+    return palette;
+}
+
 SpriteResult ReadSpriteFile(const std::string& path, int group, int image) {
     fs::RandomReadFile file;
     std::string error;
@@ -133,20 +160,28 @@ SpriteResult ReadSpriteFile(const std::string& path, int group, int image) {
 }
 
 SpriteResult ReadCharSprite(const CharSprite& sprite, int group, int image, int maxSide) {
-    if (sprite.archive.empty())
-        return ReadSpriteFile(sprite.spriteFile, group, image);
-    ZippedChar zipped;
-    zipped.archive.path = sprite.archive;
-    zipped.archive.found = Found::Exact;
+    const PaletteFallback pal1 = [&] { return CharPalette(sprite); };
+    if (sprite.archive.empty()) {
+        fs::RandomReadFile file;
+        std::string error;
+        if (!file.Open(sprite.spriteFile, error)) {
+            SpriteResult r;
+            r.problem = "the sprite file " + sprite.spriteFile + " cannot be read: " + error;
+            return r;
+        }
+        RandomReadSource source(file);
+        return ReadSprite(source, group, image, pal1, maxSide);
+    }
     std::string error;
-    const std::optional<std::string> bytes = ReadZippedFile(zipped, sprite.spriteFile, error);
+    const std::optional<std::string> bytes =
+        ReadZippedFile(ZippedOnDisk(sprite.archive), sprite.spriteFile, error);
     if (!bytes) {
         SpriteResult r;
         r.problem = "the sprite file " + sprite.spriteFile + " cannot be read: " + error;
         return r;
     }
     MemorySource source(*bytes);
-    return ReadSprite(source, group, image, {}, maxSide);
+    return ReadSprite(source, group, image, pal1, maxSide);
 }
 
 SpriteResult ReadPortrait(const std::string& mugenPath, const std::string& def, PortraitSize size) {
@@ -156,23 +191,9 @@ SpriteResult ReadPortrait(const std::string& mugenPath, const std::string& def, 
         r.problem = sprite.problem;
         return r;
     }
-    // A zipped character's sprite file is read from its archive; its palette file is not
-    // looked for there.
-    if (!sprite.archive.empty())
-        return ReadCharSprite(sprite, kPortraitGroup, PortraitImage(size), kPortraitMaxSide);
-    fs::RandomReadFile file;
-    std::string error;
-    if (!file.Open(sprite.spriteFile, error)) {
-        SpriteResult r;
-        r.problem = "the sprite file " + sprite.spriteFile + " cannot be read: " + error;
-        return r;
-    }
-    RandomReadSource source(file);
     // As the windows read it: within the size the engine shows, a version 1 file without a
     // palette taking the character's pal1.
-    return ReadSprite(
-        source, kPortraitGroup, PortraitImage(size), [&] { return CharPalette(sprite.defFile); },
-        kPortraitMaxSide);
+    return ReadCharSprite(sprite, kPortraitGroup, PortraitImage(size), kPortraitMaxSide);
 }
 
 std::string PortraitWarning(const std::string& mugenPath, const std::string& def) {
@@ -182,13 +203,12 @@ std::string PortraitWarning(const std::string& mugenPath, const std::string& def
     if (!sprite.problem.empty())
         return "no portrait: " + sprite.problem;
     if (!sprite.archive.empty()) {
-        ZippedChar zipped;
-        zipped.archive.path = sprite.archive;
-        zipped.archive.found = Found::Exact;
         std::string error;
-        const std::optional<std::string> bytes = ReadZippedFile(zipped, sprite.spriteFile, error);
+        const std::optional<std::string> bytes =
+            ReadZippedFile(ZippedOnDisk(sprite.archive), sprite.spriteFile, error);
         if (!bytes)
-            return "no portrait: the sprite file " + sprite.spriteFile + " cannot be read: " + error;
+            return "no portrait: the sprite file " + sprite.spriteFile +
+                   " cannot be read: " + error;
         MemorySource source(*bytes);
         const std::string problem = CheckPortraits(source);
         return problem.empty() ? std::string() : "no portrait: " + problem;

@@ -45,28 +45,16 @@ Portrait FromResult(SpriteResult&& r, PortraitSize size) {
     p.axisX = r.axisX;
     p.axisY = r.axisY;
     const int side = ShownSide(size);
-    p.image = std::make_shared<const RgbaImage>(
-        r.image.width > side || r.image.height > side ? Reduced(r.image, side)
-                                                      : std::move(r.image));
+    p.image = std::make_shared<const RgbaImage>(r.image.width > side || r.image.height > side
+                                                    ? Reduced(r.image, side)
+                                                    : std::move(r.image));
     return p;
 }
 
 Portrait Decode(const CharSprite& sprite, PortraitSize size) {
-    // A zipped character's sprite file is unpacked into memory; its palette file is not
-    // looked for inside the archive.
-    if (!sprite.archive.empty())
-        return FromResult(
-            ReadCharSprite(sprite, kPortraitGroup, PortraitImage(size), kPortraitMaxSide), size);
-    fs::RandomReadFile file;
-    std::string error;
-    if (!file.Open(sprite.spriteFile, error)) {
-        Portrait p;
-        p.problem = "the sprite file " + sprite.spriteFile + " cannot be read: " + error;
-        return p;
-    }
-    RandomReadSource source(file);
-    return FromResult(ReadSprite(source, kPortraitGroup, PortraitImage(size),
-                                 [&] { return CharPalette(sprite.defFile); }, kPortraitMaxSide),
+    // A version 1 file without a palette takes the character's pal1, beside the .def or inside
+    // the character's archive.
+    return FromResult(ReadCharSprite(sprite, kPortraitGroup, PortraitImage(size), kPortraitMaxSide),
                       size);
 }
 

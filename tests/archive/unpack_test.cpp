@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "archive/archive_contents.h"
 #include "support/archive_writer.h"
@@ -62,7 +63,8 @@ TEST_F(UnpackTest, EntriesThatWouldLandOutsideAndLinksRefuseTheArchiveAndChangeN
         std::vector<ArchiveItem> items = good;
         items.push_back(c.bad);
         const ArchivePlan plan = ReadArchivePlan(Download(std::string("bad.zip"), items));
-        EXPECT_NE(plan.refused.find(c.refusal), std::string::npos) << c.what << ": " << plan.refused;
+        EXPECT_NE(plan.refused.find(c.refusal), std::string::npos)
+            << c.what << ": " << plan.refused;
         EXPECT_EQ(test::ErrorOf([&] { AddFromArchive(Engine(), plan, AddWay::Unpack, true); }),
                   plan.refused)
             << c.what;
@@ -127,7 +129,8 @@ TEST_F(UnpackTest, CharactersUnpackIntoTheirFoldersAndTheOnesPickedAreOnePerFold
 
 TEST_F(UnpackTest, WhatIsThereAlreadyIsReplacedOnlyWhenAskedAndCancelLeavesNothing) {
     t.Write("engine/chars/kfm/old.txt", "old");
-    const ArchivePlan plan = ReadArchivePlan(Download("kfm.zip", CharacterItems("kfm", "kfm", "N")));
+    const ArchivePlan plan =
+        ReadArchivePlan(Download("kfm.zip", CharacterItems("kfm", "kfm", "N")));
     EXPECT_EQ(ExistingTargets(Engine(), plan, AddWay::Unpack),
               (std::vector<std::string>{"chars/kfm"}));
     EXPECT_EQ(test::ErrorOf([&] { AddFromArchive(Engine(), plan, AddWay::Unpack, false); }),
@@ -201,9 +204,48 @@ TEST_F(UnpackTest, StagesComeWithTheSpriteAndMusicTheirDefNames) {
     EXPECT_EQ(t.Read("engine/sound/temple.mp3"), "MP3");
     EXPECT_EQ(Entries(t.Path("engine/stages")),
               (std::vector<std::string>{"kept.def", "temple.def", "temple.sff"}));
-    EXPECT_EQ(ExistingTargets(Engine(), plan, AddWay::Unpack),
-              (std::vector<std::string>{"stages/temple.def", "stages/temple.sff",
-                                        "sound/temple.mp3"}));
+    EXPECT_EQ(
+        ExistingTargets(Engine(), plan, AddWay::Unpack),
+        (std::vector<std::string>{"stages/temple.def", "stages/temple.sff", "sound/temple.mp3"}));
+}
+
+// The limit of archive bombs, 2 GB in the program, here 1 MB: an archive whose entries claim
+// more is refused, and one whose entries claim less than they hold stops at the bytes written.
+TEST_F(UnpackTest, AnArchiveThatUnpacksPastTheLimitIsRefusedAndChangesNothing) {
+    constexpr std::uint64_t limit = std::uint64_t{1} << 20;
+    std::vector<ArchiveItem> items = CharacterItems("kfm", "kfm", "S");
+    items.push_back({"kfm/big.snd", std::string(limit + 1, 'b')});
+    const std::vector<std::string> before = Tree();
+
+    const ArchivePlan claimed = ReadArchivePlan(Download("claims.zip", items), limit);
+    EXPECT_EQ(claimed.refused, "the archive unpacks to more than 1 MB");
+    EXPECT_EQ(test::ErrorOf([&] { AddFromArchive(Engine(), claimed, AddWay::Unpack, true); }),
+              claimed.refused);
+    EXPECT_EQ(ReadArchivePlan(t.Path("downloads/claims.zip")).refused, "");
+
+    // The same archive, its local header and its central directory saying the big file holds
+    // one byte.
+    std::string bytes = t.Read("downloads/claims.zip");
+    const std::string name = "kfm/big.snd";
+    int patched = 0;
+    for (const auto& [signature, nameAt, sizeAt] :
+         {std::tuple{"PK\x03\x04", 30, 22}, std::tuple{"PK\x01\x02", 46, 24}}) {
+        for (std::size_t p = bytes.find(signature); p != std::string::npos;
+             p = bytes.find(signature, p + 4)) {
+            if (bytes.compare(p + nameAt, name.size(), name) == 0) {
+                bytes.replace(p + sizeAt, 4, std::string("\x01\x00\x00\x00", 4));
+                ++patched;
+            }
+        }
+    }
+    ASSERT_EQ(patched, 2);
+    t.Write("downloads/lies.zip", bytes, false);
+    const ArchivePlan lying = ReadArchivePlan(t.Path("downloads/lies.zip"), limit);
+    ASSERT_EQ(lying.refused, "");
+    ASSERT_LT(lying.unpackedBytes, limit);
+    EXPECT_EQ(test::ErrorOf([&] { AddFromArchive(Engine(), lying, AddWay::Unpack, true); }),
+              "the archive unpacks to more than 1 MB");
+    EXPECT_EQ(Tree(), before);
 }
 
 TEST_F(UnpackTest, TenThousandEntriesAreListedAndMoreThanTheLimitRefused) {

@@ -94,8 +94,8 @@ TEST_F(ZippedCharTest, TheHealthCheckLooksInsideTheArchiveAsTheEngineDoes) {
 TEST_F(ZippedCharTest, TwoRowsNamingOneZippedCharacterAreToldAsTheSame) {
     RosterModel roster;
     roster.chars.clear();
-    for (const char* def : {"good.zip", "good", "GOOD.ZIP:good.def", "multi.zip:a.def",
-                            "multi.zip:b.def"}) {
+    for (const char* def :
+         {"good.zip", "good", "GOOD.ZIP:good.def", "multi.zip:a.def", "multi.zip:b.def"}) {
         CharRow row;
         row.def = def;
         roster.chars.push_back(row);
@@ -128,8 +128,37 @@ TEST_F(ZippedCharTest, PortraitsComeFromTheSpriteFileInsideKeyedByTheArchive) {
 
     // A new archive (another size and time) is read again.
     Zip("good.zip", CharacterItems("good", "good", Faces(42)));
-    std::filesystem::last_write_time(t.Path("chars/good.zip"), test::PastStamp(std::chrono::hours(1)));
+    std::filesystem::last_write_time(t.Path("chars/good.zip"),
+                                     test::PastStamp(std::chrono::hours(1)));
     EXPECT_EQ(red("good.zip"), 42);
+}
+
+// A version 1 sprite file without a palette takes the pal1 the .def names inside the archive,
+// as it takes the one beside the .def of a character in a folder.
+TEST_F(ZippedCharTest, AVersion1SpriteWithoutPaletteTakesThePal1InsideTheArchive) {
+    sw::V1Sprite face;
+    face.group = 9000;
+    face.picture = {2, 1, {1, 2}};
+    face.paletteBefore = true;
+    std::string act(768, '\0');
+    act[(255 - 1) * 3] = 40;  // colour 1 is the last triple but one
+    act[(255 - 2) * 3] = 80;
+    const std::string def = "[Files]\r\nsprite = v1.sff\r\npal1 = Pal\\V1.act\r\n";
+    Zip("v1.zip",
+        {{"v1/v1.def", def}, {"v1/v1.sff", sw::WriteSffV1({face})}, {"v1/pal/v1.act", act}});
+    // Without its palette file the picture has no colours to take.
+    Zip("nopal.zip", {{"nopal/nopal.def", def}, {"nopal/v1.sff", sw::WriteSffV1({face})}});
+    PortraitCache cache;
+    const Portrait p = cache.Get(t.Path(), "v1.zip", PortraitSize::Small);
+    ASSERT_TRUE(p.ok()) << p.problem;
+    EXPECT_EQ(p.image->pixels[0], 40);
+    EXPECT_EQ(p.image->pixels[4], 80);
+    // `kdr portrait` reads the same colours.
+    const SpriteResult read = ReadPortrait(t.Path(), "v1.zip", PortraitSize::Small);
+    ASSERT_TRUE(read.ok()) << read.problem;
+    EXPECT_EQ(read.image.pixels, p.image->pixels);
+    EXPECT_FALSE(cache.Get(t.Path(), "nopal.zip", PortraitSize::Small).ok());
+    EXPECT_FALSE(ReadPortrait(t.Path(), "nopal.zip", PortraitSize::Small).ok());
 }
 
 TEST_F(ZippedCharTest, TheSearchListsTheArchivesWhoseInsideHoldsADef) {
@@ -142,16 +171,43 @@ TEST_F(ZippedCharTest, TheSearchListsTheArchivesWhoseInsideHoldsADef) {
                                                "good.zip <good Shown", "multi.zip:a.def <a Shown",
                                                "multi.zip:b.def <b Shown"}));
     // A row naming the same zipped character in another form makes it known.
-    const SearchResult fresh = SearchCandidates(
-        SearchMode::Characters, t.Path(), {"GOOD.ZIP:good.def", "multi.zip:a.def", "bad.zip"}, true);
+    const SearchResult fresh =
+        SearchCandidates(SearchMode::Characters, t.Path(),
+                         {"GOOD.ZIP:good.def", "multi.zip:a.def", "bad.zip"}, true);
     ASSERT_EQ(fresh.items.size(), 2u);
     EXPECT_EQ(fresh.items[0].path, "flat.zip");
     EXPECT_EQ(fresh.items[1].path, "multi.zip:b.def");
 }
 
+// The health check's note counts the zipped characters no row names as the search lists them,
+// beside those in folders; an archive a row names is not opened for it.
+TEST_F(ZippedCharTest, TheNoteOfUnlistedCharactersCountsTheArchivesNoRowNames) {
+    t.Write("chars/ken/ken.def", "[Info]\nname = Ken\n");
+    Zip("readme.zip", {{"readme.txt", "no character"}, {"x/noname.def", "[Files]\ncns = x.cns\n"}});
+    const auto note = [&](const std::vector<std::string>& defs) {
+        RosterModel roster;
+        roster.chars.clear();
+        for (const std::string& def : defs) {
+            CharRow row;
+            row.def = def;
+            roster.chars.push_back(row);
+        }
+        const std::vector<Problem> problems = CheckUnlistedChars(t.Path(), roster);
+        return problems.empty() ? std::string() : problems[0].message;
+    };
+    // flat.zip, multi.zip's a.def and b.def, and ken; the damaged cut.zip and the .def
+    // without a name are not counted, as the search does not list them.
+    const std::vector<std::string> rows = {"GOOD.ZIP:good.def", "bad.zip"};
+    EXPECT_EQ(note(rows),
+              "4 character files in chars/ that no row names (kdr search chars lists them)");
+    EXPECT_EQ(SearchCandidates(SearchMode::Characters, t.Path(), rows, true).items.size(), 4u);
+    EXPECT_EQ(note({"good.zip", "bad.zip", "flat.zip", "multi.zip:b.def", "ken"}), "");
+}
+
 TEST_F(ZippedCharTest, ExtraInfoIsReadFromInsideAndTheDefIsNeverWritten) {
-    Zip("info.zip", {{"info/info.def", "[Info]\nname = i\n[Files]\ncns = i.cns\n"
-                                       "[Extra Info]\nGame = \"Street Fighter\"\nBoss = yes\n"}});
+    Zip("info.zip", {{"info/info.def",
+                      "[Info]\nname = i\n[Files]\ncns = i.cns\n"
+                      "[Extra Info]\nGame = \"Street Fighter\"\nBoss = yes\n"}});
     const std::string before = t.Read("chars/info.zip");
     const std::optional<std::string> text = ReadCharDefText(t.Path(), "info.zip");
     ASSERT_TRUE(text);

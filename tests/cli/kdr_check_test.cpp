@@ -7,6 +7,7 @@
 
 #include "bench/sprite_writer.h"
 #include "cli/kdr_run.h"
+#include "platform/codepage.h"
 #include "support/temp_folder.h"
 
 namespace kdr {
@@ -109,8 +110,8 @@ TEST_F(KdrCheckTest, TheGridThatHoldsTheRoster) {
         << run.out;
 }
 
-// The list speaks the language of kdr.ini; the JSON keeps its English fields for scripts and
-// gives the message in that language beside them.
+// The list speaks the language of kdr.ini, in UTF-8 as a terminal shows it; the JSON keeps its
+// English fields for scripts and gives the message in that language beside them.
 TEST_F(KdrCheckTest, ListInTheLanguageOfTheSettings_JsonKeepsTheEnglishBesideIt) {
     std::filesystem::remove(dir.Path("stages/quarry.def"));
     std::filesystem::remove(dir.Path("sound/harbor.mp3"));
@@ -120,7 +121,7 @@ TEST_F(KdrCheckTest, ListInTheLanguageOfTheSettings_JsonKeepsTheEnglishBesideIt)
         const char* counts;
     } cases[] = {
         {"pt_BR",
-         "data/select.def:10: erro: O cen\xE1rio stages/quarry.def n\xE3o foi encontrado\n",
+         "data/select.def:10: erro: O cen\xC3\xA1rio stages/quarry.def n\xC3\xA3o foi encontrado\n",
          "2 erros, 1 aviso, 3 notas\n"},
         {"it", "data/select.def:10: errore: Manca lo stage stages/quarry.def\n",
          "2 errori, 1 avviso, 3 note\n"},
@@ -176,8 +177,9 @@ TEST_F(KdrCheckTest, ExitCodes_NoEngineWrongUsageAndAFailedRead) {
     const KdrRun loose = RunKdr(dir.Path(), "check");
     EXPECT_EQ(loose.code, 3) << loose.out;
     EXPECT_NE(loose.out.find("data/mugen.cfg:" + std::to_string(line) +
-                             ": warning: [Options] Difficulty: '4\x81G\x93\xEF\x88\xD5\x93x' is "
-                             "read as 4, the rest ignored"),
+                             ": warning: [Options] Difficulty: '" +
+                             Cp1252ToUtf8("4\x81G\x93\xEF\x88\xD5\x93x") +
+                             "' is read as 4, the rest ignored"),
               std::string::npos)
         << loose.out;
     dir.Write("data/mugen.cfg", good, false);

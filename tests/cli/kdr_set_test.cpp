@@ -253,6 +253,10 @@ TEST(KdrSet, UnknownNameOrWrongValue_ExitsUsageAndWritesNothing) {
         "roster.chars.-1.def=x",
         "roster.chars.0.colour=red",
         "roster.arcade.10=1",
+        // The engine reads whole numbers there.
+        "roster.chars.0.order=abc",
+        "roster.arcade.0=lots",
+        "roster.team.2=1.5",
         "roster.stages.0=x",
         "state.MugenPath=/elsewhere",
         "inputs.lbP1KeyJump=UP",

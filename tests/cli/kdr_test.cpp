@@ -108,8 +108,11 @@ TEST(Kdr, ResaveWithoutDataFolder_FailsWithTheReason) {
 
 TEST(Kdr, UsageErrors) {
     test::TempFolder dir;
-    EXPECT_EQ(RunKdr(dir.Path(), "--help").code, 0);
-    EXPECT_NE(RunKdr(dir.Path(), "--help").out.find("resave"), std::string::npos);
+    const KdrRun help = RunKdr(dir.Path(), "--help");
+    EXPECT_EQ(help.code, 0);
+    // Every command is listed.
+    for (const char* command : {"dump", "resave", "set NAME", "check", "portrait", "screen"})
+        EXPECT_NE(help.out.find(std::string("\n  ") + command), std::string::npos) << command;
     EXPECT_EQ(RunKdr(dir.Path(), "frobnicate").code, 64);
     EXPECT_EQ(RunKdr(dir.Path(), "dump --engine").code, 64);
 }

@@ -31,7 +31,7 @@ MotifModel Layout() {
     m.previewTitleOffsetY = "20";
     m.previewP1NameOffsetX = "18";
     m.previewP1NameOffsetY = "161";
-    m.previewP2NameOffsetX = "10";
+    m.previewP2NameOffsetX = "310";  // right-aligned, as the font triple's default for player 2
     m.previewP2NameOffsetY = "161";
     return m;
 }
@@ -108,10 +108,10 @@ TEST(PreviewLayout, BoxesStandInTheMotifsUnits) {
     const PreviewBox* p1 = Labelled(boxes, "Player1");
     ASSERT_NE(p1, nullptr);
     EXPECT_EQ(Edges(*p1), (std::vector<int>{9, 6, 249, 286}));
-    // Player 2's name, 10 units from the right edge of 1280: its box ends at unit 1270.
+    // Player 2's name, right-aligned at unit 310: its box ends there.
     const PreviewBox* p2name = Labelled(boxes, "P2 Nome");
     ASSERT_NE(p2name, nullptr);
-    EXPECT_EQ(p2name->right, 635);
+    EXPECT_EQ(p2name->right, 155);
 }
 
 // The cells laid out are those that reach the picture, whatever the grid's size; the roster
@@ -226,11 +226,11 @@ TEST(PreviewLayout, PortraitsTitleAndNames) {
         ASSERT_NE(n1, nullptr);
         EXPECT_EQ(Edges(*n1), (std::vector<int>{18 * z, 154 * z, 118 * z, 164 * z}));
         EXPECT_EQ(n1->textX, 19 * z);
-        // Player 2's name is mirrored: x 10 from the right edge.
+        // Player 2's name, right-aligned, ends at its offset.
         const PreviewBox* n2 = Labelled(boxes, "P2 Nome");
         ASSERT_NE(n2, nullptr);
         EXPECT_EQ(Edges(*n2), (std::vector<int>{210 * z, 154 * z, 310 * z, 164 * z}));
-        EXPECT_EQ(n2->textX, 210 * z);
+        EXPECT_EQ(n2->textX, 211 * z);
         EXPECT_EQ(n2->fill, c::Maroon);
         EXPECT_EQ(n2->pen, c::NameRed);
         EXPECT_EQ(n2->fontSize, z == 2 ? 8 : 6);
@@ -369,7 +369,7 @@ TEST(PreviewDrag, ColourPicksTheItem) {
     }
 }
 
-TEST(PreviewDrag, Player2NameMovesAgainstTheMouse) {
+TEST(PreviewDrag, Player2NameMovesWithTheMouse) {
     for (int z : {1, 2}) {
         MotifModel m = Layout();
         PreviewState s;
@@ -378,7 +378,7 @@ TEST(PreviewDrag, Player2NameMovesAgainstTheMouse) {
         EXPECT_EQ(s.dragged, "p2name");
         const auto set = MouseSelect(s, m, c::Maroon, 250 + 10 * z, 160 + 4 * z);
         EXPECT_EQ(set[0].field, &M::previewP2NameOffsetX);
-        EXPECT_EQ(set[0].value, std::to_string(10 - 10)) << z;
+        EXPECT_EQ(set[0].value, std::to_string(310 + 10)) << z;
         EXPECT_EQ(set[1].value, "165") << z;
     }
 }

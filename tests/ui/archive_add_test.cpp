@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -7,6 +10,7 @@
 #include <QDropEvent>
 #include <QListWidget>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -44,10 +48,11 @@ protected:
         const auto more = test::CharacterItems("Pack/ken", "ken", "SFF");
         two.insert(two.end(), more.begin(), more.end());
         test::WriteArchive(downloads.Path("two.zip"), two);
-        test::WriteArchive(downloads.Path("temple.7z"),
-                           {{"stages/temple.def", "[Info]\nname = Temple\n[BGdef]\nspr = stages/temple.sff\n"},
-                            {"stages/temple.sff", "SFF"}},
-                           "7zip");
+        test::WriteArchive(
+            downloads.Path("temple.7z"),
+            {{"stages/temple.def", "[Info]\nname = Temple\n[BGdef]\nspr = stages/temple.sff\n"},
+             {"stages/temple.sff", "SFF"}},
+            "7zip");
         std::vector<test::ArchiveItem> evil = test::CharacterItems("evil", "evil", "SFF");
         evil.push_back({"../evil.txt", "x"});
         test::WriteArchive(downloads.Path("evil.zip"), evil);
@@ -93,7 +98,8 @@ protected:
 };
 
 TEST_F(ArchiveAddTest, TheButtonUnpacksThePickedCharactersAsOneUndoStep) {
-    for (QWidget* page : {static_cast<QWidget*>(window->fChars), static_cast<QWidget*>(window->fStages)}) {
+    for (QWidget* page :
+         {static_cast<QWidget*>(window->fChars), static_cast<QWidget*>(window->fStages)}) {
         auto* button = page->findChild<QPushButton*>("btFromArchive");
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->text(), ToQt("From archive\x85"));
@@ -102,7 +108,8 @@ TEST_F(ArchiveAddTest, TheButtonUnpacksThePickedCharactersAsOneUndoStep) {
     ws.roster.selectedChar = 1;
     desktop.pickAnswers.push_back(downloads.Path("two.zip"));
     const QStringList shown = AcceptDialog([&] { window->fChars->btFromArchive->click(); });
-    EXPECT_EQ(shown, (QStringList{"[x] ryo/ryo.def <ryo Shown", "[x] Pack/ken/ken.def <ken Shown"}));
+    EXPECT_EQ(shown,
+              (QStringList{"[x] ryo/ryo.def <ryo Shown", "[x] Pack/ken/ken.def <ken Shown"}));
     ASSERT_EQ(desktop.picks.size(), 1u);
     EXPECT_EQ(desktop.picks[0].filter, "Archives (*.zip;*.7z;*.rar)|*.zip;*.7z;*.rar");
     ASSERT_EQ(ws.roster.chars.size(), read.size() + 2);
@@ -153,10 +160,74 @@ TEST_F(ArchiveAddTest, DroppedArchivesAreAddedOrRefusedWithTheirReason) {
     EXPECT_FALSE(dir.Exists("chars/evil"));
 }
 
+// An archive of more than a few MB shows the progress of its unpacking, with a Cancel that
+// leaves nothing behind; once through, its rows are a step of their own, which the next action
+// does not join.
+TEST_F(ArchiveAddTest, ABigArchiveShowsItsProgressAndCancelLeavesNothing) {
+    std::vector<test::ArchiveItem> big = test::CharacterItems("big", "big", "SFF");
+    big.push_back({"big/big.snd", std::string(std::size_t{6} << 20, 'b')});
+    test::WriteArchive(downloads.Path("big.zip"), big);
+    const std::vector<std::string> read = Defs(ws.roster.chars);
+    const auto tree = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir.Path("chars")))
+            out.push_back(e.path().generic_string());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<std::string> before = tree();
+
+    // Presses OK in the archive dialog as a user does, then, with `cancel`, Cancel in the
+    // progress once it shows; what the progress said.
+    const auto add = [&](bool cancel) {
+        QString shown;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<TfFromArchive*>(QApplication::activeModalWidget())) {
+                QTest::mouseClick(dialog->btOK, Qt::LeftButton);
+                return;
+            }
+            for (QProgressDialog* progress : window->findChildren<QProgressDialog*>()) {
+                if (!progress->isVisible() || !shown.isEmpty())
+                    continue;
+                shown = progress->labelText();
+                if (cancel)
+                    progress->cancel();
+            }
+        });
+        poll.start();
+        desktop.pickAnswers.push_back(downloads.Path("big.zip"));
+        QTest::mouseClick(window->fChars->btFromArchive, Qt::LeftButton);
+        poll.stop();
+        QApplication::processEvents();
+        return shown;
+    };
+    ws.roster.selectedChar = 1;
+    EXPECT_EQ(add(true), ToQt("Unpacking\x85"));
+    EXPECT_EQ(Defs(ws.roster.chars), read);
+    EXPECT_EQ(tree(), before);
+    EXPECT_TRUE(desktop.errors.empty());
+
+    ws.roster.selectedChar = 1;
+    EXPECT_EQ(add(false), ToQt("Unpacking\x85"));
+    ASSERT_EQ(ws.roster.chars.size(), read.size() + 1);
+    EXPECT_EQ(ws.roster.chars[1].def, "big");
+    EXPECT_EQ(std::filesystem::file_size(dir.Path("chars/big/big.snd")), std::size_t{6} << 20);
+    const std::vector<std::string> added = Defs(ws.roster.chars);
+    QTest::mouseClick(window->fChars->btDown, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(ws.roster.chars[2].def, "big");
+    window->History()->Undo();
+    EXPECT_EQ(Defs(ws.roster.chars), added);
+    window->History()->Undo();
+    EXPECT_EQ(Defs(ws.roster.chars), read);
+}
+
 TEST_F(ArchiveAddTest, ExtraInfoOfAZippedCharacterIsShownAndNeverWritten) {
-    test::WriteArchive(dir.Path("chars/info.zip"),
-                       {{"info/info.def", "[Info]\nname = Info\n[Files]\ncns = i.cns\n"
-                                          "[Extra Info]\nGame = Quarry\n"}});
+    test::WriteArchive(dir.Path("chars/info.zip"), {{"info/info.def",
+                                                     "[Info]\nname = Info\n[Files]\ncns = i.cns\n"
+                                                     "[Extra Info]\nGame = Quarry\n"}});
     const std::string before = dir.Read("chars/info.zip");
     ws.options.ExtraInfo = true;
     ws.roster.chars[0].def = "info.zip";

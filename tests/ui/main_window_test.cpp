@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -461,6 +462,10 @@ TEST_F(MainWindowTest, NotAnEngineFolder_StartSaysWhatIsMissingAndSaveIsOff) {
     EXPECT_FALSE(window->btSalvar->isEnabled());
     EXPECT_EQ(window->btSalvar->toolTip().toStdString(),
               "A pasta do motor " + dir.Path() + " não tem data/, então nada pode ser salvo");
+    // And it looks off: the button is drawn unlike the same button when it works.
+    const QImage off = window->btSalvar->grab().toImage();
+    window->btSalvar->setEnabled(true);
+    EXPECT_NE(window->btSalvar->grab().toImage(), off);
 }
 
 #ifndef _WIN32
@@ -489,8 +494,9 @@ TEST_F(MainWindowTest, ReadOnlyFolder_OpensReadOnlyWithEverythingShown) {
     ASSERT_FALSE(ws.roster.chars.empty());
     EXPECT_EQ(ws.roster.chars[0].def, "kaito");
     EXPECT_EQ(window->lbScreenPack->text(), "Harborlight (Mara Quill)");
-    const std::string reason = "Unable to write to " + dir.Path() + "kdr.ini: Permission denied";
-    // In the locale's language; the reason after the message as the system gave it.
+    // In the locale's language, the reason too; the system's own words as it gave them.
+    const std::string reason =
+        "No se puede escribir en " + dir.Path() + "kdr.ini: Permission denied";
     EXPECT_EQ(desktop.messages, std::vector<std::string>{
                                     "Abierto solo para lectura, no se guardar\xE1 nada: " + reason});
     EXPECT_FALSE(window->btSalvar->isEnabled());
@@ -498,6 +504,17 @@ TEST_F(MainWindowTest, ReadOnlyFolder_OpensReadOnlyWithEverythingShown) {
               QString::fromUtf8("No se puede escribir en ") +
                   QString::fromStdString(dir.Path() + "kdr.ini: Permission denied"));
     EXPECT_FALSE(dir.Exists("kdr.ini"));
+
+    // Changes that cannot be saved: closing asks only whether to discard them.
+    ws.config.life = "77";
+    desktop.confirmAnswers = {false, true};
+    EXPECT_FALSE(window->MayDiscardChanges());
+    EXPECT_TRUE(window->MayDiscardChanges());
+    EXPECT_EQ(desktop.confirmQuestions.size(), 2u);
+    EXPECT_EQ(desktop.confirmQuestions[0],
+              "Esta instalaci\xF3n est\xE1 abierta solo para lectura: los cambios no se pueden "
+              "guardar. \xBF" "Descartarlos?");
+    EXPECT_TRUE(desktop.saveQuestions.empty());
 }
 #endif
 

@@ -442,11 +442,12 @@ TEST_F(MotifWindowTest, PreviewDrawsALargePortraitAtItsOwnSize) {
 
 TEST_F(MotifWindowTest, DragOfThePlayer2NameAndTheVersusScreen) {
     motif->btPreviewSelect->click();
-    // The player 2 name, x 10 from the right edge: a maroon box from 210 to 310.
+    // The player 2 name, right-aligned at 310 as the engine writes it: a maroon box from 210
+    // to 310, which follows the mouse.
     ASSERT_EQ(preview->Picture().pixelColor(300, 157), QColor(128, 0, 0));
     preview->ImageMouseMove(Qt::LeftButton, 300, 157);
-    preview->ImageMouseMove(Qt::LeftButton, 305, 157);
-    EXPECT_EQ(ws.motif.previewP2NameOffsetX, "5");
+    preview->ImageMouseMove(Qt::LeftButton, 295, 157);
+    EXPECT_EQ(ws.motif.previewP2NameOffsetX, "305");
 
     motif->btPreviewVersus->click();
     EXPECT_EQ(preview->windowTitle(), "Preview - Versus Screen");

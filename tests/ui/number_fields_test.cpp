@@ -17,6 +17,7 @@
 #include "motif/system_def.h"
 #include "motif/ui/msystem_window.h"
 #include "roster/ui/addchar_dialog.h"
+#include "roster/ui/chars_window.h"
 #include "support/sample_window.h"
 #include "ui/number_validator.h"
 #include "ui/spin_edit.h"
@@ -73,6 +74,13 @@ TEST_F(NumberFieldsTest, EveryEditableFieldOfANumericKeyHasItsValidator) {
     for (const FightFileKey& key : kFightFileKeys)
         EXPECT_EQ(Takes(window->fMFight, key.field), NumberKind::None) << key.field;
     EXPECT_EQ(Takes(window->fAddchar, "edCharOrder"), NumberKind::Integer);
+    // select.def's max matches: a whole number a field.
+    for (int k = 1; k <= 10; ++k) {
+        for (const char* prefix : {"edArcadeOrd", "edTeamOrd"}) {
+            const std::string name = prefix + std::to_string(k);
+            EXPECT_EQ(Takes(window->fChars, name.c_str()), NumberKind::Integer) << name;
+        }
+    }
     // The texts and file names stay free.
     for (const char* text : {"edInfoName", "edFilesSpr", "edTitleArcade", "edWinText"})
         EXPECT_EQ(Takes(window->fMSystem, text), NumberKind::None) << text;

@@ -68,6 +68,12 @@ TEST_F(ScreenPacksTest, AddPackThenEnterRepeatsIt) {
     EXPECT_EQ(ws.packs.rows[0].name, "Harborlight")
         << "the repeat inserts in front of the selection";
     EXPECT_EQ(window->sgScreenPacks->model()->index(0, 0).data().toString(), "Harborlight");
+
+    // A path kdr.ini writes with "\\" shows with the one separator of every path shown.
+    ws.packs.rows[1].path = "data\\nightfall\\system.def";
+    window->ShowModel();
+    EXPECT_EQ(window->sgScreenPacks->model()->index(1, 1).data().toString(),
+              "data/nightfall/system.def");
 }
 
 TEST_F(ScreenPacksTest, LoadByDoubleClick_ReadsThePackAndSignals) {

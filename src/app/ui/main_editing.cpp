@@ -84,6 +84,10 @@ void TfMain::SetUpEditing() {
         m_ws.packs.edits.ForgetBefore(taken.packsTaken);
     });
     connect(m_history, &UndoHub::dirtyChanged, this, [this] { UpdateCaption(); });
+    // An add from an archive ran the event loop before its rows went in: the step that was
+    // due may have been taken already, so the rows are taken as theirs now.
+    connect(fChars, &TfChars::archiveAdded, m_history, &UndoHub::Checkpoint);
+    connect(fStages, &TfStages::archiveAdded, m_history, &UndoHub::Checkpoint);
     // Every step, undo and redo changes the models the preview draws.
     connect(m_history->Stack(), &QUndoStack::indexChanged, fPreview, &TfPreview::FollowModels);
     // The count of the grid's cells follows the roster and the motif's rows and columns.
@@ -367,6 +371,9 @@ bool TfMain::MayDiscardChanges() {
     m_history->Checkpoint();
     if (!m_history->Dirty())
         return true;
+    // Open read-only, the changes cannot be saved: only discarding them, or not, is left.
+    if (!m_ws.readOnly.empty())
+        return m_desktop.Confirm(texts::kUnsavedReadOnly);
     switch (m_desktop.AskSave(texts::kUnsavedQuestion)) {
         case SaveChoice::Save:
             return SaveNow();

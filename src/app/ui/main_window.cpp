@@ -241,7 +241,9 @@ void TfMain::BuildLayout() {
         button->setFlat(true);
         button->setStyleSheet(
             "QPushButton { color: white; font-weight: bold; padding: 4px 14px; }"
-            "QPushButton:hover { background-color: #a01010; }");
+            "QPushButton:hover { background-color: #a01010; }"
+            // Save is off in a read-only folder: it must look off, not only say so in its tip.
+            "QPushButton:disabled { color: #b06060; }");
         playRow->addWidget(button);
     }
     connect(btJogar, &QPushButton::clicked, this, &TfMain::btJogarClick);
@@ -410,7 +412,9 @@ void TfMain::FormShow() {
         if (const std::string missing = NotEngineFolderMessage(m_ws.state); !missing.empty())
             m_desktop.ShowMessage(missing);
         else if (!m_ws.readOnly.empty())
-            m_desktop.ShowMessage(kOpenedReadOnly + m_ws.readOnly);
+            // The reason is a message of its own ("Unable to write to …"), said in the same
+            // language as the words before it; the system's part of it stays as it was given.
+            m_desktop.ShowMessage(kOpenedReadOnly + UiTranslator().ShownMessage(m_ws.readOnly));
     });
     // What the start-up read (up to an error) is what the files hold: no step to undo.
     m_history->Reset();

@@ -14,6 +14,7 @@
 #include "engine/app_state.h"
 #include "packs/screen_pack_ops.h"
 #include "platform/desktop.h"
+#include "platform/shown_path.h"
 #include "ui/list_grid.h"
 #include "ui/locale_collation.h"
 #include "ui/qt_text.h"
@@ -63,7 +64,8 @@ QVariant PackGridModel::data(const QModelIndex& index, int role) const {
         index.row() >= m_rows)
         return {};
     const ScreenPackEntry& row = m_list.rows[static_cast<std::size_t>(index.row())];
-    return ToQt(index.column() == 0 ? row.name : row.path);
+    // A path shows with one separator, as every path the windows show.
+    return ToQt(index.column() == 0 ? row.name : ShownPath(row.path));
 }
 
 void PackGridModel::Refresh() {
@@ -270,7 +272,7 @@ void TfScreenPacks::btDefaultClick() {
         emit defaultMotifSet();
         const std::string_view text = kDefaultMotifSet;
         const std::size_t mark = text.find("%s");
-        m_desktop.ShowMessage(std::string(text.substr(0, mark)) + *motif +
+        m_desktop.ShowMessage(std::string(text.substr(0, mark)) + ShownPath(*motif) +
                               std::string(text.substr(mark + 2)));
     });
 }

@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "engine/app_state.h"
+#include "ui/number_validator.h"
 #include "engine/view_settings.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
@@ -160,6 +161,8 @@ void TfChars::BuildLayout() {
             edit->setObjectName(QString(r.prefix) + QString::number(k + 1));
             edit->setFixedWidth(30);
             edit->setAlignment(Qt::AlignCenter);
+            // The engine reads each entry as a whole number.
+            SetNumberValidator(edit, NumberKind::Integer);
             (*r.edits)[static_cast<std::size_t>(k)] = edit;
             matches->addWidget(number, r.row + 1, k);
             matches->addWidget(edit, r.row + 2, k);
@@ -492,6 +495,7 @@ void TfChars::AddArchive(const std::string& file) {
         const std::size_t before = m_ws.roster.selectedChar;
         InsertAddedRows(m_ws.roster, m_ws.view.LockSpaces, *rows);
         ShowRows(before);
+        emit archiveAdded();
     });
 }
 

@@ -112,6 +112,11 @@ public slots:
     void ckTravaClick();
     void ckRetratosClick();
 
+signals:
+    // The rows of an archive went in: the end of a step, though the action ran the event
+    // loop meanwhile (its dialogs, the progress of its unpacking).
+    void archiveAdded();
+
 private:
     void BuildLayout();
     // Repaints the grid after an operation and moves the grid to the model's selected row; a

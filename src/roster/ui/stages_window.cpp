@@ -223,6 +223,7 @@ void TfStages::AddArchive(const std::string& file) {
             return;
         InsertAddedRows(m_ws.roster, false, *rows);
         ShowRows();
+        emit archiveAdded();
     });
 }
 

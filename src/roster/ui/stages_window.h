@@ -65,6 +65,11 @@ public slots:
     void AddArchive(const std::string& file);
     void btSortClick();
 
+signals:
+    // The rows of an archive went in: the end of a step, though the action ran the event
+    // loop meanwhile (its dialogs, the progress of its unpacking).
+    void archiveAdded();
+
 private:
     void BuildLayout();
     void ShowRows();
