@@ -123,6 +123,30 @@ TEST_F(AutoSearchDialogTest, ListShowsOnePathSeparatorAndSaysWhenNothingIsNew) {
     EXPECT_EQ(dialog.Items()[0].path, "brenna\\brenna.def");
 }
 
+// A character's name is listed as its Shift-JIS .def writes it and taken into select.def in
+// the roster's own code page: as UTF-8 into a UTF-8 roster, left out of a Windows-1252 one,
+// whose row then shows the name the .def gives.
+TEST_F(AutoSearchDialogTest, NamesListedInTheirFilesCodePageAndTakenInTheRosters) {
+    // 草薙京, with a comment of kana that tells the code page.
+    dir.Write("chars/kyo/kyo.def",
+              "; \x83\x4C\x83\x83\x83\x89\x83\x4E\x83\x5E\x81\x5B\n[Info]\n"
+              "name = \x91\x90\x93\xE3\x8B\x9E\n",
+              false);
+    for (const CodePage page : {CodePage::Utf8, CodePage::Windows1252}) {
+        ws.roster.codePage = page;
+        dialog.FormShow(SearchMode::Characters);
+        ASSERT_EQ(dialog.CheckListBox1->count(), 1);
+        EXPECT_EQ(dialog.CheckListBox1->item(0)->text(),
+                  QString::fromUtf8("kyo/kyo.def \u2014 \xE8\x8D\x89\xE8\x96\x99\xE4\xBA\xAC"));
+        ws.roster.selectedChar = 0;
+        dialog.btOKClick();
+        EXPECT_EQ(ws.roster.chars[0].def, "kyo\\kyo.def");
+        EXPECT_EQ(ws.roster.chars[0].name,
+                  page == CodePage::Utf8 ? "\xE8\x8D\x89\xE8\x96\x99\xE4\xBA\xAC" : "");
+        ws.roster.chars.erase(ws.roster.chars.begin());
+    }
+}
+
 TEST(AutoSearchDialog, MissingFolder_IsNamed) {
     test::TempFolder dir;
     Workspace ws;
