@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -432,6 +433,39 @@ TEST_F(SetupWindowTest, ActivePageIsTheStoredOne) {
     EXPECT_EQ(ws.view.WinSetup, 0);
     window.pgSetup->setCurrentIndex(9);
     EXPECT_EQ(ws.view.WinSetup, 9);
+}
+
+// mugen.cfg in GBK: its texts show as written, a typed text goes into the model in GBK, and one
+// GBK cannot hold is refused with a message naming the key, the field keeping its text.
+TEST_F(SetupWindowTest, TextsInMugenCfgsCodePage_TypedTextRefusedWhenTheCodePageLacksIt) {
+    dir.CopySampleEngine();
+    std::string cfg = dir.Read("data/mugen.cfg");
+    const std::string stage = "StartStage = stages/harbor.def";
+    ASSERT_NE(cfg.find(stage), std::string::npos);
+    cfg.replace(cfg.find(stage), stage.size(), "StartStage = stages/\xBD\xD6\xBB\xFA.def");
+    dir.Write("data/mugen.cfg", cfg, false);
+    ws.state.MugenPath = dir.Path();
+    ReadMugenCfg(ws.state, ws.config);
+    window.ShowModel();
+    ASSERT_EQ(ws.config.codePage, CodePage::Gbk);
+    auto* edit = window.findChild<QLineEdit*>("edDebugStage");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), QString::fromUtf8("stages/\xE8\xA1\x97\xE6\x9C\xBA.def"));
+    const auto type = [&](const char* utf8) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(utf8));
+        QApplication::sendEvent(edit, &press);
+    };
+    edit->setFocus();
+    edit->end(false);
+    type("\xE6\xA8\xA1");  // 模
+    EXPECT_EQ(ws.config.startStage, "stages/\xBD\xD6\xBB\xFA.def\xC4\xA3");
+    type("\xED\x95\x9C");  // Korean
+    EXPECT_EQ(ws.config.startStage, "stages/\xBD\xD6\xBB\xFA.def\xC4\xA3");
+    EXPECT_EQ(edit->text(), QString::fromUtf8("stages/\xE8\xA1\x97\xE6\x9C\xBA.def\xE6\xA8\xA1"));
+    ASSERT_EQ(desktop.errors.size(), 1u);
+    EXPECT_EQ(desktop.errors[0],
+              "The text of [Debug] StartStage cannot be written in the code page of mugen.cfg "
+              "(GBK)");
 }
 
 }  // namespace
