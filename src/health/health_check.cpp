@@ -198,6 +198,8 @@ const char* SeverityName(Severity severity) {
 
 const char* KindName(ProblemKind kind) {
     switch (kind) {
+        case ProblemKind::MissingConfig:
+            return "missing-config";
         case ProblemKind::MissingMotif:
             return "missing-motif";
         case ProblemKind::MissingRoster:
@@ -375,7 +377,14 @@ EngineChain CheckEngineChain(const HealthInput& input) {
     }
 
     const std::string cfgFile = "data/mugen.cfg";
-    const std::string cfg = fs::TryReadFile(m + cfgFile).value_or(std::string());
+    const std::optional<std::string> cfgRead = fs::TryReadFile(m + cfgFile);
+    if (!cfgRead && !fs::FileExists(m + cfgFile)) {
+        // Without its configuration the engine does not start: nothing after it is looked at.
+        out.push_back(Make(Severity::Error, ProblemKind::MissingConfig, cfgFile, 0,
+                           cfgFile + " is missing"));
+        return chain;
+    }
+    const std::string cfg = cfgRead.value_or(std::string());
     const std::size_t motifLine = LineOf(SectionKeyLines(cfg, "Options"), "motif");
     for (const LooseNumber& loose : LooseNumbers(IniDocument::Parse(cfg))) {
         const std::string told =

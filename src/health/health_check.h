@@ -18,6 +18,7 @@ struct ScreenPackList;
 enum class Severity { Error, Warning, Note };
 
 enum class ProblemKind {
+    MissingConfig,   // data/mugen.cfg itself
     MissingMotif,    // mugen.cfg's motif
     MissingRoster,   // system.def's select
     MissingFight,    // system.def's fight

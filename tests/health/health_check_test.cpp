@@ -160,6 +160,8 @@ TEST_F(HealthCheckTest, EachPlantedFault_GivesItsProblemWithFileAndLine) {
     using S = Severity;
     using K = ProblemKind;
     const Case cases[] = {
+        {"configuration", [](auto& t) { t.Remove("data/mugen.cfg"); }, "data/mugen.cfg", 0,
+         S::Error, K::MissingConfig},
         {"motif", [](auto& t) { t.Replace("data/mugen.cfg", "pack", "gone"); }, "data/mugen.cfg",
          14, S::Error, K::MissingMotif},
         {"roster", [](auto& t) { t.Remove("data/pack/select.def"); }, "data/pack/system.def", 14,
