@@ -101,7 +101,7 @@ struct PreviewOptions {
     CodePage rosterPage = CodePage::Windows1252;
     // The name a cell shows for a row, as the roster's grid shows it: the roster's own name, or
     // the character's (`own`, drawn dimmed). Unset: the row's name in the roster's code page.
-    std::function<ShownName(const CharRow&)> cellName;
+    std::function<ShownName(const CharRow&)> cellName = {};
 };
 
 // The select screen from the grid, portrait, title and name fields and the character table,

@@ -363,7 +363,7 @@ void TfPreview::DrawSelect() {
     Resize();
     const PreviewSpace space = Place(PreviewMode::Select);
     PreviewOptions options{m_ws.view.ShowNames, m_ws.view.ShowSpaces, !m_ws.view.IconsNames,
-                           m_ws.roster.codePage};
+                           m_ws.roster.codePage, {}};
     // The cells show the names the roster's grid shows; an own name not read yet comes with
     // the loader's next arrival.
     options.cellName = [this](const CharRow& row) -> ShownName {
