@@ -650,29 +650,55 @@ void IndexV2(ByteSource& file, const std::uint8_t* header, SpriteIndex& index) {
         return;
     }
     index.palettes.resize(static_cast<std::size_t>(palettes));
-    for (std::size_t i = 0; i < index.palettes.size(); ++i) {
-        const std::uint8_t* n = &nodes[i * 16];
-        SpriteIndex::Palette& p = index.palettes[i];
-        p.group = static_cast<std::int16_t>(Le16(n));
-        p.item = static_cast<std::int16_t>(Le16(n + 2));
-        index.paletteByNumber.emplace(std::make_pair(p.group, p.item), static_cast<std::uint32_t>(i));
-        // A linked palette has the colours of the palette it names; a loop has none.
-        std::size_t own = i;
-        for (std::size_t steps = 0; steps <= index.palettes.size(); ++steps) {
-            const std::uint8_t* o = &nodes[own * 16];
-            if (Le32(o + 12) != 0) {
-                const std::uint64_t colours =
-                    std::min<std::uint64_t>({Le16(o + 4), Le32(o + 12) / 4, 256});
-                const std::uint64_t offset = Le32(o + 8);
-                if (offset <= index.ldataLength && colours * 4 <= index.ldataLength - offset) {
-                    p.colours = colours;
-                    p.at = index.ldataAt + offset;
+    {
+        // A linked palette has the colours of the palette it names; a loop, or a link out of the
+        // list, has none. Each chain is followed once, whatever its length: every palette it passes
+        // learns where it ends.
+        const std::size_t paletteCountRead = index.palettes.size();
+        constexpr std::size_t kNotYet = static_cast<std::size_t>(-1), kNoColours = kNotYet - 1;
+        std::vector<std::size_t> owner(paletteCountRead, kNotYet);
+        std::vector<char> onPath(paletteCountRead, 0);
+        std::vector<std::size_t> chain;
+        for (std::size_t i = 0; i < paletteCountRead; ++i) {
+            std::size_t at = i, found = kNoColours;
+            chain.clear();
+            while (at < paletteCountRead) {
+                if (owner[at] != kNotYet) {
+                    found = owner[at];
+                    break;
                 }
-                break;
+                if (onPath[at])
+                    break;  // a loop
+                onPath[at] = 1;
+                chain.push_back(at);
+                if (Le32(&nodes[at * 16] + 12) != 0) {
+                    found = at;
+                    break;
+                }
+                at = Le16(&nodes[at * 16] + 6);
             }
-            own = Le16(o + 6);
-            if (own >= index.palettes.size())
-                break;
+            for (const std::size_t p : chain) {
+                owner[p] = found;
+                onPath[p] = 0;
+            }
+        }
+        for (std::size_t i = 0; i < paletteCountRead; ++i) {
+            const std::uint8_t* node = &nodes[i * 16];
+            SpriteIndex::Palette& p = index.palettes[i];
+            p.group = static_cast<std::int16_t>(Le16(node));
+            p.item = static_cast<std::int16_t>(Le16(node + 2));
+            index.paletteByNumber.emplace(std::make_pair(p.group, p.item),
+                                          static_cast<std::uint32_t>(i));
+            if (owner[i] >= paletteCountRead)
+                continue;
+            const std::uint8_t* o = &nodes[owner[i] * 16];
+            const std::uint64_t colours =
+                std::min<std::uint64_t>({Le16(o + 4), Le32(o + 12) / 4, 256});
+            const std::uint64_t offset = Le32(o + 8);
+            if (offset <= index.ldataLength && colours * 4 <= index.ldataLength - offset) {
+                p.colours = colours;
+                p.at = index.ldataAt + offset;
+            }
         }
     }
     const std::uint64_t count = std::min(spriteCount, kMaxSprites);
