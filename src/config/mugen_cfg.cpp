@@ -77,12 +77,15 @@ std::string_view LeadingNumberText(std::string_view value) {
     return end > digits ? value.substr(from, end - from) : value;
 }
 
-// What follows the leading number of a value; empty when it has none.
+// What follows the leading number of a value; empty when it has none, or when only blanks
+// follow it (left where quotes stood), which would not read back as part of the value.
 std::string AfterLeadingNumber(const std::string& value) {
     const std::string_view number = LeadingNumberText(value);
     if (number.size() == value.size())
         return {};
     const std::size_t end = static_cast<std::size_t>(number.data() - value.data()) + number.size();
+    if (std::all_of(value.begin() + static_cast<std::ptrdiff_t>(end), value.end(), IsDefBlank))
+        return {};
     return value.substr(end);
 }
 

@@ -341,6 +341,9 @@ TEST(MugenCfg, Read_NumbersAsTheEngineReadsThem) {
         {"Options", "MidiVolume", "", "tbOptionsMidiVol", initial.optionsMidiVolume,
          "MidiVolume=0"},
         {"Sound", "WavChannels", "8\x81G", "cbSoundWavChan", 7, "WavChannels=1\x81G"},
+        // Only blanks left behind the number where quotes stood: nothing is kept of them.
+        {"Options", "Difficulty", "4   \"\"  ; level", "tbOptionsDifficulty", 4,
+         "Difficulty=1; level"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -361,6 +364,10 @@ TEST(MugenCfg, Read_NumbersAsTheEngineReadsThem) {
         const std::string changed = doc.Serialize();
         const std::string line = std::string("\r\n") + c.changed + "\r\n";
         EXPECT_NE(changed.find(line), std::string::npos) << line << "\n" << changed;
+        // Read again, the line reads as the state it was written for: a second save keeps it.
+        IniDocument again = IniDocument::Parse(changed);
+        WriteEngineConfig(config, again);
+        EXPECT_EQ(again.Serialize(), changed);
     }
 }
 
