@@ -39,54 +39,6 @@ void Set32(std::string& f, std::size_t at, std::uint64_t v) {
 
 constexpr std::uint64_t kSparse = std::uint64_t{4} << 30;  // 4 GB declared, a few KB stored
 
-std::string Header(int version) {
-    std::string h(512, '\0');
-    h.replace(0, 12, std::string("ElecbyteSpr\0", 12));
-    h[15] = static_cast<char>(version);
-    return h;
-}
-
-std::string V2(const std::vector<std::string>& nodes, std::uint64_t count,
-               const std::vector<std::string>& palettes, std::uint64_t paletteCount,
-               std::uint64_t size) {
-    std::string f = Header(2);
-    std::string list, pals;
-    for (const std::string& n : nodes)
-        list += n;
-    for (const std::string& p : palettes)
-        pals += p;
-    const std::uint64_t ldata = 512 + list.size() + pals.size() + 1024;
-    Set32(f, 36, 512);
-    Set32(f, 40, count);
-    Set32(f, 44, 512 + list.size());
-    Set32(f, 48, paletteCount);
-    Set32(f, 52, ldata);
-    Set32(f, 56, size - ldata);
-    Set32(f, 60, ldata);
-    Set32(f, 64, size - ldata);
-    return f + list + pals + std::string(1024, '\0');
-}
-
-std::string Node(int group, int image, int w, int h, int link, int format, std::uint32_t length) {
-    std::string n(28, '\0');
-    Set16(n, 0, static_cast<unsigned>(group));
-    Set16(n, 2, static_cast<unsigned>(image));
-    Set16(n, 4, static_cast<unsigned>(w));
-    Set16(n, 6, static_cast<unsigned>(h));
-    Set16(n, 12, static_cast<unsigned>(link));
-    n[14] = static_cast<char>(format);
-    Set32(n, 20, length);
-    return n;
-}
-
-std::string PaletteNode(int link, std::uint32_t length) {
-    std::string n(16, '\0');
-    Set16(n, 4, 256);
-    Set16(n, 6, static_cast<unsigned>(link));
-    Set32(n, 12, length);
-    return n;
-}
-
 sw::Picture Solid(int w, int h, std::uint8_t v) {
     return {w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h, v)};
 }
@@ -146,22 +98,22 @@ std::vector<Hostile> MakeHostile() {
     out.push_back({"v1 2048x2048 PCX, data to a sparse end", large, kSparse});
 
     out.push_back({"v2 link into a loop of zero-length sprites",
-                   V2({Node(9000, 0, 2, 2, 1, 0, 0), Node(1, 0, 2, 2, 0, 0, 0)},
+                   sw::V2ByHand({sw::V2Node(9000, 0, 2, 2, 1, 0, 0), sw::V2Node(1, 0, 2, 2, 0, 0, 0)},
                       (kSparse - 600) / 28, {}, 0, kSparse),
                    kSparse});
     out.push_back({"v2 palette chain that loops",
-                   V2({Node(9000, 0, 2, 2, 0, 0, 8)}, 1, {PaletteNode(1, 0), PaletteNode(0, 0)},
+                   sw::V2ByHand({sw::V2Node(9000, 0, 2, 2, 0, 0, 8)}, 1, {sw::V2PaletteNode(1, 0), sw::V2PaletteNode(0, 0)},
                       (kSparse - 600) / 16, kSparse),
                    kSparse});
-    out.push_back({"v2 150 million empty sprites", V2({}, (kSparse - 600) / 28, {}, 0, kSparse),
+    out.push_back({"v2 150 million empty sprites", sw::V2ByHand({}, (kSparse - 600) / 28, {}, 0, kSparse),
                    kSparse});
     out.push_back({"v2 2048x2048 RLE8, 4 GB of data",
-                   V2({Node(9000, 0, 2048, 2048, 0, sw::kRle8, 0xFFFF0000u)}, 1,
-                      {PaletteNode(0, 1024)}, 1, kSparse),
+                   sw::V2ByHand({sw::V2Node(9000, 0, 2048, 2048, 0, sw::kRle8, 0xFFFF0000u)}, 1,
+                      {sw::V2PaletteNode(0, 1024)}, 1, kSparse),
                    kSparse});
     out.push_back({"v2 4096x4096 raw (refused)",
-                   V2({Node(9000, 0, 4096, 4096, 0, sw::kRaw, 0xFFFF0000u)}, 1,
-                      {PaletteNode(0, 1024)}, 1, kSparse),
+                   sw::V2ByHand({sw::V2Node(9000, 0, 4096, 4096, 0, sw::kRaw, 0xFFFF0000u)}, 1,
+                      {sw::V2PaletteNode(0, 1024)}, 1, kSparse),
                    kSparse});
     for (const int format : {sw::kLz5, sw::kPng32}) {
         std::vector<sw::V2Sprite> sprites(1);

@@ -500,4 +500,62 @@ std::string TinyPortraitFile() {
     return WriteSffV2(sprites, std::vector<V2Palette>(1));
 }
 
+namespace {
+
+void Set16At(std::string& f, std::size_t at, unsigned v) {
+    f[at] = static_cast<char>(v & 0xFF);
+    f[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+void Set32At(std::string& f, std::size_t at, std::uint64_t v) {
+    for (int i = 0; i < 4; ++i)
+        f[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+std::string V2ByHand(const std::vector<std::string>& nodes, std::uint64_t spriteCount,
+                     const std::vector<std::string>& paletteNodes, std::uint64_t paletteCount,
+                     std::uint64_t size) {
+    std::string f = WriteSffV2({}, {}).substr(0, 512);
+    std::string list;
+    for (const std::string& n : nodes)
+        list += n;
+    const std::size_t palettesAt = 512 + list.size();
+    std::string palettes;
+    for (const std::string& n : paletteNodes)
+        palettes += n;
+    const std::size_t ldata = palettesAt + palettes.size() + 1024;
+    Set32At(f, 36, 512);
+    Set32At(f, 40, spriteCount);
+    Set32At(f, 44, palettesAt);
+    Set32At(f, 48, paletteCount);
+    Set32At(f, 52, ldata);
+    Set32At(f, 56, size - ldata);
+    Set32At(f, 60, ldata);
+    Set32At(f, 64, size - ldata);
+    return f + list + palettes + std::string(1024, '\0');
+}
+
+std::string V2Node(int group, int image, int w, int h, int link, int format, std::uint32_t length,
+                   int palette) {
+    std::string n(28, '\0');
+    Set16At(n, 0, static_cast<unsigned>(group));
+    Set16At(n, 2, static_cast<unsigned>(image));
+    Set16At(n, 4, static_cast<unsigned>(w));
+    Set16At(n, 6, static_cast<unsigned>(h));
+    Set16At(n, 12, static_cast<unsigned>(link));
+    n[14] = static_cast<char>(format);
+    Set32At(n, 20, length);
+    Set16At(n, 24, static_cast<unsigned>(palette));
+    return n;
+}
+
+std::string V2PaletteNode(int link, std::uint32_t length) {
+    std::string n(16, '\0');
+    Set16At(n, 4, 256);
+    Set16At(n, 6, static_cast<unsigned>(link));
+    Set32At(n, 12, length);
+    return n;
+}
+
 }  // namespace kdr::sprite_writer

@@ -67,6 +67,19 @@ struct V2Palette {
 std::string WriteSffV2(const std::vector<V2Sprite>& sprites,
                        const std::vector<V2Palette>& palettes);
 
+// A version 2 file laid out by hand, for files the writer above would not write (damage,
+// sizes declared far past the bytes stored): `nodes` (28 bytes each) at 512, the palette nodes
+// (16 bytes each) after them, 1024 bytes of data after that; the header declares `spriteCount`
+// sprites, `paletteCount` palettes and data blocks that reach `size`.
+std::string V2ByHand(const std::vector<std::string>& nodes, std::uint64_t spriteCount,
+                     const std::vector<std::string>& paletteNodes, std::uint64_t paletteCount,
+                     std::uint64_t size);
+// A sprite node of such a file, its data at offset 0 of its block, and a palette node of 256
+// colours.
+std::string V2Node(int group, int image, int w, int h, int link, int format, std::uint32_t length,
+                   int palette = 0);
+std::string V2PaletteNode(int link, std::uint32_t length);
+
 // The smallest sprite file a character can show on the select screen: its two portraits,
 // 9000,0 and 9000,1, of 2 x 2 pixels.
 std::string TinyPortraitFile();

@@ -481,53 +481,6 @@ std::string PcxHeader(int w, int h) {
     return pcx;
 }
 
-// A version 2 file's header and sprite list by hand: `nodes` at 512, the palette list after
-// them, ldata after that; the block lengths reach `size`.
-std::string V2ByHand(const std::vector<std::string>& nodes, std::uint64_t spriteCount,
-                     const std::vector<std::string>& paletteNodes, std::uint64_t paletteCount,
-                     std::uint64_t size) {
-    std::string f = sw::WriteSffV2({}, {}).substr(0, 512);
-    std::string list;
-    for (const std::string& n : nodes)
-        list += n;
-    const std::size_t palettesAt = 512 + list.size();
-    std::string palettes;
-    for (const std::string& n : paletteNodes)
-        palettes += n;
-    const std::size_t ldata = palettesAt + palettes.size() + 1024;
-    Set32(f, 36, 512);
-    Set32(f, 40, spriteCount);
-    Set32(f, 44, palettesAt);
-    Set32(f, 48, paletteCount);
-    Set32(f, 52, ldata);
-    Set32(f, 56, size - ldata);
-    Set32(f, 60, ldata);
-    Set32(f, 64, size - ldata);
-    return f + list + palettes + std::string(1024, '\0');
-}
-
-std::string Node(int group, int image, int w, int h, int link, int format, std::uint32_t length,
-                 int palette = 0) {
-    std::string n(28, '\0');
-    Set16(n, 0, static_cast<unsigned>(group));
-    Set16(n, 2, static_cast<unsigned>(image));
-    Set16(n, 4, static_cast<unsigned>(w));
-    Set16(n, 6, static_cast<unsigned>(h));
-    Set16(n, 12, static_cast<unsigned>(link));
-    n[14] = static_cast<char>(format);
-    Set32(n, 20, length);
-    Set16(n, 24, static_cast<unsigned>(palette));
-    return n;
-}
-
-std::string PaletteNode(int link, std::uint32_t length) {
-    std::string n(16, '\0');
-    Set16(n, 4, 256);
-    Set16(n, 6, static_cast<unsigned>(link));
-    Set32(n, 12, length);
-    return n;
-}
-
 // Files made by hand to cost time and memory: sparse (a few KB stored, hundreds of MB
 // declared) or dense with headers. Each ends with its reason, or its picture, having read no
 // more than its portrait can use.
@@ -557,17 +510,17 @@ TEST(SpriteFile, HostileFiles_CostWhatTheirPortraitCanUse) {
     std::string v1TooLarge = v1Large;
     v1TooLarge.replace(pcxAt, 128, PcxHeader(4096, 4096));
 
-    const std::string v2LinkLoop = V2ByHand(
-        {Node(9000, 0, 2, 2, 1, 0, 0), Node(1, 0, 2, 2, 0, 0, 0)}, (kSparse - 600) / 28, {}, 0,
+    const std::string v2LinkLoop = sw::V2ByHand(
+        {sw::V2Node(9000, 0, 2, 2, 1, 0, 0), sw::V2Node(1, 0, 2, 2, 0, 0, 0)}, (kSparse - 600) / 28, {}, 0,
         kSparse);
     const std::string v2PaletteLoop =
-        V2ByHand({Node(9000, 0, 2, 2, 0, 0, 8)}, 1, {PaletteNode(1, 0), PaletteNode(0, 0)},
+        sw::V2ByHand({sw::V2Node(9000, 0, 2, 2, 0, 0, 8)}, 1, {sw::V2PaletteNode(1, 0), sw::V2PaletteNode(0, 0)},
                  (kSparse - 600) / 16, kSparse);
-    const std::string v2Zeros = V2ByHand({}, (kSparse - 600) / 28, {}, 0, kSparse);
-    const std::string v2LongData = V2ByHand({Node(9000, 0, 2048, 2048, 0, sw::kRle8, 200u << 20)},
-                                            1, {PaletteNode(0, 1024)}, 1, kSparse);
-    const std::string v2TooLarge = V2ByHand({Node(9000, 0, 4096, 4096, 0, sw::kRaw, 200u << 20)},
-                                            1, {PaletteNode(0, 1024)}, 1, kSparse);
+    const std::string v2Zeros = sw::V2ByHand({}, (kSparse - 600) / 28, {}, 0, kSparse);
+    const std::string v2LongData = sw::V2ByHand({sw::V2Node(9000, 0, 2048, 2048, 0, sw::kRle8, 200u << 20)},
+                                            1, {sw::V2PaletteNode(0, 1024)}, 1, kSparse);
+    const std::string v2TooLarge = sw::V2ByHand({sw::V2Node(9000, 0, 4096, 4096, 0, sw::kRaw, 200u << 20)},
+                                            1, {sw::V2PaletteNode(0, 1024)}, 1, kSparse);
     const std::string larger = "larger than the 2048x2048 the engine shows";
 
     const struct {
